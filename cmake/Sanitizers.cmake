@@ -1,0 +1,13 @@
+if(KELVORANDER_SANITIZE)
+  set(KEL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${KEL_SAN_FLAGS})
+  add_link_options(${KEL_SAN_FLAGS})
+endif()
+
+# kel_add_tests(<name> SOURCES ... LIBS ...): one GoogleTest program per folder.
+function(kel_add_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main kel_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,217 @@
+#include "platform/device_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/code_page.h"
+#include "platform/device_root.h"
+
+namespace kel::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+int OpenFlags(FileAccess access) {
+    switch (access) {
+        case FileAccess::kRead:
+            return O_RDONLY;
+        case FileAccess::kReadWrite:
+            return O_RDWR;
+        case FileAccess::kWrite:
+            return O_WRONLY;
+    }
+    return O_RDONLY;
+}
+
+}  // namespace
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+File File::OpenExisting(std::string_view devicePath, FileAccess access) {
+    const auto host = CurrentDeviceRoot().FindExisting(devicePath);
+    std::error_code ec;
+    if (!host || !fs::is_regular_file(*host, ec)) {
+        return File();
+    }
+    return File(::open(host->c_str(), OpenFlags(access) | O_CLOEXEC));
+}
+
+File File::Create(std::string_view devicePath) {
+    const auto host = CurrentDeviceRoot().MapForCreate(devicePath);
+    std::error_code ec;
+    if (!host || fs::is_directory(*host, ec)) {
+        return File();
+    }
+    return File(::open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+}
+
+std::optional<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    if (fd_ < 0) {
+        return std::nullopt;
+    }
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+bool File::ReadExactAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    const auto n = ReadAt(offset, out);
+    return n && *n == out.size();
+}
+
+bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
+    if (fd_ < 0) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
+                                   static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> File::Size() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool File::Truncate(std::uint64_t size) {
+    return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
+bool File::Flush() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+void File::Close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool FileExists(std::string_view devicePath) {
+    return File::OpenExisting(devicePath, FileAccess::kRead).IsOpen();
+}
+
+bool FolderExists(std::string_view devicePath) {
+    const auto host = CurrentDeviceRoot().FindExisting(devicePath);
+    std::error_code ec;
+    return host && fs::is_directory(*host, ec);
+}
+
+bool CreateFolders(std::string_view devicePath) {
+    const auto parts = SplitDevicePath(devicePath);
+    if (!parts) {
+        return false;
+    }
+    std::string built;
+    for (const std::string& part : *parts) {
+        built += '\\';
+        built += part;
+        if (FolderExists(built)) {
+            continue;
+        }
+        const auto host = CurrentDeviceRoot().MapForCreate(built);
+        std::error_code ec;
+        if (!host || !fs::create_directory(*host, ec)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeleteDeviceFile(std::string_view devicePath) {
+    const auto host = CurrentDeviceRoot().FindExisting(devicePath);
+    std::error_code ec;
+    return host && fs::is_regular_file(*host, ec) && fs::remove(*host, ec);
+}
+
+bool ReplaceFile(std::string_view fromDevicePath, std::string_view toDevicePath) {
+    const auto from = CurrentDeviceRoot().FindExisting(fromDevicePath);
+    const auto to = CurrentDeviceRoot().MapForCreate(toDevicePath);
+    std::error_code ec;
+    if (!from || !to) {
+        return false;
+    }
+    fs::rename(*from, *to, ec);
+    return !ec;
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view devicePath) {
+    std::vector<FolderEntry> entries;
+    const auto host = CurrentDeviceRoot().FindExisting(devicePath);
+    std::error_code ec;
+    if (!host || !fs::is_directory(*host, ec)) {
+        return entries;
+    }
+    for (fs::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
+        FolderEntry entry;
+        entry.name = Utf8ToCp1252(it->path().filename().string());
+        std::error_code statEc;
+        entry.isFolder = it->is_directory(statEc);
+        if (!entry.isFolder) {
+            const auto size = it->file_size(statEc);
+            entry.size = statEc ? 0 : size;
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::optional<std::string> ReadFilePrefix(std::string_view devicePath, std::size_t maxBytes) {
+    const File file = File::OpenExisting(devicePath, FileAccess::kRead);
+    if (!file.IsOpen()) {
+        return std::nullopt;
+    }
+    std::string bytes(maxBytes, '\0');
+    const auto n = file.ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!n) {
+        return std::nullopt;
+    }
+    bytes.resize(*n);
+    return bytes;
+}
+
+}  // namespace kel::platform

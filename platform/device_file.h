@@ -1,0 +1,68 @@
+// Files of the device store: an RAII handle with positional reads and writes, and the few
+// folder operations the program needs. Every path is a device path (see device_root.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kel::platform {
+
+enum class FileAccess { kRead, kReadWrite, kWrite };
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // An existing file; a closed File when it is missing or cannot be opened.
+    static File OpenExisting(std::string_view devicePath, FileAccess access);
+    // A new empty file for reading and writing (an existing one is truncated).
+    static File Create(std::string_view devicePath);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // Reads up to out.size() bytes at offset; the count read (short only at the end of the
+    // file), or nullopt on an error.
+    std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
+    // Reads exactly out.size() bytes at offset.
+    bool ReadExactAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
+    // Writes all of data at offset.
+    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data);
+    std::optional<std::uint64_t> Size() const;
+    bool Truncate(std::uint64_t size);
+    bool Flush();
+    void Close();
+
+private:
+    explicit File(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+struct FolderEntry {
+    std::string name;  // Windows-1252
+    bool isFolder = false;
+    std::uint64_t size = 0;
+};
+
+// True when the path names a regular file that can be opened for reading.
+bool FileExists(std::string_view devicePath);
+bool FolderExists(std::string_view devicePath);
+// Creates the folder and any missing folders above it.
+bool CreateFolders(std::string_view devicePath);
+bool DeleteDeviceFile(std::string_view devicePath);
+// Renames from over to, replacing to; both in the same folder of the store.
+bool ReplaceFile(std::string_view fromDevicePath, std::string_view toDevicePath);
+// The entries of a folder in name order; empty when it is missing.
+std::vector<FolderEntry> ListFolder(std::string_view devicePath);
+// The first maxBytes bytes of a file, or nullopt when it cannot be read.
+std::optional<std::string> ReadFilePrefix(std::string_view devicePath, std::size_t maxBytes);
+
+}  // namespace kel::platform

@@ -1,0 +1,176 @@
+// Bounded big-endian access to stored bytes. Every format reader reads through ByteReader, which
+// fails rather than reads past the end of the bytes it was given; the module builder writes each
+// structure with the ByteWriter getter of the same name, so a layout reads the same both ways.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kel {
+
+using ByteSpan = std::span<const std::uint8_t>;
+
+class ByteReader {
+public:
+    ByteReader() = default;
+    explicit ByteReader(ByteSpan bytes, std::size_t position = 0)
+        : bytes_(bytes), position_(position <= bytes.size() ? position : bytes.size()),
+          failed_(position > bytes.size()) {}
+
+    std::size_t Size() const { return bytes_.size(); }
+    std::size_t Position() const { return position_; }
+    std::size_t Remaining() const { return bytes_.size() - position_; }
+    // True once any read or seek went past the end; the cursor then stays where it was.
+    bool Failed() const { return failed_; }
+    bool Ok() const { return !failed_; }
+
+    bool Seek(std::size_t position) {
+        if (position > bytes_.size()) {
+            failed_ = true;
+            return false;
+        }
+        position_ = position;
+        return true;
+    }
+    bool Skip(std::size_t count) {
+        if (count > Remaining()) {
+            failed_ = true;
+            return false;
+        }
+        position_ += count;
+        return true;
+    }
+
+    // The next value, or 0 (and Failed) when it does not fit.
+    std::uint8_t U8() { return static_cast<std::uint8_t>(Take(1)); }
+    std::uint16_t U16() { return static_cast<std::uint16_t>(Take(2)); }
+    std::uint32_t U24() { return static_cast<std::uint32_t>(Take(3)); }
+    std::uint32_t U32() { return static_cast<std::uint32_t>(Take(4)); }
+
+    // The next count bytes, or an empty span (and Failed) when they do not fit.
+    ByteSpan Bytes(std::size_t count) {
+        if (count > Remaining()) {
+            failed_ = true;
+            return {};
+        }
+        const ByteSpan part = bytes_.subspan(position_, count);
+        position_ += count;
+        return part;
+    }
+
+    // A fixed-width text field: the bytes up to the first NUL within width.
+    std::string Text(std::size_t width) {
+        const ByteSpan field = Bytes(width);
+        std::size_t length = 0;
+        while (length < field.size() && field[length] != 0) {
+            ++length;
+        }
+        return std::string(reinterpret_cast<const char*>(field.data()), length);
+    }
+
+    // Values at an absolute offset; nullopt when they do not fit.
+    static std::optional<std::uint8_t> U8At(ByteSpan bytes, std::size_t offset) {
+        return ValueAt<std::uint8_t>(bytes, offset, 1);
+    }
+    static std::optional<std::uint16_t> U16At(ByteSpan bytes, std::size_t offset) {
+        return ValueAt<std::uint16_t>(bytes, offset, 2);
+    }
+    static std::optional<std::uint32_t> U32At(ByteSpan bytes, std::size_t offset) {
+        return ValueAt<std::uint32_t>(bytes, offset, 4);
+    }
+
+private:
+    std::uint64_t Take(std::size_t width) {
+        if (width > Remaining()) {
+            failed_ = true;
+            return 0;
+        }
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            value = (value << 8) | bytes_[position_ + i];
+        }
+        position_ += width;
+        return value;
+    }
+
+    template <typename T>
+    static std::optional<T> ValueAt(ByteSpan bytes, std::size_t offset, std::size_t width) {
+        if (offset > bytes.size() || width > bytes.size() - offset) {
+            return std::nullopt;
+        }
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            value = (value << 8) | bytes[offset + i];
+        }
+        return static_cast<T>(value);
+    }
+
+    ByteSpan bytes_;
+    std::size_t position_ = 0;
+    bool failed_ = false;
+};
+
+// Appends big-endian values to a byte vector (the builder's side of ByteReader).
+class ByteWriter {
+public:
+    ByteWriter() = default;
+    explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(&out) {}
+
+    std::size_t Position() const { return Out().size(); }
+
+    ByteWriter& U8(std::uint8_t value) { return Put(value, 1); }
+    ByteWriter& U16(std::uint16_t value) { return Put(value, 2); }
+    ByteWriter& U24(std::uint32_t value) { return Put(value, 3); }
+    ByteWriter& U32(std::uint32_t value) { return Put(value, 4); }
+    ByteWriter& Bytes(ByteSpan bytes) {
+        Out().insert(Out().end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    ByteWriter& Bytes(std::string_view text) {
+        Out().insert(Out().end(), text.begin(), text.end());
+        return *this;
+    }
+    ByteWriter& Zeros(std::size_t count) {
+        Out().insert(Out().end(), count, 0);
+        return *this;
+    }
+    // A fixed-width text field, cut to width and padded with NULs.
+    ByteWriter& Text(std::string_view text, std::size_t width) {
+        const std::size_t n = text.size() < width ? text.size() : width;
+        Bytes(text.substr(0, n));
+        return Zeros(width - n);
+    }
+
+    // Overwrites a value written earlier (offset counted from the start of the output).
+    void PatchU16(std::size_t offset, std::uint16_t value) { Patch(offset, value, 2); }
+    void PatchU32(std::size_t offset, std::uint32_t value) { Patch(offset, value, 4); }
+
+    const std::vector<std::uint8_t>& Data() const { return Out(); }
+    std::vector<std::uint8_t> Take() { return std::move(Out()); }
+
+private:
+    std::vector<std::uint8_t>& Out() { return out_ != nullptr ? *out_ : own_; }
+    const std::vector<std::uint8_t>& Out() const { return out_ != nullptr ? *out_ : own_; }
+
+    ByteWriter& Put(std::uint64_t value, std::size_t width) {
+        for (std::size_t i = width; i > 0; --i) {
+            Out().push_back(static_cast<std::uint8_t>(value >> (8 * (i - 1))));
+        }
+        return *this;
+    }
+    void Patch(std::size_t offset, std::uint64_t value, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i) {
+            Out().at(offset + i) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+        }
+    }
+
+    std::vector<std::uint8_t>* out_ = nullptr;
+    std::vector<std::uint8_t> own_;
+};
+
+}  // namespace kel

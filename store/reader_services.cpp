@@ -1,0 +1,64 @@
+#include "store/reader_services.h"
+
+#include <memory>
+
+#include "store/message_log.h"
+
+namespace kel {
+namespace {
+
+ReaderServices*& InstalledSlot() {
+    static ReaderServices* installed = nullptr;
+    return installed;
+}
+
+}  // namespace
+
+ReaderServices::ReaderServices() : buffers_(std::make_unique<EngineBuffers>()) {}
+
+ReaderServices::~ReaderServices() = default;
+
+ReaderServices& ReaderServices::Current() {
+    static ReaderServices standalone;
+    ReaderServices* installed = InstalledSlot();
+    return installed != nullptr ? *installed : standalone;
+}
+
+ReaderServices* ReaderServices::Install(ReaderServices* services) {
+    ReaderServices* previous = InstalledSlot();
+    InstalledSlot() = services;
+    return previous;
+}
+
+int ReaderServices::ShowMessage(int code, std::string_view text, std::string_view caption) {
+    ReportError(code, text, caption);
+    return 0;
+}
+
+void ReaderServices::ShowDetailedMessage(int code, std::string_view text, std::string_view detail,
+                                         std::string_view caption) {
+    ReportErrorWithDetail(code, text, detail, caption);
+}
+
+void ReaderServices::ShowNotice(std::u16string_view text) { ShowAmenMessage(text); }
+
+int ReaderServices::ShowMessageBox(std::string_view text, std::string_view caption) {
+    kel::ShowMessage(text, caption);
+    return 0;
+}
+
+std::string ReaderServices::DatabaseDir() const { return std::string(); }
+
+std::string ReaderServices::DataFolder() const { return std::string(kDefaultDataFolder); }
+
+std::string ReaderServices::DownloadAddress() const {
+    return std::string(kDefaultDownloadAddress);
+}
+
+std::optional<ScriptPosition> ReaderServices::CurrentScript() const { return std::nullopt; }
+
+bool ReaderServices::ScriptSuppressesMessages() const { return false; }
+
+bool ReaderServices::LookupQuiet() const { return false; }
+
+}  // namespace kel

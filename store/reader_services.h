@@ -1,0 +1,82 @@
+// What the lower layers need of the reader engine: reporting, folders and settings, the running
+// script and the engine's shared buffers. The engine implements this interface and installs
+// itself; until then (in tools) a standalone instance serves, which reports through the message
+// helpers and keeps its own buffers. Tests install a recording subclass.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kel {
+
+// The engine's work buffers, used by one caller at a time.
+struct EngineBuffers {
+    static constexpr std::size_t kTextBufferSize = 16392;
+    static constexpr std::size_t kRecordBufferSize = 16382;
+    // Records are inflated into the first kInflateCapacity bytes of the text and lookup buffers
+    // (a NUL follows) and read directly into the record buffer up to that size.
+    static constexpr std::size_t kInflateCapacity = 16380;
+
+    std::array<char, kTextBufferSize> text{};
+    std::array<std::uint8_t, kRecordBufferSize> record{};
+};
+
+struct ScriptPosition {
+    std::string name;
+    int line = 0;
+};
+
+class ReaderServices {
+public:
+    ReaderServices();
+    virtual ~ReaderServices();
+    ReaderServices(const ReaderServices&) = delete;
+    ReaderServices& operator=(const ReaderServices&) = delete;
+
+    // The services of the process: the installed one, else a standalone instance.
+    static ReaderServices& Current();
+    // Installs services for the process (null restores the standalone instance); the caller
+    // keeps them alive while installed. Returns the previously installed ones.
+    static ReaderServices* Install(ReaderServices* services);
+
+    // Reports an error (code, 8-bit text, caption): ignored, logged or shown by the message
+    // helpers' rules. Returns 0, or non-zero when a report was already in progress.
+    virtual int ShowMessage(int code, std::string_view text, std::string_view caption);
+    virtual void ShowDetailedMessage(int code, std::string_view text, std::string_view detail,
+                                     std::string_view caption);
+    // An OK box with the caption "Amen...".
+    virtual void ShowNotice(std::u16string_view text);
+    // A plain OK box, not logged.
+    virtual int ShowMessageBox(std::string_view text, std::string_view caption);
+
+    // The module folder the user chose (the DbDir setting); never null, maybe empty.
+    virtual std::string DatabaseDir() const;
+    // The user's data folder, ending in '\'.
+    virtual std::string DataFolder() const;
+    // The address that error texts about missing modules point to (a setting).
+    virtual std::string DownloadAddress() const;
+
+    // The running script and its line, when a script runs.
+    virtual std::optional<ScriptPosition> CurrentScript() const;
+    // The running script asked for failed direct record reads to stay quiet.
+    virtual bool ScriptSuppressesMessages() const;
+    // The engine's look-up document is in quiet mode: its look-ups and the direct file readers
+    // show no errors.
+    virtual bool LookupQuiet() const;
+
+    EngineBuffers& Buffers() { return *buffers_; }
+
+    // The defaults of the standalone services.
+    static constexpr std::string_view kDefaultDataFolder = "\\My Documents\\Bible\\";
+    static constexpr std::string_view kDefaultDownloadAddress = "https://kelvorander.example/modules";
+
+private:
+    std::unique_ptr<EngineBuffers> buffers_;
+};
+
+}  // namespace kel

@@ -1,0 +1,53 @@
+// Reader services for tests: record every report and let the test set folders, the running
+// script and the quiet flags. Installs itself while it lives.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/reader_services.h"
+
+namespace kel {
+
+class RecordingReaderServices : public ReaderServices {
+public:
+    struct Message {
+        int code;
+        std::string text;
+        std::string caption;
+    };
+
+    RecordingReaderServices();
+    ~RecordingReaderServices() override;
+
+    int ShowMessage(int code, std::string_view text, std::string_view caption) override;
+    void ShowDetailedMessage(int code, std::string_view text, std::string_view detail,
+                             std::string_view caption) override;
+    void ShowNotice(std::u16string_view text) override;
+    int ShowMessageBox(std::string_view text, std::string_view caption) override;
+
+    std::string DatabaseDir() const override { return databaseDir; }
+    std::string DataFolder() const override { return dataFolder; }
+    std::string DownloadAddress() const override { return downloadAddress; }
+    std::optional<ScriptPosition> CurrentScript() const override { return script; }
+    bool ScriptSuppressesMessages() const override { return scriptSuppresses; }
+    bool LookupQuiet() const override { return lookupQuiet; }
+
+    // What was reported, in order. Notices are kept as UTF-8.
+    std::vector<Message> messages;
+    std::vector<std::string> notices;
+    std::vector<Message> boxes;
+
+    std::string databaseDir;
+    std::string dataFolder = std::string(kDefaultDataFolder);
+    std::string downloadAddress = "https://downloads.test/modules";
+    std::optional<ScriptPosition> script;
+    bool scriptSuppresses = false;
+    bool lookupQuiet = false;
+
+private:
+    ReaderServices* previous_;
+};
+
+}  // namespace kel
