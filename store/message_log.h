@@ -1,24 +1,43 @@
 // The message log ("MessageLog.txt") and the helpers that report errors and ask questions in
-// message boxes. The log is one piece of program-wide state.
+// message boxes. The log is one piece of program-wide state, used from the user-interface thread.
 #pragma once
 
+#include <cstddef>
+#include <ctime>
 #include <string>
 #include <string_view>
 
 namespace kel {
 
+// What a message box holds; longer texts are cut at these lengths.
+inline constexpr std::size_t kMaxBoxText = 299;
+inline constexpr std::size_t kMaxBoxCaption = 99;
+// The logged OK/Cancel question holds less, text and caption alike.
+inline constexpr std::size_t kMaxLoggedQuestionText = 199;
+// A reported error's text and detail together.
+inline constexpr std::size_t kMaxTextWithDetail = 223;
+// The longest log path (the path buffer holds 264 bytes with its terminator); a longer one
+// cannot be opened.
+inline constexpr std::size_t kMaxLogPath = 263;
+
+inline constexpr std::string_view kMessageLogName = "MessageLog.txt";
+
 class MessageLog {
 public:
-    // Opens the log for appending; an empty path means the log path last used, else
-    // "MessageLog.txt" in the user's data folder. 0, or -2 when it cannot be opened.
+    // Opens the log for appending (created when missing); an empty path means the log path last
+    // used, else "MessageLog.txt" in the user's data folder. Opening the path already open does
+    // nothing. 0, or -2 when it cannot be opened (a box says so).
     static int Open(std::string_view path = {});
+    // Closes the log file; the log path stays known.
     static void Close();
     static void SetLoggingOn(bool on);
     // Log-only mode: reports are logged and no box is shown. Switching it on switches logging on.
     static void SetLogOnly(bool on);
     static bool LoggingOn();
     static bool LogOnly();
-    // Writes one entry; the result of the open when the log could not be opened, else 0.
+    static bool IsOpen();
+    // Writes one entry, opening the log when it is closed; the result of the open when the log
+    // could not be opened (nothing is written then), else 0.
     static int WriteEntry(int code, std::string_view message, std::string_view caption,
                           bool withCode);
     // The path of the log last opened; empty until one was.
@@ -27,10 +46,15 @@ public:
     static void Reset();
 };
 
+// The local time as "Sun Jan 5 9:3:7 2025": day and month names, numbers without leading zeros.
+std::string FormatTimeStamp();
+std::string FormatTimeStamp(const std::tm& local);
+
 // Code 101 is ignored; logged while logging is on; code 99 and log-only mode show nothing;
 // else an OK box.
 void ReportError(int code, std::string_view text, std::string_view caption);
-// As ReportError without the code-101 rule; the box shows the text followed by the detail.
+// As ReportError without the code-101 rule; the log entry holds the text, the box shows the
+// text followed by the detail.
 void ReportErrorWithDetail(int code, std::string_view text, std::string_view detail,
                            std::string_view caption);
 // An OK box of 8-bit text and caption.
