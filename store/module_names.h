@@ -1,0 +1,64 @@
+// The content names the file classifier and the display titles know: creator codes of Bible text
+// modules, names of particular modules and the fixed titles some modules are shown with. They
+// describe our own module library, so they live here as configuration, apart from the rules.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kel::module_names {
+
+// A module name and the fixed title it is shown with.
+struct FixedTitle {
+    std::string_view name;
+    std::string_view title;
+};
+
+// A creator code of Bible text modules. The flag word travels with each code in the table;
+// nothing reads it.
+struct BibleCreator {
+    std::uint32_t creator;
+    std::uint32_t flags;
+};
+
+// The study-notes module of the multimedia line: a results document whose name contains it
+// counts as study notes.
+inline constexpr std::string_view kStudyNotesModule = "Glim_StudyNotes";
+// The audio Bible module of the multimedia line: a results document whose name contains it
+// counts as an audio Bible.
+inline constexpr std::string_view kAudioBibleModule = "Glim_AudioBible";
+// The author whose name marks the commentaries among Bible-with-commentary ("KJV3") modules.
+inline constexpr std::string_view kCommentaryAuthor = "Kestrivan";
+// The dictionary-like work among personal-notes ("BIBB") modules.
+inline constexpr std::string_view kNotesDictionaryTitle = "Glossary";
+// The four-character name prefix of the publisher whose e-books are not listed.
+inline constexpr std::string_view kHiddenPublisherPrefix = "Pub_";
+// The daily-reading work among e-books (matched in any case).
+inline constexpr std::string_view kDailyReadingWork = "YearPlan";
+// The daily-reading product prefixes (seven characters each): the first is dropped from the
+// display title; names with the second are shown by a fixed short title when they have one.
+inline constexpr std::string_view kDailyPrefixDropped = "Daily1_";
+inline constexpr std::string_view kDailyPrefixTitled = "Daily2_";
+// The Greek New Testament module whose name keeps its "_nt" in the display title.
+inline constexpr std::string_view kGreekNewTestamentModule = "KoinePlain_nt";
+// The Greek text product whose short titles (below 8 characters) are cut to 4 characters.
+inline constexpr std::string_view kGreekTextProduct = "Koine";
+
+// The 96 creator codes of Bible text modules.
+std::span<const BibleCreator> BibleCreators();
+bool IsBibleCreator(std::uint32_t creator);
+// The five titles of dictionary-like works among e-books.
+std::span<const std::string_view> EBookDictionaryTitles();
+// Translations ("Bible-" names) shown by a fixed title.
+std::span<const FixedTitle> TranslationTitles();
+// The two names with the second daily-reading prefix that have a fixed short title.
+std::span<const FixedTitle> DailyReadingTitles();
+// The four screen modules of the multimedia line.
+std::span<const FixedTitle> ScreenModuleTitles();
+// The six known videos of the multimedia line (three "Glim_an" and three "Glim_vt" names).
+std::span<const FixedTitle> VideoTitles();
+// The two study works of the multimedia line.
+std::span<const FixedTitle> StudyWorkTitles();
+
+}  // namespace kel::module_names
