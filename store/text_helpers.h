@@ -46,9 +46,9 @@ std::string CopyReversedWord(std::string_view src, std::size_t n);
 int CompareStrings(std::string_view a, std::string_view b);
 // CompareStrings over at most n bytes; 0 when n is 0.
 int CompareStringsN(std::string_view a, std::string_view b, std::size_t n);
-// CompareStrings of upper-cased copies; each copy holds at most kNoCaseCompareLimit characters,
-// so texts that agree up to there compare equal.
 inline constexpr std::size_t kNoCaseCompareLimit = 239;
+// CompareStrings of upper-cased copies; each copy holds at most kNoCaseCompareLimit characters,
+// so texts that agree up to there compare equal. Keywords and file names are compared this way.
 int CompareNoCase(std::string_view a, std::string_view b);
 // At most n characters with bit folding: 0 when both texts end together; when only one ends the
 // longer is greater (1 when a is longer, -1 when b is); else 1 or -1 by the folded unsigned bytes.
@@ -61,8 +61,8 @@ bool BytesDiffer(std::string_view a, std::string_view b, std::size_t n);
 
 // ---- Searching -----------------------------------------------------------------------------
 
-// First occurrence of a non-zero character (the program's FindChar and LocateChar); npos for
-// the zero character.
+// First occurrence of a non-zero character (LocateChar is the same search); npos for the zero
+// character.
 std::size_t FindChar(std::string_view text, char c);
 // First occurrence of the pattern; npos when the text is empty (even for an empty pattern);
 // 0 for an empty pattern.
