@@ -26,6 +26,13 @@ TEST(CodePage, Utf16ToUtf8) {
     EXPECT_EQ(Utf16ToUtf8(u"\u05D0"), "\xD7\x90");
     EXPECT_EQ(Utf16ToUtf8(u"\u20AC"), "\xE2\x82\xAC");
     EXPECT_EQ(Utf16ToUtf8(u"a"), "a");
+    // The edges of the one-, two- and three-byte forms.
+    EXPECT_EQ(Utf16ToUtf8(u"\u007F"), "\x7F");
+    EXPECT_EQ(Utf16ToUtf8(u"\u0080"), "\xC2\x80");
+    EXPECT_EQ(Utf16ToUtf8(u"\u07FF"), "\xDF\xBF");
+    EXPECT_EQ(Utf16ToUtf8(u"\u0800"), "\xE0\xA0\x80");
+    EXPECT_EQ(Utf16ToUtf8(u"\uFFFF"), "\xEF\xBF\xBF");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string_view(u"a\u00E9\0b", 4)), "a\xC3\xA9");  // stops at a zero
 }
 
 TEST(CodePage, Utf8ToUtf16FollowsTheProgramsRules) {
