@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "store/text_helpers.h"
+
 namespace kel {
 namespace {
 
@@ -14,27 +16,6 @@ std::string_view Bounded(std::string_view text, std::size_t limit) {
         text = text.substr(0, end);
     }
     return text.substr(0, std::min(text.size(), limit));
-}
-
-// The value of the first run of digits that is not all zeros; 0 when there is none. Long runs
-// stop growing just past the 16-bit range, which is all a caller here can tell apart.
-std::uint32_t FirstNumber(std::string_view text) {
-    constexpr std::uint32_t kCap = std::numeric_limits<std::uint16_t>::max() + 1u;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] < '0' || text[i] > '9')) {
-            ++i;
-        }
-        std::uint32_t value = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            value = std::min(kCap, value * 10 + static_cast<std::uint32_t>(text[i] - '0'));
-            ++i;
-        }
-        if (value != 0) {
-            return value;
-        }
-    }
-    return 0;
 }
 
 }  // namespace
@@ -126,9 +107,9 @@ int LinkTarget::ParseVerse(std::string_view text) {
     if (secondDot == std::string_view::npos) {
         return 1;
     }
-    const std::uint32_t book = FirstNumber(copy.substr(0, firstDot));
-    const std::uint32_t chapter = FirstNumber(copy.substr(firstDot + 1, secondDot - firstDot - 1));
-    const std::uint32_t verse = FirstNumber(copy.substr(secondDot + 1));
+    const std::uint32_t book = ParseFirstNumber(copy.substr(0, firstDot));
+    const std::uint32_t chapter = ParseFirstNumber(copy.substr(firstDot + 1, secondDot - firstDot - 1));
+    const std::uint32_t verse = ParseFirstNumber(copy.substr(secondDot + 1));
     constexpr std::uint32_t kMax = std::numeric_limits<std::uint16_t>::max();
     // A number past 16 bits would wrap onto some other verse; refuse it instead.
     if (book > kMax || chapter > kMax || verse > kMax) {

@@ -6,38 +6,10 @@
 #include <utility>
 
 #include "store/module_names.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
-
-// Comparisons without regard to case fold ASCII letters only, as the program's file-name tests
-// do. Local stand-ins for the shared text helpers, to be replaced by them.
-constexpr char FoldUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldUpper(x) == FoldUpper(y);
-           });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-    if (part.empty()) {
-        return true;
-    }
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [](char x, char y) { return FoldUpper(x) == FoldUpper(y); }) != text.end();
-}
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;

@@ -5,42 +5,16 @@
 #include <span>
 
 #include "store/module_names.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
 
-// Comparisons without regard to case fold ASCII letters only, as the program's file-name tests
-// do. Local stand-ins for the shared text helpers, to be replaced by them.
-constexpr char FoldUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 constexpr bool IsAsciiUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
 constexpr bool IsAsciiLower(char c) {
     return c >= 'a' && c <= 'z';
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldUpper(x) == FoldUpper(y);
-           });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-std::size_t FindNoCase(std::string_view text, std::string_view part) {
-    const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                                   [](char x, char y) { return FoldUpper(x) == FoldUpper(y); });
-    return found == text.end() && !part.empty() ? std::string_view::npos
-                                                : static_cast<std::size_t>(found - text.begin());
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -176,7 +150,7 @@ std::string ModuleDisplayName(std::string_view fileName, std::size_t maxLength) 
     }
 
     if (!name.empty() && !name.starts_with("Glim")) {
-        name[0] = FoldUpper(name[0]);
+        name[0] = ToUpperChar(name[0]);
     }
 
     if (name.size() >= 5 && (EndsWithNoCase(name, ".avi") || EndsWithNoCase(name, ".wmv"))) {

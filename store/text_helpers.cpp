@@ -64,6 +64,32 @@ int CompareStringsN(std::string_view a, std::string_view b, std::size_t n) {
     return CompareStrings(a.substr(0, std::min(n, a.size())), b.substr(0, std::min(n, b.size())));
 }
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return ToUpperChar(x) == ToUpperChar(y); });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view part) {
+    if (part.empty()) {
+        return 0;
+    }
+    const auto found =
+        std::search(text.begin(), text.end(), part.begin(), part.end(),
+                    [](char x, char y) { return ToUpperChar(x) == ToUpperChar(y); });
+    return found == text.end() ? std::string_view::npos
+                               : static_cast<std::size_t>(found - text.begin());
+}
+
 int CompareNoCase(std::string_view a, std::string_view b) {
     std::string upperA(a.substr(0, std::min(a.size(), kNoCaseCompareLimit)));
     std::string upperB(b.substr(0, std::min(b.size(), kNoCaseCompareLimit)));
@@ -251,7 +277,9 @@ std::uint32_t ReadDigits(std::string_view text, bool* ok) {
     std::uint32_t value = 0;
     std::size_t i = 0;
     while (i < text.size() && IsDigit(text[i])) {
-        value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+        const auto digit = static_cast<std::uint32_t>(text[i] - '0');
+        // An overlong number stays at the largest value rather than wrapping into a small one.
+        value = value > (UINT32_MAX - digit) / 10u ? UINT32_MAX : value * 10u + digit;
         ++i;
     }
     if (ok != nullptr) {

@@ -50,6 +50,16 @@ inline constexpr std::size_t kNoCaseCompareLimit = 239;
 // CompareStrings of upper-cased copies; each copy holds at most kNoCaseCompareLimit characters,
 // so texts that agree up to there compare equal. Keywords and file names are compared this way.
 int CompareNoCase(std::string_view a, std::string_view b);
+// File-name and keyword tests without regard to case: ASCII letters compare as upper case, as
+// in CompareNoCase (no bit folding, so punctuation pairs stay apart).
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+// Where part first stands in text; 0 for an empty part, npos when absent.
+std::size_t FindNoCase(std::string_view text, std::string_view part);
+inline bool ContainsNoCase(std::string_view text, std::string_view part) {
+    return FindNoCase(text, part) != std::string_view::npos;
+}
 // At most n characters with bit folding: 0 when both texts end together; when only one ends the
 // longer is greater (1 when a is longer, -1 when b is); else 1 or -1 by the folded unsigned bytes.
 int CompareNoCaseN(std::string_view a, std::string_view b, std::size_t n);

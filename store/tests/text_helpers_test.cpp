@@ -99,6 +99,20 @@ TEST(CompareNoCase, UpperCasesButDoesNotBitFold) {
     EXPECT_NE(CompareNoCase("\xE9", "\xC9"), 0);  // only ASCII letters change case
 }
 
+TEST(NoCaseTests, FileNamePartsIgnoreAsciiCaseOnly) {
+    EXPECT_TRUE(EqualsNoCase("Sermon.WMV", "sermon.wmv"));
+    EXPECT_FALSE(EqualsNoCase("[a", "{a"));  // no bit folding
+    EXPECT_FALSE(EqualsNoCase("ab", "abc"));
+    EXPECT_TRUE(StartsWithNoCase("NOTE_kelvorander", "note_"));
+    EXPECT_FALSE(StartsWithNoCase("no", "note_"));
+    EXPECT_TRUE(EndsWithNoCase("Intro.Wmv", ".wmv"));
+    EXPECT_FALSE(EndsWithNoCase("wmv", ".wmv"));
+    EXPECT_EQ(FindNoCase("My-NOTES", "-note"), 2u);
+    EXPECT_EQ(FindNoCase("abc", ""), 0u);
+    EXPECT_EQ(FindNoCase("ab", "abc"), std::string_view::npos);
+    EXPECT_TRUE(ContainsNoCase("the Daily Bread", "DAILY"));
+}
+
 TEST(CompareNoCase, LongTextsCompareOverTheirFirst239Characters) {
     const std::string base(kNoCaseCompareLimit - 1, 'a');
     EXPECT_EQ(CompareNoCase(base + "xA", base + "Xb"), 0);  // differ only at character 240
@@ -343,6 +357,8 @@ TEST(ParseDecimal, SkipsBlanksOnlyAndReportsWhetherADigitWasRead) {
         {" 42abc", 42, true}, {"x42", 0, false},     {"", 0, false},
         {"   ", 0, false},    {"\t7", 0, false},     {"-5", 0, false},
         {"0", 0, true},       {"4294967295", UINT32_MAX, true},
+        {"4294967296", UINT32_MAX, true},  // an overlong number does not wrap to a small one
+        {"99999999999", UINT32_MAX, true},
     };
     for (const Case& c : cases) {
         bool ok = !c.ok;
