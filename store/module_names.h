@@ -45,6 +45,17 @@ inline constexpr std::string_view kGreekNewTestamentModule = "KoinePlain_nt";
 // The Greek text product whose short titles (below 8 characters) are cut to 4 characters.
 inline constexpr std::string_view kGreekTextProduct = "Koine";
 
+// The modules the five built-in tabs of the multimedia line prefer, and the one alternative each
+// tab takes when its module is missing (empty for the study-notes and dictionary tabs).
+inline constexpr std::string_view kBibleTabModule = "Glim_Bible";
+inline constexpr std::string_view kBibleTabAlternative = "Glim_BibleEasy";
+inline constexpr std::string_view kCommentaryTabModule = "Glim_Commentary";
+inline constexpr std::string_view kCommentaryTabAlternative = "Glim_CommentaryBrief";
+inline constexpr std::string_view kCrossReferenceTabModule = "Glim_CrossRefs";
+inline constexpr std::string_view kCrossReferenceTabAlternative = "Glim_CrossRefsShort";
+inline constexpr std::string_view kStudyNotesTabModule = kStudyNotesModule;
+inline constexpr std::string_view kDictionaryTabModule = "Glim_Dictionary";
+
 // The 96 creator codes of Bible text modules.
 std::span<const BibleCreator> BibleCreators();
 bool IsBibleCreator(std::uint32_t creator);

@@ -61,4 +61,10 @@ bool ReaderServices::ScriptSuppressesMessages() const { return false; }
 
 bool ReaderServices::LookupQuiet() const { return false; }
 
+std::vector<PaneFileCategory> ReaderServices::PaneFileCategories() const { return {}; }
+
+DocumentRef* ReaderServices::FindTabForCategory(std::uint32_t) { return nullptr; }
+
+std::string ReaderServices::FindHomeScreenFile() const { return std::string(); }
+
 }  // namespace kel

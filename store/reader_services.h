@@ -11,8 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kel {
+
+class DocumentRef;
 
 // The engine's work buffers, used by one caller at a time.
 struct EngineBuffers {
@@ -29,6 +32,12 @@ struct EngineBuffers {
 struct ScriptPosition {
     std::string name;
     int line = 0;
+};
+
+// The file name and category bits the engine keeps for one of its panes.
+struct PaneFileCategory {
+    std::string fileName;
+    std::uint32_t category = 0;
 };
 
 class ReaderServices {
@@ -68,6 +77,16 @@ public:
     // The engine's look-up document is in quiet mode: its look-ups and the direct file readers
     // show no errors.
     virtual bool LookupQuiet() const;
+
+    // The file categories the engine keeps for its six panes; empty when it keeps none. While
+    // any of them is non-zero the library's look-ups answer from the panes.
+    virtual std::vector<PaneFileCategory> PaneFileCategories() const;
+    // The first tab rule whose include mask shares a bit with the category and whose exclude
+    // mask shares none; null when there is none.
+    virtual DocumentRef* FindTabForCategory(std::uint32_t category);
+    // The installed home-screen module of the multimedia line that suits the screen; empty when
+    // none is installed.
+    virtual std::string FindHomeScreenFile() const;
 
     EngineBuffers& Buffers() { return *buffers_; }
 

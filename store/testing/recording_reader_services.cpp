@@ -1,6 +1,7 @@
 #include "store/testing/recording_reader_services.h"
 
 #include "platform/code_page.h"
+#include "store/document_ref.h"
 
 namespace kel {
 
@@ -27,6 +28,15 @@ void RecordingReaderServices::ShowNotice(std::u16string_view text) {
 int RecordingReaderServices::ShowMessageBox(std::string_view text, std::string_view caption) {
     boxes.push_back(Message{0, std::string(text), std::string(caption)});
     return 0;
+}
+
+DocumentRef* RecordingReaderServices::FindTabForCategory(std::uint32_t category) {
+    for (DocumentRef* rule : tabRules) {
+        if ((rule->IncludeMask() & category) != 0 && (rule->ExcludeMask() & category) == 0) {
+            return rule;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace kel

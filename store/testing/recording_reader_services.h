@@ -33,6 +33,10 @@ public:
     std::optional<ScriptPosition> CurrentScript() const override { return script; }
     bool ScriptSuppressesMessages() const override { return scriptSuppresses; }
     bool LookupQuiet() const override { return lookupQuiet; }
+    std::vector<PaneFileCategory> PaneFileCategories() const override { return paneFiles; }
+    // The engine's rule over tabRules, in order.
+    DocumentRef* FindTabForCategory(std::uint32_t category) override;
+    std::string FindHomeScreenFile() const override { return homeScreenFile; }
 
     // What was reported, in order. Notices are kept as UTF-8.
     std::vector<Message> messages;
@@ -45,6 +49,9 @@ public:
     std::optional<ScriptPosition> script;
     bool scriptSuppresses = false;
     bool lookupQuiet = false;
+    std::vector<PaneFileCategory> paneFiles;
+    std::vector<DocumentRef*> tabRules;  // not owned
+    std::string homeScreenFile;
 
 private:
     ReaderServices* previous_;
