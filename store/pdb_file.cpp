@@ -28,7 +28,9 @@ constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max()
 constexpr std::size_t kCopyChunk = 64 * 1024;
 constexpr std::size_t kDirectRecordMax = EngineBuffers::kInflateCapacity;
 
-bool HasSeparator(std::string_view text) { return text.find_first_of("\\/") != std::string_view::npos; }
+bool HasSeparator(std::string_view text) {
+    return text.find_first_of("\\/") != std::string_view::npos;
+}
 
 // One pass from the left: each doubled separator becomes one.
 void ReduceDoubled(std::string& text, char separator) {
@@ -54,7 +56,8 @@ std::string ReduceBothDoubled(std::string text) {
 std::string MakeCandidate(std::string_view folder, std::string_view name, std::string_view suffix,
                           bool storageCard) {
     static constexpr std::string_view kCardKinds[] = {".pdb", ".PDB", ".prc", ".PRC", ".ogg"};
-    static constexpr std::string_view kOtherKinds[] = {".pdb", ".PDB", ".prc", ".wav", ".PRC", ".ogg"};
+    static constexpr std::string_view kOtherKinds[] = {".pdb", ".PDB", ".prc",
+                                                       ".wav", ".PRC", ".ogg"};
     std::string path(folder);
     if (path.empty() || path.back() != '\\') {
         path += '\\';
@@ -62,7 +65,8 @@ std::string MakeCandidate(std::string_view folder, std::string_view name, std::s
     path += name;
     path += suffix;
     const std::span<const std::string_view> kinds =
-        storageCard ? std::span<const std::string_view>(kCardKinds) : std::span<const std::string_view>(kOtherKinds);
+        storageCard ? std::span<const std::string_view>(kCardKinds)
+                    : std::span<const std::string_view>(kOtherKinds);
     if (std::none_of(kinds.begin(), kinds.end(),
                      [&](std::string_view kind) { return path.find(kind) != std::string::npos; })) {
         path += ".pdb";
@@ -76,7 +80,9 @@ std::string MakeCandidate(std::string_view folder, std::string_view name, std::s
 
 bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+               const auto fold = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+               };
                return fold(x) == fold(y);
            });
 }
@@ -154,11 +160,14 @@ void PdbHeader::SetName(std::string_view text) {
 
 PdbFile::PdbFile() = default;
 
-PdbFile::~PdbFile() { Close(); }
+PdbFile::~PdbFile() {
+    Close();
+}
 
 platform::File PdbFile::OpenHandle(std::string_view path) const {
-    return platform::File::OpenExisting(path, mode_ == PdbMode::kRead ? platform::FileAccess::kRead
-                                                                        : platform::FileAccess::kReadWrite);
+    return platform::File::OpenExisting(path, mode_ == PdbMode::kRead
+                                                  ? platform::FileAccess::kRead
+                                                  : platform::FileAccess::kReadWrite);
 }
 
 bool PdbFile::Open(std::string_view nameOrPath, PdbMode mode) {
@@ -173,7 +182,8 @@ bool PdbFile::Open(std::string_view nameOrPath, PdbMode mode) {
     }
     const auto size = file.Size();
     std::array<std::uint8_t, kPdbHeaderSize> headerBytes{};
-    if (!size || *size > kMaxFileSize || *size < kPdbHeaderSize || !file.ReadExactAt(0, headerBytes)) {
+    if (!size || *size > kMaxFileSize || *size < kPdbHeaderSize ||
+        !file.ReadExactAt(0, headerBytes)) {
         return false;
     }
     const auto header = PdbHeader::Parse(headerBytes);
@@ -353,7 +363,8 @@ std::optional<std::vector<std::uint8_t>> PdbFile::GapAfterGrowth(
     // gap is the last gap-size bytes of: the old gap, then the data's first 8 bytes as they were
     // before each step. Appended records join the data behind it, which changes those bytes only
     // while the data is shorter than 8 bytes.
-    const std::uint64_t listEnd = kPdbHeaderSize + std::uint64_t{RecordCount()} * kPdbRecordEntrySize;
+    const std::uint64_t listEnd =
+        kPdbHeaderSize + std::uint64_t{RecordCount()} * kPdbRecordEntrySize;
     const std::uint64_t dataStart = DataStart();
     const std::size_t gapSize = static_cast<std::size_t>(dataStart - listEnd);
     std::vector<std::uint8_t> gap(gapSize);
@@ -365,7 +376,8 @@ std::optional<std::vector<std::uint8_t>> PdbFile::GapAfterGrowth(
         return std::nullopt;
     }
     using Head = std::array<std::uint8_t, 8>;
-    std::vector<std::uint8_t> prefix(static_cast<std::size_t>(std::min<std::uint64_t>(8, fileSize_ - dataStart)));
+    std::vector<std::uint8_t> prefix(
+        static_cast<std::size_t>(std::min<std::uint64_t>(8, fileSize_ - dataStart)));
     if (!file_.ReadExactAt(dataStart, prefix)) {
         return std::nullopt;
     }
@@ -378,7 +390,8 @@ std::optional<std::vector<std::uint8_t>> PdbFile::GapAfterGrowth(
             break;
         }
         const std::size_t n = std::min(record.size(), head.size() - prefix.size());
-        prefix.insert(prefix.end(), record.begin(), record.begin() + static_cast<std::ptrdiff_t>(n));
+        prefix.insert(prefix.end(), record.begin(),
+                      record.begin() + static_cast<std::ptrdiff_t>(n));
     }
     const std::uint64_t skipped = std::uint64_t{8} * added.size();
     for (std::size_t t = 0; t < gapSize; ++t) {
@@ -387,7 +400,8 @@ std::optional<std::vector<std::uint8_t>> PdbFile::GapAfterGrowth(
             gap[t] = oldGap[static_cast<std::size_t>(i)];
         } else {
             const std::uint64_t q = i - gapSize;
-            const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(q / 8, heads.size() - 1));
+            const std::size_t step =
+                static_cast<std::size_t>(std::min<std::uint64_t>(q / 8, heads.size() - 1));
             gap[t] = heads[step][static_cast<std::size_t>(q % 8)];
         }
     }
@@ -432,7 +446,8 @@ bool PdbFile::Rewrite(const PdbHeader& header, std::vector<Record> records, Byte
         }
         chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(piece.length, kCopyChunk)));
         for (std::uint64_t done = 0; done < piece.length;) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.length - done, kCopyChunk));
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(piece.length - done, kCopyChunk));
             const std::span<std::uint8_t> part(chunk.data(), n);
             if (piece.zeros) {
                 std::fill(part.begin(), part.end(), 0);
@@ -505,7 +520,9 @@ int PdbFile::AddRecord(ByteSpan data, std::uint32_t index) {
         Piece{0, data.size(), data, false},
         Piece{split, fileSize_ - split, {}, false},
     };
-    return Rewrite(header, std::move(records), *gap, pieces, fileSize_ + grow) ? static_cast<int>(index) : -1;
+    return Rewrite(header, std::move(records), *gap, pieces, fileSize_ + grow)
+               ? static_cast<int>(index)
+               : -1;
 }
 
 bool PdbFile::AddRecords(std::span<const ByteSpan> records) {
@@ -575,7 +592,8 @@ bool PdbFile::ResizeRecord(std::uint32_t index, std::uint32_t newSize) {
     if (newSize == target.size) {
         return true;  // nothing moves
     }
-    const std::uint64_t listEnd = kPdbHeaderSize + std::uint64_t{RecordCount()} * kPdbRecordEntrySize;
+    const std::uint64_t listEnd =
+        kPdbHeaderSize + std::uint64_t{RecordCount()} * kPdbRecordEntrySize;
     const std::uint64_t dataStart = DataStart();
     std::vector<std::uint8_t> gap(static_cast<std::size_t>(dataStart - listEnd));
     if (!file_.ReadExactAt(listEnd, gap)) {
@@ -606,7 +624,8 @@ bool PdbFile::DeleteRecord(std::uint32_t index) {
     }
     // The later records move down behind the earlier ones; the data does not move for the
     // shorter list, so the list's old last entry stays in the file in front of the data.
-    const std::uint64_t newListEnd = kPdbHeaderSize + std::uint64_t{RecordCount() - 1} * kPdbRecordEntrySize;
+    const std::uint64_t newListEnd =
+        kPdbHeaderSize + std::uint64_t{RecordCount() - 1} * kPdbRecordEntrySize;
     const std::uint64_t dataStart = DataStart();
     std::vector<std::uint8_t> gap(static_cast<std::size_t>(dataStart - newListEnd));
     if (!file_.ReadExactAt(newListEnd, gap)) {
@@ -642,7 +661,9 @@ void PdbFile::SetAttributes(std::uint16_t attributes) {
     headerChanged_ = true;
 }
 
-void PdbFile::SetBackupBit() { SetAttributes(static_cast<std::uint16_t>(header_.attributes | kPdbBackupAttribute)); }
+void PdbFile::SetBackupBit() {
+    SetAttributes(static_cast<std::uint16_t>(header_.attributes | kPdbBackupAttribute));
+}
 
 void PdbFile::SetName(std::string_view name) {
     header_.SetName(name);
@@ -668,7 +689,8 @@ std::string PdbFile::NameFromPath(std::string_view path) {
     std::string name(path.substr(slash + 1, kPdbNameSize - 1));
     // Only the first dot is looked at, so "a.b.pdb" keeps its whole name.
     if (const std::size_t dot = name.find('.');
-        dot != std::string::npos && EqualsNoCaseAscii(std::string_view(name).substr(dot, 4), ".pdb")) {
+        dot != std::string::npos &&
+        EqualsNoCaseAscii(std::string_view(name).substr(dot, 4), ".pdb")) {
         name.resize(dot);
     }
     return name;
@@ -703,7 +725,8 @@ bool PdbFile::ModuleFileExists(std::string_view nameOrPath) {
 // The folders tried, in order: the DbDir folder, "\My Documents\Bible\", then for each module
 // folder F the storage cards' copies of F (card folder followed by F; those that a card's
 // BiblePath.ini names are skipped) and F itself.
-std::vector<std::string> PdbFile::ModulePathCandidates(std::string_view name, std::string_view suffix) {
+std::vector<std::string> PdbFile::ModulePathCandidates(std::string_view name,
+                                                       std::string_view suffix) {
     const std::string dbDir = ReaderServices::Current().DatabaseDir();
     ModuleFolderList& folders = ModuleFolderList::Instance();
     if (folders.Empty()) {
@@ -726,7 +749,8 @@ std::vector<std::string> PdbFile::ModulePathCandidates(std::string_view name, st
     return candidates;
 }
 
-bool PdbFile::ResolveModulePath(std::string& outPath, std::string_view name, std::string_view suffix) {
+bool PdbFile::ResolveModulePath(std::string& outPath, std::string_view name,
+                                std::string_view suffix) {
     std::vector<std::string> candidates = ModulePathCandidates(name, suffix);
     for (std::string& candidate : candidates) {
         if (FileExists(candidate)) {
@@ -740,7 +764,8 @@ bool PdbFile::ResolveModulePath(std::string& outPath, std::string_view name, std
 
 // ---- free functions ----
 
-int InflateRecord(ByteSpan data, std::span<char> destination, std::size_t capacity, std::size_t* produced) {
+int InflateRecord(ByteSpan data, std::span<char> destination, std::size_t capacity,
+                  std::size_t* produced) {
     if (produced != nullptr) {
         *produced = 0;
     }
@@ -798,9 +823,9 @@ std::uint32_t ReadPdbTypeAndCreator(std::string_view path, std::uint32_t& type) 
 std::uint32_t ReadPdbRecordCountDirect(std::string_view path) {
     ReaderServices& services = ReaderServices::Current();
     const std::string shown(path);
-    const platform::File file = path.size() <= kPdbMaxPath
-                                    ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
-                                    : platform::File();
+    const platform::File file =
+        path.size() <= kPdbMaxPath ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
+                                   : platform::File();
     if (!file.IsOpen()) {
         if (!services.LookupQuiet()) {
             ShowNotice("[e0005] Cannot open file: " + shown + " \nCheck for new files at: \n\n" +
@@ -822,12 +847,13 @@ std::uint32_t ReadPdbRecordCountDirect(std::string_view path) {
     return header->recordCount;
 }
 
-std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErrors, std::uint32_t index) {
+std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErrors,
+                                            std::uint32_t index) {
     ReaderServices& services = ReaderServices::Current();
     const std::string shown(path);
-    const platform::File file = path.size() <= kPdbMaxPath
-                                    ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
-                                    : platform::File();
+    const platform::File file =
+        path.size() <= kPdbMaxPath ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
+                                   : platform::File();
     if (!file.IsOpen()) {
         if (showErrors && !services.LookupQuiet()) {
             ShowNotice("[e0007] Cannot open file: '" + shown + "' \n\nCheck for new files at: \n" +
@@ -860,7 +886,8 @@ std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErro
     const bool last = index + 1 == count;
     std::array<std::uint8_t, 2 * kPdbRecordEntrySize> entries{};
     const auto entryBytes = std::span(entries).first(last ? kPdbRecordEntrySize : entries.size());
-    if (!file.ReadExactAt(kPdbHeaderSize + std::uint64_t{index} * kPdbRecordEntrySize, entryBytes)) {
+    if (!file.ReadExactAt(kPdbHeaderSize + std::uint64_t{index} * kPdbRecordEntrySize,
+                          entryBytes)) {
         return fail(false);
     }
     ByteReader in{ByteSpan(entryBytes)};
@@ -872,7 +899,8 @@ std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErro
         return fail(true);
     }
     auto& buffer = services.Buffers().record;
-    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(end - offset, kDirectRecordMax));
+    const std::size_t length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(end - offset, kDirectRecordMax));
     if (!file.ReadExactAt(offset, std::span(buffer).first(length))) {
         return fail(true);
     }

@@ -11,7 +11,9 @@
 namespace kel {
 namespace {
 
-std::string AsString(ByteSpan bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
+std::string AsString(ByteSpan bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
 
 TEST(PdbBuilder, WritesItsRecordsInOrder) {
     platform::TempDeviceRoot root;

@@ -26,7 +26,9 @@ ByteSpan AsBytes(std::string_view text) {
     return ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-std::string AsString(ByteSpan bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
+std::string AsString(ByteSpan bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
 
 std::string ToHex(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -46,9 +48,12 @@ std::string Hex(std::string_view text) {
     int high = -1;
     for (const char c : text) {
         int v = -1;
-        if (c >= '0' && c <= '9') v = c - '0';
-        if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        if (v < 0) continue;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        if (v < 0)
+            continue;
         if (high < 0) {
             high = v;
         } else {
@@ -60,11 +65,13 @@ std::string Hex(std::string_view text) {
 }
 
 std::string Be32(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 
 // The header a new database gets, with the count as given.
-std::string NewHeader(std::string_view name, std::string_view type, std::string_view creator, std::uint16_t count) {
+std::string NewHeader(std::string_view name, std::string_view type, std::string_view creator,
+                      std::uint16_t count) {
     std::string h(name);
     h.resize(32, '\0');
     h += Hex("00 00 00 02 06 D1 44 AE 06 D1 44 AE");
@@ -94,7 +101,7 @@ std::string Image(const std::vector<std::string>& records, std::string_view gap 
 }
 
 class PdbFileTest : public ::testing::Test {
-protected:
+  protected:
     PdbFileTest() {
         ModuleFolderList::Instance().Clear();
         ModulePathList::Instance().Clear();
@@ -123,7 +130,8 @@ TEST_F(PdbFileTest, CreateWritesTheEmptyHeader) {
     PdbFile db;
     ASSERT_TRUE(db.Create("\\Data\\Genesis.PDB", FourCharCode("BIBK"), FourCharCode("TEXT")));
     EXPECT_FALSE(db.IsOpen());
-    EXPECT_EQ(ToHex(root.ReadFile("Data/Genesis.PDB")), ToHex(NewHeader("Genesis", "TEXT", "BIBK", 0)));
+    EXPECT_EQ(ToHex(root.ReadFile("Data/Genesis.PDB")),
+              ToHex(NewHeader("Genesis", "TEXT", "BIBK", 0)));
 
     ASSERT_TRUE(db.Open("\\Data\\Genesis.PDB", PdbMode::kReadWrite));
     EXPECT_EQ(db.RecordCount(), 0u);
@@ -147,8 +155,8 @@ TEST(PdbFileName, FromPath) {
         {"\\Data\\a.b.pdb", "a.b.pdb"},  // only the first dot counts
         {"\\Data\\Notes.pdbx", "Notes"},
         {"\\Data\\Notes", "Notes"},
-        {"Genesis.pdb", ""},             // no '\'
-        {"/Data/Genesis.pdb", ""},       // '/' does not count
+        {"Genesis.pdb", ""},        // no '\'
+        {"/Data/Genesis.pdb", ""},  // '/' does not count
         {"\\Data\\", ""},
         {"\\123456789012345678901234567890123.pdb", "1234567890123456789012345678901"},
     };
@@ -162,7 +170,8 @@ TEST_F(PdbFileTest, FirstRecordGoesBehindItsEntry) {
     OpenImage(db, NewHeader("Test", "TEXT", "BIBK", 0));
     EXPECT_EQ(db.AddRecord(AsBytes("hello"), 7), 0);  // any index appends to an empty database
     EXPECT_EQ(db.RecordCount(), 1u);
-    EXPECT_EQ(ToHex(File()), ToHex(NewHeader("Test", "TEXT", "BIBK", 1) + Hex("00 00 00 56 40 6F 80 00") + "hello"));
+    EXPECT_EQ(ToHex(File()), ToHex(NewHeader("Test", "TEXT", "BIBK", 1) +
+                                   Hex("00 00 00 56 40 6F 80 00") + "hello"));
     const auto read = db.ReadRecord(0, 0);
     ASSERT_TRUE(read);
     EXPECT_EQ(AsString(*read), "hello");
@@ -199,7 +208,7 @@ TEST_F(PdbFileTest, InsertInTheMiddleMovesLaterRecordsBySizePlusEight) {
 
 TEST_F(PdbFileTest, InsertAtZeroMovesEverythingBySizePlusEight) {
     PdbFile db;
-    OpenImage(db, Image({"a", "b"}));  // records at 94 and 95
+    OpenImage(db, Image({"a", "b"}));             // records at 94 and 95
     EXPECT_EQ(db.AddRecord(AsBytes("Z"), 0), 0);  // a valid index 0, not a failure
     EXPECT_EQ(ToHex(File()), ToHex(NewHeader("Test", "TEXT", "BIBK", 3) +
                                    Hex("00 00 00 66 40 6F 80 02  00 00 00 67 40 6F 80 00"
@@ -257,7 +266,8 @@ TEST_F(PdbFileTest, BatchAppendEqualsAppendingOneByOne) {
     for (const std::string& r : added) {
         spans.push_back(AsBytes(r));
     }
-    for (const std::string& start : {NewHeader("Test", "TEXT", "BIBK", 0), Image({"abc"}, "GAPGAPGAPGAPG")}) {
+    for (const std::string& start :
+         {NewHeader("Test", "TEXT", "BIBK", 0), Image({"abc"}, "GAPGAPGAPGAPG")}) {
         PdbFile one;
         OpenImage(one, start);
         for (const ByteSpan r : spans) {
@@ -445,14 +455,23 @@ TEST_F(PdbFileTest, MalformedFilesAreRefused) {
         {"count larger than the file allows", countTooLarge, false},
         {"count of 65535 in a bare header", bigCount, false},
         {"record list cut short", NewHeader("T", "TEXT", "BIBK", 2) + list2.substr(0, 12), false},
-        {"offsets out of order", NewHeader("T", "TEXT", "BIBK", 2) + Be32(96) + Be32(0) + Be32(94) + Be32(0) + "abcd", false},
-        {"offset inside the header", NewHeader("T", "TEXT", "BIBK", 1) + Be32(40) + Be32(0) + "ab", false},
-        {"offset inside the record list", NewHeader("T", "TEXT", "BIBK", 2) + Be32(90) + Be32(0) + Be32(96) + Be32(0) + "ab", false},
-        {"offset past the end", NewHeader("T", "TEXT", "BIBK", 2) + Be32(94) + Be32(0) + Be32(99) + Be32(0) + "ab", false},
-        {"huge offset", NewHeader("T", "TEXT", "BIBK", 1) + Be32(0xFFFFFFF0) + Be32(0) + "ab", false},
-        {"equal offsets: empty records", NewHeader("T", "TEXT", "BIBK", 2) + Be32(94) + Be32(0) + Be32(94) + Be32(0) + "ab", true},
-        {"last record empty at the end", NewHeader("T", "TEXT", "BIBK", 2) + Be32(94) + Be32(0) + Be32(96) + Be32(0) + "ab", true},
-        {"a gap before the data", NewHeader("T", "TEXT", "BIBK", 1) + Be32(88) + Be32(0) + std::string("\0\0ab", 4), true},
+        {"offsets out of order",
+         NewHeader("T", "TEXT", "BIBK", 2) + Be32(96) + Be32(0) + Be32(94) + Be32(0) + "abcd",
+         false},
+        {"offset inside the header", NewHeader("T", "TEXT", "BIBK", 1) + Be32(40) + Be32(0) + "ab",
+         false},
+        {"offset inside the record list",
+         NewHeader("T", "TEXT", "BIBK", 2) + Be32(90) + Be32(0) + Be32(96) + Be32(0) + "ab", false},
+        {"offset past the end",
+         NewHeader("T", "TEXT", "BIBK", 2) + Be32(94) + Be32(0) + Be32(99) + Be32(0) + "ab", false},
+        {"huge offset", NewHeader("T", "TEXT", "BIBK", 1) + Be32(0xFFFFFFF0) + Be32(0) + "ab",
+         false},
+        {"equal offsets: empty records",
+         NewHeader("T", "TEXT", "BIBK", 2) + Be32(94) + Be32(0) + Be32(94) + Be32(0) + "ab", true},
+        {"last record empty at the end",
+         NewHeader("T", "TEXT", "BIBK", 2) + Be32(94) + Be32(0) + Be32(96) + Be32(0) + "ab", true},
+        {"a gap before the data",
+         NewHeader("T", "TEXT", "BIBK", 1) + Be32(88) + Be32(0) + std::string("\0\0ab", 4), true},
         {"empty database", NewHeader("T", "TEXT", "BIBK", 0), true},
     };
     for (const Case& c : cases) {
@@ -470,7 +489,8 @@ TEST_F(PdbFileTest, MalformedFilesAreRefused) {
 
 TEST_F(PdbFileTest, RecordSizesComeFromTheOffsets) {
     PdbFile db;
-    OpenImage(db, NewHeader("T", "TEXT", "BIBK", 3) + Be32(102) + Be32(1) + Be32(102) + Be32(2) + Be32(104) + Be32(3) + "abcde");
+    OpenImage(db, NewHeader("T", "TEXT", "BIBK", 3) + Be32(102) + Be32(1) + Be32(102) + Be32(2) +
+                      Be32(104) + Be32(3) + "abcde");
     EXPECT_EQ(db.RecordSize(0), 0u);
     EXPECT_EQ(db.RecordSize(1), 2u);
     EXPECT_EQ(db.RecordSize(2), 3u);
@@ -510,7 +530,8 @@ TEST_F(PdbFileTest, ReadRecordEdges) {
     EXPECT_TRUE(db.IsSlotLoaded(6));
     EXPECT_EQ(db.SlotByteCount(6), 3u);
 
-    const auto full = db.ReadRecord(2, 2);  // the largest record a slot holds, sizes above 65535 whole
+    const auto full =
+        db.ReadRecord(2, 2);  // the largest record a slot holds, sizes above 65535 whole
     ASSERT_TRUE(full);
     EXPECT_EQ(full->size(), PdbFile::kMaxSlotRecord);
     EXPECT_EQ(full->data()[PdbFile::kMaxSlotRecord], 0);
@@ -639,7 +660,8 @@ TEST_F(PdbFileTest, BareNamesOpenThroughTheModuleFolders) {
     db.Close();
     ASSERT_TRUE(db.Create("Proverbs", 1, 2));
     EXPECT_TRUE(std::filesystem::exists(root.HostPath("Modules/Proverbs.pdb")));
-    EXPECT_EQ(root.ReadFile("Modules/Proverbs.pdb").substr(0, 4), std::string(4, '\0'));  // '/' paths name no file
+    EXPECT_EQ(root.ReadFile("Modules/Proverbs.pdb").substr(0, 4),
+              std::string(4, '\0'));  // '/' paths name no file
 }
 
 // ---- inflate ----
@@ -713,12 +735,12 @@ TEST_F(PdbFileTest, RecordCountDirect) {
     tooMany[77] = 9;
     root.WriteFile("many.pdb", tooMany);
     EXPECT_EQ(ReadPdbRecordCountDirect("\\many.pdb"), 0u);
-    EXPECT_EQ(services.notices,
-              (std::vector<std::string>{
-                  "[e0005] Cannot open file: \\missing.pdb \nCheck for new files at: \n\nhttps://downloads.test/modules",
-                  "[e0006] Cannot read file: \\short.pdb",
-                  "[e0006] Cannot read file: \\many.pdb",
-              }));
+    EXPECT_EQ(services.notices, (std::vector<std::string>{
+                                    "[e0005] Cannot open file: \\missing.pdb \nCheck for new files "
+                                    "at: \n\nhttps://downloads.test/modules",
+                                    "[e0006] Cannot read file: \\short.pdb",
+                                    "[e0006] Cannot read file: \\many.pdb",
+                                }));
 
     services.notices.clear();
     services.lookupQuiet = true;
@@ -758,14 +780,14 @@ TEST_F(PdbFileTest, RecordDirectReportsFailures) {
     EXPECT_FALSE(ReadPdbRecordDirect("\\short.pdb", true, 0));
     EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 0));  // its end lies past the file
     EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 1));
-    EXPECT_EQ(services.notices,
-              (std::vector<std::string>{
-                  "[e0007] Cannot open file: '\\missing.pdb' \n\nCheck for new files at: \nhttps://downloads.test/modules",
-                  "[e0008] cannot read file: '\\db.pdb'",
-                  "[e0008] cannot read file: '\\short.pdb'",
-                  "[e0008] cannot read file: '\\bad.pdb'",
-                  "[e0008] cannot read file: '\\bad.pdb'",
-              }));
+    EXPECT_EQ(services.notices, (std::vector<std::string>{
+                                    "[e0007] Cannot open file: '\\missing.pdb' \n\nCheck for new "
+                                    "files at: \nhttps://downloads.test/modules",
+                                    "[e0008] cannot read file: '\\db.pdb'",
+                                    "[e0008] cannot read file: '\\short.pdb'",
+                                    "[e0008] cannot read file: '\\bad.pdb'",
+                                    "[e0008] cannot read file: '\\bad.pdb'",
+                                }));
 
     // Without show-errors nothing is shown.
     services.notices.clear();
@@ -785,7 +807,8 @@ TEST_F(PdbFileTest, RecordDirectReportsFailures) {
     EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 0));
     EXPECT_TRUE(services.notices.empty());
     EXPECT_FALSE(ReadPdbRecordDirect("\\short.pdb", true, 0));
-    EXPECT_EQ(services.notices, std::vector<std::string>{"[e0008] cannot read file: '\\short.pdb'"});
+    EXPECT_EQ(services.notices,
+              std::vector<std::string>{"[e0008] cannot read file: '\\short.pdb'"});
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::string& path) {
     if (!in) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     if (in.bad()) {
         return std::nullopt;
     }
@@ -59,16 +60,21 @@ int RunPdb(Args args) {
     std::vector<std::string> recordFiles;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--out" || arg == "--type" || arg == "--creator" || arg == "--name";
+        const bool takesValue =
+            arg == "--out" || arg == "--type" || arg == "--creator" || arg == "--name";
         if (takesValue) {
             if (i + 1 >= args.size()) {
                 return Fail(arg + " needs a value");
             }
             const std::string& value = args[++i];
-            if (arg == "--out") out = value;
-            if (arg == "--type") type = value;
-            if (arg == "--creator") creator = value;
-            if (arg == "--name") name = value;
+            if (arg == "--out")
+                out = value;
+            if (arg == "--type")
+                type = value;
+            if (arg == "--creator")
+                creator = value;
+            if (arg == "--name")
+                name = value;
         } else if (arg.starts_with("--")) {
             return Fail("unknown option " + arg);
         } else {

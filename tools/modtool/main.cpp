@@ -66,8 +66,8 @@ int RunPdb(Args args) {
               << "records: " << db.RecordCount() << '\n';
     for (std::uint32_t i = 0; i < db.RecordCount(); ++i) {
         const kel::PdbRecordEntry entry = *db.RecordEntry(i);
-        std::cout << "record " << i << " offset " << entry.offset << " size " << *db.RecordSize(i) << " uid "
-                  << entry.attributes << '\n';
+        std::cout << "record " << i << " offset " << entry.offset << " size " << *db.RecordSize(i)
+                  << " uid " << entry.attributes << '\n';
     }
     return 0;
 }

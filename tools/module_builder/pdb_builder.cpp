@@ -14,7 +14,9 @@ PdbBuilder& PdbBuilder::SetAttributes(std::uint16_t attributes) {
     return *this;
 }
 
-std::size_t PdbBuilder::AddRecord(ByteSpan bytes) { return AddRecord(std::vector<std::uint8_t>(bytes.begin(), bytes.end())); }
+std::size_t PdbBuilder::AddRecord(ByteSpan bytes) {
+    return AddRecord(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
 
 std::size_t PdbBuilder::AddRecord(std::vector<std::uint8_t> bytes) {
     records_.push_back(std::move(bytes));
