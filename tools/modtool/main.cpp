@@ -1,5 +1,10 @@
 // modtool: prints what the store reads from a module file, one plain line per value.
 //
+//   modtool [--root DIR] VERB ARGS...
+//
+// FILE is a file of the host (the device root becomes its folder), or with --root a device path
+// inside that root.
+//
 //   modtool pdb FILE   the database header ("key: value" lines), then one line per record:
 //                      "record N offset O size S uid U" (U: the attributes/unique-id word)
 //
@@ -14,12 +19,21 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/device_root.h"
 #include "store/pdb_file.h"
 #include "tools/module_builder/host_file.h"
 
 namespace {
 
 using Args = std::span<const std::string>;
+
+// Set by --root: FILE arguments are device paths inside that root.
+bool gDevicePaths = false;
+
+// The device path under which a FILE argument is opened.
+std::string DevicePathOf(const std::string& file) {
+    return gDevicePaths ? file : kel::builder::UseHostFile(file);
+}
 
 int Fail(std::string_view message) {
     std::cerr << "modtool: " << message << '\n';
@@ -54,7 +68,7 @@ int RunPdb(Args args) {
         return Fail("pdb takes one FILE");
     }
     kel::PdbFile db;
-    if (!db.Open(kel::builder::UseHostFile(args[0]), kel::PdbMode::kRead)) {
+    if (!db.Open(DevicePathOf(args[0]), kel::PdbMode::kRead)) {
         return Fail("cannot open " + args[0] + " as a Palm database");
     }
     const kel::PdbHeader& header = db.Header();
@@ -83,7 +97,7 @@ constexpr Verb kVerbs[] = {
 };
 
 int Usage() {
-    std::cerr << "usage:\n";
+    std::cerr << "usage: modtool [--root DIR] VERB ARGS...\n";
     for (const Verb& verb : kVerbs) {
         std::cerr << "  modtool " << verb.usage << '\n';
     }
@@ -93,7 +107,11 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto root = kel::platform::TakeRootOption(args)) {
+        kel::platform::SetDeviceRoot(*root);
+        gDevicePaths = true;
+    }
     if (args.empty()) {
         return Usage();
     }
