@@ -15,17 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/module_builder/command_line.h"
 #include "tools/module_builder/host_file.h"
 #include "tools/module_builder/pdb_builder.h"
 
 namespace {
 
-using Args = std::span<const std::string>;
+using kel::builder::Args;
+using kel::builder::Verb;
 
-int Fail(std::string_view message) {
-    std::cerr << "modbuild: " << message << '\n';
-    return 1;
-}
+int Fail(std::string_view message) { return kel::builder::Fail("modbuild", message); }
 
 // A type or creator code: exactly four characters.
 std::optional<std::uint32_t> FourChars(std::string_view text) {
@@ -106,36 +105,13 @@ int RunPdb(Args args) {
     return 0;
 }
 
-struct Verb {
-    std::string_view name;
-    std::string_view usage;
-    int (*run)(Args args);
-};
-
 constexpr Verb kVerbs[] = {
     {"pdb", "pdb --out FILE.pdb --type TYPE --creator CREATOR [--name NAME] RECORDFILE...", RunPdb},
 };
-
-int Usage() {
-    std::cerr << "usage:\n";
-    for (const Verb& verb : kVerbs) {
-        std::cerr << "  modbuild " << verb.usage << '\n';
-    }
-    return 1;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        return Usage();
-    }
-    for (const Verb& verb : kVerbs) {
-        if (args[0] == verb.name) {
-            return verb.run(Args(args).subspan(1));
-        }
-    }
-    std::cerr << "modbuild: unknown verb " << args[0] << '\n';
-    return Usage();
+    return kel::builder::RunVerb("modbuild", "VERB ARGS...", kVerbs, args);
 }

@@ -21,11 +21,13 @@
 #include "platform/code_page.h"
 #include "platform/device_root.h"
 #include "store/pdb_file.h"
+#include "tools/module_builder/command_line.h"
 #include "tools/module_builder/host_file.h"
 
 namespace {
 
-using Args = std::span<const std::string>;
+using kel::builder::Args;
+using kel::builder::Verb;
 
 // Set by --root: FILE arguments are device paths inside that root.
 bool gDevicePaths = false;
@@ -35,10 +37,7 @@ std::string DevicePathOf(const std::string& file) {
     return gDevicePaths ? file : kel::builder::UseHostFile(file);
 }
 
-int Fail(std::string_view message) {
-    std::cerr << "modtool: " << message << '\n';
-    return 1;
-}
+int Fail(std::string_view message) { return kel::builder::Fail("modtool", message); }
 
 // Control characters and '\' as \xNN; with asciiOnly also the bytes from 0x80 on.
 std::string Escaped(std::string_view text, bool asciiOnly) {
@@ -86,23 +85,9 @@ int RunPdb(Args args) {
     return 0;
 }
 
-struct Verb {
-    std::string_view name;
-    std::string_view usage;
-    int (*run)(Args args);
-};
-
 constexpr Verb kVerbs[] = {
     {"pdb", "pdb FILE", RunPdb},
 };
-
-int Usage() {
-    std::cerr << "usage: modtool [--root DIR] VERB ARGS...\n";
-    for (const Verb& verb : kVerbs) {
-        std::cerr << "  modtool " << verb.usage << '\n';
-    }
-    return 1;
-}
 
 }  // namespace
 
@@ -112,14 +97,5 @@ int main(int argc, char** argv) {
         kel::platform::SetDeviceRoot(*root);
         gDevicePaths = true;
     }
-    if (args.empty()) {
-        return Usage();
-    }
-    for (const Verb& verb : kVerbs) {
-        if (args[0] == verb.name) {
-            return verb.run(Args(args).subspan(1));
-        }
-    }
-    std::cerr << "modtool: unknown verb " << args[0] << '\n';
-    return Usage();
+    return kel::builder::RunVerb("modtool", "[--root DIR] VERB ARGS...", kVerbs, args);
 }
