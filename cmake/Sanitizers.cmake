@@ -11,3 +11,11 @@ function(kel_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main kel_warnings)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# Fuzzing: coverage for libFuzzer and both sanitizers in all of our code; the fuzz targets link
+# the fuzzer's main (fuzz/CMakeLists.txt).
+if(KELVORANDER_FUZZ)
+  set(KEL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${KEL_FUZZ_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()

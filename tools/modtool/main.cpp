@@ -1,0 +1,101 @@
+// modtool: prints what the store reads from a module file, one plain line per value.
+//
+//   modtool [--root DIR] VERB ARGS...
+//
+// FILE is a file of the host (the device root becomes its folder), or with --root a device path
+// inside that root.
+//
+//   modtool pdb FILE   the database header ("key: value" lines), then one line per record:
+//                      "record N offset O size S uid U" (U: the attributes/unique-id word)
+//
+// Numbers are decimal; type and creator are their four characters (bytes outside printable
+// ASCII as \xNN). Each verb is one entry of the verb table. Errors go to standard error with
+// exit status 1.
+#include <cstdint>
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/device_root.h"
+#include "store/pdb_file.h"
+#include "tools/module_builder/command_line.h"
+#include "tools/module_builder/host_file.h"
+
+namespace {
+
+using kel::builder::Args;
+using kel::builder::Verb;
+
+// Set by --root: FILE arguments are device paths inside that root.
+bool gDevicePaths = false;
+
+// The device path under which a FILE argument is opened.
+std::string DevicePathOf(const std::string& file) {
+    return gDevicePaths ? file : kel::builder::UseHostFile(file);
+}
+
+int Fail(std::string_view message) { return kel::builder::Fail("modtool", message); }
+
+// Control characters and '\' as \xNN; with asciiOnly also the bytes from 0x80 on.
+std::string Escaped(std::string_view text, bool asciiOnly) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == '\\' || (asciiOnly && b >= 0x80)) {
+            out += "\\x";
+            out += kDigits[b >> 4];
+            out += kDigits[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string FourChars(std::uint32_t code) {
+    const std::string text = {static_cast<char>(code >> 24), static_cast<char>(code >> 16),
+                              static_cast<char>(code >> 8), static_cast<char>(code)};
+    return Escaped(text, true);
+}
+
+int RunPdb(Args args) {
+    if (args.size() != 1) {
+        return Fail("pdb takes one FILE");
+    }
+    kel::PdbFile db;
+    if (!db.Open(DevicePathOf(args[0]), kel::PdbMode::kRead)) {
+        return Fail("cannot open " + args[0] + " as a Palm database");
+    }
+    const kel::PdbHeader& header = db.Header();
+    std::cout << "name: " << Escaped(kel::platform::Cp1252ToUtf8(header.Name()), false) << '\n'
+              << "attributes: " << header.attributes << '\n'
+              << "version: " << header.version << '\n'
+              << "type: " << FourChars(header.type) << '\n'
+              << "creator: " << FourChars(header.creator) << '\n'
+              << "records: " << db.RecordCount() << '\n';
+    for (std::uint32_t i = 0; i < db.RecordCount(); ++i) {
+        const kel::PdbRecordEntry entry = *db.RecordEntry(i);
+        std::cout << "record " << i << " offset " << entry.offset << " size " << *db.RecordSize(i)
+                  << " uid " << entry.attributes << '\n';
+    }
+    return 0;
+}
+
+constexpr Verb kVerbs[] = {
+    {"pdb", "pdb FILE", RunPdb},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto root = kel::platform::TakeRootOption(args)) {
+        kel::platform::SetDeviceRoot(*root);
+        gDevicePaths = true;
+    }
+    return kel::builder::RunVerb("modtool", "[--root DIR] VERB ARGS...", kVerbs, args);
+}

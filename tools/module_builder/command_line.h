@@ -1,0 +1,27 @@
+// The command line of the tools: a verb followed by its arguments, dispatched through a table.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kel::builder {
+
+using Args = std::span<const std::string>;
+
+struct Verb {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(Args args);
+};
+
+// Writes "PROGRAM: message" to standard error; returns the exit status 1.
+int Fail(std::string_view program, std::string_view message);
+
+// Runs the verb that args[0] names with the rest of args; the usage lines (and status 1) when
+// there is none or it is unknown.
+int RunVerb(std::string_view program, std::string_view synopsis, std::span<const Verb> verbs,
+            const std::vector<std::string>& args);
+
+}  // namespace kel::builder

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# modbuild writes a database from record files; modtool prints it back, line for line.
+# usage: modtool_pdb_test.sh MODBUILD MODTOOL
+set -euo pipefail
+modbuild=$1
+modtool=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+printf 'hello' >"$dir/r0"
+: >"$dir/r1"
+printf 'world!' >"$dir/r2"
+"$modbuild" pdb --out "$dir/Sample.pdb" --type TEXT --creator BIBK "$dir/r0" "$dir/r1" "$dir/r2"
+
+expected='name: Sample
+attributes: 0
+version: 2
+type: TEXT
+creator: BIBK
+records: 3
+record 0 offset 102 size 5 uid 1081049088
+record 1 offset 107 size 0 uid 1081049089
+record 2 offset 107 size 6 uid 1081049090'
+actual=$("$modtool" pdb "$dir/Sample.pdb")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+
+if "$modbuild" pdb --out "$dir/named.pdb" --type 'abc' --creator BIBK 2>/dev/null; then exit 1; fi
+"$modbuild" pdb --out "$dir/named.pdb" --type 'a b ' --creator 'BIBK' --name "My Bible"
+"$modtool" pdb "$dir/named.pdb" | grep -qx 'name: My Bible'
+"$modtool" pdb "$dir/named.pdb" | grep -qx 'type: a b '
+"$modtool" pdb "$dir/named.pdb" | grep -qx 'records: 0'
+
+# Failures: exit status 1 and the program's own message.
+if "$modtool" pdb "$dir/r0" 2>"$dir/err"; then exit 1; fi
+grep -q '^modtool: cannot open .* as a Palm database$' "$dir/err"
+if "$modtool" 2>/dev/null; then exit 1; fi
+if "$modtool" nonsense "$dir/Sample.pdb" 2>/dev/null; then exit 1; fi
+if "$modbuild" pdb --out "$dir/bad.pdb" --type TEXT --creator BIBK "$dir/missing" 2>"$dir/err"; then exit 1; fi
+grep -q '^modbuild: cannot read ' "$dir/err"
+if "$modbuild" pdb --out "$dir/nofolder/bad.pdb" --type TEXT --creator BIBK 2>/dev/null; then exit 1; fi
+echo ok
