@@ -5,30 +5,15 @@
 #include <cstdint>
 
 #include "platform/device_root.h"
-#include "store/byte_io.h"
 #include "store/module_category.h"
 #include "store/module_folder_list.h"
 #include "store/module_names.h"
 #include "store/module_path_list.h"
+#include "store/pdb_file.h"
 #include "store/text_helpers.h"
 
 namespace kel {
 namespace {
-
-// TEMPORARY until the Palm database container lands: reads the type and creator words of a
-// database header the way it will.
-std::uint32_t ReadPdbTypeAndCreator(std::string_view path, std::uint32_t& type) {
-    const platform::File file = platform::File::OpenExisting(path, platform::FileAccess::kRead);
-    if (!file.IsOpen()) {
-        return 0;
-    }
-    std::array<std::uint8_t, 80> header{};
-    if (!file.ReadAt(0, header)) {
-        return 0;
-    }
-    type = ByteReader::U32At(header, 60).value_or(0);
-    return ByteReader::U32At(header, 64).value_or(0);
-}
 
 FileEnumerator*& InstalledSlot() {
     static FileEnumerator* installed = nullptr;

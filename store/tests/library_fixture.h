@@ -10,13 +10,13 @@
 
 #include "platform/system_info.h"
 #include "platform/testing/temp_device_root.h"
-#include "store/byte_io.h"
 #include "store/file_enumerator.h"
 #include "store/module_category.h"
 #include "store/module_file_enumerator.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
 #include "store/testing/recording_reader_services.h"
+#include "tools/module_builder/pdb_builder.h"
 
 namespace kel {
 
@@ -36,14 +36,11 @@ protected:
         platform::SetAvailablePhysicalMemory(std::nullopt);
     }
 
-    // A database file (device-relative path with '/') whose 78-byte header holds the type and
-    // creator.
+    // An empty database (device-relative path with '/') of the type and creator.
     void WritePdb(std::string_view path, std::uint32_t creator, std::uint32_t type = 0) const {
-        std::vector<std::uint8_t> bytes;
-        ByteWriter header(bytes);
-        header.Text("module", 32).Zeros(28).U32(type).U32(creator).Zeros(10);
-        root.WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                              bytes.size()));
+        const std::string devicePath(path);
+        root.MakeFolder(devicePath.substr(0, devicePath.rfind('/') + 1));
+        ASSERT_TRUE(builder::PdbBuilder(type, creator).Write(devicePath)) << devicePath;
     }
     void WriteFile(std::string_view path, std::string_view bytes = "content") const {
         root.WriteFile(path, bytes);
