@@ -5,6 +5,8 @@
 // FILE is a file of the host (the device root becomes its folder), or with --root a device path
 // inside that root.
 //
+//   modtool library ROOT  the sorted library list of a device root: one
+//                         "FLAGS<TAB>NAME<TAB>SHORT NAME" line per entry (FLAGS: category bits)
 //   modtool pdb FILE   the database header ("key: value" lines), then one line per record:
 //                      "record N offset O size S uid U" (U: the attributes/unique-id word)
 //
@@ -12,6 +14,7 @@
 // ASCII as \xNN). Each verb is one entry of the verb table. Errors go to standard error with
 // exit status 1.
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
@@ -20,7 +23,11 @@
 
 #include "platform/code_page.h"
 #include "platform/device_root.h"
+#include "store/module_file_enumerator.h"
+#include "store/module_folder_list.h"
+#include "store/module_path_list.h"
 #include "store/pdb_file.h"
+#include "store/reader_services.h"
 #include "tools/module_builder/command_line.h"
 #include "tools/module_builder/host_file.h"
 
@@ -85,8 +92,33 @@ int RunPdb(Args args) {
     return 0;
 }
 
+// The library as the reader lists it: the module folders are the data folder and the root, as
+// the library set-up gives them, with the storage cards and their BiblePath.ini folders.
+int RunLibrary(Args args) {
+    if (args.size() != 1) {
+        return Fail("library takes one ROOT");
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(args[0], ec)) {
+        return Fail("no device root at " + args[0]);
+    }
+    kel::platform::SetDeviceRoot(args[0]);
+    kel::ModuleFolderList& folders = kel::ModuleFolderList::Instance();
+    folders.AddIfMissing(kel::ReaderServices::Current().DataFolder());
+    folders.AddIfMissing("\\");
+    kel::ModulePathList::Instance().ScanStorageCards();
+    kel::FileEnumerator& library = kel::ModuleFileEnumerator::Shared();
+    library.Clear();
+    while (const kel::FileEntry* entry = library.NextEntry()) {
+        std::cout << entry->flags << '\t' << Escaped(kel::platform::Cp1252ToUtf8(entry->name), false)
+                  << '\t' << Escaped(kel::platform::Cp1252ToUtf8(entry->shortName), false) << '\n';
+    }
+    return 0;
+}
+
 constexpr Verb kVerbs[] = {
     {"pdb", "pdb FILE", RunPdb},
+    {"library", "library ROOT", RunLibrary},
 };
 
 }  // namespace

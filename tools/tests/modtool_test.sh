@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# modbuild writes a database from record files; modtool prints it back, line for line.
-# usage: modtool_pdb_test.sh MODBUILD MODTOOL
+# modbuild writes databases; modtool prints what the store reads back, line for line.
+# usage: modtool_test.sh MODBUILD MODTOOL
 set -euo pipefail
 modbuild=$1
 modtool=$2
@@ -42,3 +42,17 @@ if "$modbuild" pdb --out "$dir/bad.pdb" --type TEXT --creator BIBK "$dir/missing
 grep -q '^modbuild: cannot read ' "$dir/err"
 if "$modbuild" pdb --out "$dir/nofolder/bad.pdb" --type TEXT --creator BIBK 2>/dev/null; then exit 1; fi
 echo ok
+
+# The library of a device root: one line per module, sorted by short name.
+root="$dir/root"
+mkdir -p "$root/My Documents/Bible" "$root/Storage Card/Extra"
+printf 'Extra\r\n' >"$root/Storage Card/BiblePath.ini"
+"$modbuild" pdb --out "$root/My Documents/Bible/Zeta.pdb" --type TEXT --creator BIB6 "$dir/r0"
+"$modbuild" pdb --out "$root/Storage Card/Extra/alpha.pdb" --type TEXT --creator BIB6 "$dir/r0"
+: >"$root/Storage Card/Extra/Talk.wmv"
+expected=$(printf '16\talpha\talpha\n4096\tTalk.wmv\tTalk\n16\tZeta\tZeta')
+actual=$("$modtool" library "$root")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
