@@ -68,8 +68,8 @@ std::optional<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uin
     }
     std::size_t done = 0;
     while (done < out.size()) {
-        const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
-                                  static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -206,7 +206,8 @@ std::optional<std::string> ReadFilePrefix(std::string_view devicePath, std::size
         return std::nullopt;
     }
     std::string bytes(maxBytes, '\0');
-    const auto n = file.ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+    const auto n =
+        file.ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
     if (!n) {
         return std::nullopt;
     }

@@ -140,7 +140,8 @@ std::vector<std::string> DeviceRoot::StorageCards() const {
             }
             const std::u16string name = Utf8ToUtf16(it->path().filename().string());
             if (name.size() >= kCardPrefix.size() &&
-                SameNameNoCase(std::u16string_view(name).substr(0, kCardPrefix.size()), kCardPrefix)) {
+                SameNameNoCase(std::u16string_view(name).substr(0, kCardPrefix.size()),
+                               kCardPrefix)) {
                 cards.push_back(WideToChar(name, name.size()));
             }
         }

@@ -16,8 +16,8 @@ MessageBoxHost*& HostSlot() {
 
 MessageBoxAnswer ConsoleMessageBoxHost::Show(std::u16string_view text, std::u16string_view caption,
                                              MessageBoxButtons buttons) {
-    const std::string line = caption.empty() ? Utf16ToUtf8(text)
-                                             : Utf16ToUtf8(caption) + ": " + Utf16ToUtf8(text);
+    const std::string line =
+        caption.empty() ? Utf16ToUtf8(text) : Utf16ToUtf8(caption) + ": " + Utf16ToUtf8(text);
     std::fprintf(stderr, "%s\n", line.c_str());
     switch (buttons) {
         case MessageBoxButtons::kOk:

@@ -19,7 +19,8 @@ class ByteReader {
 public:
     ByteReader() = default;
     explicit ByteReader(ByteSpan bytes, std::size_t position = 0)
-        : bytes_(bytes), position_(position <= bytes.size() ? position : bytes.size()),
+        : bytes_(bytes),
+          position_(position <= bytes.size() ? position : bytes.size()),
           failed_(position > bytes.size()) {}
 
     std::size_t Size() const { return bytes_.size(); }

@@ -101,8 +101,7 @@ bool ColorTable::SetColor(std::uint32_t stored, int row, int column) {
     return true;
 }
 
-bool ColorTable::SetColorDistinct(std::uint32_t stored, int row, int column,
-                                  int referenceColumn) {
+bool ColorTable::SetColorDistinct(std::uint32_t stored, int row, int column, int referenceColumn) {
     if (!InGrid(row, column)) {
         return false;
     }

@@ -11,7 +11,7 @@
 namespace kel {
 
 class DocumentLocation {
-  public:
+public:
     // The longest file name kept.
     static constexpr std::size_t kMaxFileName = 260;
 
@@ -30,7 +30,7 @@ class DocumentLocation {
     // compared by record and offset).
     bool Equals(const DocumentLocation& other) const;
 
-  private:
+private:
     LinkTarget target_;
     std::string fileName_;
 };

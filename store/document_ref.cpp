@@ -35,15 +35,19 @@ constexpr std::array<CompanionModuleRow, kCompanionModuleRows> kCompanionRows{{
 
 // What the tab fallback takes: any content category, but not the two categories that only
 // results documents carry.
-constexpr std::uint32_t kResultsOnly = ModuleCategory::kResultsOnlyA | ModuleCategory::kResultsOnlyB;
+constexpr std::uint32_t kResultsOnly =
+    ModuleCategory::kResultsOnlyA | ModuleCategory::kResultsOnlyB;
 
 }  // namespace
 
 DocumentRef::DocumentRef(std::string_view designated, std::string_view defaultModule,
                          std::uint32_t include, std::uint32_t exclude, bool useOverride,
                          std::string_view title)
-    : designated_(Cut(designated, kMaxName)), defaultModule_(Cut(defaultModule, kMaxName)),
-      useOverride_(useOverride), include_(include), exclude_(exclude),
+    : designated_(Cut(designated, kMaxName)),
+      defaultModule_(Cut(defaultModule, kMaxName)),
+      useOverride_(useOverride),
+      include_(include),
+      exclude_(exclude),
       title_(Cut(title, kMaxTitle)) {}
 
 void DocumentRef::Init() { *this = DocumentRef(); }

@@ -35,7 +35,7 @@ std::string_view WithoutExtension(std::string_view name) {
 // everything else by its short name.
 std::string_view SortKey(const FileEntry& entry) {
     return (entry.flags & ModuleCategory::kAudioBible) != 0 ? std::string_view(entry.name)
-                                                             : std::string_view(entry.shortName);
+                                                            : std::string_view(entry.shortName);
 }
 
 // Keys compare over the shorter of the two, so a name and its prefix compare equal.

@@ -41,13 +41,9 @@ LinkTarget& LinkTarget::operator=(LinkTarget&& other) noexcept {
     return *this;
 }
 
-LinkTarget& LinkTarget::Assign(const LinkTarget& other) {
-    return *this = other;
-}
+LinkTarget& LinkTarget::Assign(const LinkTarget& other) { return *this = other; }
 
-void LinkTarget::SetValue(const LinkTarget& other) {
-    *this = other;
-}
+void LinkTarget::SetValue(const LinkTarget& other) { *this = other; }
 
 void LinkTarget::Clear() {
     url_.reset();
@@ -108,7 +104,8 @@ int LinkTarget::ParseVerse(std::string_view text) {
         return 1;
     }
     const std::uint32_t book = ParseFirstNumber(copy.substr(0, firstDot));
-    const std::uint32_t chapter = ParseFirstNumber(copy.substr(firstDot + 1, secondDot - firstDot - 1));
+    const std::uint32_t chapter =
+        ParseFirstNumber(copy.substr(firstDot + 1, secondDot - firstDot - 1));
     const std::uint32_t verse = ParseFirstNumber(copy.substr(secondDot + 1));
     constexpr std::uint32_t kMax = std::numeric_limits<std::uint16_t>::max();
     // A number past 16 bits would wrap onto some other verse; refuse it instead.
@@ -160,13 +157,9 @@ void LinkTarget::SetRecordOffsetLink(std::uint16_t record, std::uint16_t offset)
     numbers_[1] = offset;
 }
 
-void LinkTarget::SetShortText(std::string_view text) {
-    StoreText(text, kMaxWord);
-}
+void LinkTarget::SetShortText(std::string_view text) { StoreText(text, kMaxWord); }
 
-void LinkTarget::SetText(std::string_view text) {
-    StoreText(text, kMaxText);
-}
+void LinkTarget::SetText(std::string_view text) { StoreText(text, kMaxText); }
 
 int LinkTarget::GetNoteLink(std::uint16_t& first, std::uint16_t& second, std::uint16_t& third,
                             std::uint16_t& fourth, std::uint16_t& note) const {

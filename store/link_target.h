@@ -38,7 +38,7 @@ enum LinkKind : std::int32_t {
 };
 
 class LinkTarget {
-  public:
+public:
     static constexpr std::size_t kNumberCount = 6;
     static constexpr std::size_t kTextSize = 64;
     // The longest text SetText keeps.
@@ -122,7 +122,7 @@ class LinkTarget {
     bool Equals(const LinkTarget& other, bool recordOnly = false) const;
     bool IsEqual(const LinkTarget& other) const { return Equals(other, false); }
 
-  private:
+private:
     // Sets the kind; the address goes when the value stops being a web address.
     void ChangeKind(std::int32_t kind);
     void StoreText(std::string_view text, std::size_t limit);

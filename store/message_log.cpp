@@ -48,9 +48,8 @@ platform::File OpenForAppending(std::string_view path) {
 platform::MessageBoxAnswer ShowBox(std::string_view text, std::string_view caption,
                                    std::size_t maxText, std::size_t maxCaption,
                                    platform::MessageBoxButtons buttons) {
-    return platform::CurrentMessageBoxHost().Show(platform::CharToWide(text, maxText),
-                                                  platform::CharToWide(caption, maxCaption),
-                                                  buttons);
+    return platform::CurrentMessageBoxHost().Show(
+        platform::CharToWide(text, maxText), platform::CharToWide(caption, maxCaption), buttons);
 }
 
 }  // namespace

@@ -10,12 +10,8 @@
 namespace kel {
 namespace {
 
-constexpr bool IsAsciiUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-constexpr bool IsAsciiLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
+constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;

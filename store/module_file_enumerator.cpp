@@ -96,8 +96,9 @@ std::optional<std::string> VideoShortName(std::string_view fileName) {
             return std::string(video.title);
         }
     }
-    const bool clip = (StartsWithNoCase(fileName, "Glim_a") && !StartsWithNoCase(fileName, "Glim_an")) ||
-                      (StartsWithNoCase(fileName, "Glim_v") && !StartsWithNoCase(fileName, "Glim_vt"));
+    const bool clip =
+        (StartsWithNoCase(fileName, "Glim_a") && !StartsWithNoCase(fileName, "Glim_an")) ||
+        (StartsWithNoCase(fileName, "Glim_v") && !StartsWithNoCase(fileName, "Glim_vt"));
     const std::size_t dash = fileName.find('-');
     if (!clip || fileName.size() <= 9 || dash == std::string_view::npos ||
         dash + 1 >= fileName.size()) {

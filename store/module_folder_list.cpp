@@ -15,9 +15,8 @@ std::string ModuleFolderList::At(std::size_t i) const {
 }
 
 bool ModuleFolderList::AddIfMissing(std::string_view folder) {
-    const bool listed = std::any_of(folders_.begin(), folders_.end(), [&](const std::string& f) {
-        return EqualsNoCase(f, folder);
-    });
+    const bool listed = std::any_of(folders_.begin(), folders_.end(),
+                                    [&](const std::string& f) { return EqualsNoCase(f, folder); });
     if (!listed) {
         Add(folder);
     }

@@ -112,36 +112,20 @@ static_assert(!HasCreator(FourCharCode("BIBB")) && !HasCreator(FourCharCode("BIB
 
 }  // namespace
 
-std::span<const BibleCreator> BibleCreators() {
-    return kBibleCreators;
-}
+std::span<const BibleCreator> BibleCreators() { return kBibleCreators; }
 
-bool IsBibleCreator(std::uint32_t creator) {
-    return HasCreator(creator);
-}
+bool IsBibleCreator(std::uint32_t creator) { return HasCreator(creator); }
 
-std::span<const std::string_view> EBookDictionaryTitles() {
-    return kEBookDictionaryTitles;
-}
+std::span<const std::string_view> EBookDictionaryTitles() { return kEBookDictionaryTitles; }
 
-std::span<const FixedTitle> TranslationTitles() {
-    return kTranslationTitles;
-}
+std::span<const FixedTitle> TranslationTitles() { return kTranslationTitles; }
 
-std::span<const FixedTitle> DailyReadingTitles() {
-    return kDailyReadingTitles;
-}
+std::span<const FixedTitle> DailyReadingTitles() { return kDailyReadingTitles; }
 
-std::span<const FixedTitle> ScreenModuleTitles() {
-    return kScreenModuleTitles;
-}
+std::span<const FixedTitle> ScreenModuleTitles() { return kScreenModuleTitles; }
 
-std::span<const FixedTitle> VideoTitles() {
-    return kVideoTitles;
-}
+std::span<const FixedTitle> VideoTitles() { return kVideoTitles; }
 
-std::span<const FixedTitle> StudyWorkTitles() {
-    return kStudyWorkTitles;
-}
+std::span<const FixedTitle> StudyWorkTitles() { return kStudyWorkTitles; }
 
 }  // namespace kel::module_names

@@ -160,9 +160,7 @@ void PdbHeader::SetName(std::string_view text) {
 
 PdbFile::PdbFile() = default;
 
-PdbFile::~PdbFile() {
-    Close();
-}
+PdbFile::~PdbFile() { Close(); }
 
 platform::File PdbFile::OpenHandle(std::string_view path) const {
     return platform::File::OpenExisting(path, mode_ == PdbMode::kRead

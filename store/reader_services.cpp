@@ -51,9 +51,7 @@ std::string ReaderServices::DatabaseDir() const { return std::string(); }
 
 std::string ReaderServices::DataFolder() const { return std::string(kDefaultDataFolder); }
 
-std::string ReaderServices::DownloadAddress() const {
-    return std::string(kDefaultDownloadAddress);
-}
+std::string ReaderServices::DownloadAddress() const { return std::string(kDefaultDownloadAddress); }
 
 std::optional<ScriptPosition> ReaderServices::CurrentScript() const { return std::nullopt; }
 

@@ -92,7 +92,8 @@ public:
 
     // The defaults of the standalone services.
     static constexpr std::string_view kDefaultDataFolder = "\\My Documents\\Bible\\";
-    static constexpr std::string_view kDefaultDownloadAddress = "https://kelvorander.example/modules";
+    static constexpr std::string_view kDefaultDownloadAddress =
+        "https://kelvorander.example/modules";
 
 private:
     std::unique_ptr<EngineBuffers> buffers_;

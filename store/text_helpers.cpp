@@ -65,9 +65,9 @@ int CompareStringsN(std::string_view a, std::string_view b, std::size_t n) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return ToUpperChar(x) == ToUpperChar(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return ToUpperChar(x) == ToUpperChar(y);
+           });
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -83,9 +83,8 @@ std::size_t FindNoCase(std::string_view text, std::string_view part) {
     if (part.empty()) {
         return 0;
     }
-    const auto found =
-        std::search(text.begin(), text.end(), part.begin(), part.end(),
-                    [](char x, char y) { return ToUpperChar(x) == ToUpperChar(y); });
+    const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                                   [](char x, char y) { return ToUpperChar(x) == ToUpperChar(y); });
     return found == text.end() ? std::string_view::npos
                                : static_cast<std::size_t>(found - text.begin());
 }

@@ -10,7 +10,9 @@ TEST(CodePage, Windows1252BothWays) {
     EXPECT_EQ(WideToChar(u"A\u20AC\u2026\u00E9\u0081"), "A\x80\x85\xE9\x81");
     EXPECT_EQ(WideToChar(u"\u05D0x"), "?x");  // Hebrew is not in the code page
     for (int c = 1; c < 256; ++c) {
-        EXPECT_EQ(static_cast<unsigned char>(Char16ToCp1252(Cp1252ToChar16(static_cast<unsigned char>(c)))), c);
+        EXPECT_EQ(static_cast<unsigned char>(
+                      Char16ToCp1252(Cp1252ToChar16(static_cast<unsigned char>(c)))),
+                  c);
     }
 }
 
@@ -43,11 +45,13 @@ TEST(CodePage, Utf8ToUtf16FollowsTheProgramsRules) {
     const Case cases[] = {
         {"\xC3\xA9", u"\u00E9"},
         {"\xE2\x82\xAC!", u"\u20AC!"},
-        {"a\x80" "b", u"ab"},                    // stray continuation byte skipped
-        {"a\xF0\x9F\x98\x80", u"a"},             // four-byte lead and its tail skipped
-        {"ab\xE2\x82", u"ab"},                   // sequence past the end ends the text
+        {"a\x80"
+         "b",
+         u"ab"},                                      // stray continuation byte skipped
+        {"a\xF0\x9F\x98\x80", u"a"},                  // four-byte lead and its tail skipped
+        {"ab\xE2\x82", u"ab"},                        // sequence past the end ends the text
         {std::string_view("a\xC3\0\xA9x", 5), u"a"},  // never reads past the terminator
-        {"\xC3\x29", u"\u00E9"},                 // following bytes are taken as they come
+        {"\xC3\x29", u"\u00E9"},                      // following bytes are taken as they come
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8ToUtf16(c.in), c.out) << c.in;

@@ -18,7 +18,8 @@ int RecordingReaderServices::ShowMessage(int code, std::string_view text,
 void RecordingReaderServices::ShowDetailedMessage(int code, std::string_view text,
                                                   std::string_view detail,
                                                   std::string_view caption) {
-    messages.push_back(Message{code, std::string(text) + std::string(detail), std::string(caption)});
+    messages.push_back(
+        Message{code, std::string(text) + std::string(detail), std::string(caption)});
 }
 
 void RecordingReaderServices::ShowNotice(std::u16string_view text) {

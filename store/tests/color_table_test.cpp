@@ -30,7 +30,7 @@ TEST(ColorTable, ResizeToZeroGivesTheDefaultSixByTwoGrid) {
     EXPECT_EQ(table.Columns(), 2);
     EXPECT_TRUE(table.GridSet());
     const std::uint32_t expected[6][2] = {
-        {0, 0xFFFFFF},      {0, 0xFFCC99},      {0, 0xCCFFFF},
+        {0, 0xFFFFFF},        {0, 0xFFCC99},        {0, 0xCCFFFF},
         {0x003300, 0xAAAAAA}, {0x003300, 0xAAAAAA}, {0x003300, 0xAAAAAA},
     };
     for (int row = 0; row < 6; ++row) {

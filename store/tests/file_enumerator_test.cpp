@@ -218,8 +218,8 @@ TEST_F(FileEnumeratorTest, UnreadableHeadersDropTheFileUserFilesGoByName) {
     root.MakeFolder("Bible/Folder.pdb");
     ModuleFileEnumerator library;
     const std::vector<FileEntry> entries = ReadAll(library);
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{"bkm_Mine", "Genesis-High", "Good",
-                                                        "note_Kelvorander"}));
+    EXPECT_EQ(Names(entries),
+              (std::vector<std::string>{"bkm_Mine", "Genesis-High", "Good", "note_Kelvorander"}));
     EXPECT_EQ(entries[0].flags, kBookmarks);
     EXPECT_EQ(entries[1].flags, kHighlights);
     EXPECT_EQ(entries[3].flags, kPersonalNotes);
@@ -339,7 +339,8 @@ class FixedScan : public FileEnumerator {
 public:
     explicit FixedScan(std::vector<FileEntry> files) : files_(std::move(files)) {}
     std::optional<std::string> CurrentFolder() const override {
-        return next_ == 0 ? std::nullopt : std::optional<std::string>("\\Folder" + std::to_string(next_) + "\\");
+        return next_ == 0 ? std::nullopt
+                          : std::optional<std::string>("\\Folder" + std::to_string(next_) + "\\");
     }
 
 protected:

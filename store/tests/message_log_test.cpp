@@ -45,10 +45,10 @@ TEST_F(MessageLogTest, OpensMessageLogInTheDataFolderAndSwitchesLoggingOn) {
     EXPECT_TRUE(MessageLog::LoggingOn());
     EXPECT_EQ(MessageLog::Path(), "\\My Documents\\Bible\\MessageLog.txt");
     const std::string text = root.ReadFile(kLogFile);
-    EXPECT_TRUE(std::regex_match(
-        text, std::regex("Message log file opened (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
-                         "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                         "[1-9][0-9]? [0-9]+:[0-9]+:[0-9]+ [0-9]{4}\n")))
+    EXPECT_TRUE(
+        std::regex_match(text, std::regex("Message log file opened (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
+                                          "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                                          "[1-9][0-9]? [0-9]+:[0-9]+:[0-9]+ [0-9]{4}\n")))
         << text;
     EXPECT_TRUE(boxes.Boxes().empty());
 }

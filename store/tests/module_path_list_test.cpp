@@ -14,10 +14,11 @@ TEST(ModulePathList, ScansCardsAndTheirPathFiles) {
     root.MakeFolder("Storage Card2");
     ModulePathList list;
     list.ScanStorageCards();
-    EXPECT_EQ(list.CardFolders(), (std::vector<std::string>{"\\Storage Card\\", "\\Storage Card2\\"}));
-    EXPECT_EQ(list.IniFolders(),
-              (std::vector<std::string>{"\\Storage Card\\Bible\\", "\\Storage Card\\Docs\\Modules\\",
-                                        "\\Storage Card\\Bible\\"}));  // duplicates stay
+    EXPECT_EQ(list.CardFolders(),
+              (std::vector<std::string>{"\\Storage Card\\", "\\Storage Card2\\"}));
+    EXPECT_EQ(list.IniFolders(), (std::vector<std::string>{
+                                     "\\Storage Card\\Bible\\", "\\Storage Card\\Docs\\Modules\\",
+                                     "\\Storage Card\\Bible\\"}));  // duplicates stay
     EXPECT_TRUE(list.HasIniFolder("\\Storage Card\\Bible\\"));
     EXPECT_FALSE(list.HasIniFolder("\\storage card\\Bible\\"));
     EXPECT_EQ(list.CardFolderAt(2), "");
@@ -51,7 +52,8 @@ TEST(ModuleFolderList, AddsOnceWithoutRegardToCaseAndPutsFirst) {
     EXPECT_TRUE(folders.AddIfMissing("\\Modules\\"));
     EXPECT_FALSE(folders.AddIfMissing("\\MODULES\\"));
     folders.PutFirst("\\modules\\");
-    EXPECT_EQ(folders.Folders(), (std::vector<std::string>{"\\modules\\", "\\My Documents\\Bible\\"}));
+    EXPECT_EQ(folders.Folders(),
+              (std::vector<std::string>{"\\modules\\", "\\My Documents\\Bible\\"}));
     EXPECT_EQ(folders.At(5), "");
     folders.Clear();
 }

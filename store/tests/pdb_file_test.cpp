@@ -101,7 +101,7 @@ std::string Image(const std::vector<std::string>& records, std::string_view gap 
 }
 
 class PdbFileTest : public ::testing::Test {
-  protected:
+protected:
     PdbFileTest() {
         ModuleFolderList::Instance().Clear();
         ModulePathList::Instance().Clear();

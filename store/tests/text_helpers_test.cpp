@@ -41,11 +41,9 @@ TEST(AppendStringN, AppendsAtMostNAndAlwaysTerminatesInsideTheField) {
         std::string_view result;
     };
     const Case cases[] = {
-        {"cdef", 2, 8, "abcd"},
-        {"cd", 10, 8, "abcd"},
+        {"cdef", 2, 8, "abcd"},       {"cd", 10, 8, "abcd"},
         {"cdefghij", 10, 6, "abcde"},  // cut to the room left before the terminator
-        {"cd", 0, 8, "ab"},
-        {"cd", 5, 3, "ab"},  // a full field stays as it is
+        {"cd", 0, 8, "ab"},           {"cd", 5, 3, "ab"},  // a full field stays as it is
     };
     for (const Case& c : cases) {
         std::string buffer("ab\0#######", 10);
@@ -76,11 +74,9 @@ TEST(CompareStrings, DifferenceOfTheFirstDifferingUnsignedBytes) {
         int result;
     };
     const Case cases[] = {
-        {"abc", "abc", 0},
-        {"abc", "abd", -1},
-        {"ab", "abc", -'c'},
-        {"abc", "ab", 'c'},
-        {"\xE9", "a", 0xE9 - 'a'},  // unsigned: accented letters sort after ASCII
+        {"abc", "abc", 0},  {"abc", "abd", -1},        {"ab", "abc", -'c'},
+        {"abc", "ab", 'c'}, {"\xE9", "a", 0xE9 - 'a'},  // unsigned: accented letters sort after
+                                                        // ASCII
         {"", "", 0},
     };
     for (const Case& c : cases) {
@@ -128,15 +124,11 @@ TEST(CompareNoCaseN, BitFoldsAndOrdersTheLongerTextHigher) {
         int result;
     };
     const Case cases[] = {
-        {"Gen", "GENESIS", 3, 0},
-        {"Ge", "GEN", 3, -1},
-        {"GEN", "Ge", 3, 1},
-        {"Gen", "Gen", 10, 0},  // both end together
-        {"abc", "ABD", 2, 0},
-        {"abc", "ABD", 3, -1},
-        {"b", "A", 1, 1},
-        {"[", "{", 1, 0},        // bit folding makes these equal
-        {"\xE9", "a", 1, 1},     // unsigned bytes
+        {"Gen", "GENESIS", 3, 0}, {"Ge", "GEN", 3, -1},
+        {"GEN", "Ge", 3, 1},      {"Gen", "Gen", 10, 0},  // both end together
+        {"abc", "ABD", 2, 0},     {"abc", "ABD", 3, -1},
+        {"b", "A", 1, 1},         {"[", "{", 1, 0},  // bit folding makes these equal
+        {"\xE9", "a", 1, 1},                         // unsigned bytes
         {"x", "y", 0, 0},
     };
     for (const Case& c : cases) {
@@ -250,16 +242,16 @@ TEST(ReplaceSubstring, ResumesInsideTheReplacementAndStopsByTheRemainingLength) 
         std::size_t count;
     };
     const Case cases[] = {
-        {"a   b", "  ", " ", "a  b", 1},    // three blanks become two
-        {"a    b", "  ", " ", "a  b", 2},   // four blanks too: the count met the rest
+        {"a   b", "  ", " ", "a  b", 1},   // three blanks become two
+        {"a    b", "  ", " ", "a  b", 2},  // four blanks too: the count met the rest
         {"x, y, z", ", ", ",", "x,y,z", 2},
-        {"a,,,,", ",", ";", "a;;,,", 2},     // stops once the count reaches the rest's length
-        {"a,,bcde", ",", "", "a,bcde", 1},   // the resumed search skips the next character
-        {"a,", ",", "", "a", 1},             // resuming past the end stops cleanly
-        {"abc", "b", "b", "abc", 0},         // equal pattern and replacement
+        {"a,,,,", ",", ";", "a;;,,", 2},    // stops once the count reaches the rest's length
+        {"a,,bcde", ",", "", "a,bcde", 1},  // the resumed search skips the next character
+        {"a,", ",", "", "a", 1},            // resuming past the end stops cleanly
+        {"abc", "b", "b", "abc", 0},        // equal pattern and replacement
         {"", "a", "", "", 0},
         {"abc", "x", "", "abc", 0},
-        {"abc", "b", "xyz", "abc", 0},       // a longer replacement is refused
+        {"abc", "b", "xyz", "abc", 0},  // a longer replacement is refused
         {"abc", "", "", "abc", 0},
     };
     for (const Case& c : cases) {
@@ -330,12 +322,9 @@ TEST(CharacterClasses, TextTests) {
         bool allDigits;
     };
     const Case cases[] = {
-        {"", false, true, false, true},
-        {"123", true, true, true, true},
-        {"1 2", true, true, true, false},
-        {" 12", false, true, true, false},
-        {"Gen 1", false, false, true, false},
-        {"abc", false, false, false, false},
+        {"", false, true, false, true},       {"123", true, true, true, true},
+        {"1 2", true, true, true, false},     {" 12", false, true, true, false},
+        {"Gen 1", false, false, true, false}, {"abc", false, false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StartsWithDigit(c.text), c.startsWithDigit) << c.text;
@@ -354,9 +343,14 @@ TEST(ParseDecimal, SkipsBlanksOnlyAndReportsWhetherADigitWasRead) {
         bool ok;
     };
     const Case cases[] = {
-        {" 42abc", 42, true}, {"x42", 0, false},     {"", 0, false},
-        {"   ", 0, false},    {"\t7", 0, false},     {"-5", 0, false},
-        {"0", 0, true},       {"4294967295", UINT32_MAX, true},
+        {" 42abc", 42, true},
+        {"x42", 0, false},
+        {"", 0, false},
+        {"   ", 0, false},
+        {"\t7", 0, false},
+        {"-5", 0, false},
+        {"0", 0, true},
+        {"4294967295", UINT32_MAX, true},
         {"4294967296", UINT32_MAX, true},  // an overlong number does not wrap to a small one
         {"99999999999", UINT32_MAX, true},
     };
@@ -468,7 +462,8 @@ TEST(TokenSplitter, PiecesAtAWholeSeparatorString) {
         {"a.", ".", {"a", ""}},
         {"", ".", {""}},
         {"a.b", "", {"a.b"}},  // an empty separator does not split
-        {std::string(100, 'x') + " " + std::string(30, 'y'), " ",
+        {std::string(100, 'x') + " " + std::string(30, 'y'),
+         " ",
          {std::string(100, 'x'), std::string(19, 'y')}},  // the copy holds 120 characters
     };
     for (const Case& c : cases) {
@@ -504,11 +499,8 @@ protected:
     void TearDown() override { platform::SetStringTable(nullptr); }
 
     platform::StringTable table_{
-        {1, u"Small|Medium|Large"},
-        {2, u""},
-        {3, u"Caf\u00E9 \u05D0"},
-        {4, std::u16string(300, u'z')},
-        {5, u"a||b|"},
+        {1, u"Small|Medium|Large"},     {2, u""},      {3, u"Caf\u00E9 \u05D0"},
+        {4, std::u16string(300, u'z')}, {5, u"a||b|"},
     };
 };
 

@@ -110,8 +110,9 @@ int RunLibrary(Args args) {
     kel::FileEnumerator& library = kel::ModuleFileEnumerator::Shared();
     library.Clear();
     while (const kel::FileEntry* entry = library.NextEntry()) {
-        std::cout << entry->flags << '\t' << Escaped(kel::platform::Cp1252ToUtf8(entry->name), false)
-                  << '\t' << Escaped(kel::platform::Cp1252ToUtf8(entry->shortName), false) << '\n';
+        std::cout << entry->flags << '\t'
+                  << Escaped(kel::platform::Cp1252ToUtf8(entry->name), false) << '\t'
+                  << Escaped(kel::platform::Cp1252ToUtf8(entry->shortName), false) << '\n';
     }
     return 0;
 }
