@@ -1,6 +1,7 @@
 #include "store/book_name_table.h"
 
 #include <algorithm>
+#include <array>
 
 #include "store/text_helpers.h"
 
@@ -144,40 +145,47 @@ bool IsWholeOf(std::string_view name, std::string_view text) {
     return name.size() == text.size() && IsPrefixOf(name, text);
 }
 
+// The columns of every entry (index 0 unused), found once by walking the list.
+using EntryColumns = std::array<std::string_view, BookNameTable::kThirdAltColumn + 1>;
+constexpr auto kEntries = [] {
+    std::array<EntryColumns, BookNameTable::kBookCount + 1> entries{};
+    const std::string_view list = kBuiltInList;
+    std::size_t at = 0;
+    while (at < list.size() && list[at] == '|') {
+        std::size_t book = 0;
+        for (++at; list[at] != ','; ++at) {
+            book = book * 10 + static_cast<std::size_t>(list[at] - '0');
+        }
+        std::size_t column = 0;
+        for (++at; at < list.size() && list[at] != '|'; ++column) {
+            const std::size_t comma = list.find(',', at);
+            entries.at(book).at(column) = list.substr(at, comma - at);
+            at = comma + 1;
+        }
+    }
+    return entries;
+}();
+
+constexpr bool EveryBookIsNamed() {
+    for (std::size_t book = 1; book < kEntries.size(); ++book) {
+        if (kEntries[book][BookNameTable::kShortColumn].empty() ||
+            kEntries[book][BookNameTable::kFullColumn].empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryBookIsNamed());
+
 }  // namespace
 
 std::string_view BookNameTable::BuiltInList() { return kBuiltInList; }
 
-std::size_t BookNameTable::FindEntry(std::string_view list, std::uint16_t book) {
-    const std::string key = "|" + FormatInteger(book) + ",";
-    const std::size_t at = list.find(key);
-    return at == std::string_view::npos ? at : at + key.size();
-}
-
-std::size_t BookNameTable::SkipColumns(std::string_view list, std::size_t position,
-                                       std::int32_t count) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (position >= list.size() || list[position] == '|') {
-            break;  // the entry has no such column: never step into the next book
-        }
-        const std::size_t comma = list.find(',', position);
-        position = comma == std::string_view::npos ? list.size() : comma + 1;
-    }
-    return position;
-}
-
-std::string_view BookNameTable::ColumnText(std::string_view list, std::uint16_t book,
-                                           std::int32_t column) {
-    const std::size_t entry = column < 0 ? std::string_view::npos : FindEntry(list, book);
-    if (entry == std::string_view::npos) {
+std::string_view BookNameTable::ColumnText(std::uint16_t book, std::int32_t column) {
+    if (book == 0 || book > kBookCount || column < 0 || column > kThirdAltColumn) {
         return {};
     }
-    const std::size_t position = SkipColumns(list, entry, column);
-    if (position >= list.size() || list[position] == '|') {
-        return {};
-    }
-    const std::size_t comma = list.find(',', position);
-    return list.substr(position, comma == std::string_view::npos ? comma : comma - position);
+    return kEntries[book][static_cast<std::size_t>(column)];
 }
 
 void BookNameTable::CopyColumn(std::string_view column) {
@@ -187,11 +195,11 @@ void BookNameTable::CopyColumn(std::string_view column) {
 }
 
 std::string BookNameTable::LoadName(std::uint16_t book, std::int32_t column) {
-    if (list_.empty() || book != cachedBook_ || column != cachedColumn_) {
-        list_ = kBuiltInList;
+    if (!loaded_ || book != cachedBook_ || column != cachedColumn_) {
+        loaded_ = true;
         cachedBook_ = book;
         cachedColumn_ = column;
-        CopyColumn(ColumnText(list_, book, column));
+        CopyColumn(ColumnText(book, column));
     }
     return std::string(name_.data());
 }
@@ -200,7 +208,7 @@ BookNameTable::BookMatch BookNameTable::MatchBook(std::string& text) const {
     ToUpperString(text);
     const std::string_view typed = text;
     const auto name = [](int book, std::int32_t column) {
-        return ColumnText(kBuiltInList, static_cast<std::uint16_t>(book), column);
+        return ColumnText(static_cast<std::uint16_t>(book), column);
     };
     const auto found = [](int book, std::size_t length) {
         return BookMatch{static_cast<std::uint16_t>(book), length};

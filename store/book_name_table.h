@@ -71,22 +71,16 @@ public:
     static std::uint16_t BuiltInChapterCount(std::uint16_t book);
 
 private:
-    // Position just behind "|n," of the book's entry, npos when the list has none.
-    static std::size_t FindEntry(std::string_view list, std::uint16_t book);
-    // Steps over count columns from position; stops at the next entry or the end of the list.
-    static std::size_t SkipColumns(std::string_view list, std::size_t position,
-                                   std::int32_t count);
-    // The text of a column of a book's entry (up to its comma); empty when missing.
-    static std::string_view ColumnText(std::string_view list, std::uint16_t book,
-                                       std::int32_t column);
+    // A column of a book's entry in the built-in list; empty when missing.
+    static std::string_view ColumnText(std::uint16_t book, std::int32_t column);
     // Copies a column into the name buffer, cut to kMaxName characters.
     void CopyColumn(std::string_view column);
 
     std::array<char, kNameSize> name_{};
     std::uint16_t cachedBook_ = 0;
     std::int32_t cachedColumn_ = 0;
-    // The list the held name came from; empty until the first load.
-    std::string_view list_;
+    // Whether the buffer holds the name of cachedBook_ and cachedColumn_.
+    bool loaded_ = false;
 };
 
 }  // namespace kel
