@@ -631,7 +631,12 @@ uint16_t VerseRef::BuiltInVerses() {
     if (book_ == kSirach && chapter_ == kSirachPrologue) {
         return kSirachPrologueVerses;
     }
-    if (chapter_ > ChaptersInBook(0)) {
+    // A book source counts the parts it has, not the book's chapters: its chapter numbers are
+    // bounded by the built-in chapters that the verse table holds.
+    const uint16_t chapters = kind_ == VersificationKind::BookSource
+                                  ? BookNameTable::BuiltInChapterCount(book_)
+                                  : ChaptersInBook(0);
+    if (chapter_ > chapters) {
         return 1;
     }
     return TableVerseCount(book_, chapter_);
