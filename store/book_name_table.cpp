@@ -100,15 +100,14 @@ constexpr std::string_view kBuiltInList =
 // One (book, chapter count) pair per book 1 to 85. Books 1-66 have the chapters of the
 // Protestant canon (1189 in all).
 constexpr std::uint8_t kChapterTable[] = {
-    1,  50, 2,  40, 3,  27, 4,  36, 5,  34, 6,  24, 7,  21, 8,  4,  9,  31, 10, 24,
-    11, 22, 12, 25, 13, 29, 14, 36, 15, 10, 16, 13, 17, 10, 18, 42, 19, 150, 20, 31,
-    21, 12, 22, 8,  23, 66, 24, 52, 25, 5,  26, 48, 27, 12, 28, 14, 29, 3,  30, 9,
-    31, 1,  32, 4,  33, 7,  34, 3,  35, 3,  36, 3,  37, 2,  38, 14, 39, 4,  40, 28,
-    41, 16, 42, 24, 43, 21, 44, 28, 45, 16, 46, 16, 47, 13, 48, 6,  49, 6,  50, 4,
-    51, 4,  52, 5,  53, 3,  54, 6,  55, 4,  56, 3,  57, 1,  58, 13, 59, 5,  60, 5,
-    61, 3,  62, 5,  63, 1,  64, 1,  65, 1,  66, 22, 67, 14, 68, 16, 69, 15, 70, 19,
-    71, 51, 72, 5,  73, 1,  74, 1,  75, 1,  76, 1,  77, 16, 78, 15, 79, 9,  80, 1,
-    81, 1,  82, 7,  83, 16, 84, 18, 85, 3,
+    1,  50, 2,  40, 3,  27, 4,  36, 5,  34, 6,  24, 7,  21, 8,  4,   9,  31, 10, 24, 11, 22,
+    12, 25, 13, 29, 14, 36, 15, 10, 16, 13, 17, 10, 18, 42, 19, 150, 20, 31, 21, 12, 22, 8,
+    23, 66, 24, 52, 25, 5,  26, 48, 27, 12, 28, 14, 29, 3,  30, 9,   31, 1,  32, 4,  33, 7,
+    34, 3,  35, 3,  36, 3,  37, 2,  38, 14, 39, 4,  40, 28, 41, 16,  42, 24, 43, 21, 44, 28,
+    45, 16, 46, 16, 47, 13, 48, 6,  49, 6,  50, 4,  51, 4,  52, 5,   53, 3,  54, 6,  55, 4,
+    56, 3,  57, 1,  58, 13, 59, 5,  60, 5,  61, 3,  62, 5,  63, 1,   64, 1,  65, 1,  66, 22,
+    67, 14, 68, 16, 69, 15, 70, 19, 71, 51, 72, 5,  73, 1,  74, 1,   75, 1,  76, 1,  77, 16,
+    78, 15, 79, 9,  80, 1,  81, 1,  82, 7,  83, 16, 84, 18, 85, 3,
 };
 static_assert(sizeof(kChapterTable) == 2 * BookNameTable::kBookCount);
 
@@ -132,9 +131,8 @@ constexpr std::uint16_t kMark = 41;
 
 // The names a book can be typed as beyond its short name, in the order they are tried (the
 // third alternative is only stored).
-constexpr std::int32_t kMatchedLongColumns[] = {BookNameTable::kFullColumn,
-                                                BookNameTable::kFirstAltColumn,
-                                                BookNameTable::kSecondAltColumn};
+constexpr std::int32_t kMatchedLongColumns[] = {
+    BookNameTable::kFullColumn, BookNameTable::kFirstAltColumn, BookNameTable::kSecondAltColumn};
 
 // The stored name is a prefix of the text (bit folding, over the name's length).
 bool IsPrefixOf(std::string_view name, std::string_view text) {
@@ -234,8 +232,7 @@ BookNameTable::BookMatch BookNameTable::MatchBook(std::string& text) const {
     }
     const auto longNames = [&](int book) -> BookMatch {
         for (const std::int32_t column : kMatchedLongColumns) {
-            if (const std::string_view longName = name(book, column);
-                IsPrefixOf(longName, typed)) {
+            if (const std::string_view longName = name(book, column); IsPrefixOf(longName, typed)) {
                 return found(book, longName.size());
             }
         }

@@ -33,10 +33,10 @@ constexpr uint8_t kLastAdditionCode = 236;
 // Tobit and Judith after Nehemiah, 1 and 2 Maccabees after Esther, Wisdom and Sirach after the
 // Song of Solomon, Baruch after Lamentations.
 constexpr uint8_t kCanon[] = {
-    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 67, 68, 17, 77, 78,
-    18, 19, 20, 21, 22, 70, 71, 23, 24, 25, 72, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
-    36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
-    57, 58, 59, 60, 61, 62, 63, 64, 65, 66,
+    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 67, 68, 17,
+    77, 78, 18, 19, 20, 21, 22, 70, 71, 23, 24, 25, 72, 26, 27, 28, 29, 30, 31,
+    32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50,
+    51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66,
 };
 static_assert(std::size(kCanon) == 73);
 
@@ -97,22 +97,21 @@ constexpr uint8_t kJob[] = {22, 13, 26, 21, 27, 30, 21, 22, 35, 22, 20, 25, 28, 
                             35, 22, 16, 21, 29, 29, 34, 30, 17, 25, 6,  14, 23, 28,
                             25, 31, 40, 22, 33, 37, 16, 33, 24, 41, 30, 24, 34, 17};
 constexpr uint8_t kPsalms[] = {
-    6,  12, 8,  8,  12, 10, 17, 9,  20, 18, 7,  8,  6,  7,  5,  11, 15, 50, 14, 9,  13, 31,
-    6,  10, 22, 12, 14, 9,  11, 12, 24, 11, 22, 22, 28, 12, 40, 22, 13, 17, 13, 11, 5,  26,
-    17, 11, 9,  14, 20, 23, 19, 9,  6,  7,  23, 13, 11, 11, 17, 12, 8,  12, 11, 10, 13, 20,
-    7,  35, 36, 5,  24, 20, 28, 23, 10, 12, 20, 72, 13, 19, 16, 8,  18, 12, 13, 17, 7,  18,
-    52, 17, 16, 15, 5,  23, 11, 13, 12, 9,  9,  5,  8,  28, 22, 35, 45, 48, 43, 13, 31, 7,
-    10, 10, 9,  8,  18, 19, 2,  29, 176, 7, 8,  9,  4,  8,  5,  6,  5,  6,  8,  8,  3,  18,
-    3,  3,  21, 26, 9,  8,  24, 13, 10, 7,  12, 15, 21, 10, 20, 14, 9,  6};
+    6,  12, 8,  8,  12, 10, 17, 9,  20,  18, 7,  8,  6,  7,  5,  11, 15, 50, 14, 9,  13, 31,
+    6,  10, 22, 12, 14, 9,  11, 12, 24,  11, 22, 22, 28, 12, 40, 22, 13, 17, 13, 11, 5,  26,
+    17, 11, 9,  14, 20, 23, 19, 9,  6,   7,  23, 13, 11, 11, 17, 12, 8,  12, 11, 10, 13, 20,
+    7,  35, 36, 5,  24, 20, 28, 23, 10,  12, 20, 72, 13, 19, 16, 8,  18, 12, 13, 17, 7,  18,
+    52, 17, 16, 15, 5,  23, 11, 13, 12,  9,  9,  5,  8,  28, 22, 35, 45, 48, 43, 13, 31, 7,
+    10, 10, 9,  8,  18, 19, 2,  29, 176, 7,  8,  9,  4,  8,  5,  6,  5,  6,  8,  8,  3,  18,
+    3,  3,  21, 26, 9,  8,  24, 13, 10,  7,  12, 15, 21, 10, 20, 14, 9,  6};
 constexpr uint8_t kProverbs[] = {33, 22, 35, 27, 23, 35, 27, 36, 18, 32, 31, 28, 25, 35, 33, 33,
                                  28, 24, 29, 30, 31, 29, 35, 34, 28, 28, 27, 28, 27, 33, 31};
 constexpr uint8_t kEcclesiastes[] = {18, 26, 22, 16, 20, 12, 29, 17, 18, 20, 10, 14};
 constexpr uint8_t kSongOfSolomon[] = {17, 17, 11, 16, 16, 13, 13, 14};
-constexpr uint8_t kIsaiah[] = {31, 22, 26, 6,  30, 13, 25, 22, 21, 34, 16, 6,  22, 32,
-                               9,  14, 14, 7,  25, 6,  17, 25, 18, 23, 12, 21, 13, 29,
-                               24, 33, 9,  20, 24, 17, 10, 22, 38, 22, 8,  31, 29, 25,
-                               28, 28, 25, 13, 15, 22, 26, 11, 23, 15, 12, 17, 13, 12,
-                               21, 14, 21, 22, 11, 12, 19, 12, 25, 24};
+constexpr uint8_t kIsaiah[] = {31, 22, 26, 6,  30, 13, 25, 22, 21, 34, 16, 6,  22, 32, 9,  14, 14,
+                               7,  25, 6,  17, 25, 18, 23, 12, 21, 13, 29, 24, 33, 9,  20, 24, 17,
+                               10, 22, 38, 22, 8,  31, 29, 25, 28, 28, 25, 13, 15, 22, 26, 11, 23,
+                               15, 12, 17, 13, 12, 21, 14, 21, 22, 11, 12, 19, 12, 25, 24};
 constexpr uint8_t kJeremiah[] = {19, 37, 25, 31, 31, 30, 34, 22, 26, 25, 23, 17, 27,
                                  22, 21, 21, 27, 23, 15, 18, 14, 30, 40, 10, 38, 24,
                                  22, 17, 32, 24, 40, 44, 26, 22, 19, 32, 21, 28, 18,
@@ -187,24 +186,24 @@ struct VerseRow {
 
 // One row per book of the canon, in canon order.
 constexpr VerseRow kVerseRows[] = {
-    {1, kGenesis},        {2, kExodus},        {3, kLeviticus},      {4, kNumbers},
-    {5, kDeuteronomy},    {6, kJoshua},        {7, kJudges},         {8, kRuth},
-    {9, k1Samuel},        {10, k2Samuel},      {11, k1Kings},        {12, k2Kings},
-    {13, k1Chronicles},   {14, k2Chronicles},  {15, kEzra},          {16, kNehemiah},
-    {67, kTobit},         {68, kJudith},       {17, kEstherVerses},  {77, k1Maccabees},
-    {78, k2Maccabees},    {18, kJob},          {19, kPsalms},        {20, kProverbs},
-    {21, kEcclesiastes},  {22, kSongOfSolomon}, {70, kWisdom},       {71, kSirachVerses},
-    {23, kIsaiah},        {24, kJeremiah},     {25, kLamentations},  {72, kBaruch},
-    {26, kEzekiel},       {27, kDanielVerses}, {28, kHosea},         {29, kJoel},
-    {30, kAmos},          {31, kObadiah},      {32, kJonah},         {33, kMicah},
-    {34, kNahum},         {35, kHabakkuk},     {36, kZephaniah},     {37, kHaggai},
-    {38, kZechariah},     {39, kMalachiVerses}, {40, kMatthew},      {41, kMark},
-    {42, kLuke},          {43, kJohn},         {44, kActs},          {45, kRomans},
-    {46, k1Corinthians},  {47, k2Corinthians}, {48, kGalatians},     {49, kEphesians},
-    {50, kPhilippians},   {51, kColossians},   {52, k1Thessalonians}, {53, k2Thessalonians},
-    {54, k1Timothy},      {55, k2Timothy},     {56, kTitus},         {57, kPhilemon},
-    {58, kHebrews},       {59, kJames},        {60, k1Peter},        {61, k2Peter},
-    {62, k1John},         {63, k2John},        {64, k3John},         {65, kJude},
+    {1, kGenesis},       {2, kExodus},         {3, kLeviticus},       {4, kNumbers},
+    {5, kDeuteronomy},   {6, kJoshua},         {7, kJudges},          {8, kRuth},
+    {9, k1Samuel},       {10, k2Samuel},       {11, k1Kings},         {12, k2Kings},
+    {13, k1Chronicles},  {14, k2Chronicles},   {15, kEzra},           {16, kNehemiah},
+    {67, kTobit},        {68, kJudith},        {17, kEstherVerses},   {77, k1Maccabees},
+    {78, k2Maccabees},   {18, kJob},           {19, kPsalms},         {20, kProverbs},
+    {21, kEcclesiastes}, {22, kSongOfSolomon}, {70, kWisdom},         {71, kSirachVerses},
+    {23, kIsaiah},       {24, kJeremiah},      {25, kLamentations},   {72, kBaruch},
+    {26, kEzekiel},      {27, kDanielVerses},  {28, kHosea},          {29, kJoel},
+    {30, kAmos},         {31, kObadiah},       {32, kJonah},          {33, kMicah},
+    {34, kNahum},        {35, kHabakkuk},      {36, kZephaniah},      {37, kHaggai},
+    {38, kZechariah},    {39, kMalachiVerses}, {40, kMatthew},        {41, kMark},
+    {42, kLuke},         {43, kJohn},          {44, kActs},           {45, kRomans},
+    {46, k1Corinthians}, {47, k2Corinthians},  {48, kGalatians},      {49, kEphesians},
+    {50, kPhilippians},  {51, kColossians},    {52, k1Thessalonians}, {53, k2Thessalonians},
+    {54, k1Timothy},     {55, k2Timothy},      {56, kTitus},          {57, kPhilemon},
+    {58, kHebrews},      {59, kJames},         {60, k1Peter},         {61, k2Peter},
+    {62, k1John},        {63, k2John},         {64, k3John},          {65, kJude},
     {66, kRevelation},
 };
 static_assert(std::size(kVerseRows) == std::size(kCanon));
@@ -305,8 +304,7 @@ std::string ChapterLabel(uint16_t book, uint16_t chapter, bool prologueAtAnyAddi
     if (HasLetteredChapters(book) && chapter >= kFirstAddition && chapter <= 'Z' + kLetterBase) {
         return std::string(1, static_cast<char>(chapter - kLetterBase));
     }
-    if (book == kSirach &&
-        (prologueAtAnyAddition ? chapter > 100 : chapter == kSirachPrologue)) {
+    if (book == kSirach && (prologueAtAnyAddition ? chapter > 100 : chapter == kSirachPrologue)) {
         return "P";
     }
     return FormatInteger(chapter);
@@ -437,17 +435,17 @@ uint16_t VerseRef::FindInList(uint16_t book) {
 void VerseRef::SetBook(uint16_t book) {
     book_ = book;
     switch (kind_) {
-    case VersificationKind::ModuleBookTable:
-    case VersificationKind::PerBookFiles:
-        bookIndex_ = FindInList(book);
-        break;
-    case VersificationKind::BookRange:
-        bookIndex_ = book >= firstBook_ && book <= lastBook_ ? book : kNotInList;
-        break;
-    case VersificationKind::BuiltInCanon:
-    case VersificationKind::BookSource:
-        bookIndex_ = InCanon(book) ? book : kNotInList;
-        break;
+        case VersificationKind::ModuleBookTable:
+        case VersificationKind::PerBookFiles:
+            bookIndex_ = FindInList(book);
+            break;
+        case VersificationKind::BookRange:
+            bookIndex_ = book >= firstBook_ && book <= lastBook_ ? book : kNotInList;
+            break;
+        case VersificationKind::BuiltInCanon:
+        case VersificationKind::BookSource:
+            bookIndex_ = InCanon(book) ? book : kNotInList;
+            break;
     }
 }
 
@@ -459,22 +457,22 @@ void VerseRef::Set(uint16_t book, uint16_t chapter, uint16_t verse) {
 
 uint16_t VerseRef::BookCount() {
     switch (kind_) {
-    case VersificationKind::ModuleBookTable:
-        if (cachedBookCount_ == 0) {
-            cachedBookCount_ = TableBookCount();
-        }
-        return cachedBookCount_;
-    case VersificationKind::PerBookFiles:
-        if (cachedBookCount_ == 0 && owner_ != nullptr) {
-            cachedBookCount_ = owner_->PerBookFileCount();
-        }
-        return cachedBookCount_;
-    case VersificationKind::BookRange:
-        return lastBook_ >= firstBook_ ? U16(lastBook_ - firstBook_ + 1) : 0;
-    case VersificationKind::BuiltInCanon:
-        return U16(std::size(kCanon));
-    case VersificationKind::BookSource:
-        return bookSource_ != nullptr ? bookSource_->BookCount() : 0;
+        case VersificationKind::ModuleBookTable:
+            if (cachedBookCount_ == 0) {
+                cachedBookCount_ = TableBookCount();
+            }
+            return cachedBookCount_;
+        case VersificationKind::PerBookFiles:
+            if (cachedBookCount_ == 0 && owner_ != nullptr) {
+                cachedBookCount_ = owner_->PerBookFileCount();
+            }
+            return cachedBookCount_;
+        case VersificationKind::BookRange:
+            return lastBook_ >= firstBook_ ? U16(lastBook_ - firstBook_ + 1) : 0;
+        case VersificationKind::BuiltInCanon:
+            return U16(std::size(kCanon));
+        case VersificationKind::BookSource:
+            return bookSource_ != nullptr ? bookSource_->BookCount() : 0;
     }
     return 0;
 }
@@ -487,22 +485,22 @@ uint16_t VerseRef::BookAt(uint16_t index) {
         return 0;
     }
     switch (kind_) {
-    case VersificationKind::ModuleBookTable: {
-        TableEntry entry;
-        if (!ReadTableEntry(index, entry)) {
-            return 0;
+        case VersificationKind::ModuleBookTable: {
+            TableEntry entry;
+            if (!ReadTableEntry(index, entry)) {
+                return 0;
+            }
+            bookIndex_ = index;
+            return entry.book;
         }
-        bookIndex_ = index;
-        return entry.book;
-    }
-    case VersificationKind::PerBookFiles:
-        return owner_->PerBookFileBookAt(index);
-    case VersificationKind::BookRange:
-        return U16(firstBook_ + index - 1);
-    case VersificationKind::BuiltInCanon:
-        return kCanon[index - 1];
-    case VersificationKind::BookSource:
-        break;
+        case VersificationKind::PerBookFiles:
+            return owner_->PerBookFileBookAt(index);
+        case VersificationKind::BookRange:
+            return U16(firstBook_ + index - 1);
+        case VersificationKind::BuiltInCanon:
+            return kCanon[index - 1];
+        case VersificationKind::BookSource:
+            break;
     }
     return 0;
 }
@@ -526,30 +524,30 @@ uint16_t VerseRef::ChaptersInBook(uint16_t book) {
         SetBook(book);
     }
     switch (kind_) {
-    case VersificationKind::ModuleBookTable: {
-        TableEntry entry;
-        return ReadTableEntry(bookIndex_, entry) ? entry.chapterCount : 0;
-    }
-    case VersificationKind::PerBookFiles:
-        return owner_ != nullptr ? owner_->PerBookFileChapterCount(book_) : 0;
-    case VersificationKind::BuiltInCanon:
-        if (book_ == kEsther) {
-            return U16(std::size(kCanonEstherChapters));
+        case VersificationKind::ModuleBookTable: {
+            TableEntry entry;
+            return ReadTableEntry(bookIndex_, entry) ? entry.chapterCount : 0;
         }
-        if (book_ == kDaniel) {
-            return kCanonDanielChapters;
-        }
-        if (book_ == kMalachi) {
-            return kCanonMalachiChapters;
-        }
-        break;
-    case VersificationKind::BookSource:
-        if (bookSource_ != nullptr) {
-            return bookSource_->ChapterCount(book_);
-        }
-        break;
-    case VersificationKind::BookRange:
-        break;
+        case VersificationKind::PerBookFiles:
+            return owner_ != nullptr ? owner_->PerBookFileChapterCount(book_) : 0;
+        case VersificationKind::BuiltInCanon:
+            if (book_ == kEsther) {
+                return U16(std::size(kCanonEstherChapters));
+            }
+            if (book_ == kDaniel) {
+                return kCanonDanielChapters;
+            }
+            if (book_ == kMalachi) {
+                return kCanonMalachiChapters;
+            }
+            break;
+        case VersificationKind::BookSource:
+            if (bookSource_ != nullptr) {
+                return bookSource_->ChapterCount(book_);
+            }
+            break;
+        case VersificationKind::BookRange:
+            break;
     }
     return BookNameTable::BuiltInChapterCount(book_);
 }
@@ -562,24 +560,25 @@ uint16_t VerseRef::ChapterNumberAt(uint16_t index) {
         return 0;
     }
     switch (kind_) {
-    case VersificationKind::ModuleBookTable: {
-        TableEntry entry;
-        if (!ReadTableEntry(bookIndex_, entry)) {
-            return 1;
+        case VersificationKind::ModuleBookTable: {
+            TableEntry entry;
+            if (!ReadTableEntry(bookIndex_, entry)) {
+                return 1;
+            }
+            const auto code =
+                ByteReader::U8At(table_, entry.chapterList + 2 * (std::size_t{index} - 1));
+            return code ? MapChapterCode(entry.book, *code) : 1;
         }
-        const auto code = ByteReader::U8At(table_, entry.chapterList + 2 * (std::size_t{index} - 1));
-        return code ? MapChapterCode(entry.book, *code) : 1;
-    }
-    case VersificationKind::PerBookFiles:
-        return bookIndex_ == kNotInList ? 1 : owner_->PerBookFileChapterNumberAt(book_, index);
-    case VersificationKind::BuiltInCanon:
-        if (book_ == kEsther) {
-            return kCanonEstherChapters[index - 1];
-        }
-        break;
-    case VersificationKind::BookRange:
-    case VersificationKind::BookSource:
-        break;
+        case VersificationKind::PerBookFiles:
+            return bookIndex_ == kNotInList ? 1 : owner_->PerBookFileChapterNumberAt(book_, index);
+        case VersificationKind::BuiltInCanon:
+            if (book_ == kEsther) {
+                return kCanonEstherChapters[index - 1];
+            }
+            break;
+        case VersificationKind::BookRange:
+        case VersificationKind::BookSource:
+            break;
     }
     return index;
 }
@@ -710,7 +709,7 @@ std::string_view VerseRef::Format(int style) {
         chapter_ = 1;
     }
     const std::string label = ChapterLabel(book_, chapter_, true);
-    const bool named = style == kStyleCompact                       ? false
+    const bool named = style == kStyleCompact                        ? false
                        : style == kStyleShort || style == kStyleFull ? true
                                                                      : chapter_ == 1 && verse_ == 1;
     std::string text;
@@ -766,77 +765,77 @@ bool VerseRef::Parse(std::string_view text) {
         const bool digit = StartsWithDigit(text.substr(i));
         bool done = c == '\0';
         switch (state) {
-        case State::BeforeBook:
-            if (!delimiter) {
-                token.assign(1, c);
-                state = State::BookName;
-            }
-            break;
-        case State::BookName:
-            if (!delimiter) {
-                token.push_back(c);
+            case State::BeforeBook:
+                if (!delimiter) {
+                    token.assign(1, c);
+                    state = State::BookName;
+                }
                 break;
-            }
-            // An unknown token keeps growing: '1 John' is tried as '1', then as '1JOHN'.
-            if (names != nullptr) {
-                const BookNameTable::BookMatch match = names->MatchBook(token);
-                if (match.book != 0) {
-                    SetBook(match.book);
-                    bookFound = true;
-                    state = State::AfterBook;
-                    // Digits that end the token after the name are the chapter ('GEN1:5',
-                    // '1JOHN3:16'); this delimiter ends that chapter.
-                    std::size_t digits = token.size();
-                    while (digits > match.length &&
-                           StartsWithDigit(std::string_view(token).substr(digits - 1))) {
-                        --digits;
-                    }
-                    if (digits < token.size()) {
-                        token.erase(0, digits);
-                        verse_ = 1;
-                        chapter_ = ParseChapterToken(book_, token);
-                        state = State::AfterChapter;
+            case State::BookName:
+                if (!delimiter) {
+                    token.push_back(c);
+                    break;
+                }
+                // An unknown token keeps growing: '1 John' is tried as '1', then as '1JOHN'.
+                if (names != nullptr) {
+                    const BookNameTable::BookMatch match = names->MatchBook(token);
+                    if (match.book != 0) {
+                        SetBook(match.book);
+                        bookFound = true;
+                        state = State::AfterBook;
+                        // Digits that end the token after the name are the chapter ('GEN1:5',
+                        // '1JOHN3:16'); this delimiter ends that chapter.
+                        std::size_t digits = token.size();
+                        while (digits > match.length &&
+                               StartsWithDigit(std::string_view(token).substr(digits - 1))) {
+                            --digits;
+                        }
+                        if (digits < token.size()) {
+                            token.erase(0, digits);
+                            verse_ = 1;
+                            chapter_ = ParseChapterToken(book_, token);
+                            state = State::AfterChapter;
+                        }
                     }
                 }
-            }
-            break;
-        case State::AfterBook:
-            if (delimiter) {
                 break;
-            }
-            if (!digit && !TakesLetterChapters(book_)) {
-                token.push_back(c);  // a name of several words: 'Song of Solomon'
-                state = State::BookName;
-                break;
-            }
-            token.assign(1, c);
-            verse_ = 1;
-            chapter_ = ParseChapterToken(book_, token);
-            state = State::Chapter;
-            break;
-        case State::Chapter:
-            if (digit) {
-                token.push_back(c);
-            } else {
-                state = State::AfterChapter;
-            }
-            chapter_ = ParseChapterToken(book_, token);
-            break;
-        case State::AfterChapter:
-            if (!delimiter) {
+            case State::AfterBook:
+                if (delimiter) {
+                    break;
+                }
+                if (!digit && !TakesLetterChapters(book_)) {
+                    token.push_back(c);  // a name of several words: 'Song of Solomon'
+                    state = State::BookName;
+                    break;
+                }
                 token.assign(1, c);
-                verse_ = Low8(ParseDecimal(token));
-                state = State::VerseNumber;
-            }
-            break;
-        case State::VerseNumber:
-            if (!delimiter && c != '\0') {
-                token.push_back(c);
-            } else {
-                verse_ = Low8(ParseDecimal(token));
-                done = true;
-            }
-            break;
+                verse_ = 1;
+                chapter_ = ParseChapterToken(book_, token);
+                state = State::Chapter;
+                break;
+            case State::Chapter:
+                if (digit) {
+                    token.push_back(c);
+                } else {
+                    state = State::AfterChapter;
+                }
+                chapter_ = ParseChapterToken(book_, token);
+                break;
+            case State::AfterChapter:
+                if (!delimiter) {
+                    token.assign(1, c);
+                    verse_ = Low8(ParseDecimal(token));
+                    state = State::VerseNumber;
+                }
+                break;
+            case State::VerseNumber:
+                if (!delimiter && c != '\0') {
+                    token.push_back(c);
+                } else {
+                    verse_ = Low8(ParseDecimal(token));
+                    done = true;
+                }
+                break;
         }
         if (token.size() >= kMaxToken) {
             return false;

@@ -109,8 +109,8 @@ public:
              bool perBookFiles = false);
 
     // Makes an existing reference over as the second constructor does, keeping its text.
-    void InitAt(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
-                ByteSpan table = {}, bool perBookFiles = false);
+    void InitAt(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse, ByteSpan table = {},
+                bool perBookFiles = false);
 
     VerseRefOwner* Owner() const { return owner_; }
     void SetOwner(VerseRefOwner* owner) { owner_ = owner; }
@@ -239,8 +239,8 @@ private:
 // Reads up to slots.size() 16-bit numbers: digits build the current slot (the first starts at
 // 0), any other character moves to the next slot and clears it. Stops at the end of the text
 // (or a NUL) or at the separator that would move past the last slot, which is counted but
-// writes nothing. Returns the number of separators passed; two in a row leave a zero slot. '12.3.45' into 3 slots fills 12, 3, 45 and
-// returns 2.
+// writes nothing. Returns the number of separators passed; two in a row leave a zero slot.
+// '12.3.45' into 3 slots fills 12, 3, 45 and returns 2.
 std::size_t ParseNumberList(std::string_view text, std::span<std::uint16_t> slots);
 
 }  // namespace kel

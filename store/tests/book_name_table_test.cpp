@@ -82,25 +82,59 @@ TEST(BookNameTable, FindBookFollowsTheOrderOfItsTests) {
     };
     const Case cases[] = {
         // Short names, any case, and anything after a matching name.
-        {"Genesis", 1}, {"gen", 1}, {"GN", 1}, {"Matt2", 40}, {"rev", 66}, {"1jo", 62},
+        {"Genesis", 1},
+        {"gen", 1},
+        {"GN", 1},
+        {"Matt2", 40},
+        {"rev", 66},
+        {"1jo", 62},
         {"Colossians", 51},  // the short name "Col" covers the usual spelling too
         {"Colosians", 51},
         // Alternatives when no short name is a prefix.
-        {"Ps", 19}, {"Song", 22}, {"Jo", 43}, {"Jon", 32}, {"Es", 17}, {"Ti", 56},
-        {"iiSam", 10}, {"1Cor", 46}, {"2Peter", 61}, {"3J", 64}, {"Ju", 65},
+        {"Ps", 19},
+        {"Song", 22},
+        {"Jo", 43},
+        {"Jon", 32},
+        {"Es", 17},
+        {"Ti", 56},
+        {"iiSam", 10},
+        {"1Cor", 46},
+        {"2Peter", 61},
+        {"3J", 64},
+        {"Ju", 65},
         // Philemon before Philippians' short name.
-        {"Philemon", 57}, {"phile", 57}, {"Phil", 50}, {"Philippians", 50},
+        {"Philemon", 57},
+        {"phile", 57},
+        {"Phil", 50},
+        {"Philippians", 50},
         // The fixed prefixes.
-        {"Samuel", 9}, {"Kings", 11}, {"2Kgs", 12}, {"Chronicles", 13}, {"Canticles", 22},
-        {"Corinthians", 46}, {"Phlm", 57}, {"Thess", 52}, {"Tim", 54}, {"Peter", 60},
+        {"Samuel", 9},
+        {"Kings", 11},
+        {"2Kgs", 12},
+        {"Chronicles", 13},
+        {"Canticles", 22},
+        {"Corinthians", 46},
+        {"Phlm", 57},
+        {"Thess", 52},
+        {"Tim", 54},
+        {"Peter", 60},
         // Tried last.
-        {"Mr", 41}, {"mr", 41},
+        {"Mr", 41},
+        {"mr", 41},
         // Full names of the other books, with the stored spellings.
-        {"Additions to Ester", 69}, {"Bell and the Dragon", 76}, {"Suzanna", 75},
-        {"Psalm 151", 81}, {"Additions to Daniel", 85}, {"ADan", 85},
+        {"Additions to Ester", 69},
+        {"Bell and the Dragon", 76},
+        {"Suzanna", 75},
+        {"Psalm 151", 81},
+        {"Additions to Daniel", 85},
+        {"ADan", 85},
         // The third alternative is stored but never matched.
-        {"Lk", 0}, {"Jd", 0}, {"iiiJ", 0},
-        {"Xyz", 0}, {"", 0}, {"1", 0},
+        {"Lk", 0},
+        {"Jd", 0},
+        {"iiiJ", 0},
+        {"Xyz", 0},
+        {"", 0},
+        {"1", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Find(c.typed), c.book) << c.typed;
@@ -145,10 +179,10 @@ TEST(BookNameTable, MatchBookUpperCasesTheTextAndTellsTheLengthOfTheName) {
 TEST(BookNameTable, HoldsTheBuiltInChapterCounts) {
     // Books 1-66: the Protestant canon; 67-85 as the program has always counted them.
     constexpr std::uint16_t kChapters[] = {
-        50, 40, 27, 36, 34, 24, 21, 4,  31, 24, 22, 25, 29, 36, 10, 13, 10, 42, 150, 31, 12, 8,
-        66, 52, 5,  48, 12, 14, 3,  9,  1,  4,  7,  3,  3,  3,  2,  14, 4,   28, 16, 24, 21, 28,
-        16, 16, 13, 6,  6,  4,  4,  5,  3,  6,  4,  3,  1,  13, 5,  5,  3,   5,  1,  1,  1,  22,
-        14, 16, 15, 19, 51, 5,  1,  1,  1,  1,  16, 15, 9,  1,  1,  7,  16,  18, 3};
+        50, 40, 27, 36, 34, 24, 21, 4, 31, 24, 22, 25, 29, 36, 10, 13, 10, 42, 150, 31, 12, 8,
+        66, 52, 5,  48, 12, 14, 3,  9, 1,  4,  7,  3,  3,  3,  2,  14, 4,  28, 16,  24, 21, 28,
+        16, 16, 13, 6,  6,  4,  4,  5, 3,  6,  4,  3,  1,  13, 5,  5,  3,  5,  1,   1,  1,  22,
+        14, 16, 15, 19, 51, 5,  1,  1, 1,  1,  16, 15, 9,  1,  1,  7,  16, 18, 3};
     static_assert(std::size(kChapters) == BookNameTable::kBookCount);
     const BookNameTable table;
     int protestant = 0;
