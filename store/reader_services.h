@@ -2,6 +2,10 @@
 // script and the engine's shared buffers. The engine implements this interface and installs
 // itself; until then (in tools) a standalone instance serves, which reports through the message
 // helpers and keeps its own buffers. Tests install a recording subclass.
+//
+// The engine is also the owner of verse references: it supplies the book-name table, the
+// current document's canon and the per-book companion files. The standalone services have the
+// built-in names, no current document and no per-book files.
 #pragma once
 
 #include <array>
@@ -12,6 +16,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/book_name_table.h"
+#include "store/verse_ref.h"
 
 namespace kel {
 
@@ -40,7 +47,7 @@ struct PaneFileCategory {
     std::uint32_t category = 0;
 };
 
-class ReaderServices {
+class ReaderServices : public VerseRefOwner {
 public:
     ReaderServices();
     virtual ~ReaderServices();
@@ -90,6 +97,16 @@ public:
 
     EngineBuffers& Buffers() { return *buffers_; }
 
+    // Owner of verse references.
+    BookNameTable& BookNames() override { return bookNames_; }
+    bool HasCurrentDocument() override { return false; }
+    bool CurrentDocumentHasDeuterocanonicalBooks() override { return false; }
+    std::uint16_t PerBookFileCount() override { return 0; }
+    std::uint16_t PerBookFileBookAt(std::uint16_t) override { return 0; }
+    std::uint16_t PerBookFileChapterCount(std::uint16_t) override { return 0; }
+    std::uint16_t PerBookFileChapterNumberAt(std::uint16_t, std::uint16_t) override { return 0; }
+    std::uint16_t PerBookFileVerseCount(std::uint16_t, std::uint16_t) override { return 1; }
+
     // The defaults of the standalone services.
     static constexpr std::string_view kDefaultDataFolder = "\\My Documents\\Bible\\";
     static constexpr std::string_view kDefaultDownloadAddress =
@@ -97,6 +114,7 @@ public:
 
 private:
     std::unique_ptr<EngineBuffers> buffers_;
+    BookNameTable bookNames_;
 };
 
 }  // namespace kel

@@ -7,6 +7,8 @@
 //
 //   modtool library ROOT  the sorted library list of a device root: one
 //                         "FLAGS<TAB>NAME<TAB>SHORT NAME" line per entry (FLAGS: category bits)
+//   modtool ref [--canon] TEXT...  each TEXT as a typed verse reference:
+//                         "TEXT -> book chapter verse | formatted", or "TEXT -> none"
 //   modtool pdb FILE   the database header ("key: value" lines), then one line per record:
 //                      "record N offset O size S uid U" (U: the attributes/unique-id word)
 //
@@ -28,6 +30,7 @@
 #include "store/module_path_list.h"
 #include "store/pdb_file.h"
 #include "store/reader_services.h"
+#include "store/verse_ref.h"
 #include "tools/module_builder/command_line.h"
 #include "tools/module_builder/host_file.h"
 
@@ -117,9 +120,42 @@ int RunLibrary(Args args) {
     return 0;
 }
 
+// Each TEXT parsed as a typed reference over the built-in 66 books (--canon: the 73-book canon):
+// "TEXT -> book chapter verse | formatted", the formatted text in the short-name style.
+int RunRef(Args args) {
+    bool canon = false;
+    std::vector<std::string> texts;
+    for (const std::string& arg : args) {
+        if (arg == "--canon") {
+            canon = true;
+        } else {
+            texts.push_back(arg);
+        }
+    }
+    if (texts.empty()) {
+        return Fail("ref takes one or more TEXTs");
+    }
+    for (const std::string& text : texts) {
+        kel::VerseRef ref;
+        ref.SetOwner(&kel::ReaderServices::Current());
+        if (canon) {
+            ref.UseBuiltInCanon();
+        }
+        std::cout << text << " -> ";
+        if (!ref.Parse(kel::platform::Utf8ToCp1252(text))) {
+            std::cout << "none\n";
+            continue;
+        }
+        std::cout << ref.Book() << ' ' << ref.Chapter() << ' ' << ref.Verse() << " | "
+                  << kel::platform::Cp1252ToUtf8(ref.Format(kel::VerseRef::kStyleShort)) << '\n';
+    }
+    return 0;
+}
+
 constexpr Verb kVerbs[] = {
     {"pdb", "pdb FILE", RunPdb},
     {"library", "library ROOT", RunLibrary},
+    {"ref", "ref [--canon] TEXT...", RunRef},
 };
 
 }  // namespace

@@ -56,3 +56,13 @@ if [ "$actual" != "$expected" ]; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
   exit 1
 fi
+
+# Typed references.
+expected='Gen1:5 -> 1 1 5 | Gen 1:5
+Judith 2:3 -> 68 2 3 | Jdt 2:3
+Gen -> none'
+actual=$("$modtool" ref "Gen1:5" "Judith 2:3" "Gen")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
