@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "store/book_name_table.h"
+#include "store/note_lookup.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -107,6 +108,10 @@ public:
 
     EngineBuffers& Buffers() { return *buffers_; }
 
+    // The user's personal notes as the location look-ups see them; the standalone services have
+    // none.
+    virtual NoteLookup& Notes() { return noNotes_; }
+
     // Owner of verse references.
     BookNameTable& BookNames() override { return bookNames_; }
     bool HasCurrentDocument() override { return false; }
@@ -124,6 +129,7 @@ public:
 
 private:
     std::unique_ptr<EngineBuffers> buffers_;
+    NoNotes noNotes_;
     BookNameTable bookNames_;
 };
 
