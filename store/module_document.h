@@ -293,7 +293,8 @@ public:
     // The month and day of the last date entry at or before a position.
     bool FindDateEntry(std::uint16_t record, std::uint16_t offset, int& month, int& day);
     // The four counts of the document chooser, read from the TOC info record once (with R and
-    // the jump table); all 0 without a TOC. False when the info record cannot be read.
+    // the jump table); all 0 without a TOC. False, with all 0, when the info record cannot be
+    // read or is malformed.
     bool GetTocCounts(std::array<std::uint16_t, 4>& counts);
     // The character offset of a word in a word-indexed record (through the search engine; 0
     // without one or on failure); other documents give the offset unchanged.
@@ -412,6 +413,8 @@ private:
         std::uint16_t jumpCount = kNotComputed;
         std::vector<JumpTableEntry> jumpTable;
         std::vector<std::uint32_t> jumpStarts;
+        // The info record is marked but malformed, or its group does not fit the index area.
+        bool tocInfoBad = false;
     };
     static constexpr std::uint32_t kNoStart = 0xFFFFFFFF;
     LocationState locations_;
@@ -424,6 +427,7 @@ private:
     // The records of the verse index after the info block, from the jump-table entry of a book
     // when one is given.
     std::optional<RecordRange> VerseIndexScan(std::uint32_t from) const;
+    // Reads the TOC info record once; false when it cannot be read or is malformed.
     bool LoadTocInfo();
     bool LocateStrongsKey(std::string_view key, LocationIndexEntry& entry);
     bool LocateKeyText(std::string_view key, LocationIndexEntry& entry);

@@ -259,56 +259,58 @@ std::optional<ModuleDocument::RecordRange> ModuleDocument::VerseIndexScan(
 bool ModuleDocument::LoadTocInfo() {
     LocationState& state = locations_;
     if (state.jumpCount != kNotComputed) {
-        return true;
+        return !state.tocInfoBad;
     }
-    const auto storeNone = [&state] {
+    // No TOC (usable: the verse index then has one record per block), or a bad one.
+    const auto storeNone = [&state](bool bad) {
         state.tocCounts = {};
         state.recordsPerBlock = 1;
         state.jumpTable.clear();
         state.jumpStarts.clear();
         state.jumpCount = 0;
-        return true;
+        state.tocInfoBad = bad;
+        return !bad;
     };
     if (header_.adjustedKeyIndexCount == 0 && header_.tocRecordCount == 0) {
-        return storeNone();
+        return storeNone(false);
     }
     const auto group = TrailingGroup(header_.tocRecordCount == 0);
     if (!group) {
-        return storeNone();
+        return storeNone(true);
     }
     std::optional<TocInfoRecord> info;
+    bool marked = false;
     {
         const SlotRecord record(*this, IndexSlot(), group->first);
         if (!record.Ok()) {
             return false;
         }
+        marked = TocInfoRecord::IsMarked(record.Bytes());
         info = TocInfoRecord::Parse(record.Bytes());
     }
     if (!info) {
-        return storeNone();
+        return storeNone(marked);
     }
     state.tocCounts = info->counts;
     state.recordsPerBlock = info->recordsPerBlock;
     state.jumpTable = info->jumpTable;
     state.jumpCount = static_cast<std::uint16_t>(info->jumpTable.size());
+    state.tocInfoBad = false;
     // Where each book's text starts: its first top-level entry.
     state.jumpStarts.clear();
     for (const JumpTableEntry& jump : state.jumpTable) {
-        const auto top =
-            std::find_if(info->topEntries.begin(), info->topEntries.end(),
-                         [&jump](const TocRecordEntry& entry) { return entry.book == jump.book; });
+        const auto top = std::find_if(
+            info->topEntries.begin(), info->topEntries.end(),
+            [&jump](const TocRecordEntry& entry) { return entry.book == jump.book; });
         state.jumpStarts.push_back(top != info->topEntries.end() ? top->Position() : kNoStart);
     }
     return true;
 }
 
 bool ModuleDocument::GetTocCounts(std::array<std::uint16_t, 4>& counts) {
-    if (!LoadTocInfo()) {
-        counts = {};
-        return false;
-    }
-    counts = locations_.tocCounts;
-    return true;
+    const bool read = LoadTocInfo();
+    counts = read ? locations_.tocCounts : std::array<std::uint16_t, 4>{};
+    return read;
 }
 
 // ---- From a reference to a position -------------------------------------------------------------
