@@ -245,9 +245,9 @@ public:
     // fall below 0 stop at 0.
     RecordRange GetTrailingRecordRange(bool keyGroup) const;
 
-    // Locates a key (a "%d.%d.%d" reference, a Strong's key "H…"/"G…", a dictionary word or a
-    // date key; empty: the reference given) through the verse or key index, the Strong's key
-    // index or the location index. The entry gets the key, record and offset.
+    // Locates a key (a "%d.%d.%d" reference, a Strong's key such as "H1234", a dictionary word
+    // or a date key; empty: the reference given) through the verse or key index, the Strong's
+    // key index or the location index. The entry gets the key, record and offset.
     bool LocateReference(std::string_view key, std::uint16_t book, std::uint16_t chapter,
                          std::uint16_t verse, LocationIndexEntry& entry);
     // The position of a verse in the key-index stream (version 11, book and chapter not 0): the
