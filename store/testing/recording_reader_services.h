@@ -2,6 +2,8 @@
 // script and the quiet flags. Installs itself while it lives.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,27 @@ public:
     DocumentRef* FindTabForCategory(std::uint32_t category) override;
     std::string FindHomeScreenFile() const override { return homeScreenFile; }
 
+    // Pane -1 is currentPane; slots outside 0 to 5 have nothing.
+    std::optional<PaneDocumentFacts> PaneDocument(int pane) const override;
+    int CurrentPaneIndex() const override { return currentPane; }
+    std::optional<PanePlace> PaneVerse(int pane) override;
+    std::optional<PanePlace> NoteLocation(int pane) override;
+    // "@B.C.V.F" of the four numbers.
+    std::string FormatLocation(int pane, const PanePlace& place) override;
+    void ResetPaneContent(bool all) override;
+    // The markers of noteMarkers (plain offsets, any record) that lie before the offset.
+    int CountNoteMarkersBefore(std::uint16_t record, std::uint16_t offset, int pane) override;
+    bool SupportNotesIndicator() const override { return supportNotesIndicator; }
+    std::uint16_t DisplayHighlighting() const override { return displayHighlighting; }
+    std::uint16_t HighlightColorIndex() const override { return highlightColorIndex; }
+    void SetHighlightColorIndex(std::uint16_t code) override { highlightColorIndex = code; }
+    std::uint32_t UserFileMode() const override { return userFileMode; }
+    void SetUserFileMode(std::uint32_t mode) override { userFileMode = mode; }
+    std::string SelectedFilePath() const override { return selectedFilePath; }
+    void SetSelectedFilePath(std::string_view path) override { selectedFilePath = path; }
+    void GoToVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) override;
+    void GoToRecordOffset(std::uint16_t record, std::uint16_t offset, int pane) override;
+
     // What was reported, in order. Notices are kept as UTF-8.
     std::vector<Message> messages;
     std::vector<std::string> notices;
@@ -53,7 +76,29 @@ public:
     std::vector<DocumentRef*> tabRules;  // not owned
     std::string homeScreenFile;
 
+    struct RecordVisit {
+        std::uint16_t record;
+        std::uint16_t offset;
+        int pane;
+    };
+    std::array<std::optional<PaneDocumentFacts>, 6> paneDocuments;
+    int currentPane = 0;
+    std::array<std::optional<PanePlace>, 6> paneVerses;
+    std::array<std::optional<PanePlace>, 6> noteLocations;
+    std::vector<bool> paneContentResets;  // the all flag of each ResetPaneContent
+    std::vector<std::uint16_t> noteMarkers;
+    bool supportNotesIndicator = false;
+    std::uint16_t displayHighlighting = kDefaultDisplayHighlighting;
+    std::uint16_t highlightColorIndex = kDefaultHighlightColorIndex;
+    std::uint32_t userFileMode = 0;
+    std::string selectedFilePath;
+    std::vector<PanePlace> versesShown;  // fourth 0
+    std::vector<RecordVisit> recordsShown;
+
 private:
+    // The slot of pane -1 or 0 to 5; none outside.
+    std::optional<std::size_t> Slot(int pane) const;
+
     ReaderServices* previous_;
 };
 
