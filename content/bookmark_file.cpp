@@ -5,6 +5,7 @@
 #include "content/new_user_database.h"
 #include "content/user_database_header.h"
 #include "content/user_file_paths.h"
+#include "platform/device_file.h"
 #include "store/module_display_name.h"
 #include "store/verse_ref.h"
 
@@ -40,7 +41,7 @@ std::string BookmarkFile::MakeFileName() {
     return fileName_;
 }
 
-bool BookmarkFile::MakeFile(std::string_view path) {
+std::optional<std::vector<std::uint8_t>> BookmarkFile::NewImage(std::string_view path) {
     const auto header = UserDatabaseHeader::ForKind(UserDatabaseKind::kBookmarks).Bytes();
     static constexpr std::uint8_t kTwoBlanks[] = {' ', ' '};
     std::vector<NewDatabaseRecord> records;
@@ -48,11 +49,14 @@ bool BookmarkFile::MakeFile(std::string_view path) {
         records.push_back(NewDatabaseRecord{i == 0 ? ByteSpan(header) : ByteSpan(kTwoBlanks),
                                             kPdbFirstUniqueId + i});
     }
-    return WriteNewUserDatabase(path, kCreator, records, 0) && PdbFile::Open(path, PdbMode::kRead);
+    return NewUserDatabaseImage(path, kCreator, records, 0);
 }
 
-bool BookmarkFile::OpenOrCreate() {
+bool BookmarkFile::OpenOrCreate() { return OpenBookmarks(false); }
+
+bool BookmarkFile::OpenBookmarks(bool forUpdate) {
     Close();
+    pending_ = false;
     lastPath_ = MakeFileName();
     if (lastPath_.empty() || lastPath_.size() > kPdbMaxPath) {
         return false;
@@ -62,14 +66,23 @@ bool BookmarkFile::OpenOrCreate() {
         if (path.find_first_of("\\/") == std::string::npos) {
             ResolveModulePath(path, lastPath_, "");
         }
-        return MakeFile(path);
+        const auto image = NewImage(path);
+        if (!image) {
+            return false;
+        }
+        if (forUpdate) {
+            // The new file appears with the operation's change or not at all.
+            pending_ = BeginUpdateOfNewDatabase(path, *image);
+            return pending_;
+        }
+        return platform::WriteFileReplacing(path, *image) && PdbFile::Open(path, PdbMode::kRead);
     }
     // An existing file is used only when it is a bookmark database; it is never made over.
     const std::string resolved = GetPath();
     const auto record0 =
         PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(0, 0) : std::nullopt;
     if (!record0 || !UserDatabaseHeader::Parse(*record0) || RecordCount() <= kBookmarkRecord ||
-        (!perModule_ && !ConvertOldLayout())) {
+        (forUpdate && !BeginUpdate()) || (!perModule_ && !ConvertOldLayout())) {
         Close();
         return false;
     }
@@ -92,8 +105,23 @@ bool BookmarkFile::ConvertOldLayout() {
     if (entries->size() > BookmarkEntry::kMaxEntries) {
         return false;
     }
-    return BeginUpdate() && ReplaceRecord(BookmarkEntry::ListBytes(*entries), kBookmarkRecord) &&
-           CommitUpdate();
+    // In the update under way, else in one of its own.
+    const bool own = !Updating();
+    if ((own && !BeginUpdate()) ||
+        !ReplaceRecord(BookmarkEntry::ListBytes(*entries), kBookmarkRecord)) {
+        return false;
+    }
+    pending_ = true;
+    return !own || Finish(false);
+}
+
+bool BookmarkFile::Finish(bool changed) {
+    if (!changed && !pending_) {
+        return true;  // Close drops the update
+    }
+    SetBackupBit();
+    pending_ = false;
+    return CommitUpdate();
 }
 
 std::optional<std::vector<BookmarkEntry>> BookmarkFile::ReadEntries() {
@@ -108,17 +136,10 @@ std::optional<std::vector<BookmarkEntry>> BookmarkFile::ReadEntries() {
 bool BookmarkFile::WriteEntries(const std::vector<BookmarkEntry>& entries) {
     const std::vector<std::uint8_t> bytes = BookmarkEntry::ListBytes(entries);
     const auto size = RecordSize(kBookmarkRecord);
-    if (!size || !BeginUpdate()) {
-        return false;
-    }
-    if ((bytes.size() > *size &&
-         !ResizeRecord(kBookmarkRecord, static_cast<std::uint32_t>(bytes.size()))) ||
-        !WriteRecord(bytes, kBookmarkRecord)) {
-        Close();  // the update is dropped
-        return false;
-    }
-    SetBackupBit();
-    return CommitUpdate();
+    return size &&
+           (bytes.size() <= *size ||
+            ResizeRecord(kBookmarkRecord, static_cast<std::uint32_t>(bytes.size()))) &&
+           WriteRecord(bytes, kBookmarkRecord) && Finish(true);
 }
 
 int BookmarkFile::MarkersBefore(const std::array<std::uint8_t, 4>& place) const {
@@ -251,7 +272,7 @@ std::size_t BookmarkFile::ListBookmarks(std::vector<std::string>& lines) {
 }
 
 bool BookmarkFile::AddBookmark(const PanePlace& given) {
-    if (!OpenOrCreate()) {
+    if (!OpenBookmarks(true)) {
         Close();
         return false;
     }
@@ -276,7 +297,7 @@ bool BookmarkFile::AddBookmark(const PanePlace& given) {
         // The same place is never stored twice: look for it before taking a free entry.
         if (std::any_of(entries->begin(), entries->end(),
                         [&](const BookmarkEntry& e) { return e.Matches(stored, perModule_); })) {
-            done = true;
+            done = Finish(false);
         } else {
             BookmarkEntry added;
             added.place = stored;
@@ -290,6 +311,8 @@ bool BookmarkFile::AddBookmark(const PanePlace& given) {
                 entries->push_back(added);
                 entries->resize(entries->size() + kGrowth);
                 done = WriteEntries(*entries);
+            } else {
+                Finish(false);
             }
         }
     }
@@ -299,7 +322,7 @@ bool BookmarkFile::AddBookmark(const PanePlace& given) {
 
 bool BookmarkFile::DeleteBookmark(const PanePlace& place) {
     bool done = false;
-    if (OpenOrCreate()) {
+    if (OpenBookmarks(true)) {
         const auto stored = StoredPlace(place);
         if (auto entries = ReadEntries()) {
             const auto found =
@@ -309,6 +332,8 @@ bool BookmarkFile::DeleteBookmark(const PanePlace& place) {
             if (found != entries->end()) {
                 found->place = {};
                 done = WriteEntries(*entries);
+            } else {
+                Finish(false);
             }
         }
     }
@@ -318,7 +343,7 @@ bool BookmarkFile::DeleteBookmark(const PanePlace& place) {
 
 std::size_t BookmarkFile::MoveBookmark(const PanePlace& place, bool up) {
     std::size_t count = 0;
-    if (OpenOrCreate()) {
+    if (OpenBookmarks(true)) {
         if (auto entries = ReadEntries()) {
             count = entries->size();
             const std::array<std::uint8_t, 4> stored{
@@ -328,9 +353,9 @@ std::size_t BookmarkFile::MoveBookmark(const PanePlace& place, bool up) {
                 std::find_if(entries->begin(), entries->end(), [&](const BookmarkEntry& e) {
                     return e.Matches(stored, perModule_);
                 });
+            std::optional<std::size_t> other;
             if (found != entries->end()) {
                 const std::size_t i = static_cast<std::size_t>(found - entries->begin());
-                std::optional<std::size_t> other;
                 if (up) {
                     for (std::size_t j = i; j-- > 0;) {
                         if ((*entries)[j].IsUsed(perModule_)) {
@@ -348,8 +373,12 @@ std::size_t BookmarkFile::MoveBookmark(const PanePlace& place, bool up) {
                 }
                 if (other) {
                     std::swap((*entries)[i].place, (*entries)[*other].place);
-                    WriteEntries(*entries);
                 }
+            }
+            if (other) {
+                WriteEntries(*entries);
+            } else {
+                Finish(false);
             }
         }
     }
@@ -359,7 +388,7 @@ std::size_t BookmarkFile::MoveBookmark(const PanePlace& place, bool up) {
 
 bool BookmarkFile::SortBookmarks() {
     bool done = false;
-    if (OpenOrCreate()) {
+    if (OpenBookmarks(true)) {
         if (auto entries = ReadEntries()) {
             bool changed = false;
             const std::size_t n = entries->size();
@@ -371,7 +400,7 @@ bool BookmarkFile::SortBookmarks() {
                     }
                 }
             }
-            done = !changed || WriteEntries(*entries);
+            done = changed ? WriteEntries(*entries) : Finish(false);
         }
     }
     Close();
@@ -379,11 +408,7 @@ bool BookmarkFile::SortBookmarks() {
 }
 
 bool BookmarkFile::OpenCurrent() {
-    bool done = OpenOrCreate() && BeginUpdate();
-    if (done) {
-        SetBackupBit();
-        done = CommitUpdate();
-    }
+    const bool done = OpenBookmarks(true) && Finish(true);
     Close();
     return done;
 }
@@ -403,18 +428,13 @@ bool BookmarkFile::CopyTo(std::string_view fileName) {
         return false;
     }
     SetFileName(fileName);
-    if (!OpenOrCreate()) {
+    if (!OpenBookmarks(true)) {
         Close();
         return false;
     }
-    bool done = GetPath() == from;  // the file is its own copy
-    if (!done && BeginUpdate()) {
-        done = ReplaceRecord(data, kBookmarkRecord);
-        if (done) {
-            SetBackupBit();
-            done = CommitUpdate();
-        }
-    }
+    // A file is its own copy already.
+    const bool done = GetPath() == from ? Finish(false)
+                                        : ReplaceRecord(data, kBookmarkRecord) && Finish(true);
     Close();
     return done;
 }

@@ -96,13 +96,20 @@ public:
     bool CopyTo(std::string_view fileName);
 
 private:
+    // OpenOrCreate; forUpdate starts an update as well, in which a missing file is made and an
+    // older layout converted, so that the operation's change comes with them or none does.
+    bool OpenBookmarks(bool forUpdate);
+    static std::optional<std::vector<std::uint8_t>> NewImage(std::string_view path);
     std::optional<std::vector<BookmarkEntry>> ReadEntries();
     // Record 1 becomes the entries (it grows when they need more room; a longer record keeps the
-    // bytes past them), committed with the backup bit.
+    // bytes past them), and the update is committed.
     bool WriteEntries(const std::vector<BookmarkEntry>& entries);
-    // A user file of the older layout gets 8-byte entries.
+    // A user file of the older layout gets 8-byte entries: in the update under way, else in one
+    // of its own.
     bool ConvertOldLayout();
-    bool MakeFile(std::string_view path);
+    // Commits the update, with the backup bit, when it changed the file or made or converted
+    // it; else it is left for Close to drop.
+    bool Finish(bool changed);
     std::array<std::uint8_t, 4> StoredPlace(const PanePlace& place) const;
     PanePlace DisplayPlace(const BookmarkEntry& entry) const;
     std::optional<std::size_t> UsedEntry(const std::vector<BookmarkEntry>& entries,
@@ -110,6 +117,8 @@ private:
     int MarkersBefore(const std::array<std::uint8_t, 4>& place) const;
 
     bool perModule_ = false;
+    // The update under way holds a new file or a converted layout.
+    bool pending_ = false;
     std::string fileName_;
     std::string lastPath_;
 };

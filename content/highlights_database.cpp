@@ -209,12 +209,7 @@ bool HighlightsDatabase::MarkRange(int pane, const VersePoint& a, const VersePoi
                          static_cast<std::uint16_t>(a.verse + kNextChapterSpan), kVerseEnd});
         spans.push_back({a.book, b.chapter, 1, 0, b.verse, b.offset});
     }
-    if (!Open(UserDatabaseKind::kHighlights, true, kCurrentPane)) {
-        return false;
-    }
-    if (!BeginUpdate()) {
-        ReportWriteFailure(GetPath());
-        Close();
+    if (!OpenForUpdate(UserDatabaseKind::kHighlights, kCurrentPane)) {
         return false;
     }
     bool changed = false;

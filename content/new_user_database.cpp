@@ -8,10 +8,11 @@
 
 namespace kel {
 
-bool WriteNewUserDatabase(std::string_view path, std::uint32_t creator,
-                          std::span<const NewDatabaseRecord> records, std::size_t padding) {
+std::optional<std::vector<std::uint8_t>> NewUserDatabaseImage(
+    std::string_view path, std::uint32_t creator, std::span<const NewDatabaseRecord> records,
+    std::size_t padding) {
     if (path.size() > kPdbMaxPath || records.size() > kPdbMaxRecords) {
-        return false;
+        return std::nullopt;
     }
     PdbHeader header = PdbHeader::ForNewDatabase(path, creator, FourCharCode("DATA"));
     header.attributes = kPdbBackupAttribute;
@@ -25,13 +26,19 @@ bool WriteNewUserDatabase(std::string_view path, std::uint32_t creator,
         at += record.bytes.size();
     }
     if (at > UINT32_MAX) {
-        return false;
+        return std::nullopt;
     }
     out.Zeros(padding);
     for (const NewDatabaseRecord& record : records) {
         out.Bytes(record.bytes);
     }
-    return platform::WriteFileReplacing(path, bytes);
+    return bytes;
+}
+
+bool WriteNewUserDatabase(std::string_view path, std::uint32_t creator,
+                          std::span<const NewDatabaseRecord> records, std::size_t padding) {
+    const auto image = NewUserDatabaseImage(path, creator, records, padding);
+    return image && platform::WriteFileReplacing(path, *image);
 }
 
 }  // namespace kel

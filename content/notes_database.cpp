@@ -7,6 +7,7 @@
 #include "content/new_user_database.h"
 #include "content/user_file_paths.h"
 #include "platform/code_page.h"
+#include "platform/device_file.h"
 #include "store/module_display_name.h"
 #include "store/verse_ref.h"
 
@@ -107,7 +108,8 @@ void NotesDatabase::ReportWriteFailure(std::string_view path) const {
 
 // ---- opening and creating -------------------------------------------------------------------
 
-bool NotesDatabase::Open(UserDatabaseKind kind, bool create, int pane) {
+std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseKind kind,
+                                                                   int pane) {
     ReaderServices& services = ReaderServices::Current();
     if (pane >= 0) {
         pane_ = pane;
@@ -115,98 +117,119 @@ bool NotesDatabase::Open(UserDatabaseKind kind, bool create, int pane) {
     const int documentPane = kind == UserDatabaseKind::kHighlights ? pane_ : pane;
     const std::optional<PaneDocumentFacts> document = services.PaneDocument(documentPane);
     Close();
+    FileChoice choice;
     if (document && document->pagedEBook) {
         moduleAttached_ = true;
         chapterSlots_ = std::min<std::uint32_t>(document->recordCount + kModuleSpareSlots,
                                                 kPdbMaxRecords - 1);
-        moduleFileName_ =
-            std::string(CutAtFirstDot(BaseNameOfPath(document->fileName).substr(0, kMaxModuleBaseName))) +
-            std::string(kModuleNotesSuffix);
-        if (moduleFileName_.size() == kModuleNotesSuffix.size()) {
-            return false;  // a document without a file name
+        const std::string_view base =
+            CutAtFirstDot(BaseNameOfPath(document->fileName).substr(0, kMaxModuleBaseName));
+        if (base.empty()) {
+            return std::nullopt;  // a document without a file name
         }
-        bool opened = false;
-        if (ModuleFileExists(moduleFileName_)) {
-            const std::string path = GetPath();
-            opened = OpenOrMake(path, false, UserDatabaseKind::kNotes, 0);
-            if (!opened && create) {
-                ReportWriteFailure(path);
-            }
-        } else if (create) {
-            const std::string path = JoinDevicePath(
-                services.DatabaseDir(), moduleFileName_ + std::string(kPdbExtension));
-            opened = OpenOrMake(path, true, UserDatabaseKind::kNotes, document->notesValue);
-        }
-        if (opened) {
-            BoundSlotsByFile();
-        }
-        return opened;
+        moduleFileName_ = std::string(base) + std::string(kModuleNotesSuffix);
+        choice.exists = ModuleFileExists(moduleFileName_);
+        choice.path = choice.exists ? GetPath()
+                                    : JoinDevicePath(services.DatabaseDir(),
+                                                     moduleFileName_ + std::string(kPdbExtension));
+        choice.kind = UserDatabaseKind::kNotes;
+        choice.value = document->notesValue;
+        return choice;
     }
     moduleAttached_ = false;
     chapterSlots_ = kBibleChapterSlots;
-    std::string path;
+    choice.kind = kind;
     switch (kind) {
         case UserDatabaseKind::kNotes:
             MakeFileName(kind);
-            path = fileName_;
+            choice.path = fileName_;
             break;
         case UserDatabaseKind::kNoteChanges:
-            path = kNoteChangesName;
+            choice.path = kNoteChangesName;
             break;
         case UserDatabaseKind::kHighlights:
             // A pane without a document has no highlights file.
             if (!document || document->fileName.empty()) {
-                return false;
+                return std::nullopt;
             }
-            path = JoinDevicePath(UserDataFolder(),
-                                  std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
-                                      std::string(kHighlightsSuffix) + std::string(kPdbExtension));
+            choice.path =
+                JoinDevicePath(UserDataFolder(),
+                               std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
+                                   std::string(kHighlightsSuffix) + std::string(kPdbExtension));
             break;
         case UserDatabaseKind::kBookmarks:
-            return false;
+            return std::nullopt;
     }
-    if (path.empty()) {
-        return false;
+    if (choice.path.empty()) {
+        return std::nullopt;
     }
-    if (!ModuleFileExists(path)) {
-        if (!create) {
-            return false;
-        }
+    choice.exists = ModuleFileExists(choice.path);
+    if (choice.exists) {
+        choice.path = GetPath();
+    } else if (choice.path.find_first_of("\\/") == std::string::npos) {
         // A bare name is made where the module folders would have found it last.
-        if (path.find_first_of("\\/") == std::string::npos) {
-            const std::string name = path;
-            ResolveModulePath(path, name, "");
-        }
-        return OpenOrMake(path, true, kind, 0);
+        const std::string name = choice.path;
+        ResolveModulePath(choice.path, name, "");
     }
-    const std::string resolved = GetPath();
-    if (!OpenOrMake(resolved, false, kind, 0)) {
-        if (create) {
+    return choice;
+}
+
+bool NotesDatabase::OpenExisting(std::string_view path, bool forChange) {
+    const std::string resolved(path);
+    const auto record0 =
+        PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(0, 0) : std::nullopt;
+    if (!record0 || !UserDatabaseHeader::Parse(*record0)) {
+        PdbFile::Close();
+        if (forChange) {
             ReportWriteFailure(resolved);  // an existing file is never made over
         }
         return false;
     }
-    return true;
-}
-
-bool NotesDatabase::OpenOrMake(std::string_view path, bool create, UserDatabaseKind kind,
-                               std::uint32_t value) {
-    if (create) {
-        return CreateFile(path, kind, value);
-    }
-    if (!PdbFile::Open(path, PdbMode::kRead)) {
-        return false;
-    }
-    const auto record0 = ReadRecord(0, 0);
-    if (!record0 || !UserDatabaseHeader::Parse(*record0)) {
-        PdbFile::Close();
-        return false;
+    if (moduleAttached_) {
+        BoundSlotsByFile();
     }
     return true;
 }
 
-bool NotesDatabase::CreateFile(std::string_view path, UserDatabaseKind kind, std::uint32_t value) {
-    Close();
+bool NotesDatabase::Open(UserDatabaseKind kind, bool create, int pane) {
+    const auto choice = ChooseFile(kind, pane);
+    if (!choice) {
+        return false;
+    }
+    if (choice->exists) {
+        return OpenExisting(choice->path, create);
+    }
+    return create && CreateFile(choice->path, choice->kind, choice->value);
+}
+
+bool NotesDatabase::OpenForUpdate(UserDatabaseKind kind, int pane) {
+    const auto choice = ChooseFile(kind, pane);
+    if (!choice) {
+        return false;
+    }
+    if (choice->exists) {
+        if (!OpenExisting(choice->path, true)) {
+            return false;
+        }
+        if (!BeginUpdate()) {
+            ReportWriteFailure(choice->path);
+            Close();
+            return false;
+        }
+        return true;
+    }
+    // A new file appears with the operation's change or not at all.
+    const auto image = NewImage(choice->path, choice->kind, choice->value);
+    if (!image || !BeginUpdateOfNewDatabase(choice->path, *image)) {
+        ReportWriteFailure(choice->path);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> NotesDatabase::NewImage(std::string_view path,
+                                                                  UserDatabaseKind kind,
+                                                                  std::uint32_t value) const {
     const std::uint32_t count =
         kind == UserDatabaseKind::kNoteChanges ? kNoteChangesRecords : chapterSlots_ + 1;
     const auto header = UserDatabaseHeader::ForKind(HeaderKindOf(kind), value).Bytes();
@@ -217,9 +240,16 @@ bool NotesDatabase::CreateFile(std::string_view path, UserDatabaseKind kind, std
     for (std::uint32_t i = 1; i < count; ++i) {
         records.push_back(NewDatabaseRecord{ByteSpan(kDot), i + kFirstUniqueIdOffset});
     }
-    if (!WriteNewUserDatabase(path, CreatorOf(kind), records, 1) ||
-        !PdbFile::Open(path, PdbMode::kRead)) {
-        ReportWriteFailure(path);
+    return NewUserDatabaseImage(path, CreatorOf(kind), records, 1);
+}
+
+bool NotesDatabase::CreateFile(std::string_view path, UserDatabaseKind kind, std::uint32_t value) {
+    Close();
+    const std::string target(path);
+    const auto image = NewImage(target, kind, value);
+    if (!image || !platform::WriteFileReplacing(target, *image) ||
+        !PdbFile::Open(target, PdbMode::kRead)) {
+        ReportWriteFailure(target);
         return false;
     }
     return true;
@@ -463,18 +493,14 @@ bool NotesDatabase::StoreNote(std::uint32_t chapterRecord, const NotePlace& plac
 
 bool NotesDatabase::WriteNote(std::string_view text, const NotePlace& place, int pane) {
     text = UpToNul(text);
-    if (text.empty() || text.size() > kMaxNoteText || !OpenNotes(true, pane)) {
+    if (text.empty() || text.size() > kMaxNoteText ||
+        !OpenForUpdate(UserDatabaseKind::kNotes, pane)) {
         return false;
     }
     const auto record = ChapterRecord(place.book, place.chapter);
     if ((!moduleAttached_ && (place.book == 0 || place.chapter == 0 || place.verse == 0)) ||
         !record || place.verse > 0xFF || place.subKey > 0xFF) {
-        Close();
-        return false;
-    }
-    if (!BeginUpdate()) {
-        ReportWriteFailure(GetPath());
-        Close();
+        Close();  // the update is dropped; a file it was to make never appears
         return false;
     }
     bool changed = false;

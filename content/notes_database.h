@@ -193,11 +193,26 @@ protected:
     // Shows "[e0008] cannot write file: '%s'" when errors are reported.
     void ReportWriteFailure(std::string_view path) const;
 
+    // Opens the file of the kind for the pane and starts an update of it; a missing file is
+    // made by the update, so that it appears with the operation's change or not at all.
+    bool OpenForUpdate(UserDatabaseKind kind, int pane);
+
 private:
-    // Opens an existing user database at the path for reading; when it is missing and create
-    // is set, makes it first.
-    bool OpenOrMake(std::string_view path, bool create, UserDatabaseKind kind,
-                    std::uint32_t value);
+    struct FileChoice {
+        std::string path;
+        bool exists = false;
+        UserDatabaseKind kind = UserDatabaseKind::kNotes;  // of a new file
+        std::uint32_t value = 0;                           // of a new file's header
+    };
+    // Closes the database and chooses the file of the kind for the pane: module-attached or
+    // not, chapter slots, the path (an existing file's as found).
+    std::optional<FileChoice> ChooseFile(UserDatabaseKind kind, int pane);
+    // Opens an existing user database for reading; forChange reports a file that is none.
+    bool OpenExisting(std::string_view path, bool forChange);
+    // The bytes of a new file of the kind with the current chapter slots.
+    std::optional<std::vector<std::uint8_t>> NewImage(std::string_view path,
+                                                      UserDatabaseKind kind,
+                                                      std::uint32_t value) const;
     // The last chapter record of the open file: the chapter slots, bounded by the file.
     std::uint32_t LastChapterRecord() const;
     // In a module's notes file, the chapter records a file made here has (records 1 to n with

@@ -328,6 +328,31 @@ bool PdbFile::BeginUpdate() {
     return true;
 }
 
+bool PdbFile::BeginUpdateOfNewDatabase(std::string_view path, ByteSpan image) {
+    Close();
+    const std::string target(path);
+    const std::string workPath = target + std::string(kWorkingCopySuffix);
+    if (target.size() > kPdbMaxPath) {
+        return false;
+    }
+    {
+        platform::File copy = platform::File::Create(workPath);
+        if (!copy.IsOpen() || !copy.WriteAt(0, image)) {
+            copy.Close();
+            platform::DeleteDeviceFile(workPath);
+            return false;
+        }
+    }
+    if (!Open(workPath, PdbMode::kReadWrite)) {
+        platform::DeleteDeviceFile(workPath);
+        return false;
+    }
+    path_ = target;  // the working copy is ActivePath() now
+    modeBeforeUpdate_ = PdbMode::kRead;
+    updating_ = true;
+    return true;
+}
+
 bool PdbFile::CommitUpdate() {
     if (!updating_) {
         return false;

@@ -125,6 +125,11 @@ public:
     // The database then stays open in the mode it was opened in. False when the copy cannot be
     // finished or renamed: the database is as it was before BeginUpdate, and this object closed.
     bool CommitUpdate();
+    // Starts an update of a database that does not exist yet: the image (a whole database file)
+    // is written as the working copy and opened for the update, so that CommitUpdate makes the
+    // file appear with every change of the update, and Close without it leaves no file. False,
+    // with nothing left behind, when the image cannot be written or is not a database.
+    bool BeginUpdateOfNewDatabase(std::string_view path, ByteSpan image);
     bool Updating() const { return updating_; }
 
     // Reads record index into a read slot (0 to 6): the record's bytes, followed in the slot's
