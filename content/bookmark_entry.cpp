@@ -34,9 +34,7 @@ BookmarkEntry BookmarkEntry::Read(ByteReader& in) {
     return e;
 }
 
-void BookmarkEntry::Write(ByteWriter& out) const {
-    out.Bytes(ByteSpan(place)).U32(rest);
-}
+void BookmarkEntry::Write(ByteWriter& out) const { out.Bytes(ByteSpan(place)).U32(rest); }
 
 std::vector<BookmarkEntry> BookmarkEntry::ReadList(ByteSpan record) {
     const std::size_t count = std::min(record.size() / kSize, kMaxEntries);

@@ -22,9 +22,7 @@ BookmarkFile::BookmarkFile() = default;
 
 BookmarkFile::~BookmarkFile() = default;
 
-void BookmarkFile::SetFileName(std::string_view name) {
-    fileName_ = name.substr(0, kMaxFileName);
-}
+void BookmarkFile::SetFileName(std::string_view name) { fileName_ = name.substr(0, kMaxFileName); }
 
 std::string BookmarkFile::MakeFileName() {
     const auto document = ReaderServices::Current().PaneDocument(-1);
@@ -79,8 +77,7 @@ bool BookmarkFile::OpenBookmarks(bool forUpdate) {
     }
     // An existing file is used only when it is a bookmark database; it is never made over.
     const std::string resolved = GetPath();
-    const auto record0 =
-        PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(0, 0) : std::nullopt;
+    const auto record0 = PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(0, 0) : std::nullopt;
     if (!record0 || !UserDatabaseHeader::Parse(*record0) || RecordCount() <= kBookmarkRecord ||
         (forUpdate && !BeginUpdate()) || (!perModule_ && !ConvertOldLayout())) {
         Close();
@@ -129,8 +126,8 @@ std::optional<std::vector<BookmarkEntry>> BookmarkFile::ReadEntries() {
     if (!record) {
         return std::nullopt;
     }
-    return BookmarkEntry::ReadList(record->first(
-        std::min<std::size_t>(record->size(), BookmarkEntry::kMaxRecordBytes)));
+    return BookmarkEntry::ReadList(
+        record->first(std::min<std::size_t>(record->size(), BookmarkEntry::kMaxRecordBytes)));
 }
 
 bool BookmarkFile::WriteEntries(const std::vector<BookmarkEntry>& entries) {
@@ -167,8 +164,8 @@ PanePlace BookmarkFile::DisplayPlace(const BookmarkEntry& entry) const {
     PanePlace place{entry.place[0], entry.place[1], entry.place[2], entry.place[3]};
     const int markers = MarkersBefore(entry.place);
     if (markers > 0) {
-        const int offset = std::min(
-            0xFFFF, Packed(entry.place[2], entry.place[3]) + kNoteMarkerLength * markers);
+        const int offset =
+            std::min(0xFFFF, Packed(entry.place[2], entry.place[3]) + kNoteMarkerLength * markers);
         place.verse = static_cast<std::uint16_t>(offset >> 8);
         place.fourth = static_cast<std::uint16_t>(offset & 0xFF);
     }
@@ -301,9 +298,8 @@ bool BookmarkFile::AddBookmark(const PanePlace& given) {
         } else {
             BookmarkEntry added;
             added.place = stored;
-            const auto free = std::find_if(entries->begin(), entries->end(), [&](const auto& e) {
-                return e.IsFree(perModule_);
-            });
+            const auto free = std::find_if(entries->begin(), entries->end(),
+                                           [&](const auto& e) { return e.IsFree(perModule_); });
             if (free != entries->end()) {
                 *free = added;
                 done = WriteEntries(*entries);
@@ -326,9 +322,8 @@ bool BookmarkFile::DeleteBookmark(const PanePlace& place) {
         const auto stored = StoredPlace(place);
         if (auto entries = ReadEntries()) {
             const auto found =
-                std::find_if(entries->begin(), entries->end(), [&](const BookmarkEntry& e) {
-                    return e.Matches(stored, perModule_);
-                });
+                std::find_if(entries->begin(), entries->end(),
+                             [&](const BookmarkEntry& e) { return e.Matches(stored, perModule_); });
             if (found != entries->end()) {
                 found->place = {};
                 done = WriteEntries(*entries);
@@ -350,9 +345,8 @@ std::size_t BookmarkFile::MoveBookmark(const PanePlace& place, bool up) {
                 static_cast<std::uint8_t>(place.book), static_cast<std::uint8_t>(place.chapter),
                 static_cast<std::uint8_t>(place.verse), static_cast<std::uint8_t>(place.fourth)};
             const auto found =
-                std::find_if(entries->begin(), entries->end(), [&](const BookmarkEntry& e) {
-                    return e.Matches(stored, perModule_);
-                });
+                std::find_if(entries->begin(), entries->end(),
+                             [&](const BookmarkEntry& e) { return e.Matches(stored, perModule_); });
             std::optional<std::size_t> other;
             if (found != entries->end()) {
                 const std::size_t i = static_cast<std::size_t>(found - entries->begin());
@@ -419,9 +413,9 @@ bool BookmarkFile::CopyTo(std::string_view fileName) {
         return false;
     }
     const auto record = ReadRecord(0, kBookmarkRecord);
-    const std::vector<std::uint8_t> data = record ? std::vector<std::uint8_t>(record->begin(),
-                                                                               record->end())
-                                                  : std::vector<std::uint8_t>();
+    const std::vector<std::uint8_t> data =
+        record ? std::vector<std::uint8_t>(record->begin(), record->end())
+               : std::vector<std::uint8_t>();
     const std::string from = GetPath();
     Close();
     if (!record) {
@@ -433,8 +427,8 @@ bool BookmarkFile::CopyTo(std::string_view fileName) {
         return false;
     }
     // A file is its own copy already.
-    const bool done = GetPath() == from ? Finish(false)
-                                        : ReplaceRecord(data, kBookmarkRecord) && Finish(true);
+    const bool done =
+        GetPath() == from ? Finish(false) : ReplaceRecord(data, kBookmarkRecord) && Finish(true);
     Close();
     return done;
 }

@@ -111,8 +111,7 @@ void BookmarkMenu(BookmarkFile& bookmarks, BookmarkMenuHost& host) {
     files->AppendItem("New Bookmark File", kNewFile);
     const std::vector<std::string> libraryFiles = LibraryBookmarkFiles();
     for (std::size_t i = 0; i < libraryFiles.size(); ++i) {
-        files->AppendItem(WithoutBookmarkPrefix(libraryFiles[i]),
-                          kFirstFile + static_cast<int>(i));
+        files->AppendItem(WithoutBookmarkPrefix(libraryFiles[i]), kFirstFile + static_cast<int>(i));
     }
 
     const std::unique_ptr<PopupMenuTarget> menu = host.NewMenu();

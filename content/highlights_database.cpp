@@ -7,17 +7,16 @@
 namespace kel {
 namespace {
 
-constexpr std::array<HighlightsDatabase::HighlightColor, HighlightsDatabase::kColorCount>
-    kColors{{
-        {"Pink", 0xFF, 0x99, 0x99},
-        {"Light Green", 0x99, 0xFF, 0x99},
-        {"Yellow", 0xFF, 0xFF, 0x99},
-        {"Light Blue", 0x99, 0xFF, 0xFF},
-        {"Red", 0xFF, 0x33, 0x33},
-        {"Green", 0x33, 0xCC, 0x66},
-        {"Orange", 0xFF, 0xCC, 0x66},
-        {"Blue", 0x33, 0x99, 0xFF},
-    }};
+constexpr std::array<HighlightsDatabase::HighlightColor, HighlightsDatabase::kColorCount> kColors{{
+    {"Pink", 0xFF, 0x99, 0x99},
+    {"Light Green", 0x99, 0xFF, 0x99},
+    {"Yellow", 0xFF, 0xFF, 0x99},
+    {"Light Blue", 0x99, 0xFF, 0xFF},
+    {"Red", 0xFF, 0x33, 0x33},
+    {"Green", 0x33, 0xCC, 0x66},
+    {"Orange", 0xFF, 0xCC, 0x66},
+    {"Blue", 0x33, 0x99, 0xFF},
+}};
 
 constexpr std::size_t kVerseMapSize = 256;
 
@@ -139,8 +138,8 @@ bool HighlightsDatabase::MarkVerseSpan(std::vector<NoteIndexEntry>& entries, std
         map[i] = code;
     }
     // The new runs need at most two entries more than the old ones.
-    const auto freeEntries = static_cast<std::size_t>(
-        std::count_if(work.begin(), work.end(), IsFreeSlot));
+    const auto freeEntries =
+        static_cast<std::size_t>(std::count_if(work.begin(), work.end(), IsFreeSlot));
     if (freeEntries < verseEntries + 2) {
         if (work.size() + kGrowth > NoteIndexEntry::kMaxEntries) {
             return false;
@@ -180,7 +179,8 @@ bool HighlightsDatabase::MarkVersesInChapter(std::vector<NoteIndexEntry>& entrie
     for (std::uint32_t verse = verseFrom; verse <= verseTo && verse < kVerseMapSize; ++verse) {
         const std::uint16_t from = verse == verseFrom ? offsetFrom : 0;
         const std::uint16_t to = verse == verseTo ? offsetTo : kVerseEnd;
-        marked = MarkVerseSpan(entries, static_cast<std::uint16_t>(verse), from, to, code) || marked;
+        marked =
+            MarkVerseSpan(entries, static_cast<std::uint16_t>(verse), from, to, code) || marked;
     }
     return marked;
 }

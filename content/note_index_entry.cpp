@@ -23,8 +23,7 @@ NoteIndexEntry NoteIndexEntry::Read(ByteReader& in) {
 }
 
 void NoteIndexEntry::Write(ByteWriter& out) const {
-    out.U8(verse).U8(second).U8(byte2).U16(bytes3to4).U8(code).U16(textRecord).U8(state).U8(
-        byte9);
+    out.U8(verse).U8(second).U8(byte2).U16(bytes3to4).U8(code).U16(textRecord).U8(state).U8(byte9);
 }
 
 std::vector<NoteIndexEntry> NoteIndexEntry::ReadList(ByteSpan record) {

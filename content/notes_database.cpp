@@ -76,17 +76,15 @@ NotesDatabase::NotesDatabase() = default;
 
 NotesDatabase::~NotesDatabase() = default;
 
-void NotesDatabase::SetFileName(std::string_view name) {
-    fileName_ = name.substr(0, kMaxFileName);
-}
+void NotesDatabase::SetFileName(std::string_view name) { fileName_ = name.substr(0, kMaxFileName); }
 
 void NotesDatabase::MakeFileName(UserDatabaseKind kind) {
     if (HasFileName()) {
         return;
     }
     if (kind == UserDatabaseKind::kNotes) {
-        SetFileName(JoinDevicePath(UserDataFolder(), std::string(kNotesBaseName) +
-                                                         std::string(kPdbExtension)));
+        SetFileName(JoinDevicePath(UserDataFolder(),
+                                   std::string(kNotesBaseName) + std::string(kPdbExtension)));
     } else if (kind == UserDatabaseKind::kNoteChanges) {
         SetFileName(kNoteChangesName);
     }
@@ -120,8 +118,8 @@ std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseK
     FileChoice choice;
     if (document && document->pagedEBook) {
         moduleAttached_ = true;
-        chapterSlots_ = std::min<std::uint32_t>(document->recordCount + kModuleSpareSlots,
-                                                kPdbMaxRecords - 1);
+        chapterSlots_ =
+            std::min<std::uint32_t>(document->recordCount + kModuleSpareSlots, kPdbMaxRecords - 1);
         const std::string_view base =
             CutAtFirstDot(BaseNameOfPath(document->fileName).substr(0, kMaxModuleBaseName));
         if (base.empty()) {
@@ -152,10 +150,9 @@ std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseK
             if (!document || document->fileName.empty()) {
                 return std::nullopt;
             }
-            choice.path =
-                JoinDevicePath(UserDataFolder(),
-                               std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
-                                   std::string(kHighlightsSuffix) + std::string(kPdbExtension));
+            choice.path = JoinDevicePath(
+                UserDataFolder(), std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
+                                      std::string(kHighlightsSuffix) + std::string(kPdbExtension));
             break;
         case UserDatabaseKind::kBookmarks:
             return std::nullopt;
@@ -176,8 +173,7 @@ std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseK
 
 bool NotesDatabase::OpenExisting(std::string_view path, bool forChange) {
     const std::string resolved(path);
-    const auto record0 =
-        PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(0, 0) : std::nullopt;
+    const auto record0 = PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(0, 0) : std::nullopt;
     if (!record0 || !UserDatabaseHeader::Parse(*record0)) {
         PdbFile::Close();
         if (forChange) {
@@ -228,8 +224,8 @@ bool NotesDatabase::OpenForUpdate(UserDatabaseKind kind, int pane) {
 }
 
 std::optional<std::vector<std::uint8_t>> NotesDatabase::NewImage(std::string_view path,
-                                                                  UserDatabaseKind kind,
-                                                                  std::uint32_t value) const {
+                                                                 UserDatabaseKind kind,
+                                                                 std::uint32_t value) const {
     const std::uint32_t count =
         kind == UserDatabaseKind::kNoteChanges ? kNoteChangesRecords : chapterSlots_ + 1;
     const auto header = UserDatabaseHeader::ForKind(HeaderKindOf(kind), value).Bytes();
@@ -255,8 +251,7 @@ bool NotesDatabase::CreateFile(std::string_view path, UserDatabaseKind kind, std
     return true;
 }
 
-bool NotesDatabase::CreateEmpty(std::string_view path, UserDatabaseKind kind,
-                                std::uint32_t value) {
+bool NotesDatabase::CreateEmpty(std::string_view path, UserDatabaseKind kind, std::uint32_t value) {
     const bool made = CreateFile(path, kind, value);
     Close();
     return made;
@@ -462,8 +457,8 @@ bool NotesDatabase::StoreNote(std::uint32_t chapterRecord, const NotePlace& plac
         chapterChanged = true;
     }
     lastNoteRecord_ = entry.textRecord;
-    const auto stored = IsTextRecord(entry.textRecord) ? ReadRecord(0, entry.textRecord)
-                                                       : std::nullopt;
+    const auto stored =
+        IsTextRecord(entry.textRecord) ? ReadRecord(0, entry.textRecord) : std::nullopt;
     if (!stored) {
         // The entry's text is lost: the text gets a record of its own and the entry points at
         // it, so that the note is kept.
@@ -601,8 +596,8 @@ NotesDatabase::NoteList NotesDatabase::FillNoteList(NoteListTarget* list, int pa
     ReaderServices& services = ReaderServices::Current();
     if (!target) {
         if (const auto location = services.NoteLocation(pane)) {
-            target = NotePlace{location->book, location->chapter, location->verse,
-                               location->fourth};
+            target =
+                NotePlace{location->book, location->chapter, location->verse, location->fourth};
         }
     }
     NoteList result;

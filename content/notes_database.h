@@ -210,8 +210,7 @@ private:
     // Opens an existing user database for reading; forChange reports a file that is none.
     bool OpenExisting(std::string_view path, bool forChange);
     // The bytes of a new file of the kind with the current chapter slots.
-    std::optional<std::vector<std::uint8_t>> NewImage(std::string_view path,
-                                                      UserDatabaseKind kind,
+    std::optional<std::vector<std::uint8_t>> NewImage(std::string_view path, UserDatabaseKind kind,
                                                       std::uint32_t value) const;
     // The last chapter record of the open file: the chapter slots, bounded by the file.
     std::uint32_t LastChapterRecord() const;

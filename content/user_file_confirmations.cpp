@@ -26,8 +26,7 @@ bool ConfirmNewUserFile(std::string& name) {
         return false;
     }
     if (name.size() > kMaxUserFileName) {
-        services.ShowMessage(0, LoadResourceStringMultiByte(program_strings::kFileNameTooLong),
-                             "");
+        services.ShowMessage(0, LoadResourceStringMultiByte(program_strings::kFileNameTooLong), "");
         return false;
     }
     std::string_view prefix;
@@ -56,8 +55,7 @@ bool ConfirmReplaceFile(std::string_view name) {
 
 bool ConfirmCreateFile(std::string_view name) {
     PdbFile probe;
-    return probe.ModuleFileExists(name) ||
-           AskOk(" This file does not exist, OK to Create ?", name);
+    return probe.ModuleFileExists(name) || AskOk(" This file does not exist, OK to Create ?", name);
 }
 
 void ConfirmDeleteFile(std::string_view name) {
@@ -90,8 +88,8 @@ bool SetBookmarkFileName(std::string_view name) {
     // A name is a bare file name: one that names a folder would put the file elsewhere.
     if (name.size() < kMinUserFileName || name.find_first_of("\\/") != std::string_view::npos ||
         path.size() > kPdbMaxPath) {
-        services.ShowNotice(platform::CharToWide("invalid file name [e0015] file: '" +
-                                                 std::string(name) + "' "));
+        services.ShowNotice(
+            platform::CharToWide("invalid file name [e0015] file: '" + std::string(name) + "' "));
         return false;
     }
     services.SetSelectedFilePath(path);

@@ -360,8 +360,7 @@ bool PdbFile::CommitUpdate() {
     std::vector<std::uint8_t> bytes;
     ByteWriter out(bytes);
     header_.Write(out);
-    if (!file_.WriteAt(0, bytes) || !file_.Flush() ||
-        !platform::ReplaceFile(ActivePath(), path_)) {
+    if (!file_.WriteAt(0, bytes) || !file_.Flush() || !platform::ReplaceFile(ActivePath(), path_)) {
         Close();
         return false;
     }

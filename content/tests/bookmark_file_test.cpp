@@ -155,8 +155,7 @@ TEST_F(BookmarkFileTest, MoveAndSort) {
     EXPECT_EQ(firstFour(), start);
     // Moving up passes over the free entry.
     bookmarks.MoveBookmark(P(2, 1, 1), true);
-    EXPECT_EQ(firstFour(),
-              (std::vector<std::string>{"3 1 1 0", "2 1 1 0", "0 0 0 0", "1 2 1 0"}));
+    EXPECT_EQ(firstFour(), (std::vector<std::string>{"3 1 1 0", "2 1 1 0", "0 0 0 0", "1 2 1 0"}));
     bookmarks.MoveBookmark(P(2, 1, 1), false);
     EXPECT_EQ(firstFour(), start);
     // The last bookmark down has nothing after it.
@@ -165,8 +164,7 @@ TEST_F(BookmarkFileTest, MoveAndSort) {
 
     // Sorting keeps free entries where they are: runs between them sort on their own.
     ASSERT_TRUE(bookmarks.SortBookmarks());
-    EXPECT_EQ(firstFour(),
-              (std::vector<std::string>{"1 2 1 0", "3 1 1 0", "0 0 0 0", "2 1 1 0"}));
+    EXPECT_EQ(firstFour(), (std::vector<std::string>{"1 2 1 0", "3 1 1 0", "0 0 0 0", "2 1 1 0"}));
 }
 
 TEST_F(BookmarkFileTest, ListLines) {
@@ -182,9 +180,10 @@ TEST_F(BookmarkFileTest, ListLines) {
 TEST_F(BookmarkFileTest, OldLayoutIsConvertedOnFirstOpening) {
     builder::PdbBuilder old(FourCharCode("DATA"), BookmarkFile::kCreator);
     old.AddRecord(Hex(kHeader));
-    old.AddRecord(Hex("20 20 00 00 01 01 01 00 00 00 00 00"
-                      "00 00 00 00 00 00 00 00 00 00 00 00"
-                      "00 20 00 00 2B 03 10 00 00 00 00 00"));
+    old.AddRecord(
+        Hex("20 20 00 00 01 01 01 00 00 00 00 00"
+            "00 00 00 00 00 00 00 00 00 00 00 00"
+            "00 20 00 00 2B 03 10 00 00 00 00 00"));
     old.AddRecord("  ");
     old.AddRecord("  ");
     ASSERT_TRUE(old.Write(kPath));
@@ -200,8 +199,9 @@ TEST_F(BookmarkFileTest, OldLayoutIsConvertedOnFirstOpening) {
 TEST_F(BookmarkFileTest, RecordWithAnyOtherGroupIsLeftAlone) {
     builder::PdbBuilder file(FourCharCode("DATA"), BookmarkFile::kCreator);
     file.AddRecord(Hex(kHeader));
-    const std::string record1 = Hex("20 20 00 00 01 01 01 00 00 00 00 00"
-                                    "01 02 03 00 00 00 00 00 00 00 00 00");
+    const std::string record1 =
+        Hex("20 20 00 00 01 01 01 00 00 00 00 00"
+            "01 02 03 00 00 00 00 00 00 00 00 00");
     file.AddRecord(record1);
     file.AddRecord("  ");
     file.AddRecord("  ");

@@ -111,10 +111,10 @@ TEST_F(BookmarkMenuTest, MenuItems) {
                                  {"-", 0},
                                  {"Gen 1:1", 1000},
                                  {"Psa 23:1", 1001}}));
-    EXPECT_EQ(host.shownSubmenu, (Items{{"New Bookmark File", 3},
-                                        {"Kelvorander", 10000},
-                                        {"Travel", 10001},
-                                        {"Work", 10002}}));
+    EXPECT_EQ(
+        host.shownSubmenu,
+        (Items{
+            {"New Bookmark File", 3}, {"Kelvorander", 10000}, {"Travel", 10001}, {"Work", 10002}}));
     EXPECT_EQ(host.shownAt, (std::pair<int, int>{40, 300 - 6 * 19}));
     host.panelHeight = 50;
     Choose(0);
@@ -175,9 +175,8 @@ TEST_F(BookmarkMenuTest, NewBookmarkFile) {
     EXPECT_TRUE(FileBytes(bookmarks.FileName()));
     Choose(0);
     EXPECT_EQ(host.shown[2].first, "File: Travel >");
-    EXPECT_EQ(host.shownSubmenu, (Items{{"New Bookmark File", 3},
-                                        {"Kelvorander", 10000},
-                                        {"Travel", 10001}}));
+    EXPECT_EQ(host.shownSubmenu,
+              (Items{{"New Bookmark File", 3}, {"Kelvorander", 10000}, {"Travel", 10001}}));
 
     // A refused question, or a cancelled dialog, changes nothing.
     host.fileName = "Work";
@@ -227,8 +226,8 @@ struct RecordingView final : BookmarksDialogView {
 class BookmarksDialogTest : public BookmarkMenuTest {
 protected:
     BookmarksDialogTest() {
-        for (const PanePlace& p : {PanePlace{1, 1, 1, 0}, PanePlace{2, 1, 1, 0},
-                                   PanePlace{3, 1, 1, 0}}) {
+        for (const PanePlace& p :
+             {PanePlace{1, 1, 1, 0}, PanePlace{2, 1, 1, 0}, PanePlace{3, 1, 1, 0}}) {
             EXPECT_TRUE(bookmarks.AddBookmark(p));
         }
         dialog.OnInitDialog();
@@ -287,7 +286,8 @@ TEST_F(BookmarksDialogTest, GoAndFile) {
     EXPECT_EQ(services.userFileMode, kUserFileModeBookmarks);
 }
 
-// ---- confirmations -------------------------------------------------------------------------------
+// ---- confirmations
+// -------------------------------------------------------------------------------
 
 class ConfirmationTest : public UserDatabaseTest {};
 
@@ -305,8 +305,7 @@ TEST_F(ConfirmationTest, ConfirmNewUserFile) {
         {"abc", 3, {}, false, "abc", "The file name is too short."},
         {std::string(27, 'a'), 3, {}, false, std::string(27, 'a'), "The file name is too long."},
         {"bkm_Mine", 3, {}, true, "bkm_Mine", ""},
-        {"Mine", 3, platform::MessageBoxAnswer::kOk, true, "bkm_Mine",
-         " OK to create: bkm_Mine"},
+        {"Mine", 3, platform::MessageBoxAnswer::kOk, true, "bkm_Mine", " OK to create: bkm_Mine"},
         {"Mine", 3, platform::MessageBoxAnswer::kCancel, false, "bkm_Mine",
          " OK to create: bkm_Mine"},
         {std::string(26, 'n'), 1, platform::MessageBoxAnswer::kOk, true,

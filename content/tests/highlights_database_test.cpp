@@ -47,7 +47,8 @@ TEST(HighlightSpanTest, SpansMergeWithTheVersesRuns) {
     for (const Case& c : cases) {
         std::vector<NoteIndexEntry> entries;
         for (const Span& span : c.spans) {
-            ASSERT_TRUE(HighlightsDatabase::MarkVerseSpan(entries, 7, span.from, span.to, span.code))
+            ASSERT_TRUE(
+                HighlightsDatabase::MarkVerseSpan(entries, 7, span.from, span.to, span.code))
                 << c.name;
         }
         EXPECT_EQ(RunsOf(entries, 7), c.runs) << c.name;
@@ -103,8 +104,8 @@ TEST(HighlightSpanTest, SeveralVersesOfAChapter) {
 TEST(HighlightColorTest, Table) {
     const std::uint32_t rgb[] = {0x9999FF, 0x99FF99, 0x99FFFF, 0xFFFF99,
                                  0x3333FF, 0x66CC33, 0x66CCFF, 0xFF9933};
-    const std::string_view names[] = {"Pink",  "Light Green", "Yellow", "Light Blue",
-                                      "Red",   "Green",       "Orange", "Blue"};
+    const std::string_view names[] = {"Pink", "Light Green", "Yellow", "Light Blue",
+                                      "Red",  "Green",       "Orange", "Blue"};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(HighlightsDatabase::ColorRgb(i), rgb[i]) << i;
         EXPECT_EQ(HighlightsDatabase::DisplayColor(i), rgb[i]) << i;

@@ -75,8 +75,7 @@ TEST_F(NotesDatabaseTest, NewHighlightsAndNoteChangesFiles) {
     const std::string path = notes.GetPath();
     notes.Close();
     EXPECT_EQ(FileBytes(path),
-              NewLayoutFile("", "B209", 4,
-                            Hex("BB BB BB 00 15 00 2E 00 04 00 00 00 00 00 00 00")));
+              NewLayoutFile("", "B209", 4, Hex("BB BB BB 00 15 00 2E 00 04 00 00 00 00 00 00 00")));
     EXPECT_TRUE(notes.Open(UserDatabaseKind::kNoteChanges, false, 0));
 }
 
@@ -97,11 +96,14 @@ TEST(NotesChapterRecordTest, BibleLayout) {
         std::optional<std::uint32_t> record;
     };
     const Case cases[] = {
-        {1, 1, 7},         {2, 1, 61},        {0, 0, 5},         {0, 40, 5},
-        {1, 0, 7},         {1, 50, 56},       {1, 53, 59},        // Genesis's spare chapters
-        {1, 54, {}},       {19, 150, 6 + 550 + 150},             // past the block: no record
-        {84, 18, 1737 - 3}, {85, 1, 1739},     {85, 24, 1762},    {85, 25, {}},
-        {86, 1, 1739},     {200, 24, 1762},
+        {1, 1, 7},          {2, 1, 61},
+        {0, 0, 5},          {0, 40, 5},
+        {1, 0, 7},          {1, 50, 56},
+        {1, 53, 59},                                   // Genesis's spare chapters
+        {1, 54, {}},        {19, 150, 6 + 550 + 150},  // past the block: no record
+        {84, 18, 1737 - 3}, {85, 1, 1739},
+        {85, 24, 1762},     {85, 25, {}},
+        {86, 1, 1739},      {200, 24, 1762},
     };
     // Psalms: the blocks of Genesis to Job, each chapters + 4.
     std::uint32_t before = 0;

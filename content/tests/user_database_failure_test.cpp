@@ -132,7 +132,8 @@ protected:
     static void MakeOldBookmarkFile() {
         builder::PdbBuilder old(FourCharCode("DATA"), BookmarkFile::kCreator);
         old.AddRecord(Hex("BB BB BB 00 15 00 00 00 03 00 00 00 00 00 00 00"));
-        old.AddRecord(Hex("20 20 00 00 01 01 01 00 00 00 00 00  00 00 00 00 2B 03 10 00 00 00 00 00"));
+        old.AddRecord(
+            Hex("20 20 00 00 01 01 01 00 00 00 00 00  00 00 00 00 2B 03 10 00 00 00 00 00"));
         old.AddRecord("  ");
         old.AddRecord("  ");
         ASSERT_TRUE(old.Write(kBookmarks));
@@ -142,17 +143,14 @@ protected:
 TEST_F(UserDatabaseFailureTest, Notes) {
     const Operation operations[] = {
         {"first note makes the file", {}, [] { Write("first", kGenesis); }, {}},
-        {"a new note",
-         [] { ASSERT_TRUE(Write("kept", kGenesis)); },
-         [] { Write("new", kExodus); },
+        {"a new note", [] { ASSERT_TRUE(Write("kept", kGenesis)); }, [] { Write("new", kExodus); },
          [] { ExpectNote("kept", kGenesis); }},
         {"a note's text changes",
          [] {
              ASSERT_TRUE(Write("kept", kExodus));
              ASSERT_TRUE(Write("short", kGenesis));
          },
-         [] { Write("a longer text than before", kGenesis); },
-         [] { ExpectNote("kept", kExodus); }},
+         [] { Write("a longer text than before", kGenesis); }, [] { ExpectNote("kept", kExodus); }},
         {"a note is deleted",
          [] {
              ASSERT_TRUE(Write("kept", kExodus));
@@ -170,8 +168,7 @@ TEST_F(UserDatabaseFailureTest, Notes) {
              NotesDatabase notes;
              ASSERT_TRUE(notes.DeleteNote(kGenesis, 0));
          },
-         [] { Write("back", kGenesis); },
-         [] { ExpectNote("kept", kExodus); }},
+         [] { Write("back", kGenesis); }, [] { ExpectNote("kept", kExodus); }},
     };
     for (const Operation& op : operations) {
         ExpectAllOrNothing(op);
@@ -180,8 +177,7 @@ TEST_F(UserDatabaseFailureTest, Notes) {
 
 TEST_F(UserDatabaseFailureTest, ModuleNotes) {
     const Operation operations[] = {
-        {"a note moves the keys above",
-         [] { ASSERT_TRUE(Write("later", Key(300), 2)); },
+        {"a note moves the keys above", [] { ASSERT_TRUE(Write("later", Key(300), 2)); },
          [] { Write("earlier", Key(100), 2); },
          [] {
              NotesDatabase notes;
@@ -200,8 +196,7 @@ TEST_F(UserDatabaseFailureTest, ModuleNotes) {
              NotesDatabase notes;
              EXPECT_TRUE(notes.HasNote(Key(300), 2) || notes.HasNote(Key(321), 2));
          }},
-        {"a key is renumbered",
-         [] { ASSERT_TRUE(Write("note", Key(50), 2)); },
+        {"a key is renumbered", [] { ASSERT_TRUE(Write("note", Key(50), 2)); },
          [] {
              NotesDatabase notes;
              if (notes.Open(UserDatabaseKind::kNotes, false, 2)) {
@@ -220,10 +215,19 @@ TEST_F(UserDatabaseFailureTest, ModuleNotes) {
 
 TEST_F(UserDatabaseFailureTest, Highlights) {
     const Operation operations[] = {
-        {"first marks make the file", {}, [] { Mark({1, 1, 1, 5}, {1, 1, 1, 9}); }, {}},
+        {"first marks make the file",
+         {},
+         [] {
+             Mark({1, 1, 1, 5}, {1, 1, 1, 9});
+         },
+         {}},
         {"a range over two chapters",
-         [] { Mark({1, 2, 1, 5}, {1, 2, 1, 9}); },
-         [] { Mark({1, 1, 30, 4}, {1, 2, 2, 6}); },
+         [] {
+             Mark({1, 2, 1, 5}, {1, 2, 1, 9});
+         },
+         [] {
+             Mark({1, 1, 30, 4}, {1, 2, 2, 6});
+         },
          {}},
     };
     for (const Operation& op : operations) {
@@ -233,20 +237,33 @@ TEST_F(UserDatabaseFailureTest, Highlights) {
 
 TEST_F(UserDatabaseFailureTest, Bookmarks) {
     const Operation operations[] = {
-        {"first bookmark makes the file", {}, [] { Bookmark({1, 1, 1, 0}); }, {}},
+        {"first bookmark makes the file",
+         {},
+         [] {
+             Bookmark({1, 1, 1, 0});
+         },
+         {}},
         {"a bookmark grows the record",
          [] {
              BookmarkFile bookmarks;
              ASSERT_TRUE(bookmarks.OpenCurrent());
          },
-         [] { Bookmark({1, 1, 1, 0}); },
+         [] {
+             Bookmark({1, 1, 1, 0});
+         },
          {}},
         {"a bookmark takes a free entry",
-         [] { Bookmark({1, 1, 1, 0}); },
-         [] { Bookmark({2, 1, 1, 0}); },
+         [] {
+             Bookmark({1, 1, 1, 0});
+         },
+         [] {
+             Bookmark({2, 1, 1, 0});
+         },
          {}},
         {"a bookmark is deleted",
-         [] { Bookmark({1, 1, 1, 0}); },
+         [] {
+             Bookmark({1, 1, 1, 0});
+         },
          [] {
              BookmarkFile bookmarks;
              bookmarks.DeleteBookmark({1, 1, 1, 0});
@@ -273,13 +290,16 @@ TEST_F(UserDatabaseFailureTest, Bookmarks) {
          },
          {}},
         {"bookmarks are copied",
-         [] { Bookmark({3, 1, 1, 0}); },
+         [] {
+             Bookmark({3, 1, 1, 0});
+         },
          [] {
              BookmarkFile bookmarks;
              bookmarks.CopyTo(kCopy);
          },
          {}},
-        {"an old file is converted", [] { MakeOldBookmarkFile(); },
+        {"an old file is converted",
+         [] { MakeOldBookmarkFile(); },
          [] {
              BookmarkFile bookmarks;
              bookmarks.CountBookmarks();

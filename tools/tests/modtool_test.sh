@@ -66,3 +66,62 @@ if [ "$actual" != "$expected" ]; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
   exit 1
 fi
+
+# A notes database of the Bible layout: a note on Genesis 1:1, a deleted one on Genesis 1:2 and a
+# highlight run in Exodus 1:2 (the entries written as the reader stores them).
+printf '\xBB\xBB\xBB\x00\x15\x00\x2E\x00\x01\x00\x00\x00\x00\x00\x00\x00' >"$dir/n0"
+printf '.' >"$dir/dot"
+printf '\x01\x00\x00\x00\x00\x00\x06\xE3\x01\x00\x02\x00\x00\x00\x00\x00\x06\xE4\x02\x00' >"$dir/gen1"
+printf '\x02\x0A\x00\x00\x00\x03\x00\x00\x01\x00\x02\x14\x00\x00\x00\x00\x00\x00\x01\x00' >"$dir/exo1"
+printf 'In the beginning\x00' >"$dir/t1"
+printf '   \x00' >"$dir/t2"
+records=("$dir/n0")
+for i in $(seq 1 1762); do
+  case $i in
+    7) records+=("$dir/gen1") ;;
+    61) records+=("$dir/exo1") ;;
+    *) records+=("$dir/dot") ;;
+  esac
+done
+records+=("$dir/t1" "$dir/t2")
+"$modbuild" pdb --out "$dir/note_Kelvorander.pdb" --type DATA --creator BIBB "${records[@]}"
+expected='kind: 1
+value: 0
+records: 1765
+note Gen 1:1 sub 0: In the beginning
+deleted note Gen 1:2 sub 0
+mark Exo 1:2 offset 10 colour 3 Yellow
+mark Exo 1:2 offset 20 colour 0'
+actual=$("$modtool" notes "$dir/note_Kelvorander.pdb")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+# An e-book's notes: places are records and keys.
+printf '\x01\x05\x00\x00\x00\x00\x00\x03\x01\x00' >"$dir/e1"
+"$modbuild" pdb --out "$dir/Tale-Notes.pdb" --type DATA --creator BIBB "$dir/n0" "$dir/dot" "$dir/e1" "$dir/t1"
+"$modtool" notes --module "$dir/Tale-Notes.pdb" | grep -qx 'note record 2 key 261: In the beginning'
+if "$modtool" notes "$dir/Sample.pdb" 2>"$dir/err"; then exit 1; fi
+grep -q '^modtool: .* is no user database$' "$dir/err"
+
+# Bookmark files: the layout of today, the older one, and an e-book's own file.
+printf '\xBB\xBB\xBB\x00\x15\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00' >"$dir/b0"
+printf '\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x2B\x03\x10\x00\x00\x00\x00\x00' >"$dir/b1"
+printf '  ' >"$dir/blank"
+"$modbuild" pdb --out "$dir/bkm_Mine.pdb" --type DATA --creator BIBK "$dir/b0" "$dir/b1" "$dir/blank" "$dir/blank"
+expected='kind: 3
+value: 0
+layout: 8-byte entries
+bookmark Gen 1:1 (1 1 1 0)
+bookmark Jn 3:16 (43 3 16 0)'
+actual=$("$modtool" bookmarks "$dir/bkm_Mine.pdb")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+printf '  \x00\x00\x01\x01\x01\x00\x00\x00\x00\x00' >"$dir/old1"
+"$modbuild" pdb --out "$dir/bkm_Old.pdb" --type DATA --creator BIBK "$dir/b0" "$dir/old1" "$dir/blank" "$dir/blank"
+"$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'layout: 12-byte entries (older)'
+"$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'bookmark Gen 1:1 (1 1 1 0)'
+"$modtool" bookmarks --module "$dir/bkm_Mine.pdb" | grep -qx 'bookmark record 257 offset 256 (1 1 1 0)'
+echo ok
