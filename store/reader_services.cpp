@@ -59,12 +59,6 @@ bool ReaderServices::ScriptSuppressesMessages() const { return false; }
 
 bool ReaderServices::LookupQuiet() const { return false; }
 
-std::vector<PaneFileCategory> ReaderServices::PaneFileCategories() const { return {}; }
-
-DocumentRef* ReaderServices::FindTabForCategory(std::uint32_t) { return nullptr; }
-
-std::string ReaderServices::FindHomeScreenFile() const { return std::string(); }
-
 std::optional<PaneDocumentFacts> ReaderServices::PaneDocument(int) const { return std::nullopt; }
 
 int ReaderServices::CurrentPaneIndex() const { return 0; }
@@ -98,5 +92,11 @@ void ReaderServices::SetSelectedFilePath(std::string_view path) { selectedFilePa
 void ReaderServices::GoToVerse(std::uint16_t, std::uint16_t, std::uint16_t) {}
 
 void ReaderServices::GoToRecordOffset(std::uint16_t, std::uint16_t, int) {}
+
+std::vector<PaneFileCategory> ReaderServices::PaneFileCategories() const { return {}; }
+
+DocumentRef* ReaderServices::FindTabForCategory(std::uint32_t) { return nullptr; }
+
+std::string ReaderServices::FindHomeScreenFile() const { return std::string(); }
 
 }  // namespace kel

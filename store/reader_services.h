@@ -107,16 +107,6 @@ public:
     // show no errors.
     virtual bool LookupQuiet() const;
 
-    // The file categories the engine keeps for its six panes; empty when it keeps none. While
-    // any of them is non-zero the library's look-ups answer from the panes.
-    virtual std::vector<PaneFileCategory> PaneFileCategories() const;
-    // The first tab rule whose include mask shares a bit with the category and whose exclude
-    // mask shares none; null when there is none.
-    virtual DocumentRef* FindTabForCategory(std::uint32_t category);
-    // The installed home-screen module of the multimedia line that suits the screen; empty when
-    // none is installed.
-    virtual std::string FindHomeScreenFile() const;
-
     // ---- Panes, places and settings the user's notes, highlights and bookmarks use ----------
 
     // The document of pane 0 to 5, or of the current pane for -1; none when the pane shows none.
@@ -157,6 +147,16 @@ public:
     // The defaults of the settings above.
     static constexpr std::uint16_t kDefaultDisplayHighlighting = 1;
     static constexpr std::uint16_t kDefaultHighlightColorIndex = 1;
+
+    // The file categories the engine keeps for its six panes; empty when it keeps none. While
+    // any of them is non-zero the library's look-ups answer from the panes.
+    virtual std::vector<PaneFileCategory> PaneFileCategories() const;
+    // The first tab rule whose include mask shares a bit with the category and whose exclude
+    // mask shares none; null when there is none.
+    virtual DocumentRef* FindTabForCategory(std::uint32_t category);
+    // The installed home-screen module of the multimedia line that suits the screen; empty when
+    // none is installed.
+    virtual std::string FindHomeScreenFile() const;
 
     EngineBuffers& Buffers() { return *buffers_; }
 

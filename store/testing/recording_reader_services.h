@@ -35,10 +35,6 @@ public:
     std::optional<ScriptPosition> CurrentScript() const override { return script; }
     bool ScriptSuppressesMessages() const override { return scriptSuppresses; }
     bool LookupQuiet() const override { return lookupQuiet; }
-    std::vector<PaneFileCategory> PaneFileCategories() const override { return paneFiles; }
-    // The engine's rule over tabRules, in order.
-    DocumentRef* FindTabForCategory(std::uint32_t category) override;
-    std::string FindHomeScreenFile() const override { return homeScreenFile; }
 
     // Pane -1 is currentPane; slots outside 0 to 5 have nothing.
     std::optional<PaneDocumentFacts> PaneDocument(int pane) const override;
@@ -61,6 +57,11 @@ public:
     void GoToVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) override;
     void GoToRecordOffset(std::uint16_t record, std::uint16_t offset, int pane) override;
 
+    std::vector<PaneFileCategory> PaneFileCategories() const override { return paneFiles; }
+    // The engine's rule over tabRules, in order.
+    DocumentRef* FindTabForCategory(std::uint32_t category) override;
+    std::string FindHomeScreenFile() const override { return homeScreenFile; }
+
     // What was reported, in order. Notices are kept as UTF-8.
     std::vector<Message> messages;
     std::vector<std::string> notices;
@@ -72,9 +73,6 @@ public:
     std::optional<ScriptPosition> script;
     bool scriptSuppresses = false;
     bool lookupQuiet = false;
-    std::vector<PaneFileCategory> paneFiles;
-    std::vector<DocumentRef*> tabRules;  // not owned
-    std::string homeScreenFile;
 
     struct RecordVisit {
         std::uint16_t record;
@@ -94,6 +92,10 @@ public:
     std::string selectedFilePath;
     std::vector<PanePlace> versesShown;  // fourth 0
     std::vector<RecordVisit> recordsShown;
+
+    std::vector<PaneFileCategory> paneFiles;
+    std::vector<DocumentRef*> tabRules;  // not owned
+    std::string homeScreenFile;
 
 private:
     // The slot of pane -1 or 0 to 5; none outside.
