@@ -243,25 +243,25 @@ void ModuleDocument::DeriveFlagsFromHeader() {
 void ModuleDocument::DeriveFlagsFromName() {
     textScript_ = TextScript::kDefault;
     switch (header_.documentId) {
-    case 0:
-        return;
-    case document_ids::kGreekText:
-    case document_ids::kGreekTextVersioned:
-        textScript_ = TextScript::kGreek;
-        break;
-    case document_ids::kHebrewText:
-        textScript_ = TextScript::kHebrew;
-        break;
-    case document_ids::kScript6Text:
-        textScript_ = TextScript::kScript6;
-        break;
-    case document_ids::kScript7Text:
-        textScript_ = TextScript::kScript7;
-        break;
-    case document_ids::kMap:
-        return;
-    default:
-        break;
+        case 0:
+            return;
+        case document_ids::kGreekText:
+        case document_ids::kGreekTextVersioned:
+            textScript_ = TextScript::kGreek;
+            break;
+        case document_ids::kHebrewText:
+            textScript_ = TextScript::kHebrew;
+            break;
+        case document_ids::kScript6Text:
+            textScript_ = TextScript::kScript6;
+            break;
+        case document_ids::kScript7Text:
+            textScript_ = TextScript::kScript7;
+            break;
+        case document_ids::kMap:
+            return;
+        default:
+            break;
     }
 
     const std::string_view base = BaseName();
@@ -418,18 +418,18 @@ bool ModuleDocument::HasBook(std::uint16_t book) {
         return true;
     }
     switch (bookRangeKind_) {
-    case BookRangeKind::kAll:
-        return true;
-    case BookRangeKind::kOldTestament:
-        return book >= 1 && book <= kOldTestamentLastBook;
-    case BookRangeKind::kNewTestament:
-        return book >= kNewTestamentFirstBook && book <= kNewTestamentLastBook;
-    case BookRangeKind::kDeuterocanonical:
-        return book >= kFirstDeuterocanonicalBook && book <= kLastDeuterocanonicalBook;
-    case BookRangeKind::kBothTestaments:
-        return book >= 1 && book <= kNewTestamentLastBook;
-    case BookRangeKind::kNone:
-        break;
+        case BookRangeKind::kAll:
+            return true;
+        case BookRangeKind::kOldTestament:
+            return book >= 1 && book <= kOldTestamentLastBook;
+        case BookRangeKind::kNewTestament:
+            return book >= kNewTestamentFirstBook && book <= kNewTestamentLastBook;
+        case BookRangeKind::kDeuterocanonical:
+            return book >= kFirstDeuterocanonicalBook && book <= kLastDeuterocanonicalBook;
+        case BookRangeKind::kBothTestaments:
+            return book >= 1 && book <= kNewTestamentLastBook;
+        case BookRangeKind::kNone:
+            break;
     }
     return false;
 }
@@ -450,19 +450,19 @@ bool ModuleDocument::CoversTestament(int part) {
         return false;
     };
     switch (part) {
-    case 1:
-        return bookRangeKind_ == BookRangeKind::kOldTestament ||
-               bookRangeKind_ == BookRangeKind::kBothTestaments ||
-               listHolds(1, kOldTestamentLastBook);
-    case 2:
-        return bookRangeKind_ == BookRangeKind::kNewTestament ||
-               bookRangeKind_ == BookRangeKind::kBothTestaments ||
-               listHolds(kNewTestamentFirstBook, kNewTestamentLastBook);
-    case 3:
-        return bookRangeKind_ == BookRangeKind::kDeuterocanonical ||
-               listHolds(kFirstDeuterocanonicalBook, kLastDeuterocanonicalBook);
-    default:
-        return false;
+        case 1:
+            return bookRangeKind_ == BookRangeKind::kOldTestament ||
+                   bookRangeKind_ == BookRangeKind::kBothTestaments ||
+                   listHolds(1, kOldTestamentLastBook);
+        case 2:
+            return bookRangeKind_ == BookRangeKind::kNewTestament ||
+                   bookRangeKind_ == BookRangeKind::kBothTestaments ||
+                   listHolds(kNewTestamentFirstBook, kNewTestamentLastBook);
+        case 3:
+            return bookRangeKind_ == BookRangeKind::kDeuterocanonical ||
+                   listHolds(kFirstDeuterocanonicalBook, kLastDeuterocanonicalBook);
+        default:
+            return false;
     }
 }
 
@@ -598,15 +598,15 @@ std::uint16_t ModuleDocument::TextScriptCode() const {
     }
     if (IsZlibCompressed()) {
         switch (textScript_) {
-        case TextScript::kGreek:
-            return 3;
-        case TextScript::kHebrew:
-            return 4;
-        case TextScript::kScript7:
-            return 5;
-        case TextScript::kDefault:
-        case TextScript::kScript6:
-            break;
+            case TextScript::kGreek:
+                return 3;
+            case TextScript::kHebrew:
+                return 4;
+            case TextScript::kScript7:
+                return 5;
+            case TextScript::kDefault:
+            case TextScript::kScript6:
+                break;
         }
     }
     return 0;
@@ -614,8 +614,7 @@ std::uint16_t ModuleDocument::TextScriptCode() const {
 
 bool ModuleDocument::IsDatedDevotional() const {
     return (IsWordCompressed() && flags_.dated) ||
-           (IsZlibCompressed() && header_.documentId == document_ids::kDatedEBook &&
-            flags_.dated);
+           (IsZlibCompressed() && header_.documentId == document_ids::kDatedEBook && flags_.dated);
 }
 
 bool ModuleDocument::IsDatedModule() const {

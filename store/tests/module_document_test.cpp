@@ -81,7 +81,6 @@ TEST_F(ModuleDocumentTest, OpensAVersion11ModuleAndClosesIt) {
     EXPECT_FALSE(doc.IsBibleText());
 }
 
-
 ModuleHeaderBuilder OldHeader(std::uint16_t version, std::uint16_t documentId = 1) {
     ModuleHeaderBuilder h;
     h.version = version;
@@ -113,8 +112,8 @@ TEST_F(ModuleDocumentTest, ReportsWhyAModuleIsRefused) {
         "https://downloads.test/modules to download and install our latest reader.";
     const std::vector<Case> cases = {
         {missing, 43, missing, "[e0043] cannot open:"},
-        {empty, 44,
-         " Out of memory, or cannot read from card, or cannot read DB version: [e0044] ", empty},
+        {empty, 44, " Out of memory, or cannot read from card, or cannot read DB version: [e0044] ",
+         empty},
         {Write("Seven.pdb", unknownCompression), 45, std::string(kNotAccepted), "\\Seven.pdb"},
         {Write("Codes.pdb", wrongCodes), 45, std::string(kNotAccepted), "\\Codes.pdb"},
         {Write("Cut.pdb", cut), 45, std::string(kNotAccepted), "\\Cut.pdb"},
@@ -282,11 +281,11 @@ TEST_F(ModuleDocumentTest, TheDeuterocanonicalFlagGivesTheCanon) {
     EXPECT_TRUE(doc.HasDeuterocanonicalBooks());
     EXPECT_EQ(doc.BookList().Kind(), VersificationKind::BuiltInCanon);
     EXPECT_EQ(doc.BookCount(), 73);
-    EXPECT_EQ(doc.NextBook(16), 67);      // Tobit after Nehemiah
+    EXPECT_EQ(doc.NextBook(16), 67);  // Tobit after Nehemiah
     EXPECT_EQ(doc.PreviousBook(67), 16);
     EXPECT_EQ(doc.NextBook(66), 0);
     EXPECT_EQ(doc.PreviousBook(1), 0);
-    EXPECT_EQ(doc.NextBook(69), 0);       // not in the canon
+    EXPECT_EQ(doc.NextBook(69), 0);  // not in the canon
     EXPECT_TRUE(doc.HasBook(85));
     EXPECT_TRUE(doc.CoversTestament(3));
 
@@ -441,8 +440,8 @@ TEST_F(ModuleDocumentTest, PredicatesOverHeaders) {
         header.scriptCode = c.scriptCode;
         ModuleDocument doc;
         ASSERT_TRUE(doc.Open(Write("Pred.pdb", header)));
-        const std::string at = std::to_string(c.compression) + " " +
-                               std::to_string(c.documentId) + " " + std::to_string(c.features);
+        const std::string at = std::to_string(c.compression) + " " + std::to_string(c.documentId) +
+                               " " + std::to_string(c.features);
         EXPECT_EQ(doc.IsEBook(), c.eBook) << at;
         EXPECT_EQ(doc.IsDatedModule(), c.dated) << at;
         EXPECT_EQ(doc.IsVerseKeyedEBook(), c.verseKeyed) << at;
@@ -543,9 +542,8 @@ TEST_F(ModuleDocumentTest, HasBookByTheBookRangeKind) {
     };
     // Books outside the book list are asked of the kind.
     const std::vector<Case> cases = {
-        {"Plain.pdb", 1, true},          {"Plain.pdb", 67, false},
-        {"Bible_OT.pdb", 39, true},      {"Bible_OT.pdb", 40, false},
-        {"Bible_AP.pdb", 85, true},      {"Bible_AP.pdb", 0, false},
+        {"Plain.pdb", 1, true},           {"Plain.pdb", 67, false},    {"Bible_OT.pdb", 39, true},
+        {"Bible_OT.pdb", 40, false},      {"Bible_AP.pdb", 85, true},  {"Bible_AP.pdb", 0, false},
         {"Bible_OT_NT_AP.pdb", 85, true}, {"Bible_NT.pdb", 39, false},
     };
     for (const Case& c : cases) {

@@ -129,12 +129,12 @@ TEST(ModuleHeader, AcceptsFourCompressionsAndRefusesSomeDocuments) {
         bool accepted;
     };
     const Case cases[] = {
-        {11, 4, 1, 0, true},  {11, 5, 1, 0, true},  {11, 6, 1, 0, true},
-        {11, 8, 1, 0, true},  {11, 7, 1, 0, false}, {11, 0, 1, 0, false},
-        {11, 9, 1, 0, false}, {11, 4, 11, 0, false}, {11, 4, 16, 0, true},  // read as version 10
-        {10, 4, 16, 2, false}, {10, 4, 16, 3, true}, {10, 4, 16, 187, false},  // 187 reads as 0
-        {8, 4, 1, 0, true},   {9, 6, 1, 0, true},   {10, 7, 1, 0, false},
-        {7, 4, 1, 0, false},  {13, 4, 1, 0, false},
+        {11, 4, 1, 0, true},   {11, 5, 1, 0, true},   {11, 6, 1, 0, true},
+        {11, 8, 1, 0, true},   {11, 7, 1, 0, false},  {11, 0, 1, 0, false},
+        {11, 9, 1, 0, false},  {11, 4, 11, 0, false}, {11, 4, 16, 0, true},  // read as version 10
+        {10, 4, 16, 2, false}, {10, 4, 16, 3, true},  {10, 4, 16, 187, false},  // 187 reads as 0
+        {8, 4, 1, 0, true},    {9, 6, 1, 0, true},    {10, 7, 1, 0, false},
+        {7, 4, 1, 0, false},   {13, 4, 1, 0, false},
     };
     for (const Case& c : cases) {
         ModuleHeaderBuilder b;
@@ -149,8 +149,8 @@ TEST(ModuleHeader, AcceptsFourCompressionsAndRefusesSomeDocuments) {
         ModuleHeader h;
         ModuleHeader::Parse(bytes, h);
         EXPECT_EQ(h.IsAccepted(), c.accepted)
-            << "version " << c.version << " compression " << c.compression << " id "
-            << c.documentId << " document version " << int{c.documentVersion};
+            << "version " << c.version << " compression " << c.compression << " id " << c.documentId
+            << " document version " << int{c.documentVersion};
     }
 }
 
@@ -178,7 +178,7 @@ TEST(ModuleHeader, OldHeadersKeepTheirFirst768Bytes) {
     EXPECT_EQ(h.chapterTable[2], (ChapterTableEntry{3, 42, 1}));
     ASSERT_EQ(h.oldHeader.size(), 768u);
     EXPECT_TRUE(std::equal(h.oldHeader.begin(), h.oldHeader.end(), bytes.begin()));
-    EXPECT_EQ(h.oldHeader[685], 1);  // the substitution pair count, as stored
+    EXPECT_EQ(h.oldHeader[685], 1);    // the substitution pair count, as stored
     EXPECT_EQ(h.firstTextRecord, 38);  // version-11 fields keep their defaults
     EXPECT_TRUE(h.IsAccepted());
 }
@@ -192,8 +192,8 @@ TEST(ModuleHeader, OldFirstAndLastBooks) {
         std::uint16_t wantLast;
     };
     const Case cases[] = {
-        {10, 5, 70, 1, 66},   {10, 40, 66, 40, 66}, {10, 1, 39, 1, 39},
-        {10, 1, 85, 1, 85},   {10, 0, 0, 1, 66},    {9, 40, 39, 1, 66},  // 8 and 9: 1 to 66
+        {10, 5, 70, 1, 66}, {10, 40, 66, 40, 66}, {10, 1, 39, 1, 39},
+        {10, 1, 85, 1, 85}, {10, 0, 0, 1, 66},    {9, 40, 39, 1, 66},  // 8 and 9: 1 to 66
         {8, 40, 85, 1, 66},
     };
     for (const Case& c : cases) {
@@ -234,8 +234,7 @@ TEST(ModuleHeader, TitleRecordsAndTheAdjustedKeyIndexCount) {
         {9, 30, 2, 4, 4, 4, 24},    // above 8: as stored
         {9, 4, 2, 4, 4, 4, 4},      // titles not below the key count: the key count
         {9, 5, 3, 4, 4, 4, 0},      // 5 - 4 - 3 stops at 0
-        {9, 0, 2, 4, 4, 4, 0},
-        {9, 0, 0, 4, 0, 0, 0},
+        {9, 0, 2, 4, 4, 4, 0},     {9, 0, 0, 4, 0, 0, 0},
     };
     for (const Case& c : cases) {
         ModuleHeaderBuilder b;
@@ -306,17 +305,20 @@ TEST(ModuleHeader, RefusesMalformedRecords) {
         {"unknown version in a short record", current([](auto& b) { b.version = 3; })},
         {"chapter table block cut short", cut(tabled, tabled.size() - 1)},
         {"block count past the record", current([](auto& b) { b.blockCount = 1; })},
-        {"block count past the blocks",
-         current([](auto& b) {
+        {"block count past the blocks", current([](auto& b) {
              b.bookTable = builder::BookTableOf({1});
              b.blockCount = 2;
          })},
-        {"block past the record",
-         current([](auto& b) { b.extraBlocks = {RawBlock{7, 10, {1, 2, 3}}}; })},
-        {"block header past the record",
-         current([](auto& b) { b.extraBlocks = {RawBlock{7, 0, {}}}; b.blockCount = 3; })},
-        {"chapter table block too short",
-         current([](auto& b) { b.extraBlocks = {RawBlock{1, 4, {0, 1, 0, 2}}}; })},
+        {"block past the record", current([](auto& b) {
+             b.extraBlocks = {RawBlock{7, 10, {1, 2, 3}}};
+         })},
+        {"block header past the record", current([](auto& b) {
+             b.extraBlocks = {RawBlock{7, 0, {}}};
+             b.blockCount = 3;
+         })},
+        {"chapter table block too short", current([](auto& b) {
+             b.extraBlocks = {RawBlock{1, 4, {0, 1, 0, 2}}};
+         })},
     };
     for (const Case& c : cases) {
         ModuleHeader h;
@@ -325,7 +327,8 @@ TEST(ModuleHeader, RefusesMalformedRecords) {
 }
 
 TEST(ModuleHeader, NewerSubVersionsNeedANewerReader) {
-    for (const std::uint16_t subVersion : {std::uint16_t{11}, std::uint16_t{12}, std::uint16_t{0xFFFF}}) {
+    for (const std::uint16_t subVersion :
+         {std::uint16_t{11}, std::uint16_t{12}, std::uint16_t{0xFFFF}}) {
         ModuleHeaderBuilder b;
         b.subVersion = subVersion;
         ModuleHeader h;

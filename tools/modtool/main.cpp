@@ -11,6 +11,8 @@
 //                         "TEXT -> book chapter verse | formatted", or "TEXT -> none"
 //   modtool pdb FILE   the database header ("key: value" lines), then one line per record:
 //                      "record N offset O size S uid U" (U: the attributes/unique-id word)
+//   modtool info FILE  the module's record-0 values and features as the reader takes them
+//                      ("key: value" lines; the book list space-separated; predicates yes/no)
 //
 // Numbers are decimal; type and creator are their four characters (bytes outside printable
 // ASCII as \xNN). Each verb is one entry of the verb table. Errors go to standard error with
@@ -25,6 +27,7 @@
 
 #include "platform/code_page.h"
 #include "platform/device_root.h"
+#include "store/module_document.h"
 #include "store/module_file_enumerator.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
@@ -95,6 +98,41 @@ int RunPdb(Args args) {
     return 0;
 }
 
+// The module as a ModuleDocument opens it; the document reports its own errors.
+int RunInfo(Args args) {
+    if (args.size() != 1) {
+        return Fail("info takes one FILE");
+    }
+    kel::ModuleDocument doc;
+    if (!doc.Open(DevicePathOf(args[0]))) {
+        return Fail("cannot open " + args[0] + " as a module");
+    }
+    const auto yesNo = [](bool value) { return value ? "yes" : "no"; };
+    std::string books;
+    const std::uint16_t count = doc.BookCount();
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        books += (i > 1 ? " " : "") + std::to_string(doc.BookAt(static_cast<std::uint16_t>(i)));
+    }
+    std::cout << "name: " << Escaped(kel::platform::Cp1252ToUtf8(doc.ModuleName()), false) << '\n'
+              << "database version: " << doc.DatabaseVersion() << '\n'
+              << "sub-version: " << doc.SubVersion() << '\n'
+              << "compression: " << static_cast<std::uint32_t>(doc.Compression()) << '\n'
+              << "document id: " << doc.DocumentId() << '\n'
+              << "document version: " << doc.DocumentVersion() << '\n'
+              << "first book: " << doc.FirstBook() << '\n'
+              << "last book: " << doc.LastBook() << '\n'
+              << "books: " << books << '\n'
+              << "record count: " << doc.OpenRecordCount() << '\n'
+              << "first text record: " << doc.HeaderValues().firstTextRecord << '\n'
+              << "bible text: " << yesNo(doc.IsBibleText()) << '\n'
+              << "e-book: " << yesNo(doc.IsEBook()) << '\n'
+              << "keyed work: " << yesNo(doc.IsKeyedWork()) << '\n'
+              << "dated: " << yesNo(doc.IsDatedModule()) << '\n'
+              << "word compressed: " << yesNo(doc.IsWordCompressed()) << '\n'
+              << "strong's numbers: " << yesNo(doc.HasStrongsNumbers()) << '\n';
+    return 0;
+}
+
 // The library as the reader lists it: the module folders are the data folder and the root, as
 // the library set-up gives them, with the storage cards and their BiblePath.ini folders.
 int RunLibrary(Args args) {
@@ -154,6 +192,7 @@ int RunRef(Args args) {
 
 constexpr Verb kVerbs[] = {
     {"pdb", "pdb FILE", RunPdb},
+    {"info", "info FILE", RunInfo},
     {"library", "library ROOT", RunLibrary},
     {"ref", "ref [--canon] TEXT...", RunRef},
 };
