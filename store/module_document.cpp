@@ -391,7 +391,7 @@ std::uint16_t ModuleDocument::NextBook(std::uint16_t book) {
                    : std::uint16_t{0};
     }
     const std::uint16_t index = bookList_.IndexOfBook(book);
-    if (index == 0 || index == 0xFFFF) {
+    if (index == 0) {
         return 0;
     }
     return bookList_.BookAt(static_cast<std::uint16_t>(index + 1));
@@ -468,11 +468,12 @@ bool ModuleDocument::CoversTestament(int part) {
 
 // ---- Scroll extent ------------------------------------------------------------------------------
 
-std::uint16_t ModuleDocument::SelectFirstArticle() { return keyArticleCache_; }
+// The topic-key index is not read yet, so the highest article record stays not computed.
+std::uint16_t ModuleDocument::KeyedWorkScrollExtent() { return keyArticleCache_; }
 
 void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
     if (IsKeyedWork()) {
-        const std::uint16_t highest = SelectFirstArticle();
+        const std::uint16_t highest = KeyedWorkScrollExtent();
         if (highest == 0 || highest == kNotComputed) {
             flags_.keyedWorkWithoutArticles = true;
         } else {

@@ -183,6 +183,10 @@ public:
     // A document with the map id that is shown as text.
     void SetNotMapOverride(bool on) { flags_.notMapOverride = on; }
 
+    // --- Locations (module_document_locations.cpp) ---
+
+    // --- Text reading (module_document_text.cpp) ---
+
 private:
     // The flags derived from the header and the file name (one byte each in stored state).
     struct DerivedFlags {
@@ -271,14 +275,12 @@ private:
     std::unique_ptr<ModuleDocument> ownedLinked_;
 
     // --- Locations (module_document_locations.cpp) ---
-    // The location look-ups add their operations above (public) and their caches to this
-    // struct; ResetState resets it to its default member values.
+    // The location look-ups' caches; ResetState resets them to their default member values.
     struct LocationState {};
     LocationState locations_;
 
     // --- Text reading (module_document_text.cpp) ---
-    // The text readers add their operations above (public) and their stream state to this
-    // struct; ResetState resets it to its default member values.
+    // The text readers' stream state; ResetState resets it to its default member values.
     struct TextStreamState {
         // The character range of the font substitution of old headers.
         std::uint8_t substituteFirst = 14;
@@ -289,9 +291,10 @@ private:
     // --- Keyed articles ---
     // The highest article record of a keyed work (0xFFFF = not yet computed).
     std::uint16_t keyArticleCache_ = kNotComputed;
-    // Selects the first article of a keyed work and gives the highest article record; 0 or
-    // 0xFFFF: none. Until the topic-key index is read, no keyed work has articles.
-    std::uint16_t SelectFirstArticle();
+    // The scroll extent of a keyed work: selects its first article and gives the highest article
+    // record; 0 or 0xFFFF when it has none. Until the topic-key index is read, no keyed work has
+    // articles.
+    std::uint16_t KeyedWorkScrollExtent();
 
     // ---- Open flag, path and derived values ----
     bool open_ = false;
