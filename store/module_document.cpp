@@ -228,6 +228,14 @@ void ModuleDocument::DeriveFlagsFromHeader() {
     flags_.locationIndex = (second & second_flags::kLocationIndex) != 0;
     flags_.keyedWork = (second & second_flags::kKeyedWork) != 0;
 
+    // The header's script code names the script the text is drawn in; without this a Greek or
+    // Hebrew module of the current layout would never get its font.
+    if (header_.scriptCode == static_cast<std::uint16_t>(TextScript::kGreek)) {
+        textScript_ = TextScript::kGreek;
+    } else if (header_.scriptCode == static_cast<std::uint16_t>(TextScript::kHebrew)) {
+        textScript_ = TextScript::kHebrew;
+    }
+
     const std::string_view base = BaseName();
     if (Contains(base, kPerBookFileMark) && header_.HasBookTable()) {
         flags_.perBookFile = true;

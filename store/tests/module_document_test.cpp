@@ -479,6 +479,20 @@ TEST_F(ModuleDocumentTest, FontsFollowTheEngineSwitches) {
     EXPECT_FALSE(hebrew.UsesHebrewFont());
 }
 
+TEST_F(ModuleDocumentTest, TheScriptCodeOfACurrentHeaderChoosesTheFont) {
+    ModuleHeaderBuilder greekHeader;
+    greekHeader.scriptCode = 3;
+    ModuleHeaderBuilder hebrewHeader;
+    hebrewHeader.scriptCode = 4;
+    ModuleDocument greek;
+    ASSERT_TRUE(greek.Open(Write("GreekNew.pdb", greekHeader)));
+    ModuleDocument hebrew;
+    ASSERT_TRUE(hebrew.Open(Write("HebrewNew.pdb", hebrewHeader)));
+    EXPECT_TRUE(greek.UsesGreekFont());
+    EXPECT_TRUE(hebrew.UsesHebrewFont());
+    EXPECT_EQ(greek.TextScriptCode(), 3);
+}
+
 TEST_F(ModuleDocumentTest, ABookTableIsTheBookList) {
     ModuleHeaderBuilder header;
     header.firstBook = 0;
