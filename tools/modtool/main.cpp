@@ -13,6 +13,8 @@
 //                      "record N offset O size S uid U" (U: the attributes/unique-id word)
 //   modtool info FILE  the module's record-0 values and features as the reader takes them
 //                      ("key: value" lines; the book list space-separated; predicates yes/no)
+//   modtool morph greek|hebrew CODE  the description of a morphology code, as the parsing
+//                      page of a word shows it
 //
 // Numbers are decimal; type and creator are their four characters (bytes outside printable
 // ASCII as \xNN). Each verb is one entry of the verb table. Errors go to standard error with
@@ -25,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/morphology_describer.h"
 #include "platform/code_page.h"
 #include "platform/device_root.h"
 #include "store/module_document.h"
@@ -190,11 +193,25 @@ int RunRef(Args args) {
     return 0;
 }
 
+// The description of a Greek or Hebrew morphology code (the code is device text).
+int RunMorph(Args args) {
+    if (args.size() != 2 || (args[0] != "greek" && args[0] != "hebrew")) {
+        return Fail("morph takes greek or hebrew and one CODE");
+    }
+    kel::MorphologyDescriber describer;
+    const std::string code = kel::platform::Utf8ToCp1252(args[1]);
+    const std::string& text = args[0] == "greek" ? describer.GreekMorphDescriber(code)
+                                                 : describer.HebrewMorphDescriber(code);
+    std::cout << kel::platform::Cp1252ToUtf8(text) << '\n';
+    return 0;
+}
+
 constexpr Verb kVerbs[] = {
     {"pdb", "pdb FILE", RunPdb},
     {"info", "info FILE", RunInfo},
     {"library", "library ROOT", RunLibrary},
     {"ref", "ref [--canon] TEXT...", RunRef},
+    {"morph", "morph greek|hebrew CODE", RunMorph},
 };
 
 }  // namespace

@@ -66,3 +66,18 @@ if [ "$actual" != "$expected" ]; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
   exit 1
 fi
+
+# Morphology codes spelled out (the Hebrew description ends with a blank).
+expected='noun:  masculine, singular, nominative
+verb:  third, singular, aorist, active, indicative
+Verb, qal perfect 3rd Person masculine, singular, 
+Article with inseparable prep'
+actual=$("$modtool" morph greek "N MSN"; "$modtool" morph greek "V 3SAAI";
+         "$modtool" morph hebrew vqp3ms; "$modtool" morph hebrew "Pp+Pa")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+[ "$("$modtool" morph hebrew x)" = "" ]
+if "$modtool" morph latin "N MSN" 2>"$dir/err"; then exit 1; fi
+grep -q '^modtool: morph takes greek or hebrew and one CODE$' "$dir/err"
