@@ -1,0 +1,3 @@
+#include "content/dib_bitmap.h"
+
+#include <gtest/gtest.h>
