@@ -1,7 +1,7 @@
 #include "content/bmp_picture.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "content/picture_records.h"
@@ -21,8 +21,8 @@ std::uint16_t Le16(ByteReader& in) {
 std::uint32_t Le32(ByteReader& in) {
     const ByteSpan b = in.Bytes(4);
     return b.empty() ? 0
-                     : std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                           std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+                     : std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+                           std::uint32_t{b[3]} << 24;
 }
 
 std::int32_t LeSigned32(ByteReader& in) {
@@ -143,20 +143,20 @@ std::unique_ptr<DibBitmap> DecodeBmpPicture(ByteSpan data) {
         for (std::size_t x = 0; x < width; ++x) {
             const std::size_t at = x * DibBitmap::kBytesPerPixel;
             switch (bits) {
-            case 24:
-                out[at] = in[x * 3];
-                out[at + 1] = in[x * 3 + 1];
-                out[at + 2] = in[x * 3 + 2];
-                break;
-            case 8:
-                palette.Put(in[x], out, at);
-                break;
-            case 4:
-                palette.Put((in[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F, out, at);
-                break;
-            default:
-                palette.Put((in[x / 8] >> (7 - x % 8)) & 1, out, at);
-                break;
+                case 24:
+                    out[at] = in[x * 3];
+                    out[at + 1] = in[x * 3 + 1];
+                    out[at + 2] = in[x * 3 + 2];
+                    break;
+                case 8:
+                    palette.Put(in[x], out, at);
+                    break;
+                case 4:
+                    palette.Put((in[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F, out, at);
+                    break;
+                default:
+                    palette.Put((in[x / 8] >> (7 - x % 8)) & 1, out, at);
+                    break;
             }
         }
     }

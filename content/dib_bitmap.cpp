@@ -13,9 +13,9 @@ bool DibBitmap::Create(int width, int height) {
     }
     const int rowLength = (width + 3) / 4 * 4;
     try {
-        bits_.assign(static_cast<std::size_t>(rowLength) * kBytesPerPixel *
-                         static_cast<std::size_t>(height),
-                     0);
+        bits_.assign(
+            static_cast<std::size_t>(rowLength) * kBytesPerPixel * static_cast<std::size_t>(height),
+            0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -55,8 +55,8 @@ bool DibBitmap::FillFromRows(ByteSpan rows, int width, int height, int component
     if (width < 1 || height < 1 || components < 1) {
         return false;
     }
-    const std::size_t sourceRow = static_cast<std::size_t>(width) *
-                                  static_cast<std::size_t>(components);
+    const std::size_t sourceRow =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(components);
     if (rows.size() / sourceRow < static_cast<std::size_t>(height)) {
         return false;
     }
@@ -88,7 +88,7 @@ std::span<std::uint8_t> DibBitmap::StoredRow(int index) {
         return {};
     }
     return std::span<std::uint8_t>(bits_).subspan(static_cast<std::size_t>(index) * RowBytes(),
-                                                   RowBytes());
+                                                  RowBytes());
 }
 
 ByteSpan DibBitmap::StoredRow(int index) const {

@@ -64,7 +64,10 @@ bool EmbeddedImageTable::FindOrAdd(PdbFile* document, std::uint16_t firstKey,
         use = id;  // below the count here
     }
     EmbeddedImage& slot = slots_[use];
+    // Everything but the mark of the current pass starts afresh.
+    const std::uint8_t seenThisPass = slot.seenThisPass;
     slot = EmbeddedImage{};
+    slot.seenThisPass = seenThisPass;
     slot.name = std::string(FileNamePart(path).substr(0, kImageNameSize));
     slot.firstKey = firstKey;
     slot.secondKey = secondKey;

@@ -33,12 +33,12 @@ struct EmbeddedImage {
     std::string name;
     std::uint16_t firstKey = 0;  // the record number of the picture's first record
     std::uint16_t secondKey = 0;
-    std::uint8_t id = 0;           // the picture's number on the page; kFreeImageId = free
-    std::uint8_t dirty = 0;        // 1 = decode before drawing
+    std::uint8_t id = 0;     // the picture's number on the page; kFreeImageId = free
+    std::uint8_t dirty = 0;  // 1 = decode before drawing
     std::unique_ptr<DibBitmap> bitmap;
-    std::uint8_t reduction = 0;    // decoded at 1/reduction: 1, 2, 4 or 8
-    PdbFile* document = nullptr;   // not owned
-    std::uint16_t height = 0;      // the decoded size, written by the decoder
+    std::uint8_t reduction = 0;   // decoded at 1/reduction: 1, 2, 4 or 8
+    PdbFile* document = nullptr;  // not owned
+    std::uint16_t height = 0;     // the decoded size, written by the decoder
     std::uint16_t width = 0;
     std::uint16_t shownHeight = 0;
     std::uint16_t shownWidth = 0;

@@ -101,11 +101,10 @@ bool RunJpegDecode(JpegDecodeJob& job, GrowingByteBuffer& rows) {
     const std::size_t rowBytes =
         std::size_t{cinfo.output_width} * static_cast<std::size_t>(cinfo.output_components);
     rows.SetStep(rowBytes * cinfo.output_height);
-    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
-                                                JPOOL_IMAGE, static_cast<JDIMENSION>(rowBytes), 1);
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                static_cast<JDIMENSION>(rowBytes), 1);
     while (cinfo.output_scanline < cinfo.output_height) {
-        if (jpeg_read_scanlines(&cinfo, row, 1) != 1 ||
-            !rows.Append(ByteSpan(row[0], rowBytes))) {
+        if (jpeg_read_scanlines(&cinfo, row, 1) != 1 || !rows.Append(ByteSpan(row[0], rowBytes))) {
             jpeg_destroy_decompress(&cinfo);
             return false;
         }

@@ -20,7 +20,6 @@ inline constexpr long kJpegMemoryLimit = 96L * 1024 * 1024;
 // do not hold the picture (CheckPictureRecords), libjpeg finds an error, the data ends before
 // the picture does, the picture is not grey or colour (1 or 3 components), or the decoded size
 // is above kMaxPicturePixels. Uses read slot 0 and releases it.
-std::unique_ptr<DibBitmap> DecodeJpegPicture(PdbFile& document, std::uint16_t first,
-                                             int reduction);
+std::unique_ptr<DibBitmap> DecodeJpegPicture(PdbFile& document, std::uint16_t first, int reduction);
 
 }  // namespace kel

@@ -35,7 +35,8 @@ void InitSource(j_decompress_ptr cinfo) {
         return;  // no data: the first fill ends the stream
     }
     const ByteSpan data = record->subspan(kPictureLengthSize);
-    const std::uint32_t held = static_cast<std::uint32_t>(std::min<std::size_t>(data.size(), *total));
+    const std::uint32_t held =
+        static_cast<std::uint32_t>(std::min<std::size_t>(data.size(), *total));
     source.remaining = *total - held;
     source.recordSize = held;
     source.recordData = data.data();

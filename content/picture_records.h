@@ -33,7 +33,6 @@ std::optional<std::uint32_t> CheckPictureRecords(PdbFile& document, std::uint32_
 // The picture's data joined from its records, exactly total bytes long (never anything past the
 // total); nullopt when CheckPictureRecords refuses the picture or a record cannot be read. Uses
 // read slot 0 and releases it.
-std::optional<std::vector<std::uint8_t>> JoinPictureRecords(PdbFile& document,
-                                                            std::uint32_t first);
+std::optional<std::vector<std::uint8_t>> JoinPictureRecords(PdbFile& document, std::uint32_t first);
 
 }  // namespace kel

@@ -19,9 +19,8 @@
 
 namespace {
 
-constexpr std::array<std::size_t, 8> kRecordSizes = {1, 3, 16, 100, 1000, 8000,
-                                                     kel::PdbFile::kMaxSlotRecord,
-                                                     kel::PdbFile::kMaxSlotRecord + 1};
+constexpr std::array<std::size_t, 8> kRecordSizes = {
+    1, 3, 16, 100, 1000, 8000, kel::PdbFile::kMaxSlotRecord, kel::PdbFile::kMaxSlotRecord + 1};
 
 // A database image: a header record, the records, and a record after them.
 std::vector<std::uint8_t> Database(const std::vector<kel::ByteSpan>& pictureRecords) {
@@ -40,7 +39,8 @@ std::vector<std::uint8_t> Database(const std::vector<kel::ByteSpan>& pictureReco
     header.Write(out);
     std::size_t offset = kel::kPdbHeaderSize + records.size() * kel::kPdbRecordEntrySize;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        out.U32(static_cast<std::uint32_t>(offset)).U32(kel::kPdbFirstUniqueId + static_cast<std::uint32_t>(i));
+        out.U32(static_cast<std::uint32_t>(offset))
+            .U32(kel::kPdbFirstUniqueId + static_cast<std::uint32_t>(i));
         offset += records[i].size();
     }
     for (const kel::ByteSpan record : records) {

@@ -75,7 +75,7 @@ TEST(BmpPicture, ReadsTheFileLayoutByteForByte) {
     builder::PutLe16(out, 1);
     builder::PutLe16(out, 24);
     out.Zeros(24);
-    out.U8(0xFF).U8(0).U8(0).U8(0).U8(0xFF).U8(0).Zeros(2);     // bottom: blue, green
+    out.U8(0xFF).U8(0).U8(0).U8(0).U8(0xFF).U8(0).Zeros(2);        // bottom: blue, green
     out.U8(0).U8(0).U8(0xFF).U8(0x10).U8(0x20).U8(0x30).Zeros(2);  // top: red, 302010
     const auto bitmap = DecodeBmpPicture(file);
     ASSERT_NE(bitmap, nullptr);

@@ -87,8 +87,8 @@ TEST_F(EmbeddedImageTableTest, DecodesOnlyWhenDirtyAndRemembersAFailure) {
     EXPECT_TRUE(table.IsDirty());
 
     // Mended on disk, the picture is still not decoded again while its reduction stays.
-    std::vector<std::uint8_t> start = {records[1][0], records[1][1], records[1][2],
-                                       records[1][3], 0xFF};
+    std::vector<std::uint8_t> start = {records[1][0], records[1][1], records[1][2], records[1][3],
+                                       0xFF};
     ASSERT_TRUE(db.WriteRecord(start, 1));
     EXPECT_EQ(table.DecodeCurrentImage(), nullptr);
     // A new reduction tries again.

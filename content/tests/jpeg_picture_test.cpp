@@ -52,7 +52,8 @@ TEST_F(JpegPictureTest, ColoursArriveUpright) {
     Open(WithNeighbours(builder::SplitPicture(ColourJpeg(64, 48), 200)));
     const DibBitmap* bitmap = Decode(1);
     ASSERT_NE(bitmap, nullptr);
-    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{60, 4}, std::pair{4, 44}, std::pair{60, 44}}) {
+    for (const auto& [x, y] :
+         {std::pair{4, 4}, std::pair{60, 4}, std::pair{4, 44}, std::pair{60, 44}}) {
         EXPECT_TRUE(Near(bitmap->PixelAt(x, y), PatternColour(64, 48, x, y), 24))
             << x << "," << y << ": " << std::hex << bitmap->PixelAt(x, y);
     }

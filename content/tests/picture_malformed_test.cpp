@@ -16,9 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Jpeg() {
-    return builder::EncodeJpeg(builder::TestPatternRows(48, 32, 3), 48, 32, 3);
-}
+Bytes Jpeg() { return builder::EncodeJpeg(builder::TestPatternRows(48, 32, 3), 48, 32, 3); }
 
 // The JPEG with its frame header's height and width replaced.
 Bytes JpegOfSize(std::uint16_t width, std::uint16_t height) {
@@ -70,8 +68,8 @@ Records WithTotal(std::uint32_t total, const Bytes& data) {
     return records;
 }
 
-constexpr std::size_t kWidth = 18, kHeight = 22, kBits = 28, kCompression = 30,
-                      kImageSize = 34, kColoursUsed = 46, kDataOffset = 10, kInfoSize = 14;
+constexpr std::size_t kWidth = 18, kHeight = 22, kBits = 28, kCompression = 30, kImageSize = 34,
+                      kColoursUsed = 46, kDataOffset = 10, kInfoSize = 14;
 
 struct Case {
     std::string name;
@@ -91,8 +89,10 @@ std::vector<Case> Cases() {
         {"total of 0", 0, WithTotal(0, jpeg)},
         {"huge total", 0, WithTotal(0xFFFFFFFF, jpeg)},
         {"total past the joining limit", 1, WithTotal(kMaxPictureBytes + 1, bmp)},
-        {"total past the records present", 0, WithTotal(static_cast<std::uint32_t>(jpeg.size() + 1), jpeg)},
-        {"total past the records present, bmp", 1, WithTotal(static_cast<std::uint32_t>(bmp.size() + 50), bmp)},
+        {"total past the records present", 0,
+         WithTotal(static_cast<std::uint32_t>(jpeg.size() + 1), jpeg)},
+        {"total past the records present, bmp", 1,
+         WithTotal(static_cast<std::uint32_t>(bmp.size() + 50), bmp)},
         {"record longer than a read slot", 0, overSlot},
         // JPEG data.
         {"jpeg: wrong magic", 0, split(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0})},

@@ -68,8 +68,8 @@ void OutputNothing(j_common_ptr) {}
 
 // Holds nothing with a destructor: a libjpeg error jumps back to the setjmp here. The output
 // buffer is libjpeg's (malloc); the caller frees it.
-bool RunJpegEncode(ByteSpan rows, int width, int height, int components,
-                   const JpegOptions& options, unsigned char** buffer, unsigned long* size) {
+bool RunJpegEncode(ByteSpan rows, int width, int height, int components, const JpegOptions& options,
+                   unsigned char** buffer, unsigned long* size) {
     jpeg_compress_struct cinfo{};
     EncodeErrorManager error{};
     cinfo.err = jpeg_std_error(&error.pub);
@@ -136,8 +136,7 @@ void PutLe32(ByteWriter& out, std::uint32_t value) {
 
 std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
     const int bits = spec.bits;
-    if ((bits != 1 && bits != 4 && bits != 8 && bits != 24) || spec.width < 1 ||
-        spec.height < 1 ||
+    if ((bits != 1 && bits != 4 && bits != 8 && bits != 24) || spec.width < 1 || spec.height < 1 ||
         spec.pixels.size() !=
             static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height)) {
         return {};
@@ -179,20 +178,21 @@ std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint32_t v = spec.pixels[rowStart + x];
             switch (bits) {
-            case 24:
-                row[x * 3] = static_cast<std::uint8_t>(v >> 16);
-                row[x * 3 + 1] = static_cast<std::uint8_t>(v >> 8);
-                row[x * 3 + 2] = static_cast<std::uint8_t>(v);
-                break;
-            case 8:
-                row[x] = static_cast<std::uint8_t>(v);
-                break;
-            case 4:
-                row[x / 2] = static_cast<std::uint8_t>(row[x / 2] | (v & 15) << (x % 2 == 0 ? 4 : 0));
-                break;
-            default:
-                row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (v & 1) << (7 - x % 8));
-                break;
+                case 24:
+                    row[x * 3] = static_cast<std::uint8_t>(v >> 16);
+                    row[x * 3 + 1] = static_cast<std::uint8_t>(v >> 8);
+                    row[x * 3 + 2] = static_cast<std::uint8_t>(v);
+                    break;
+                case 8:
+                    row[x] = static_cast<std::uint8_t>(v);
+                    break;
+                case 4:
+                    row[x / 2] =
+                        static_cast<std::uint8_t>(row[x / 2] | (v & 15) << (x % 2 == 0 ? 4 : 0));
+                    break;
+                default:
+                    row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (v & 1) << (7 - x % 8));
+                    break;
             }
         }
         out.Bytes(ByteSpan(row));
