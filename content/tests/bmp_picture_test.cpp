@@ -13,26 +13,26 @@ namespace {
 
 // A picture whose pixel (x, y) has palette index (x + 2y) mod the palette size, or at 24 bits
 // the colour of that index.
-builder::BmpSpec Indexed(int width, int height, int bits, bool topDown) {
-    builder::BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bits = bits;
-    spec.topDown = topDown;
+builder::BmpImage Indexed(int width, int height, int bits, bool topDown) {
+    builder::BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.bits = bits;
+    image.topDown = topDown;
     const std::uint32_t colours = bits == 1 ? 2 : bits == 4 ? 16 : 256;
     for (std::uint32_t v = 0; v < colours; ++v) {
-        spec.palette.push_back((v * 37 & 0xFF) | (v * 91 & 0xFF) << 8 | (255 - v) << 16);
+        image.palette.push_back((v * 37 & 0xFF) | (v * 91 & 0xFF) << 8 | (255 - v) << 16);
     }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const auto index = static_cast<std::uint32_t>(x + 2 * y) % colours;
-            spec.pixels.push_back(bits == 24 ? spec.palette[index] : index);
+            image.pixels.push_back(bits == 24 ? image.palette[index] : index);
         }
     }
     if (bits == 24) {
-        spec.palette.clear();
+        image.palette.clear();
     }
-    return spec;
+    return image;
 }
 
 TEST(BmpPicture, BottomUpAndTopDownAtEveryBitCountAreShownUpright) {
@@ -42,16 +42,16 @@ TEST(BmpPicture, BottomUpAndTopDownAtEveryBitCountAreShownUpright) {
             for (const int width : {5, 33}) {
                 SCOPED_TRACE(testing::Message() << bits << " bits, width " << width
                                                 << (topDown ? " top-down" : " bottom-up"));
-                const builder::BmpSpec spec = Indexed(width, 7, bits, topDown);
-                const auto bitmap = DecodeBmpPicture(builder::WriteBmp(spec));
+                const builder::BmpImage image = Indexed(width, 7, bits, topDown);
+                const auto bitmap = DecodeBmpPicture(builder::WriteBmp(image));
                 ASSERT_NE(bitmap, nullptr);
                 EXPECT_EQ(bitmap->Width(), width);
                 EXPECT_EQ(bitmap->Height(), 7);
                 for (int y = 0; y < 7; ++y) {
                     for (int x = 0; x < width; ++x) {
                         const std::uint32_t want =
-                            bits == 24 ? spec.pixels[static_cast<std::size_t>(y * width + x)]
-                                       : spec.palette[spec.pixels[static_cast<std::size_t>(
+                            bits == 24 ? image.pixels[static_cast<std::size_t>(y * width + x)]
+                                       : image.palette[image.pixels[static_cast<std::size_t>(
                                              y * width + x)]];
                         ASSERT_EQ(bitmap->PixelAt(x, y), want) << x << "," << y;
                     }
@@ -88,10 +88,10 @@ TEST(BmpPicture, ReadsTheFileLayoutByteForByte) {
 TEST(BmpPicture, PaletteWithoutCountAndIndexesPastIt) {
     // Colours used 0 at 8 bits: the palette is what fits before the rows (here 2 entries);
     // an index past it is black.
-    builder::BmpSpec spec = Indexed(3, 1, 8, false);
-    spec.palette = {0x0000FF, 0x00FF00};
-    spec.pixels = {0, 1, 2};
-    auto file = builder::WriteBmp(spec);
+    builder::BmpImage image = Indexed(3, 1, 8, false);
+    image.palette = {0x0000FF, 0x00FF00};
+    image.pixels = {0, 1, 2};
+    auto file = builder::WriteBmp(image);
     file[46] = 0;  // colours used
     const auto bitmap = DecodeBmpPicture(file);
     ASSERT_NE(bitmap, nullptr);

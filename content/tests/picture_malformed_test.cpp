@@ -34,15 +34,15 @@ Bytes JpegOfSize(std::uint16_t width, std::uint16_t height) {
 }
 
 Bytes Bmp(int bits = 8) {
-    builder::BmpSpec spec;
-    spec.width = 6;
-    spec.height = 4;
-    spec.bits = bits;
+    builder::BmpImage image;
+    image.width = 6;
+    image.height = 4;
+    image.bits = bits;
     if (bits < 24) {
-        spec.palette = {0x000000, 0xFFFFFF};
+        image.palette = {0x000000, 0xFFFFFF};
     }
-    spec.pixels.assign(24, bits < 24 ? 1u : 0x808080u);
-    return builder::WriteBmp(spec);
+    image.pixels.assign(24, bits < 24 ? 1u : 0x808080u);
+    return builder::WriteBmp(image);
 }
 
 // The bytes with a little-endian field of width bytes replaced.

@@ -256,12 +256,12 @@ int RunBmp(Args args) {
     if (picture->quality) {
         return Fail("bmp takes no --quality");
     }
-    kel::builder::BmpSpec spec;
-    spec.width = picture->width;
-    spec.height = picture->height;
-    spec.bits = bits;
-    spec.topDown = HasFlag(*picture, "--top-down");
-    const auto rows = kel::builder::TestPatternRows(spec.width, spec.height, 3);
+    kel::builder::BmpImage image;
+    image.width = picture->width;
+    image.height = picture->height;
+    image.bits = bits;
+    image.topDown = HasFlag(*picture, "--top-down");
+    const auto rows = kel::builder::TestPatternRows(image.width, image.height, 3);
     const std::size_t pixels = rows.size() / 3;
     const std::size_t paletteSize = bits < 24 ? std::size_t{1} << bits : 0;
     for (std::size_t i = 0; i < pixels; ++i) {
@@ -269,21 +269,21 @@ int RunBmp(Args args) {
                                      std::uint32_t{rows[i * 3 + 1]} << 8 |
                                      std::uint32_t{rows[i * 3 + 2]} << 16;
         if (paletteSize == 0) {
-            spec.pixels.push_back(colour);
+            image.pixels.push_back(colour);
             continue;
         }
         // The colours in the order they come, as long as the palette has room.
-        const auto known = std::find(spec.palette.begin(), spec.palette.end(), colour);
-        if (known != spec.palette.end()) {
-            spec.pixels.push_back(static_cast<std::uint32_t>(known - spec.palette.begin()));
-        } else if (spec.palette.size() < paletteSize) {
-            spec.pixels.push_back(static_cast<std::uint32_t>(spec.palette.size()));
-            spec.palette.push_back(colour);
+        const auto known = std::find(image.palette.begin(), image.palette.end(), colour);
+        if (known != image.palette.end()) {
+            image.pixels.push_back(static_cast<std::uint32_t>(known - image.palette.begin()));
+        } else if (image.palette.size() < paletteSize) {
+            image.pixels.push_back(static_cast<std::uint32_t>(image.palette.size()));
+            image.palette.push_back(colour);
         } else {
-            spec.pixels.push_back(static_cast<std::uint32_t>(i % paletteSize));
+            image.pixels.push_back(static_cast<std::uint32_t>(i % paletteSize));
         }
     }
-    if (!WriteHostFile(picture->out, kel::builder::WriteBmp(spec))) {
+    if (!WriteHostFile(picture->out, kel::builder::WriteBmp(image))) {
         return Fail("cannot write " + picture->out);
     }
     return 0;

@@ -134,18 +134,19 @@ void PutLe32(ByteWriter& out, std::uint32_t value) {
     PutLe16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
-    const int bits = spec.bits;
-    if ((bits != 1 && bits != 4 && bits != 8 && bits != 24) || spec.width < 1 || spec.height < 1 ||
-        spec.pixels.size() !=
-            static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height)) {
+std::vector<std::uint8_t> WriteBmp(const BmpImage& image) {
+    const int bits = image.bits;
+    if ((bits != 1 && bits != 4 && bits != 8 && bits != 24) || image.width < 1 ||
+        image.height < 1 ||
+        image.pixels.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
         return {};
     }
-    const auto width = static_cast<std::size_t>(spec.width);
+    const auto width = static_cast<std::size_t>(image.width);
     const std::size_t rowBytes = (width * static_cast<std::size_t>(bits) + 31) / 32 * 4;
-    const std::size_t palette = bits < 24 ? spec.palette.size() : 0;
+    const std::size_t palette = bits < 24 ? image.palette.size() : 0;
     const std::size_t dataOffset = 14 + 40 + palette * 4;
-    const std::size_t imageSize = rowBytes * static_cast<std::size_t>(spec.height);
+    const std::size_t imageSize = rowBytes * static_cast<std::size_t>(image.height);
 
     ByteWriter out;
     out.Bytes(std::string_view("BM"));
@@ -153,8 +154,8 @@ std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
     PutLe32(out, 0);
     PutLe32(out, static_cast<std::uint32_t>(dataOffset));
     PutLe32(out, 40);
-    PutLe32(out, static_cast<std::uint32_t>(spec.width));
-    PutLe32(out, static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height));
+    PutLe32(out, static_cast<std::uint32_t>(image.width));
+    PutLe32(out, static_cast<std::uint32_t>(image.topDown ? -image.height : image.height));
     PutLe16(out, 1);
     PutLe16(out, static_cast<std::uint16_t>(bits));
     PutLe32(out, 0);  // uncompressed
@@ -164,19 +165,19 @@ std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
     PutLe32(out, static_cast<std::uint32_t>(palette));
     PutLe32(out, 0);
     for (std::size_t i = 0; i < palette; ++i) {
-        const std::uint32_t c = spec.palette[i];
+        const std::uint32_t c = image.palette[i];
         out.U8(static_cast<std::uint8_t>(c >> 16))
             .U8(static_cast<std::uint8_t>(c >> 8))
             .U8(static_cast<std::uint8_t>(c))
             .U8(0);
     }
-    for (int r = 0; r < spec.height; ++r) {
+    for (int r = 0; r < image.height; ++r) {
         // A file with a positive height stores its bottom row first.
-        const int y = spec.topDown ? r : spec.height - 1 - r;
+        const int y = image.topDown ? r : image.height - 1 - r;
         const std::size_t rowStart = static_cast<std::size_t>(y) * width;
         std::vector<std::uint8_t> row(rowBytes, 0);
         for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t v = spec.pixels[rowStart + x];
+            const std::uint32_t v = image.pixels[rowStart + x];
             switch (bits) {
                 case 24:
                     row[x * 3] = static_cast<std::uint8_t>(v >> 16);

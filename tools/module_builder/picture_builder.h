@@ -43,7 +43,7 @@ std::vector<std::uint8_t> EncodeJpeg(ByteSpan rows, int width, int height, int c
 // A BMP to write: pixels top row first, width x height values, palette indexes below 24 bits
 // per pixel and colours (R | G << 8 | B << 16) at 24. The palette (colours likewise) is written
 // whole, its size as the colours-used count.
-struct BmpSpec {
+struct BmpImage {
     int width = 0;
     int height = 0;
     int bits = 24;
@@ -55,7 +55,7 @@ struct BmpSpec {
 // The BMP file: the 14-byte file header, the 40-byte information header, the palette and the
 // rows, each padded to a multiple of 4 bytes. Empty when the pixels do not match the size or
 // the bit count is not 1, 4, 8 or 24.
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> WriteBmp(const BmpImage& image);
 
 // Little-endian values, as BMP files store them.
 void PutLe16(ByteWriter& out, std::uint16_t value);
