@@ -22,7 +22,10 @@ int Fail(std::string_view message);
 std::optional<std::uint32_t> FourChars(std::string_view text);
 // A number option: decimal, or hexadecimal after "0x"; nullopt when not a number up to max.
 std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t max);
+// A whole decimal number from min to max.
+std::optional<int> Number(std::string_view text, int min, int max);
 // The bytes of a host file, or nullopt when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::string& path);
+bool WriteHostFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace kel::modbuild

@@ -1,3 +1,10 @@
+// modbuild module --out FILE.pdb [OPTION VALUE]...
+//     a content module: record 0 (the header, version 11 unless --version says 8, 9 or 10),
+//     record 1 the copyright text, then empty text records up to --records in all. Options
+//     (numbers decimal or 0x hexadecimal): --version --sub-version --compression --id --name
+//     --first-book --last-book --books (comma-separated: a book table of one chapter each)
+//     --feature-flags --second-flags --main-flags --first-text-record --records --copyright
+//     --type --creator (default TEXT and BIBK).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
