@@ -56,6 +56,25 @@ inline constexpr std::string_view kCrossReferenceTabAlternative = "Glim_CrossRef
 inline constexpr std::string_view kStudyNotesTabModule = kStudyNotesModule;
 inline constexpr std::string_view kDictionaryTabModule = "Glim_Dictionary";
 
+// Name parts of particular modules whose features a module document takes from the file name
+// (old headers carry no feature flags). Tested against the file's base name without regard to
+// case, unless a rule says otherwise.
+// The Greek-English interlinear module: interlinear text.
+inline constexpr std::string_view kInterlinearModule = "KoineInterlinear";
+// The two lexicon modules: Strong's numbers of the first and of the second kind.
+inline constexpr std::string_view kFirstLexiconModule = "WordStudyLexicon";
+inline constexpr std::string_view kSecondLexiconModule = "RootWordsLexicon";
+// The Greek database product: note links and Greek New Testament text.
+inline constexpr std::string_view kGreekDatabaseProduct = "KoineDatabase";
+// The translation with the deuterocanonical books: its name covers all parts of the canon.
+inline constexpr std::string_view kDeuterocanonicalTranslation = "Bible-Meadow";
+// The translation laid out in note style.
+inline constexpr std::string_view kNoteLayoutTranslation = "Bible-Lantern";
+// The two dated devotional products (dated e-books whose dates the reader follows).
+inline constexpr std::string_view kFirstDatedDevotional = "Daily2_Morning";
+inline constexpr std::string_view kSecondDatedDevotional = "Daily2_Evening";
+// kAudioBibleModule (above) is also the audio module stored as several part files.
+
 // The 96 creator codes of Bible text modules.
 std::span<const BibleCreator> BibleCreators();
 bool IsBibleCreator(std::uint32_t creator);

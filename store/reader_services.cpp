@@ -99,4 +99,10 @@ DocumentRef* ReaderServices::FindTabForCategory(std::uint32_t) { return nullptr;
 
 std::string ReaderServices::FindHomeScreenFile() const { return std::string(); }
 
+int ReaderServices::CurrentPaneKind() const { return 0; }
+
+bool ReaderServices::OriginalLanguageFontToggled() const { return false; }
+
+bool ReaderServices::OriginalLanguageFontsOff() const { return false; }
+
 }  // namespace kel

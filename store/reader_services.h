@@ -33,6 +33,8 @@ struct EngineBuffers {
     static constexpr std::size_t kInflateCapacity = 16380;
 
     std::array<char, kTextBufferSize> text{};
+    // Copyright text, look-up and cross-reference entries.
+    std::array<char, kTextBufferSize> lookup{};
     std::array<std::uint8_t, kRecordBufferSize> record{};
 };
 
@@ -157,6 +159,14 @@ public:
     // The installed home-screen module of the multimedia line that suits the screen; empty when
     // none is installed.
     virtual std::string FindHomeScreenFile() const;
+
+    // The kind of the current pane (4 = the reference entry pane); 0 when there is none.
+    virtual int CurrentPaneKind() const;
+    // The Greek and Hebrew font switches: the view's toggle and the switch that turns the fonts
+    // off for all panes. While either is set, original-language modules are not drawn with
+    // their fonts.
+    virtual bool OriginalLanguageFontToggled() const;
+    virtual bool OriginalLanguageFontsOff() const;
 
     EngineBuffers& Buffers() { return *buffers_; }
 

@@ -61,6 +61,9 @@ public:
     // The engine's rule over tabRules, in order.
     DocumentRef* FindTabForCategory(std::uint32_t category) override;
     std::string FindHomeScreenFile() const override { return homeScreenFile; }
+    int CurrentPaneKind() const override { return currentPaneKind; }
+    bool OriginalLanguageFontToggled() const override { return fontToggled; }
+    bool OriginalLanguageFontsOff() const override { return fontsOff; }
 
     // What was reported, in order. Notices are kept as UTF-8.
     std::vector<Message> messages;
@@ -96,6 +99,9 @@ public:
     std::vector<PaneFileCategory> paneFiles;
     std::vector<DocumentRef*> tabRules;  // not owned
     std::string homeScreenFile;
+    int currentPaneKind = 0;
+    bool fontToggled = false;
+    bool fontsOff = false;
 
 private:
     // The slot of pane -1 or 0 to 5; none outside.

@@ -67,6 +67,44 @@ if [ "$actual" != "$expected" ]; then
   exit 1
 fi
 
+# Morphology codes spelled out (the Hebrew description ends with a blank).
+expected='noun:  masculine, singular, nominative
+verb:  third, singular, aorist, active, indicative
+Verb, qal perfect 3rd Person masculine, singular, 
+Article with inseparable prep'
+actual=$("$modtool" morph greek "N MSN"; "$modtool" morph greek "V 3SAAI";
+         "$modtool" morph hebrew vqp3ms; "$modtool" morph hebrew "Pp+Pa")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+[ "$("$modtool" morph hebrew x)" = "" ]
+if "$modtool" morph latin "N MSN" 2>"$dir/err"; then exit 1; fi
+grep -q '^modtool: morph takes greek or hebrew and one CODE$' "$dir/err"
+
+# Pictures: modbuild makes a JPEG and a BMP and stores them across records; modtool decodes them
+# as the text view does and writes PNGs.
+export QT_QPA_PLATFORM=offscreen
+"$modbuild" jpeg --out "$dir/photo.jpg" --width 100 --height 60
+"$modbuild" bmp --out "$dir/icon.bmp" --width 5 --height 3 --bits 4 --top-down
+"$modbuild" pdb --out "$dir/Pictures.pdb" --type TEXT --creator BIBK --record-size 300 \
+  "$dir/r0" --picture "$dir/photo.jpg" --picture "$dir/icon.bmp"
+last=$("$modtool" pdb "$dir/Pictures.pdb" | grep -c '^record ')
+bmp_record=$((last - 1))
+for reduce in 1 2 4 8; do
+  expected="width $(((100 + reduce - 1) / reduce)) height $(((60 + reduce - 1) / reduce))"
+  actual=$("$modtool" picture "$dir/Pictures.pdb" 1 --reduce "$reduce" "$dir/photo$reduce.png")
+  [ "$actual" = "$expected" ] || { echo "reduce $reduce: $actual, not $expected"; exit 1; }
+  [ "$(head -c 8 "$dir/photo$reduce.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]
+done
+[ "$("$modtool" picture "$dir/Pictures.pdb" "$bmp_record" "$dir/icon.png")" = 'width 5 height 3' ]
+if "$modtool" picture "$dir/Pictures.pdb" 0 "$dir/none.png" 2>"$dir/err"; then exit 1; fi
+grep -q '^modtool: no picture at record 0 of ' "$dir/err"
+[ ! -e "$dir/none.png" ]
+if "$modtool" picture "$dir/Pictures.pdb" 1 --reduce 3 "$dir/x.png" 2>/dev/null; then exit 1; fi
+if "$modbuild" bmp --out "$dir/x.bmp" --width 5 --height 3 --bits 16 2>/dev/null; then exit 1; fi
+echo pictures ok
+
 # A notes database of the Bible layout: a note on Genesis 1:1, a deleted one on Genesis 1:2 and a
 # highlight run in Exodus 1:2 (the entries written as the reader stores them).
 printf '\xBB\xBB\xBB\x00\x15\x00\x2E\x00\x01\x00\x00\x00\x00\x00\x00\x00' >"$dir/n0"

@@ -1,0 +1,307 @@
+// ModuleDocument: one open content module (a Bible or commentary addressed by book, chapter and
+// verse, a dictionary or other keyed work, an e-book, a dated devotional or a map). It is the
+// module's Palm database; opening it parses record 0 (ModuleHeader) and derives the module's
+// features from the header and, for old headers, from the file name. Everything that reads,
+// locates, searches or decorates a module asks these values through the document's predicates.
+//
+// The engine keeps one document per pane, one scratch document for look-ups, and further ones
+// for searches and companion files. The operations of the document live in several files, one
+// per concern; this header groups their members by the same concerns.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/module_header.h"
+#include "store/module_search_engine.h"
+#include "store/pdb_file.h"
+#include "store/verse_ref.h"
+
+namespace kel {
+
+class ModuleDocument : public PdbFile {
+public:
+    // The pane index of a document shown in no pane.
+    static constexpr int kNoPane = -1;
+    // The read slot used for text records after a reset, and by word-indexed modules.
+    static constexpr int kDefaultReadSlot = 2;
+    static constexpr int kWordIndexReadSlot = 1;
+    // The first text record of verse modules: 1 for old headers, 5 from version 10 on.
+    static constexpr std::uint16_t kFirstVerseRecordOld = 1;
+    static constexpr std::uint16_t kFirstVerseRecord = 5;
+    // The text-record decode buffer of the verse reader.
+    static constexpr std::size_t kDecodeBufferSize = 16380;
+    // Marker of a value not yet computed.
+    static constexpr std::uint16_t kNotComputed = 0xFFFF;
+    // The pane kind of the reference entry pane, where documents have no scroll extent.
+    static constexpr int kReferenceEntryPaneKind = 4;
+
+    // A closed document: empty book list (books 1 to 66), no search engine, errors reported.
+    ModuleDocument();
+    ~ModuleDocument() override;
+
+    // ---- The document's own operations, replaced by split modules ----------------------------
+
+    virtual bool IsSplitModule() const { return false; }
+    virtual bool HasChapters() const { return true; }
+    virtual bool HasVerses() const { return true; }
+    // Moving to a reference is not handled by a plain document: 0.
+    virtual int GoToReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    // The book list: the number of books, the book at a 1-based index (0 past the end), a book's
+    // 1-based index (0 when absent), the following and the preceding book (0 past either end).
+    virtual std::uint16_t BookCount();
+    virtual std::uint16_t BookAt(std::uint16_t index);
+    virtual std::uint16_t IndexOfBook(std::uint16_t book);
+    virtual std::uint16_t NextBook(std::uint16_t book);
+    virtual std::uint16_t PreviousBook(std::uint16_t book);
+
+    // ---- Opening and closing -----------------------------------------------------------------
+
+    // Opens a module by path or bare name and parses record 0. True when open. A name shorter
+    // than 2 characters opens nothing (true when the document already has a path longer than 4
+    // characters); the path already open is not read again. skipChecks leaves out the book-order
+    // walk and the Bible scroll extent. Failures are reported through the reader services
+    // ("[e0043]" only while ReportsErrors; "[e0044]" always; "[e0045]" and the upgrade text
+    // while ReportsErrors) and leave the document closed.
+    bool Open(std::string_view name, bool skipChecks = false);
+    // Closes the file and a linked document this one owns, and resets every value.
+    void Close();
+    // Every value back to its reset default; the caller's settings (report-errors and light-open
+    // flags, pane index) and the linked document stay.
+    void ResetState();
+    bool IsDocumentOpen() const { return open_; }
+    // The name Open was given, exactly as passed; empty when closed.
+    const std::string& FileName() const { return fileName_; }
+
+    // While set, Open shows its messages (set after construction); clear it for a silent open.
+    void SetReportErrors(bool report) { reportErrors_ = report; }
+    bool ReportsErrors() const { return reportErrors_; }
+    // While set, Open stops after parsing the header (look-ups that need only header values).
+    void SetLightOpen(bool light) { lightOpen_ = light; }
+    bool IsLightOpen() const { return lightOpen_; }
+
+    int PaneIndex() const { return paneIndex_; }
+    void SetPaneIndex(int pane) { paneIndex_ = pane; }
+
+    // Reads record 1 (the copyright text) into the engine's lookup buffer: copied when it is
+    // plain text, else inflated; a leading "<(c)>" is removed. False only when record 1 cannot
+    // be read.
+    bool ReadCopyright();
+
+    // Attaches a companion document. An owned one is closed and freed with this one's Close;
+    // a borrowed one must outlive its use here and is forgotten by Close.
+    void SetLinkedDocument(std::unique_ptr<ModuleDocument> owned);
+    void SetLinkedDocument(ModuleDocument* borrowed);
+    ModuleDocument* LinkedDocument() const { return linked_; }
+    bool OwnsLinkedDocument() const { return ownedLinked_ != nullptr; }
+
+    // The search engine of word-compressed modules (compressions 5 and 8), owned by the
+    // document; null until one is made for it.
+    ModuleSearchEngine* SearchEngine() const { return searchEngine_.get(); }
+    void SetSearchEngine(std::unique_ptr<ModuleSearchEngine> engine) {
+        searchEngine_ = std::move(engine);
+    }
+
+    // ---- Header values -------------------------------------------------------------------------
+
+    const ModuleHeader& HeaderValues() const { return header_; }
+    std::uint16_t DatabaseVersion() const { return header_.databaseVersion; }
+    std::uint16_t SubVersion() const { return header_.subVersion; }
+    std::uint32_t DocumentId() const { return header_.documentId; }
+    std::uint32_t DocumentVersion() const { return header_.documentVersion; }
+    ModuleCompression Compression() const { return header_.compression; }
+    std::uint16_t FirstBook() const { return header_.firstBook; }
+    std::uint16_t LastBook() const { return header_.lastBook; }
+    std::uint32_t FeatureFlags() const { return header_.featureFlags; }
+    const std::string& ModuleName() const { return header_.name; }
+    std::uint16_t TextEncoding() const { return header_.textEncoding; }
+    TextScript Script() const { return textScript_; }
+    BookRangeKind RangeKind() const { return bookRangeKind_; }
+    // The record count taken at open.
+    std::uint16_t OpenRecordCount() const { return recordCount_; }
+    // The first text record of verse modules (1, or 5 for versions 10 and 11).
+    std::uint16_t FirstVerseRecord() const { return firstVerseRecord_; }
+    // The highest scroll position of the document, computed at open.
+    std::uint16_t ScrollExtent() const { return scrollExtent_; }
+    // The read slot text records are read through.
+    int ReadSlot() const { return readSlot_; }
+    // The module's book list (a VerseRef over its book table, the 73-book canon or a range).
+    VerseRef& BookList() { return bookList_; }
+    const VerseRef& BookList() const { return bookList_; }
+
+    // Features of an old header: the text script and the flags from the document id and the
+    // file name, then the book-range kind (called by Open for versions other than 11).
+    void DeriveFlagsFromName();
+    // The book-range kind of a file base name (called by DeriveFlagsFromName).
+    void SetBookRangeKind(std::string_view baseName);
+
+    // Whether the module holds a book: by its book list, then by its book-range kind.
+    bool HasBook(std::uint16_t book);
+    // Whether any book of a part is held: 1 Old Testament, 2 New Testament, 3 deuterocanonical.
+    bool CoversTestament(int part);
+
+    // ---- Predicates ----------------------------------------------------------------------------
+
+    bool UsesGreekFont() const;
+    bool UsesHebrewFont() const;
+    bool HasStrongsNumbers() const;
+    bool HasNoteLinks() const { return flags_.noteLinks; }
+    bool IsHebrewOldTestament() const { return flags_.hebrewOldTestament; }
+    bool IsSeptuagint() const { return flags_.septuagint; }
+    bool IsGreekNewTestament() const { return flags_.greekNewTestament; }
+    bool HasKeywordLinks() const { return flags_.keywordLinks; }
+    bool HasMorphologyTags() const { return flags_.morphologyTags; }
+    bool HasDeuterocanonicalBooks() const { return flags_.deuterocanonical; }
+    bool IsVerseNavigable() const;
+    bool IsPerBookFile() const { return flags_.perBookFile; }
+    bool IsOriginalLanguageText() const;
+    bool IsWordCompressed() const;
+    bool IsWordIndexed() const;
+    bool IsZlibCompressed() const;
+    bool IsEBook() const;
+    bool IsIndexedVerseBook() const;
+    bool HasLookupIndex() const;
+    bool IsMapModule() const;
+    bool IsNotMapModule() const { return !IsMapModule(); }
+    bool IsKeyedWork() const;
+    // The script code of fonts and word comparison: the header's for version 11 when set, else
+    // 3, 4 or 5 for zlib modules of scripts 3, 4 and 7, else 0.
+    std::uint16_t TextScriptCode() const;
+    bool IsDatedDevotional() const;
+    bool IsDatedModule() const;
+    bool IsVerseKeyedEBook() const;
+    bool IsBibleText() const;
+    // 1 plain, 2 note-style, 3 with Strong's numbers or note links.
+    int VerseLayoutKind() const;
+    bool BooksOutOfOrder() const { return flags_.booksOutOfOrder; }
+    bool IsKeyedWorkWithoutArticles() const { return flags_.keyedWorkWithoutArticles; }
+    // A document with the map id that is shown as text.
+    void SetNotMapOverride(bool on) { flags_.notMapOverride = on; }
+
+    // --- Locations (module_document_locations.cpp) ---
+
+    // --- Text reading (module_document_text.cpp) ---
+
+private:
+    // The flags derived from the header and the file name (one byte each in stored state).
+    struct DerivedFlags {
+        bool interlinear = false;
+        bool strongsKind1 = false;
+        bool strongsKind2 = false;
+        bool strongsKind3 = false;
+        bool strongsHebrew = false;
+        bool noteLinks = false;
+        bool hebrewOldTestament = false;
+        bool septuagint = false;
+        bool greekNewTestament = false;
+        bool keywordLinks = false;
+        bool verseNavigable = false;
+        bool perBookFile = false;
+        bool morphologyTags = false;
+        bool deuterocanonical = false;  // the 73-book canon
+        bool booksOutOfOrder = false;
+        bool allPartsName = false;
+        bool noteLayoutName = false;
+        bool locationIndex = false;
+        bool keyedWork = false;
+        bool scrollOverlapApplied = false;
+        bool notMapOverride = false;
+        bool dated = false;
+        bool keyedWorkWithoutArticles = false;
+    };
+
+    // Reports an error of Open (while ReportsErrors unless always), closes the document and
+    // gives false.
+    bool RefuseOpen(int code, std::string_view text, std::string_view caption, bool always);
+    // The flags of a version-11 header and its file name (Open's version-11 step).
+    void DeriveFlagsFromHeader();
+    // Sets the book list from the header when record 0 has no book table.
+    void SetBookListFromHeader();
+    void CheckBookOrder();
+    void ComputeScrollExtent(bool skipChecks);
+    // The base name of the document's path (after its last '\' or '/').
+    std::string_view BaseName() const;
+
+    // ---- Owner and pane ----
+    int paneIndex_ = kNoPane;
+
+    // ---- Text position (the text readers) ----
+    std::uint16_t currentBook_ = 0;
+    std::uint16_t currentChapter_ = 0;
+    std::uint16_t currentVerse_ = 0;
+    // The second reference of range reads and searches.
+    std::uint16_t secondBook_ = 0;
+    std::uint16_t secondChapter_ = 0;
+    std::uint16_t secondVerse_ = 0;
+    std::uint16_t lastEBookRecord_ = 0;
+    std::uint16_t lastEBookLength_ = 0;
+    std::uint16_t recordCount_ = 0;
+    // Read state handed to and taken back from the search engine.
+    std::array<std::uint8_t, 3> searchReadState_{};
+
+    // ---- Scroll extent ----
+    std::uint16_t scrollExtent_ = 0;
+
+    // ---- Record 0: the header values, the old-header copy, chapter table and blocks ----
+    ModuleHeader header_;
+
+    // ---- Open settings ----
+    bool lightOpen_ = false;
+    bool reportErrors_ = true;
+
+    // ---- Book list ----
+    VerseRef bookList_;
+
+    // ---- Search engine ----
+    std::unique_ptr<ModuleSearchEngine> searchEngine_;
+
+    // ---- Reader state of the verse reader ----
+    // The text-record decode buffer, made on first use and kept until destruction.
+    std::vector<std::uint8_t> decodeBuffer_;
+    std::uint16_t decodedRecord_ = kNotComputed;
+    int readSlot_ = kDefaultReadSlot;
+    std::uint16_t firstVerseRecord_ = kFirstVerseRecordOld;
+    std::uint16_t currentRecord_ = kFirstVerseRecord;
+    bool bookListCheckPending_ = false;
+    bool endedAtLineBreak_ = false;
+
+    // ---- Linked document ----
+    ModuleDocument* linked_ = nullptr;
+    std::unique_ptr<ModuleDocument> ownedLinked_;
+
+    // --- Locations (module_document_locations.cpp) ---
+    // The location look-ups' caches; ResetState resets them to their default member values.
+    struct LocationState {};
+    LocationState locations_;
+
+    // --- Text reading (module_document_text.cpp) ---
+    // The text readers' stream state; ResetState resets it to its default member values.
+    struct TextStreamState {
+        // The character range of the font substitution of old headers.
+        std::uint8_t substituteFirst = 14;
+        std::uint8_t substituteLast = 30;
+    };
+    TextStreamState textStream_;
+
+    // --- Keyed articles ---
+    // The highest article record of a keyed work (0xFFFF = not yet computed).
+    std::uint16_t keyArticleCache_ = kNotComputed;
+    // The scroll extent of a keyed work: selects its first article and gives the highest article
+    // record; 0 or 0xFFFF when it has none. Until the topic-key index is read, no keyed work has
+    // articles.
+    std::uint16_t KeyedWorkScrollExtent();
+
+    // ---- Open flag, path and derived values ----
+    bool open_ = false;
+    std::string fileName_;
+    BookRangeKind bookRangeKind_ = BookRangeKind::kNone;
+    TextScript textScript_ = TextScript::kDefault;
+    DerivedFlags flags_;
+};
+
+}  // namespace kel
