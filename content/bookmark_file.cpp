@@ -421,9 +421,11 @@ bool BookmarkFile::CopyTo(std::string_view fileName) {
     if (!record) {
         return false;
     }
+    const std::string previous = fileName_;
     SetFileName(fileName);
     if (!OpenBookmarks(true)) {
         Close();
+        SetFileName(previous);  // a file that cannot take the copy does not become the current one
         return false;
     }
     // A file is its own copy already.

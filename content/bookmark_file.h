@@ -92,7 +92,8 @@ public:
 
     // Opens (making it when needed) the current file, sets its backup bit and closes it.
     bool OpenCurrent();
-    // Copies record 1 of the current file into the named file, which becomes the current one.
+    // Copies record 1 of the current file into the named file, which becomes the current one
+    // (unless it cannot be opened or made).
     bool CopyTo(std::string_view fileName);
 
 private:

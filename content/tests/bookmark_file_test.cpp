@@ -234,6 +234,10 @@ TEST_F(BookmarkFileTest, ChosenFileNameAndCopy) {
     EXPECT_EQ(RecordOf("\\My Documents\\Bible\\bkm_Copy.pdb", 1), RecordOf(kPath, 1));
     EXPECT_TRUE(bookmarks.HasBookmark(P(1, 1, 1)));
     EXPECT_TRUE(bookmarks.CopyTo("\\My Documents\\Bible\\bkm_Copy.pdb"));
+    root.WriteFile("My Documents/Bible/bkm_Text.pdb", "text");
+    EXPECT_FALSE(bookmarks.CopyTo("\\My Documents\\Bible\\bkm_Text.pdb"));
+    EXPECT_EQ(bookmarks.FileName(), "\\My Documents\\Bible\\bkm_Copy.pdb");
+    EXPECT_EQ(root.ReadFile("My Documents/Bible/bkm_Text.pdb"), "text");
 }
 
 TEST_F(BookmarkFileTest, DefaultNameJoinsTheDataFolderWithASeparator) {

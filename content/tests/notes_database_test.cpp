@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "content/pane_document_facts.h"
 #include "content/tests/user_database_fixture.h"
 #include "store/byte_io.h"
+#include "store/module_document.h"
+#include "tools/module_builder/module_header_builder.h"
+#include "tools/module_builder/pdb_builder.h"
 
 namespace kel {
 namespace {
@@ -77,6 +81,17 @@ TEST_F(NotesDatabaseTest, NewHighlightsAndNoteChangesFiles) {
     EXPECT_EQ(FileBytes(path),
               NewLayoutFile("", "B209", 4, Hex("BB BB BB 00 15 00 2E 00 04 00 00 00 00 00 00 00")));
     EXPECT_TRUE(notes.Open(UserDatabaseKind::kNoteChanges, false, 0));
+}
+
+TEST_F(NotesDatabaseTest, NewEmptyFileReplacesAndCloseCanDelete) {
+    ASSERT_TRUE(notes.WriteNote("old", Gen(1, 1), -1));
+    // The file manager's "New" (after its question) makes the file afresh.
+    ASSERT_TRUE(notes.CreateEmpty(kNotesPath, UserDatabaseKind::kNotes, 0));
+    EXPECT_FALSE(notes.IsOpen());
+    EXPECT_EQ(notes.CountNotes(-1), 0u);
+    ASSERT_TRUE(notes.Open(UserDatabaseKind::kNotes, false, -1));
+    notes.Close(true);
+    EXPECT_FALSE(FileBytes(kNotesPath));
 }
 
 TEST_F(NotesDatabaseTest, DefaultNameJoinsTheDataFolderWithASeparator) {
@@ -201,6 +216,8 @@ TEST_F(NotesDatabaseTest, PlacesWithoutARecordAreRefused) {
     EXPECT_FALSE(notes.WriteNote("x", NotePlace{1, 54, 1, 0}, -1));
     EXPECT_FALSE(notes.WriteNote("x", NotePlace{85, 25, 1, 0}, -1));
     EXPECT_FALSE(notes.WriteNote("x", NotePlace{1, 1, 256, 0}, -1));
+    // A note too long to be read back is refused.
+    EXPECT_FALSE(notes.WriteNote(std::string(NotesDatabase::kMaxNoteText + 1, 'x'), Gen(1, 3), -1));
     EXPECT_EQ(FileBytes(kNotesPath), before);
     EXPECT_TRUE(notes.WriteNote("last slot", NotePlace{85, 24, 1, 0}, -1));
     EXPECT_EQ(notes.NoteAt(1, -1), (NotePlace{85, 24, 1, 0}));
@@ -367,6 +384,44 @@ TEST_F(ModuleNotesTest, ChapterSlotsEndAtTheFilesOwnChapterRecords) {
     EXPECT_EQ(notes.ChapterSlots(), 60u);
     EXPECT_EQ(notes.ReadNote(At(1), -1), "first");
     EXPECT_EQ(notes.ReadNote(NotePlace{0, 8, 0, 1}, -1), "second");
+}
+
+TEST_F(ModuleNotesTest, TheFactsOfAnOpenModule) {
+    const auto write = [&](std::string_view name, std::uint16_t compression,
+                           std::uint32_t features) {
+        builder::ModuleHeaderBuilder header;
+        header.compression = compression;
+        header.documentId = 51;
+        header.featureFlags = features;
+        std::vector<std::uint8_t> record0 = header.Build();
+        const std::uint8_t value[] = {0xCA, 0xFE, 0x00, 0x01};
+        std::copy(std::begin(value), std::end(value), record0.begin() + kNotesValueOffset);
+        builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("EBOK"));
+        pdb.AddRecord(record0);
+        for (int i = 0; i < 9; ++i) {
+            pdb.AddRecord(std::string_view("text"));
+        }
+        EXPECT_TRUE(pdb.Write(std::string("\\Books\\") + std::string(name)));
+        return std::string("\\Books\\") + std::string(name);
+    };
+    ModuleDocument paged;
+    ASSERT_TRUE(paged.Open(write("Story.pdb", 4, 0)));
+    const PaneDocumentFacts facts = PaneDocumentFactsOf(paged);
+    EXPECT_EQ(facts.fileName, "\\Books\\Story.pdb");
+    EXPECT_TRUE(facts.pagedEBook);
+    EXPECT_EQ(facts.recordCount, 10u);
+    EXPECT_EQ(facts.notesValue, 0xCAFE0001u);
+    // A word-indexed e-book whose positions are verse references keeps its notes by verse.
+    ModuleDocument verses;
+    ASSERT_TRUE(verses.Open(write("Verses.pdb", 8, 0x1)));
+    EXPECT_FALSE(PaneDocumentFactsOf(verses).pagedEBook);
+
+    services.paneDocuments[0] = facts;
+    ASSERT_TRUE(notes.WriteNote("note", At(5), 0));
+    notes.Close();
+    EXPECT_EQ(RecordCountOf("\\Books\\Story-Notes.pdb"), 10u + 21 + 1);
+    EXPECT_EQ(RecordOf("\\Books\\Story-Notes.pdb", 0),
+              Hex("BB BB BB 00 15 00 2E 00 01 00 00 00 01 00 FE CA"));
 }
 
 }  // namespace

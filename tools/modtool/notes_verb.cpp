@@ -28,9 +28,9 @@ int RunNotes(Args args) {
     }
     std::cout << "records: " << db.RecordCount() << '\n';
     // Note texts follow the chapter records: a record an entry names is a text.
-    const std::uint32_t last = module ? db.RecordCount() - 1
-                                      : std::min(NotesDatabase::kBibleChapterSlots,
-                                                 db.RecordCount() - 1);
+    const std::uint32_t last =
+        module ? db.RecordCount() - 1
+               : std::min(NotesDatabase::kBibleChapterSlots, db.RecordCount() - 1);
     std::set<std::uint32_t> texts;
     for (std::uint32_t record = 1; record <= last; ++record) {
         if (texts.count(record) != 0) {
