@@ -33,7 +33,6 @@ namespace kel {
 class BookmarkFile : public PdbFile {
 public:
     static constexpr std::uint32_t kCreator = FourCharCode("BIBK");
-    static constexpr std::uint32_t kType = FourCharCode("DATA");
     static constexpr std::uint32_t kBookmarkRecord = 1;
     static constexpr std::uint32_t kRecordCount = 4;
     static constexpr std::size_t kMaxFileName = 250;

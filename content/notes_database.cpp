@@ -125,11 +125,11 @@ std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseK
         if (base.empty()) {
             return std::nullopt;  // a document without a file name
         }
-        moduleFileName_ = std::string(base) + std::string(kModuleNotesSuffix);
-        choice.exists = ModuleFileExists(moduleFileName_);
+        const std::string name = std::string(base) + std::string(kModuleNotesSuffix);
+        choice.exists = ModuleFileExists(name);
         choice.path = choice.exists ? GetPath()
                                     : JoinDevicePath(services.DatabaseDir(),
-                                                     moduleFileName_ + std::string(kPdbExtension));
+                                                     name + std::string(kPdbExtension));
         choice.kind = UserDatabaseKind::kNotes;
         choice.value = document->notesValue;
         return choice;

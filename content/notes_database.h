@@ -53,7 +53,6 @@ public:
 
 class NotesDatabase : public PdbFile {
 public:
-    static constexpr std::uint32_t kType = FourCharCode("DATA");
     static constexpr std::uint32_t kNotesCreator = FourCharCode("BIBB");
     static constexpr std::uint32_t kHighlightsCreator = FourCharCode("BIHI");
     static constexpr std::uint32_t kNoteChangesCreator = FourCharCode("B209");
@@ -236,7 +235,6 @@ private:
     bool OpenNotes(bool create, int pane) { return Open(UserDatabaseKind::kNotes, create, pane); }
 
     std::string fileName_;
-    std::string moduleFileName_;
     bool moduleAttached_ = false;
     std::uint32_t chapterSlots_ = kBibleChapterSlots;
     int pane_ = 0;

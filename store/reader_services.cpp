@@ -61,8 +61,6 @@ bool ReaderServices::LookupQuiet() const { return false; }
 
 std::optional<PaneDocumentFacts> ReaderServices::PaneDocument(int) const { return std::nullopt; }
 
-int ReaderServices::CurrentPaneIndex() const { return 0; }
-
 std::optional<PanePlace> ReaderServices::PaneVerse(int) { return std::nullopt; }
 
 std::optional<PanePlace> ReaderServices::NoteLocation(int) { return std::nullopt; }

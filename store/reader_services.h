@@ -113,8 +113,6 @@ public:
 
     // The document of pane 0 to 5, or of the current pane for -1; none when the pane shows none.
     virtual std::optional<PaneDocumentFacts> PaneDocument(int pane) const;
-    // The slot 0 to 5 of the current pane; 0 when there is none.
-    virtual int CurrentPaneIndex() const;
     // The book, chapter and verse at the top of a pane (-1: the current one) and the sub-position
     // word the engine leaves with them; none when the pane has no verse.
     virtual std::optional<PanePlace> PaneVerse(int pane);

@@ -38,7 +38,6 @@ public:
 
     // Pane -1 is currentPane; slots outside 0 to 5 have nothing.
     std::optional<PaneDocumentFacts> PaneDocument(int pane) const override;
-    int CurrentPaneIndex() const override { return currentPane; }
     std::optional<PanePlace> PaneVerse(int pane) override;
     std::optional<PanePlace> NoteLocation(int pane) override;
     // "@B.C.V.F" of the four numbers.
