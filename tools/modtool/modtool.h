@@ -29,5 +29,4 @@ std::string Escaped(std::string_view text, bool asciiOnly);
 // Device text (Windows-1252) as escaped UTF-8 for the terminal.
 std::string Printable(std::string_view deviceText);
 
-
 }  // namespace kel::modtool
