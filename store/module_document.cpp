@@ -228,6 +228,14 @@ void ModuleDocument::DeriveFlagsFromHeader() {
     flags_.locationIndex = (second & second_flags::kLocationIndex) != 0;
     flags_.keyedWork = (second & second_flags::kKeyedWork) != 0;
 
+    // The header's script code names the script the text is drawn in; without this a Greek or
+    // Hebrew module of the current layout would never get its font.
+    if (header_.scriptCode == static_cast<std::uint16_t>(TextScript::kGreek)) {
+        textScript_ = TextScript::kGreek;
+    } else if (header_.scriptCode == static_cast<std::uint16_t>(TextScript::kHebrew)) {
+        textScript_ = TextScript::kHebrew;
+    }
+
     const std::string_view base = BaseName();
     if (Contains(base, kPerBookFileMark) && header_.HasBookTable()) {
         flags_.perBookFile = true;
@@ -243,25 +251,25 @@ void ModuleDocument::DeriveFlagsFromHeader() {
 void ModuleDocument::DeriveFlagsFromName() {
     textScript_ = TextScript::kDefault;
     switch (header_.documentId) {
-    case 0:
-        return;
-    case document_ids::kGreekText:
-    case document_ids::kGreekTextVersioned:
-        textScript_ = TextScript::kGreek;
-        break;
-    case document_ids::kHebrewText:
-        textScript_ = TextScript::kHebrew;
-        break;
-    case document_ids::kScript6Text:
-        textScript_ = TextScript::kScript6;
-        break;
-    case document_ids::kScript7Text:
-        textScript_ = TextScript::kScript7;
-        break;
-    case document_ids::kMap:
-        return;
-    default:
-        break;
+        case 0:
+            return;
+        case document_ids::kGreekText:
+        case document_ids::kGreekTextVersioned:
+            textScript_ = TextScript::kGreek;
+            break;
+        case document_ids::kHebrewText:
+            textScript_ = TextScript::kHebrew;
+            break;
+        case document_ids::kScript6Text:
+            textScript_ = TextScript::kScript6;
+            break;
+        case document_ids::kScript7Text:
+            textScript_ = TextScript::kScript7;
+            break;
+        case document_ids::kMap:
+            return;
+        default:
+            break;
     }
 
     const std::string_view base = BaseName();
@@ -391,7 +399,7 @@ std::uint16_t ModuleDocument::NextBook(std::uint16_t book) {
                    : std::uint16_t{0};
     }
     const std::uint16_t index = bookList_.IndexOfBook(book);
-    if (index == 0 || index == 0xFFFF) {
+    if (index == 0) {
         return 0;
     }
     return bookList_.BookAt(static_cast<std::uint16_t>(index + 1));
@@ -418,18 +426,18 @@ bool ModuleDocument::HasBook(std::uint16_t book) {
         return true;
     }
     switch (bookRangeKind_) {
-    case BookRangeKind::kAll:
-        return true;
-    case BookRangeKind::kOldTestament:
-        return book >= 1 && book <= kOldTestamentLastBook;
-    case BookRangeKind::kNewTestament:
-        return book >= kNewTestamentFirstBook && book <= kNewTestamentLastBook;
-    case BookRangeKind::kDeuterocanonical:
-        return book >= kFirstDeuterocanonicalBook && book <= kLastDeuterocanonicalBook;
-    case BookRangeKind::kBothTestaments:
-        return book >= 1 && book <= kNewTestamentLastBook;
-    case BookRangeKind::kNone:
-        break;
+        case BookRangeKind::kAll:
+            return true;
+        case BookRangeKind::kOldTestament:
+            return book >= 1 && book <= kOldTestamentLastBook;
+        case BookRangeKind::kNewTestament:
+            return book >= kNewTestamentFirstBook && book <= kNewTestamentLastBook;
+        case BookRangeKind::kDeuterocanonical:
+            return book >= kFirstDeuterocanonicalBook && book <= kLastDeuterocanonicalBook;
+        case BookRangeKind::kBothTestaments:
+            return book >= 1 && book <= kNewTestamentLastBook;
+        case BookRangeKind::kNone:
+            break;
     }
     return false;
 }
@@ -450,29 +458,30 @@ bool ModuleDocument::CoversTestament(int part) {
         return false;
     };
     switch (part) {
-    case 1:
-        return bookRangeKind_ == BookRangeKind::kOldTestament ||
-               bookRangeKind_ == BookRangeKind::kBothTestaments ||
-               listHolds(1, kOldTestamentLastBook);
-    case 2:
-        return bookRangeKind_ == BookRangeKind::kNewTestament ||
-               bookRangeKind_ == BookRangeKind::kBothTestaments ||
-               listHolds(kNewTestamentFirstBook, kNewTestamentLastBook);
-    case 3:
-        return bookRangeKind_ == BookRangeKind::kDeuterocanonical ||
-               listHolds(kFirstDeuterocanonicalBook, kLastDeuterocanonicalBook);
-    default:
-        return false;
+        case 1:
+            return bookRangeKind_ == BookRangeKind::kOldTestament ||
+                   bookRangeKind_ == BookRangeKind::kBothTestaments ||
+                   listHolds(1, kOldTestamentLastBook);
+        case 2:
+            return bookRangeKind_ == BookRangeKind::kNewTestament ||
+                   bookRangeKind_ == BookRangeKind::kBothTestaments ||
+                   listHolds(kNewTestamentFirstBook, kNewTestamentLastBook);
+        case 3:
+            return bookRangeKind_ == BookRangeKind::kDeuterocanonical ||
+                   listHolds(kFirstDeuterocanonicalBook, kLastDeuterocanonicalBook);
+        default:
+            return false;
     }
 }
 
 // ---- Scroll extent ------------------------------------------------------------------------------
 
-std::uint16_t ModuleDocument::SelectFirstArticle() { return keyArticleCache_; }
+// The topic-key index is not read yet, so the highest article record stays not computed.
+std::uint16_t ModuleDocument::KeyedWorkScrollExtent() { return keyArticleCache_; }
 
 void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
     if (IsKeyedWork()) {
-        const std::uint16_t highest = SelectFirstArticle();
+        const std::uint16_t highest = KeyedWorkScrollExtent();
         if (highest == 0 || highest == kNotComputed) {
             flags_.keyedWorkWithoutArticles = true;
         } else {
@@ -598,15 +607,15 @@ std::uint16_t ModuleDocument::TextScriptCode() const {
     }
     if (IsZlibCompressed()) {
         switch (textScript_) {
-        case TextScript::kGreek:
-            return 3;
-        case TextScript::kHebrew:
-            return 4;
-        case TextScript::kScript7:
-            return 5;
-        case TextScript::kDefault:
-        case TextScript::kScript6:
-            break;
+            case TextScript::kGreek:
+                return 3;
+            case TextScript::kHebrew:
+                return 4;
+            case TextScript::kScript7:
+                return 5;
+            case TextScript::kDefault:
+            case TextScript::kScript6:
+                break;
         }
     }
     return 0;
@@ -614,8 +623,7 @@ std::uint16_t ModuleDocument::TextScriptCode() const {
 
 bool ModuleDocument::IsDatedDevotional() const {
     return (IsWordCompressed() && flags_.dated) ||
-           (IsZlibCompressed() && header_.documentId == document_ids::kDatedEBook &&
-            flags_.dated);
+           (IsZlibCompressed() && header_.documentId == document_ids::kDatedEBook && flags_.dated);
 }
 
 bool ModuleDocument::IsDatedModule() const {

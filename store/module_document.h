@@ -304,6 +304,8 @@ public:
     bool CollectAnnotatedVerses(std::uint16_t record, std::span<std::uint16_t> positions,
                                 bool slot0, int pane);
 
+    // --- Text reading (module_document_text.cpp) ---
+
 private:
     // The flags derived from the header and the file name (one byte each in stored state).
     struct DerivedFlags {
@@ -438,8 +440,7 @@ private:
                                 LocationIndexEntry& entry);
 
     // --- Text reading (module_document_text.cpp) ---
-    // The text readers add their operations above (public) and their stream state to this
-    // struct; ResetState resets it to its default member values.
+    // The text readers' stream state; ResetState resets it to its default member values.
     struct TextStreamState {
         // The character range of the font substitution of old headers.
         std::uint8_t substituteFirst = 14;
@@ -450,9 +451,10 @@ private:
     // --- Keyed articles ---
     // The highest article record of a keyed work (0xFFFF = not yet computed).
     std::uint16_t keyArticleCache_ = kNotComputed;
-    // Selects the first article of a keyed work and gives the highest article record; 0 or
-    // 0xFFFF: none. Until the topic-key index is read, no keyed work has articles.
-    std::uint16_t SelectFirstArticle();
+    // The scroll extent of a keyed work: selects its first article and gives the highest article
+    // record; 0 or 0xFFFF when it has none. Until the topic-key index is read, no keyed work has
+    // articles.
+    std::uint16_t KeyedWorkScrollExtent();
 
     // ---- Open flag, path and derived values ----
     bool open_ = false;

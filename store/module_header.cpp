@@ -76,7 +76,7 @@ std::uint16_t U16At(ByteSpan record, std::size_t offset) {
 }
 
 bool CodesMatch(ByteSpan record) {
-    const auto matches = [&](std::size_t offset, const std::uint8_t (&code)[2]) {
+    const auto matches = [&](std::size_t offset, const std::uint8_t(&code)[2]) {
         return ByteReader::U8At(record, offset) == code[0] &&
                ByteReader::U8At(record, offset + 1) == code[1];
     };
@@ -127,39 +127,40 @@ ModuleHeader::Status ParseBlocks(ByteSpan record, ModuleHeader& h) {
             return ModuleHeader::Status::kMalformed;
         }
         switch (type) {
-        case ModuleHeader::kChapterTableBlock:
-            if (length > 0) {
-                ByteReader table(data);
-                ReadChapterTable(table, h.chapterTable);
-                if (table.Failed()) {
-                    return ModuleHeader::Status::kMalformed;
+            case ModuleHeader::kChapterTableBlock:
+                if (length > 0) {
+                    ByteReader table(data);
+                    ReadChapterTable(table, h.chapterTable);
+                    if (table.Failed()) {
+                        return ModuleHeader::Status::kMalformed;
+                    }
                 }
+                break;
+            case ModuleHeader::kBookTableBlock:
+                // The table and two zero bytes behind it, never bytes from outside the block.
+                h.bookTable.assign(data.begin(), data.end());
+                h.bookTable.resize(data.size() + 2, 0);
+                break;
+            case ModuleHeader::kChapterListBlock:
+                h.chapterList.assign(data.begin(), data.end());
+                break;
+            case ModuleHeader::kSectionRowsBlock: {
+                // (length + 2) / 6 rows; the bytes of a last row that the block does not hold read
+                // as zeros.
+                std::vector<std::uint8_t> rows(data.begin(), data.end());
+                const std::size_t rowCount =
+                    (std::size_t{length} + 2) / ModuleHeader::kSectionRowSize;
+                rows.resize(rowCount * ModuleHeader::kSectionRowSize, 0);
+                ByteReader rowIn{ByteSpan(rows)};
+                h.sectionRows.resize(rowCount);
+                for (SectionRow& row : h.sectionRows) {
+                    row.firstRecord = rowIn.U16();
+                    row.value = rowIn.U32();
+                }
+                break;
             }
-            break;
-        case ModuleHeader::kBookTableBlock:
-            // The table and two zero bytes behind it, never bytes from outside the block.
-            h.bookTable.assign(data.begin(), data.end());
-            h.bookTable.resize(data.size() + 2, 0);
-            break;
-        case ModuleHeader::kChapterListBlock:
-            h.chapterList.assign(data.begin(), data.end());
-            break;
-        case ModuleHeader::kSectionRowsBlock: {
-            // (length + 2) / 6 rows; the bytes of a last row that the block does not hold read
-            // as zeros.
-            std::vector<std::uint8_t> rows(data.begin(), data.end());
-            const std::size_t rowCount = (std::size_t{length} + 2) / ModuleHeader::kSectionRowSize;
-            rows.resize(rowCount * ModuleHeader::kSectionRowSize, 0);
-            ByteReader rowIn{ByteSpan(rows)};
-            h.sectionRows.resize(rowCount);
-            for (SectionRow& row : h.sectionRows) {
-                row.firstRecord = rowIn.U16();
-                row.value = rowIn.U32();
-            }
-            break;
-        }
-        default:
-            break;
+            default:
+                break;
         }
     }
     return ModuleHeader::Status::kOk;
@@ -240,13 +241,13 @@ ModuleHeader::Status ParseCurrent(ByteSpan record, ModuleHeader& h) {
 
 bool IsAcceptedCompression(ModuleCompression compression) {
     switch (compression) {
-    case ModuleCompression::kZlib:
-    case ModuleCompression::kWordDictionary:
-    case ModuleCompression::kPlainText:
-    case ModuleCompression::kWordIndex:
-        return true;
-    case ModuleCompression::kNone:
-        break;
+        case ModuleCompression::kZlib:
+        case ModuleCompression::kWordDictionary:
+        case ModuleCompression::kPlainText:
+        case ModuleCompression::kWordIndex:
+            return true;
+        case ModuleCompression::kNone:
+            break;
     }
     return false;
 }

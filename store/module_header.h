@@ -124,10 +124,10 @@ inline constexpr std::uint32_t kMap = 58;
 // The values of record 0. The defaults are the values of a document before any header is read.
 struct ModuleHeader {
     // Layout sizes and offsets the parser checks against.
-    static constexpr std::size_t kOldCopySize = 768;       // bytes kept of an old header
-    static constexpr std::size_t kOldChapterTable = 28;    // old layout: chapter table offset
-    static constexpr std::size_t kOldMinimumSize = 688;    // through the two words at 684
-    static constexpr std::size_t kBlocksOffset = 552;      // version 11: the first block
+    static constexpr std::size_t kOldCopySize = 768;     // bytes kept of an old header
+    static constexpr std::size_t kOldChapterTable = 28;  // old layout: chapter table offset
+    static constexpr std::size_t kOldMinimumSize = 688;  // through the two words at 684
+    static constexpr std::size_t kBlocksOffset = 552;    // version 11: the first block
     static constexpr std::size_t kBlockCountOffset = 550;
     static constexpr std::size_t kNameSize = 32;
     static constexpr std::size_t kChapterTableBytes = kChapterTableEntries * 4;  // 656

@@ -74,9 +74,12 @@ TEST(CompareStrings, DifferenceOfTheFirstDifferingUnsignedBytes) {
         int result;
     };
     const Case cases[] = {
-        {"abc", "abc", 0},  {"abc", "abd", -1},        {"ab", "abc", -'c'},
-        {"abc", "ab", 'c'}, {"\xE9", "a", 0xE9 - 'a'},  // unsigned: accented letters sort after
-                                                        // ASCII
+        {"abc", "abc", 0},
+        {"abc", "abd", -1},
+        {"ab", "abc", -'c'},
+        {"abc", "ab", 'c'},
+        {"\xE9", "a", 0xE9 - 'a'},  // unsigned: accented letters sort after
+                                    // ASCII
         {"", "", 0},
     };
     for (const Case& c : cases) {

@@ -145,8 +145,8 @@ std::vector<std::uint8_t> BuildBookTable(const std::vector<BookTableBook>& books
     return out.Take();
 }
 
-std::vector<std::uint8_t> BuildBookTable(const std::vector<std::uint8_t>& books,
-                                         std::uint8_t chaptersEach) {
+std::vector<std::uint8_t> BookTableOf(const std::vector<std::uint8_t>& books,
+                                      std::uint8_t chaptersEach) {
     std::vector<BookTableBook> table;
     for (const std::uint8_t number : books) {
         BookTableBook book{number, {}};

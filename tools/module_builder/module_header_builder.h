@@ -25,8 +25,8 @@ struct BookTableBook {
 // chapter list), then each book's chapter list (code and verse count per chapter).
 std::vector<std::uint8_t> BuildBookTable(const std::vector<BookTableBook>& books);
 // A book table of the given books, each with the given number of chapters of 10 verses.
-std::vector<std::uint8_t> BuildBookTable(const std::vector<std::uint8_t>& books,
-                                         std::uint8_t chaptersEach = 1);
+std::vector<std::uint8_t> BookTableOf(const std::vector<std::uint8_t>& books,
+                                      std::uint8_t chaptersEach = 1);
 
 // A block written as given: type, the length field and the data (the length need not match the
 // data, to build malformed headers).
