@@ -597,6 +597,11 @@ TEST_F(ModuleLocationsTest, TocCountsOfAnIndexedTocDocument) {
     std::array<std::uint16_t, 4> counts{};
     ASSERT_TRUE(doc_.GetTocCounts(counts));
     EXPECT_EQ(counts, (std::array<std::uint16_t, 4>{2, 7, 0, 0}));
+    // Read once: the counts stay when the info record changes under the open document.
+    ZeroRecord(2);
+    counts = {};
+    ASSERT_TRUE(doc_.GetTocCounts(counts));
+    EXPECT_EQ(counts, (std::array<std::uint16_t, 4>{2, 7, 0, 0}));
 }
 
 TEST_F(ModuleLocationsTest, LocateInVerseIndexCandidates) {
