@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "store/book_name_table.h"
 #include "store/byte_io.h"
+#include "store/text_helpers.h"
 
 namespace kel::builder {
 namespace {
@@ -199,7 +200,12 @@ struct WordCoder {
         return out;
     }
     std::optional<std::string> Stored(std::string_view word, std::string& error) const {
-        std::string out = Compress(Unsubstitute(word));
+        // The decoder reads a blank or '<' only as the plain first character of a word, so the
+        // first character of such words stays out of the digraphs.
+        const std::string plain = Unsubstitute(word);
+        std::string out = !plain.empty() && (plain[0] == ' ' || plain[0] == '<')
+                              ? plain.substr(0, 1) + Compress(std::string_view(plain).substr(1))
+                              : Compress(plain);
         if (out.empty() || out.size() > kMaxWordBytes) {
             error = "word too long to store: " + std::string(word.substr(0, 40));
             return std::nullopt;
@@ -711,30 +717,33 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
         return result;
     }
 
-    // Compression 8: records of verses, about recordSize bytes each, at most kMaxRecordText
-    // characters.
-    std::vector<std::vector<Item>> records;
+    // Compression 8: records of about recordSize bytes that decode into at most
+    // kMaxRecordText characters; a longer verse goes on in the next record.
+    std::vector<std::vector<Item>> records(1);
     std::size_t size = 0;
     std::size_t chars = 0;
+    const auto add = [&](Item item, std::size_t bytes, std::size_t text, bool canStart) {
+        if (!records.back().empty() && canStart &&
+            (size + bytes > options.recordSize || chars + text > kMaxRecordText)) {
+            records.emplace_back();
+            size = chars = 0;
+        }
+        records.back().push_back(std::move(item));
+        size += bytes;
+        chars += text;
+    };
     for (std::size_t v = 0; v < verses.size(); ++v) {
-        const std::size_t bytes = 4 + 2 * tokens[v].size();
-        const std::size_t text = verses[v].text.size() + 1;
         if (!BlankBitKind(kind) && !verses[v].text.empty() &&
             (verses[v].text[0] == ' ' || verses[v].text[0] == '<')) {
             error = "dictionary kind 8 cannot store a verse that begins with a blank or a tag";
             return std::nullopt;
         }
-        if (records.empty() || (!records.back().empty() && (size + bytes > options.recordSize ||
-                                                            chars + text > kMaxRecordText))) {
-            records.emplace_back();
-            size = chars = 0;
-        }
-        records.back().push_back(Item{true, verses[v].book, verses[v].chapter, verses[v].verse, {}});
+        add(Item{true, verses[v].book, verses[v].chapter, verses[v].verse, {}}, 4, 0, true);
         for (const Token& token : tokens[v]) {
-            records.back().push_back(Item{false, 0, 0, 0, token});
+            const bool canStart =
+                BlankBitKind(kind) || (token.word[0] != ' ' && token.word[0] != '<');
+            add(Item{false, 0, 0, 0, token}, 2, token.word.size() + 1, canStart);
         }
-        size += bytes;
-        chars += text;
     }
     return BuildIndexedRecords(records, kind, options, error);
 }
@@ -820,18 +829,89 @@ std::vector<std::vector<std::uint8_t>> WordIndexedModule(const ModuleHeaderBuild
 
 namespace {
 
-// The book names of the sample source that the program's name table does not take.
+// The book names of the sample source (the names of one verse-a-line edition) and their
+// numbers; other names are taken when they are a book's full name.
 constexpr std::pair<std::string_view, std::uint8_t> kSourceBookNames[] = {
-    {"I Samuel", 9},         {"II Samuel", 10},        {"I Kings", 11},
-    {"II Kings", 12},        {"I Chronicles", 13},     {"II Chronicles", 14},
-    {"Song of Solomon", 22}, {"Esther (Greek)", 69},   {"Wisdom", 70},
-    {"I Maccabees", 77},     {"II Maccabees", 78},     {"I Esdras", 79},
-    {"Prayer of Manasses", 80}, {"Additional Psalm", 81}, {"III Maccabees", 82},
-    {"II Esdras", 83},       {"IV Maccabees", 84},     {"I Corinthians", 46},
-    {"II Corinthians", 47},  {"I Thessalonians", 52},  {"II Thessalonians", 53},
-    {"I Timothy", 54},       {"II Timothy", 55},       {"I Peter", 60},
-    {"II Peter", 61},        {"I John", 62},           {"II John", 63},
-    {"III John", 64},        {"Revelation of John", 66},
+    {"Genesis", 1},
+    {"Exodus", 2},
+    {"Leviticus", 3},
+    {"Numbers", 4},
+    {"Deuteronomy", 5},
+    {"Joshua", 6},
+    {"Judges", 7},
+    {"Ruth", 8},
+    {"I Samuel", 9},
+    {"II Samuel", 10},
+    {"I Kings", 11},
+    {"II Kings", 12},
+    {"I Chronicles", 13},
+    {"II Chronicles", 14},
+    {"Ezra", 15},
+    {"Nehemiah", 16},
+    {"Esther", 17},
+    {"Job", 18},
+    {"Psalms", 19},
+    {"Proverbs", 20},
+    {"Ecclesiastes", 21},
+    {"Song of Solomon", 22},
+    {"Isaiah", 23},
+    {"Jeremiah", 24},
+    {"Lamentations", 25},
+    {"Ezekiel", 26},
+    {"Daniel", 27},
+    {"Hosea", 28},
+    {"Joel", 29},
+    {"Amos", 30},
+    {"Obadiah", 31},
+    {"Jonah", 32},
+    {"Micah", 33},
+    {"Nahum", 34},
+    {"Habakkuk", 35},
+    {"Zephaniah", 36},
+    {"Haggai", 37},
+    {"Zechariah", 38},
+    {"Malachi", 39},
+    {"Matthew", 40},
+    {"Mark", 41},
+    {"Luke", 42},
+    {"John", 43},
+    {"Acts", 44},
+    {"Romans", 45},
+    {"I Corinthians", 46},
+    {"II Corinthians", 47},
+    {"Galatians", 48},
+    {"Ephesians", 49},
+    {"Philippians", 50},
+    {"Colossians", 51},
+    {"I Thessalonians", 52},
+    {"II Thessalonians", 53},
+    {"I Timothy", 54},
+    {"II Timothy", 55},
+    {"Titus", 56},
+    {"Philemon", 57},
+    {"Hebrews", 58},
+    {"James", 59},
+    {"I Peter", 60},
+    {"II Peter", 61},
+    {"I John", 62},
+    {"II John", 63},
+    {"III John", 64},
+    {"Jude", 65},
+    {"Revelation of John", 66},
+    {"Tobit", 67},
+    {"Judith", 68},
+    {"Esther (Greek)", 69},
+    {"Wisdom", 70},
+    {"Sirach", 71},
+    {"Baruch", 72},
+    {"I Maccabees", 77},
+    {"II Maccabees", 78},
+    {"I Esdras", 79},
+    {"Prayer of Manasses", 80},
+    {"Additional Psalm", 81},
+    {"III Maccabees", 82},
+    {"II Esdras", 83},
+    {"IV Maccabees", 84},
 };
 
 std::optional<std::uint8_t> SourceNumber(std::string_view text) {
@@ -882,7 +962,11 @@ std::optional<std::vector<BibleVerse>> ReadBibleSource(std::string_view text, st
             std::string name = platform::Utf8ToCp1252(fields[0]);
             std::string typed = name;
             const std::uint16_t found = names.FindBook(typed);
-            if (found != 0 && names.FullName(found) == name) {
+            std::string full = found != 0 ? names.FullName(found) : std::string();
+            std::string upperName = name;
+            ToUpperString(full);
+            ToUpperString(upperName);
+            if (found != 0 && full == upperName) {
                 book = static_cast<std::uint8_t>(found);
             }
         }
