@@ -271,10 +271,7 @@ public:
     // ---- Settings and state ------------------------------------------------------------------
 
     void SetSearchSession(SearchSession* session) { session_ = session; }
-    // Removes the accents (Greek, language 3) or vowel points (Hebrew, 4) of a query before it
-    // is prepared for a Greek or Hebrew module; without one such queries are matched as typed.
-    using DiacriticsStripper = void (*)(std::string& text, int language);
-    void SetDiacriticsStripper(DiacriticsStripper strip) { diacriticsStripper_ = strip; }
+
     SearchSession* Session() const { return session_; }
 
     State GetState() const { return state_; }
@@ -376,7 +373,6 @@ private:
 
     ModuleDocument& document_;
     SearchSession* session_ = nullptr;
-    DiacriticsStripper diacriticsStripper_ = nullptr;
     VerseRef verseRef_;
 
     // Read settings copied from the document.

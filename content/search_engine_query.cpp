@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/search_engine.h"
+#include "content/script_text.h"
 #include "content/search_session.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"
@@ -31,8 +32,8 @@ constexpr std::uint16_t kNoChapter = 155;
 constexpr std::uint16_t kNoVerse = 203;
 constexpr std::uint16_t kLastPrunedBook = 84;
 constexpr std::size_t kMaxAdjacency = 2;
-constexpr int kGreekFont = 3;
-constexpr int kHebrewFont = 4;
+constexpr int kGreekFont = kLanguageGreek;
+constexpr int kHebrewFont = kLanguageHebrew;
 
 void SqueezeBlanks(std::string& text) {
     for (int pass = 0; pass < 2; ++pass) {
@@ -242,8 +243,8 @@ bool SearchEngine::PrepareQuery() {
         document_.UsesGreekFont() ? kGreekFont : (document_.UsesHebrewFont() ? kHebrewFont : 1);
     const bool originalScript = fontKind == kGreekFont || fontKind == kHebrewFont;
     const bool morphological = session.OrigLangOption() == OrigLangSearch::kMorphological;
-    if (originalScript && !morphological && diacriticsStripper_ != nullptr) {
-        diacriticsStripper_(findText, fontKind);
+    if (originalScript && !morphological) {
+        StripDiacritics(findText, fontKind);
     }
     const FindMode mode = session.Mode();
     const bool hasBlank = findText.find(' ') != std::string::npos;
