@@ -24,14 +24,11 @@ constexpr std::uint16_t kBlankFollowsBit = 0x8000;
 constexpr std::uint32_t kCode128 = 128;
 constexpr std::uint32_t kCode128Replacement = 32769;
 constexpr std::uint32_t kStart256 = 257;
-// Word-indexed codes: code c is entry c - 258 of the word offset table.
-constexpr std::uint32_t kFirstIndexedCode = 258;
 constexpr std::uint32_t kMaxCode = 0xFFFF;
 // Further dictionaries: "ol", then the first code at bytes 9-10 and the words from byte 11.
 constexpr std::size_t kFurtherFirstCode = 9;
 constexpr std::size_t kFurtherWords = 11;
 constexpr std::size_t kChapterIndexEntrySize = 6;
-constexpr std::size_t kRangeEntrySize = 8;
 constexpr std::size_t kMinFirstRecord = 5;
 constexpr std::uint8_t kLastRealBook = 153;
 

@@ -19,7 +19,6 @@ constexpr std::size_t kMaxDigraphs = 25;
 constexpr std::size_t kMaxChapterIndex = 255;
 constexpr std::size_t kMaxRanges = 200;
 constexpr std::size_t kMaxDictionaries = 5;
-constexpr std::size_t kMaxVerseCodes = 1000;
 constexpr std::size_t kMaxRecord = 65000;
 // Compression-8 e-book records decode into at most this many characters.
 constexpr std::size_t kMaxRecordText = 8000;
@@ -654,9 +653,6 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
             std::vector<std::uint8_t> chapterBytes;
             for (; v < verses.size() && verses[v].book == book && verses[v].chapter == chapter;
                  ++v) {
-                if (tokens[v].size() > kMaxVerseCodes) {
-                    // A verse reads in pieces of 1000 codes; the builder still stores it whole.
-                }
                 chapterBytes.push_back(0);
                 chapterBytes.push_back(book);
                 chapterBytes.push_back(chapter);
