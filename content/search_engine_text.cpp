@@ -119,10 +119,9 @@ std::size_t SearchEngine::FindNextVerseMarker(ByteSpan text) const {
         }
         return std::nullopt;
     };
-    if (const auto found = search(readOffset_, text.size())) {
-        return *found;
-    }
-    if (const auto found = search(0, readOffset_)) {
+    // From the start of the record: a search from the read offset would pass over the next
+    // verse whenever the reference was moved back since the last read.
+    if (const auto found = search(0, text.size())) {
         return *found;
     }
     return text.size() + kMarkerSize;
@@ -273,7 +272,10 @@ std::size_t SearchEngine::DecodeVerseText(int mode, std::span<char> buffer) {
     }
     endOfRecord_ = false;
     verseEnded_ = false;
-    if (pos >= text.size() || text.size() - pos <= kMinRecordTail) {
+    // Fewer bytes than a verse marker are the end of the record; a read that goes on inside a
+    // verse reads its last codes however few they are.
+    const bool inVerse = mode == kModeNext && pos < text.size() && text[pos] != 0;
+    if (pos >= text.size() || (!inVerse && text.size() - pos <= kMinRecordTail)) {
         endOfRecord_ = true;
         if (IsAtLastChapter()) {
             endOfDocument_ = true;

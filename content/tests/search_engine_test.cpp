@@ -209,5 +209,63 @@ TEST_F(SearchEngineTest, RefusesDictionaryRecordsLargerThanAReadSlot) {
     EXPECT_EQ(engine_->GetState(), SearchEngine::State::kDictionariesNotLoadable);
 }
 
+// ---- Verse reading ------------------------------------------------------------------------------
+
+class VerseReadingTest : public WordIndexFixture {
+protected:
+    void SetUp() override {
+        WordIndexOptions options;
+        options.noVerseNumbers = true;
+        options.recordSize = 10;  // a chapter a record
+        OpenBible({{1, 1, 1, "One one."},
+                   {1, 1, 2, "One two."},
+                   {1, 2, 1, "Two one."},
+                   {1, 2, 2, "Two two, and more."},
+                   {2, 1, 1, "Exodus one."}},
+                  options);
+    }
+    // The text and reference a read gives ("" and "-" when it fails).
+    std::string Read(int mode, std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
+                     std::size_t capacity = 200) {
+        engine_->SetReference(book, chapter, verse);
+        engine_->SetSecondReference(book, chapter, verse);
+        return Again(mode, capacity);
+    }
+    std::string Again(int mode, std::size_t capacity = 200) {
+        std::vector<char> buffer(capacity);
+        std::size_t length = 0;
+        if (!engine_->ReadOrSearchVerses(document_->FileName(), mode, buffer, length)) {
+            return "-";
+        }
+        return std::to_string(engine_->Book()) + " " + std::to_string(engine_->Chapter()) + ":" +
+               std::to_string(engine_->Verse()) + " " + std::string(buffer.data(), length);
+    }
+};
+
+TEST_F(VerseReadingTest, ReadsVersesByMode) {
+    EXPECT_EQ(Read(SearchEngine::kModeVerse, 1, 2, 2), "1 2:2 Two two, and more.");
+    EXPECT_EQ(engine_->ChapterIndex().size(), 3u);
+    EXPECT_EQ(Again(SearchEngine::kModeNext), "2 1:1 Exodus one.");  // into the next record
+    EXPECT_EQ(Read(SearchEngine::kModeVerse, 1, 1, 9), "1 2:1 Two one.");  // past the chapter
+    EXPECT_EQ(Read(SearchEngine::kModePrevious, 1, 2, 1), "1 1:2 One two.");  // record before
+    EXPECT_TRUE(engine_->SteppedBackIntoPreviousChapter());
+    EXPECT_EQ(Read(SearchEngine::kModePrevious, 1, 2, 2), "1 2:1 Two one.");
+    EXPECT_EQ(Read(SearchEngine::kModeAfterCurrent, 1, 1, 1), "1 1:2 One two.");
+    EXPECT_EQ(Read(SearchEngine::kModeLastInRecord, 1, 1, 1), "1 2:2 Two two, and more.");
+    EXPECT_EQ(Read(SearchEngine::kModePrevious, 1, 1, 1), "-");
+    EXPECT_EQ(engine_->GetState(), SearchEngine::State::kOutOfRange);
+    EXPECT_EQ(Read(SearchEngine::kModeVerse, 3, 1, 1), "-");
+}
+
+TEST_F(VerseReadingTest, AVerseReadInPiecesJoinsBackExactly) {
+    // Each piece stops before a word that is not glued to the one before it.
+    EXPECT_EQ(Read(SearchEngine::kModeVerse, 1, 2, 2, 9), "1 2:2 Two ");
+    EXPECT_FALSE(engine_->VerseEnded());
+    EXPECT_EQ(Again(SearchEngine::kModeNext, 9), "1 2:2 two, ");
+    EXPECT_EQ(Again(SearchEngine::kModeNext, 9), "1 2:2 and ");
+    EXPECT_EQ(Again(SearchEngine::kModeNext, 9), "1 2:2 more.");
+    EXPECT_TRUE(engine_->VerseEnded());
+}
+
 }  // namespace
 }  // namespace kel
