@@ -109,8 +109,8 @@ void ReadEveryVerseOfCompression5(benchmark::State& state) {
         sample.engine->SetReference(first.book, first.chapter, first.verse);
         int mode = SearchEngine::kModeVerse;
         std::size_t length = 0;
-        while (sample.engine->ReadOrSearchVerses(sample.document.FileName(), mode, buffer,
-                                                 length)) {
+        while (
+            sample.engine->ReadOrSearchVerses(sample.document.FileName(), mode, buffer, length)) {
             mode = SearchEngine::kModeNext;
         }
     }

@@ -171,8 +171,9 @@ bool SearchEngine::LoadDictionaries(std::string_view name, std::uint16_t firstRe
     UnloadDictionaries();
     ResetDecodeState();
     messageAllowance_ = allowance;
-    if (record > 0xFFFF || !LoadDictionaryRecord(static_cast<std::uint16_t>(record),
-                                                 kFirstDictionarySlot, dictionaryRecords_[0]) ||
+    if (record > 0xFFFF ||
+        !LoadDictionaryRecord(static_cast<std::uint16_t>(record), kFirstDictionarySlot,
+                              dictionaryRecords_[0]) ||
         dictionaryRecords_[0].size() < kMinFirstRecord) {
         UnloadDictionaries();
         state_ = State::kDictionariesNotLoadable;
@@ -195,9 +196,8 @@ bool SearchEngine::LoadDictionaries(std::string_view name, std::uint16_t firstRe
     const int wanted = dictionaryCount_;
     for (int k = 1; k < wanted; ++k, ++next) {
         std::vector<std::uint8_t>& copy = dictionaryRecords_[static_cast<std::size_t>(loaded)];
-        if (next > 0xFFFF ||
-            !LoadDictionaryRecord(static_cast<std::uint16_t>(next), kFirstDictionarySlot + loaded,
-                                  copy)) {
+        if (next > 0xFFFF || !LoadDictionaryRecord(static_cast<std::uint16_t>(next),
+                                                   kFirstDictionarySlot + loaded, copy)) {
             UnloadDictionaries();
             state_ = State::kDictionariesNotLoadable;
             return false;
@@ -256,10 +256,9 @@ void SearchEngine::ReportUnknownKind(std::uint8_t kind) {
     --messageAllowance_;
     ReaderServices& services = ReaderServices::Current();
     const std::string address = services.DownloadAddress();
-    const std::string text = kind < 10 ? std::string(kUpgradeDatabaseText) + address +
-                                             std::string(kUpgradeDatabaseEnd)
-                                       : std::string(kUpgradeReaderText) + address +
-                                             std::string(kUpgradeReaderEnd);
+    const std::string text =
+        kind < 10 ? std::string(kUpgradeDatabaseText) + address + std::string(kUpgradeDatabaseEnd)
+                  : std::string(kUpgradeReaderText) + address + std::string(kUpgradeReaderEnd);
     services.ShowMessage(0, text, "");
 }
 
@@ -432,8 +431,7 @@ int SearchEngine::ChooseDictionary(std::uint32_t code) const {
     return 0;
 }
 
-std::optional<std::size_t> SearchEngine::FindWordStart(std::uint16_t code,
-                                                       int& dictionary) const {
+std::optional<std::size_t> SearchEngine::FindWordStart(std::uint16_t code, int& dictionary) const {
     dictionary = ChooseDictionary(code);
     const ByteSpan data = dictionaryData_[static_cast<std::size_t>(dictionary)];
     std::size_t pos = 0;
@@ -472,8 +470,8 @@ void SearchEngine::AppendStoredChar(std::uint8_t byte, DecodedWord& word) const 
 }
 
 bool SearchEngine::DecodeScannedWord(std::uint16_t code, const TextOutput& out,
-                                     std::size_t wordNumber, bool punctuationStop,
-                                     bool dropTags, DecodedWord& word) const {
+                                     std::size_t wordNumber, bool punctuationStop, bool dropTags,
+                                     DecodedWord& word) const {
     int dictionary = 0;
     const auto start = FindWordStart(code, dictionary);
     if (!start) {

@@ -223,8 +223,7 @@ public:
     // when the name is shorter than 3 characters or the dictionaries cannot be loaded.
     bool DecodeRecordText(std::string_view name, int purpose, std::span<char> out,
                           std::size_t& outLength, std::uint16_t firstDictionaryRecord,
-                          std::uint16_t textRecord, std::uint32_t index,
-                          std::size_t byteLimit);
+                          std::uint16_t textRecord, std::uint32_t index, std::size_t byteLimit);
 
     // Verse markers of the loaded compression-5 record.
     std::size_t FindVerseMarker(ByteSpan text) const;
@@ -361,8 +360,8 @@ private:
 
     // Query preparation and matching.
     void ScanDictionaries(const std::vector<std::string>& words);
-    void MatchAtWordStart(ByteSpan word, std::uint32_t code,
-                          const std::vector<std::string>& words, bool& endScan);
+    void MatchAtWordStart(ByteSpan word, std::uint32_t code, const std::vector<std::string>& words,
+                          bool& endScan);
     void AddCodeToColumn(std::size_t column, std::uint32_t code);
     bool ExactWordMatches(ByteSpan dictionaryWord, std::string_view queryWord) const;
     // The index of the query word code matches (or -1) and whether it is a hit by itself.

@@ -2,8 +2,8 @@
 // module's dictionaries, and text records are scanned code by code for them.
 #include <algorithm>
 
-#include "content/search_engine.h"
 #include "content/script_text.h"
+#include "content/search_engine.h"
 #include "content/search_session.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"
@@ -304,8 +304,8 @@ bool SearchEngine::PrepareQuery() {
     bool partlyMissing = false;
     if (byWords) {
         preparedCount_ = std::max<std::uint32_t>(
-            preparedCount_, static_cast<std::uint32_t>(std::min<std::size_t>(queryWordCount_,
-                                                                             kMaxPreparedCount)));
+            preparedCount_,
+            static_cast<std::uint32_t>(std::min<std::size_t>(queryWordCount_, kMaxPreparedCount)));
         for (std::size_t i = 0; i < queryWordCount_; ++i) {
             if (!wordFound_[i]) {
                 preparedCount_ = 0;
@@ -469,8 +469,12 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
             firstMatchOffset = at;
         }
         verseMatched = true;
-        const WordMatch match{at, firstSet ? firstMatchOffset : at, marker, current_.book,
-                              current_.chapter, current_.verse};
+        const WordMatch match{at,
+                              firstSet ? firstMatchOffset : at,
+                              marker,
+                              current_.book,
+                              current_.chapter,
+                              current_.verse};
         if (!sink.OnMatch(match)) {
             return false;
         }
@@ -522,8 +526,12 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
         if (!CodeIsHit(code, i, 0, firstMatch, firstSet)) {
             continue;
         }
-        const WordMatch match{i, firstSet || wasSet ? firstMatch : i, marker, current_.book,
-                              current_.chapter, current_.verse};
+        const WordMatch match{i,
+                              firstSet || wasSet ? firstMatch : i,
+                              marker,
+                              current_.book,
+                              current_.chapter,
+                              current_.verse};
         // A hit uses up the positions of its words.
         ClearPositions();
         firstSet = false;

@@ -191,8 +191,8 @@ int SearchEngine::FindPreviousVerseMarker() {
 
 void SearchEngine::WriteVerseNumber(TextOutput& out) {
     verseRef_.Set(current_.book, current_.chapter, current_.verse);
-    std::string number(verseRef_.Format(fullReference_ ? VerseRef::kStyleShort
-                                                       : VerseRef::kStyleCompact));
+    std::string number(
+        verseRef_.Format(fullReference_ ? VerseRef::kStyleShort : VerseRef::kStyleCompact));
     if (boldVerseNumbers_) {
         number = "<b>" + number + "</b>";
     }
@@ -301,8 +301,8 @@ std::size_t SearchEngine::DecodeVerseText(int mode, std::span<char> buffer) {
         if (pos >= text.size()) {
             endOfRecord_ = true;
             verseEnded_ = true;
-            nextVerse_ =
-                Reference{current_.book, current_.chapter, static_cast<std::uint16_t>(current_.verse + 1)};
+            nextVerse_ = Reference{current_.book, current_.chapter,
+                                   static_cast<std::uint16_t>(current_.verse + 1)};
             break;
         }
         const std::uint8_t byte = text[pos];
@@ -373,8 +373,8 @@ std::size_t SearchEngine::DecodeVerseText(int mode, std::span<char> buffer) {
     return out.Length();
 }
 
-bool SearchEngine::ReadOrSearchVerses(std::string_view moduleName, int mode,
-                                      std::span<char> out, std::size_t& length) {
+bool SearchEngine::ReadOrSearchVerses(std::string_view moduleName, int mode, std::span<char> out,
+                                      std::size_t& length) {
     if (moduleName.size() < 3) {
         return false;
     }
@@ -458,7 +458,8 @@ bool SearchEngine::ReadOrSearchVerses(std::string_view moduleName, int mode,
     return state_ == State::kOk && (length > 0 || verseEnded_);
 }
 
-// ---- Records of compression 8 --------------------------------------------------------------------
+// ---- Records of compression 8
+// --------------------------------------------------------------------
 
 bool SearchEngine::DecodeRecordText(std::string_view name, int purpose, std::span<char> buffer,
                                     std::size_t& outLength, std::uint16_t firstDictionaryRecord,

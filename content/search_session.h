@@ -17,11 +17,11 @@ namespace kel {
 
 // FindMode: how the words of a query are matched.
 enum class FindMode : std::uint32_t {
-    kExact = 0,          // "Exact"
-    kIgnoreCase = 1,     // "Ignoring Case"
-    kIgnorePunct = 2,    // "Ignore Punct"
+    kExact = 0,             // "Exact"
+    kIgnoreCase = 1,        // "Ignoring Case"
+    kIgnorePunct = 2,       // "Ignore Punct"
     kAllWordsAnyOrder = 3,  // "All Words Any Order"
-    kAnyWords = 4,       // "Any Words"
+    kAnyWords = 4,          // "Any Words"
 };
 
 // FindOrigLangSearchOption: how Greek and Hebrew queries are read.

@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (length >= buffer.size()) {
                 std::abort();
             }
-            engine.DecodeRecordText(doc.FileName(), SearchEngine::kPurposeMeasure, buffer,
-                                    length, dictionary, static_cast<std::uint16_t>(r), index, 40);
+            engine.DecodeRecordText(doc.FileName(), SearchEngine::kPurposeMeasure, buffer, length,
+                                    dictionary, static_cast<std::uint16_t>(r), index, 40);
         } else if (engine.LoadTextRecord(static_cast<std::uint16_t>(r))) {
             for (const int mode : {0, 1, 1, 10, 11, 9, 3, 5}) {
                 engine.SetState(SearchEngine::State::kOk);
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.ReadOrSearchVerses(doc.FileName(), 1, buffer, length);
     engine.ReadOrSearchVerses(doc.FileName(), 3, buffer, length);
     for (const char* query : {"the", "a e*", "of the"}) {
-        for (const FindMode mode : {FindMode::kExact, FindMode::kIgnoreCase,
-                                    FindMode::kAllWordsAnyOrder}) {
+        for (const FindMode mode :
+             {FindMode::kExact, FindMode::kIgnoreCase, FindMode::kAllWordsAnyOrder}) {
             session.SetFindText(query);
             session.SetMode(mode);
             if (!engine.PrepareQuery() || !engine.LoadedRecord()) {

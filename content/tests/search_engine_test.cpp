@@ -30,11 +30,10 @@ TEST_F(SearchEngineTest, NumbersWordsOutsideAndInside256Mode) {
         std::string word;  // empty: no word has this code
     };
     const Case cases[] = {
-        {3, 1, "w1000 "},      {3, 127, "w1126 "},     {3, 128, ""},
-        {3, 32769, "w1127 "},  {3, 33023, "w1381 "},   {3, 33024, ""},  // low byte 0
-        {3, 33025, "w1382 "},  {5, 257, ""},           {5, 258, "w1000 "},
-        {5, 511, "w1253 "},    {5, 512, ""},           {5, 513, "w1254 "},
-        {4, 2, "w1001 "},      {6, 259, "w1001 "},
+        {3, 1, "w1000 "},     {3, 127, "w1126 "}, {3, 128, ""},       {3, 32769, "w1127 "},
+        {3, 33023, "w1381 "}, {3, 33024, ""},  // low byte 0
+        {3, 33025, "w1382 "}, {5, 257, ""},       {5, 258, "w1000 "}, {5, 511, "w1253 "},
+        {5, 512, ""},         {5, 513, "w1254 "}, {4, 2, "w1001 "},   {6, 259, "w1001 "},
     };
     for (const Case& c : cases) {
         ScannedDictionary dictionary;
@@ -63,7 +62,16 @@ TEST_F(SearchEngineTest, GluesPunctuationTagsAndExpandsDigraphs) {
     ScannedDictionary dictionary;
     dictionary.digraphs = {{'t', 'h'}, {'e', 'r'}};
     // Codes 1 to 9; "\x01" "e" is "the", "wat\x02" is "water".
-    dictionary.words = {"word", " ,", " , ", "<i>", "</i>", "\x01" "e", "wat\x02", " .", " "};
+    dictionary.words = {"word",
+                        " ,",
+                        " , ",
+                        "<i>",
+                        "</i>",
+                        "\x01"
+                        "e",
+                        "wat\x02",
+                        " .",
+                        " "};
     OpenDictionary(dictionary.Build());
     ASSERT_TRUE(Load());
     struct Case {
@@ -76,7 +84,7 @@ TEST_F(SearchEngineTest, GluesPunctuationTagsAndExpandsDigraphs) {
         {{1, 2}, false, false, "word,"},
         {{1, 3, 6}, false, false, "word, the "},
         {{6, 7, 8}, false, false, "the water."},
-        {{1, 9}, false, false, "word"},  // a lone blank takes back the blank before it
+        {{1, 9}, false, false, "word"},     // a lone blank takes back the blank before it
         {{2, 1}, false, false, " ,word "},  // the first word is never glued
         {{1, 4, 6, 5, 1}, false, false, "word<i> the</i> word "},
         {{4, 6}, false, false, "<i> the "},
@@ -109,9 +117,9 @@ TEST_F(SearchEngineTest, FindsWordsInFurtherDictionaries) {
     ScannedDictionary dictionary;
     dictionary.count = 3;
     dictionary.words = {"one", "two"};
-    OpenDictionary(dictionary.Build(),
-                   {{}, FurtherDictionary(40000, {"three", "four"}),
-                    FurtherDictionary(50000, {"five"})});
+    OpenDictionary(
+        dictionary.Build(),
+        {{}, FurtherDictionary(40000, {"three", "four"}), FurtherDictionary(50000, {"five"})});
     ASSERT_TRUE(Load());
     EXPECT_EQ(engine_->DictionaryCount(), 3);
     EXPECT_EQ(Decode({1, 2, 40000, 40001, 50000}), "one two three four five ");
@@ -177,8 +185,9 @@ TEST_F(SearchEngineTest, RefusesFurtherDictionariesWithoutTheirMark) {
     ScannedDictionary dictionary;
     dictionary.count = 3;
     dictionary.words = {"one"};
-    OpenDictionary(dictionary.Build(),
-                   {{}, FurtherDictionary(40000, {"two"}), FurtherDictionary(50000, {"x"}, 0x80, "xx")});
+    OpenDictionary(
+        dictionary.Build(),
+        {{}, FurtherDictionary(40000, {"two"}), FurtherDictionary(50000, {"x"}, 0x80, "xx")});
     EXPECT_FALSE(Load());
     ASSERT_EQ(services_.boxes.size(), 1u);
     EXPECT_EQ(services_.boxes[0].text, "invalid header on dictionary3");
@@ -245,7 +254,7 @@ protected:
 TEST_F(VerseReadingTest, ReadsVersesByMode) {
     EXPECT_EQ(Read(SearchEngine::kModeVerse, 1, 2, 2), "1 2:2 Two two, and more.");
     EXPECT_EQ(engine_->ChapterIndex().size(), 3u);
-    EXPECT_EQ(Again(SearchEngine::kModeNext), "2 1:1 Exodus one.");  // into the next record
+    EXPECT_EQ(Again(SearchEngine::kModeNext), "2 1:1 Exodus one.");        // into the next record
     EXPECT_EQ(Read(SearchEngine::kModeVerse, 1, 1, 9), "1 2:1 Two one.");  // past the chapter
     EXPECT_EQ(Read(SearchEngine::kModePrevious, 1, 2, 1), "1 1:2 One two.");  // record before
     EXPECT_TRUE(engine_->SteppedBackIntoPreviousChapter());

@@ -12,8 +12,8 @@ using builder::WordIndexOptions;
 class CollectingSink : public WordMatchSink {
 public:
     bool OnMatch(const WordMatch& match) override {
-        matches.push_back(std::to_string(match.book) + " " + std::to_string(match.chapter) +
-                          ":" + std::to_string(match.verse));
+        matches.push_back(std::to_string(match.book) + " " + std::to_string(match.chapter) + ":" +
+                          std::to_string(match.verse));
         return true;
     }
     std::vector<std::string> matches;
@@ -49,17 +49,17 @@ protected:
         const bool indexed = document_->IsWordIndexed();
         CollectingSink sink;
         for (std::uint32_t i = 0; i < header.textRecordCount; ++i) {
-            EXPECT_TRUE(engine_->LoadDictionaries(
-                document_->FileName(), indexed ? header.firstDictionaryRecord : 3,
-                indexed ? i : 0));
+            EXPECT_TRUE(engine_->LoadDictionaries(document_->FileName(),
+                                                  indexed ? header.firstDictionaryRecord : 3,
+                                                  indexed ? i : 0));
             if (!engine_->PrepareQuery()) {
                 return {"not prepared"};
             }
-            EXPECT_TRUE(engine_->LoadTextRecord(
-                static_cast<std::uint16_t>(header.firstTextRecord + i)));
+            EXPECT_TRUE(
+                engine_->LoadTextRecord(static_cast<std::uint16_t>(header.firstTextRecord + i)));
             if (indexed) {
-                engine_->SearchDocumentRecord(SearchEngine::kModeList,
-                                              engine_->LoadedRecordBytes(), sink);
+                engine_->SearchDocumentRecord(SearchEngine::kModeList, engine_->LoadedRecordBytes(),
+                                              sink);
             } else {
                 engine_->SearchVerseRecord(SearchEngine::kModeList, engine_->LoadedRecordBytes(),
                                            sink);
@@ -84,7 +84,7 @@ TEST_P(SearchQueryTest, MatchesQueriesByMode) {
         {"God", FindMode::kExact, {"1 1:1", "1 1:3", "1 1:4"}},
         {"  the   earth  ", FindMode::kExact, {"1 1:1", "1 2:1"}},
         {"the earth", FindMode::kIgnoreCase, {"1 1:1", "1 1:2", "1 2:1"}},
-        {"earth the", FindMode::kIgnoreCase, {}},  // the words in reverse order
+        {"earth the", FindMode::kIgnoreCase, {}},      // the words in reverse order
         {"heavens earth", FindMode::kIgnoreCase, {}},  // more than two codes apart
         {"heavens earth", FindMode::kAllWordsAnyOrder, {"1 1:1", "1 2:1"}},
         {"darkness good", FindMode::kAnyWords, {"1 1:2", "1 1:4"}},

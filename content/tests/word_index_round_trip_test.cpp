@@ -45,8 +45,8 @@ protected:
             std::string text;
             for (int piece = 0; piece < 100; ++piece) {
                 std::size_t length = 0;
-                ASSERT_TRUE(engine_->ReadOrSearchVerses(document_->FileName(), mode, buffer,
-                                                        length))
+                ASSERT_TRUE(
+                    engine_->ReadOrSearchVerses(document_->FileName(), mode, buffer, length))
                     << int{verse.book} << ' ' << int{verse.chapter} << ':' << int{verse.verse};
                 text.append(buffer.data(), length);
                 mode = SearchEngine::kModeNext;
@@ -57,8 +57,8 @@ protected:
             std::string expected = verse.text;
             if (withNumbers) {
                 VerseRef ref(verse.book, verse.chapter, verse.verse);
-                expected = "<b>" + std::string(ref.Format(VerseRef::kStyleCompact)) + "</b> " +
-                           expected;
+                expected =
+                    "<b>" + std::string(ref.Format(VerseRef::kStyleCompact)) + "</b> " + expected;
             }
             const bool same = engine_->Book() == verse.book &&
                               engine_->Chapter() == verse.chapter &&

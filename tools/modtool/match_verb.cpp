@@ -80,10 +80,10 @@ int RunMatch(Args args) {
     for (std::uint32_t i = 0; i < header.textRecordCount; ++i) {
         const auto record = static_cast<std::uint16_t>(header.firstTextRecord + i);
         const int before = engine.CurrentRange();
-        if (!engine.LoadDictionaries(doc.FileName(),
-                                     indexed ? header.firstDictionaryRecord
-                                             : SearchEngine::kVerseDictionaryRecord,
-                                     indexed ? i : 0)) {
+        if (!engine.LoadDictionaries(
+                doc.FileName(),
+                indexed ? header.firstDictionaryRecord : SearchEngine::kVerseDictionaryRecord,
+                indexed ? i : 0)) {
             return Fail("the dictionaries cannot be loaded");
         }
         if (prepared < 0 || engine.CurrentRange() != before) {

@@ -285,9 +285,9 @@ std::uint32_t NextScannedCode(std::uint32_t count, bool mode256) {
 // The dictionaries of a set of words: the words in code order, their codes, and where each
 // dictionary starts.
 struct Dictionaries {
-    std::vector<std::string> words;           // in code order
+    std::vector<std::string> words;  // in code order
     std::unordered_map<std::string, std::uint16_t> codes;
-    std::vector<std::size_t> starts;          // index of each dictionary's first word
+    std::vector<std::size_t> starts;  // index of each dictionary's first word
 };
 
 std::optional<Dictionaries> NumberWords(const std::map<std::string, std::size_t>& counts,
@@ -316,9 +316,9 @@ std::optional<Dictionaries> NumberWords(const std::map<std::string, std::size_t>
     for (const std::size_t i : order) {
         const std::string& word = ranked[i].second;
         const std::size_t size = stored[i].size() + (indexed ? 1 : 0);
-        const bool full = bytes + size > options.dictionaryBytes ||
-                          (options.wordsPerDictionary != 0 &&
-                           inDictionary >= options.wordsPerDictionary);
+        const bool full =
+            bytes + size > options.dictionaryBytes ||
+            (options.wordsPerDictionary != 0 && inDictionary >= options.wordsPerDictionary);
         if (out.starts.empty() || full) {
             if (out.starts.size() == kMaxDictionaries) {
                 error = "the words do not fit five dictionaries";
@@ -342,9 +342,7 @@ std::optional<Dictionaries> NumberWords(const std::map<std::string, std::size_t>
     return out;
 }
 
-void WriteUnreadAndMark(ByteWriter& out) {
-    out.Zeros(2).U8('o').Zeros(4);
-}
+void WriteUnreadAndMark(ByteWriter& out) { out.Zeros(2).U8('o').Zeros(4); }
 
 // The first dictionary record's header up to E + 7.
 void WriteHeader(ByteWriter& out, std::uint8_t kind, std::uint8_t count,
@@ -506,7 +504,7 @@ struct Item {
 };
 
 std::map<std::string, std::size_t> CountRange(const std::vector<std::vector<Item>>& records,
-                                             std::size_t first, std::size_t last) {
+                                              std::size_t first, std::size_t last) {
     std::map<std::string, std::size_t> counts;
     for (std::size_t r = first; r <= last; ++r) {
         for (const Item& item : records[r]) {
@@ -532,8 +530,8 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
             }
         }
     }
-    const std::size_t perRange =
-        options.recordsPerRange == 0 ? std::max<std::size_t>(records.size(), 1)
+    const std::size_t perRange = options.recordsPerRange == 0
+                                     ? std::max<std::size_t>(records.size(), 1)
                                      : options.recordsPerRange;
     // First the ranges and where their dictionaries lie, then every range's records with the
     // whole range table.
@@ -562,8 +560,8 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
     for (const DictionaryRangeEntry& range : ranges) {
         Dictionaries numbering;
         auto dictionaries =
-            IndexedDictionaryRecords(CountRange(records, range.firstIndex, range.lastIndex),
-                                     ranges, kind, options, numbering, error);
+            IndexedDictionaryRecords(CountRange(records, range.firstIndex, range.lastIndex), ranges,
+                                     kind, options, numbering, error);
         if (!dictionaries) {
             return std::nullopt;
         }
@@ -701,8 +699,8 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
             error = "more than 255 chapter index entries: use larger text records";
             return std::nullopt;
         }
-        auto dictionaries = ScannedDictionaryRecords(*numbered, storedOf, kind, chapterIndex,
-                                                     *coder, options);
+        auto dictionaries =
+            ScannedDictionaryRecords(*numbered, storedOf, kind, chapterIndex, *coder, options);
         if ((*dictionaries)[0].size() > kMaxRecord) {
             error = "the first dictionary is too large";
             return std::nullopt;
@@ -760,8 +758,7 @@ std::optional<WordIndexedRecords> BuildWordIndexedEBook(std::string_view text,
         const std::size_t length = token.word.size() + 1;
         // A record's first word is never glued to the text before it: records of the blank
         // kinds start before a plain word.
-        const bool canStart =
-            BlankBitKind(kind) || (token.word[0] != ' ' && token.word[0] != '<');
+        const bool canStart = BlankBitKind(kind) || (token.word[0] != ' ' && token.word[0] != '<');
         if (!records.back().empty() && canStart &&
             (size + 2 > options.recordSize || chars + length > kMaxRecordText)) {
             records.emplace_back();
