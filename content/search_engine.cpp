@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "store/module_document.h"
 #include "store/reader_services.h"
@@ -69,6 +70,13 @@ SearchEngine::SearchEngine(ModuleDocument& document) : document_(document) {
 }
 
 SearchEngine::~SearchEngine() = default;
+
+void InstallSearchEngine() {
+    ModuleDocument::SetSearchEngineFactory(
+        [](ModuleDocument& document) -> std::unique_ptr<ModuleSearchEngine> {
+            return std::make_unique<SearchEngine>(document);
+        });
+}
 
 void SearchEngine::ResetDecodeState() {
     const std::uint16_t hits = hitCount_;

@@ -162,6 +162,9 @@ public:
     // Purposes of DecodeRecordText.
     static constexpr int kPurposeRead = 1;
     static constexpr int kPurposeMeasure = 12;
+    // A record is measured in at most this many characters (the first part of the engine's
+    // large work buffer).
+    static constexpr std::size_t kMeasureCapacity = 12000;
 
     // The engine of a document; the document owns it and outlives it.
     explicit SearchEngine(ModuleDocument& document);
@@ -224,6 +227,12 @@ public:
     bool DecodeRecordText(std::string_view name, int purpose, std::span<char> out,
                           std::size_t& outLength, std::uint16_t firstDictionaryRecord,
                           std::uint16_t textRecord, std::uint32_t index, std::size_t byteLimit);
+
+    // The characters the first byteLimit bytes of a compression-8 text record decode to (the
+    // offset of a word position in the record's text), decoded into a buffer of the size of
+    // the engine's large work buffer; nullopt when the record cannot be decoded.
+    std::optional<std::size_t> MeasureRecordText(std::uint16_t record, std::uint16_t textIndex,
+                                                 std::size_t byteLimit) override;
 
     // Verse markers of the loaded compression-5 record.
     std::size_t FindVerseMarker(ByteSpan text) const;
@@ -451,5 +460,8 @@ private:
     std::array<std::size_t, 10> lastVerseCount_{};
     std::array<bool, 10> hasPosition_{};
 };
+
+// Makes ModuleDocument::MakeSearchEngine give every document a SearchEngine of its own.
+void InstallSearchEngine();
 
 }  // namespace kel

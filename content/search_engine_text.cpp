@@ -510,4 +510,17 @@ bool SearchEngine::DecodeRecordText(std::string_view name, int purpose, std::spa
     return true;
 }
 
+std::optional<std::size_t> SearchEngine::MeasureRecordText(std::uint16_t record,
+                                                           std::uint16_t textIndex,
+                                                           std::size_t byteLimit) {
+    std::vector<char> buffer(kMeasureCapacity + 1);
+    std::size_t length = 0;
+    if (!DecodeRecordText(document_.FileName(), kPurposeMeasure, buffer, length,
+                          document_.HeaderValues().firstDictionaryRecord, record, textIndex,
+                          byteLimit)) {
+        return std::nullopt;
+    }
+    return length;
+}
+
 }  // namespace kel

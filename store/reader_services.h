@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "store/book_name_table.h"
+#include "store/note_lookup.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -171,6 +172,10 @@ public:
 
     EngineBuffers& Buffers() { return *buffers_; }
 
+    // The user's personal notes as the location look-ups see them; the standalone services have
+    // none.
+    virtual NoteLookup& Notes() { return noNotes_; }
+
     // Owner of verse references.
     BookNameTable& BookNames() override { return bookNames_; }
     bool HasCurrentDocument() override { return false; }
@@ -188,6 +193,7 @@ public:
 
 private:
     std::unique_ptr<EngineBuffers> buffers_;
+    NoNotes noNotes_;
     BookNameTable bookNames_;
     std::uint16_t highlightColorIndex_ = kDefaultHighlightColorIndex;
     std::uint32_t userFileMode_ = 0;

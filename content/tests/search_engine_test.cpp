@@ -218,6 +218,24 @@ TEST_F(SearchEngineTest, RefusesDictionaryRecordsLargerThanAReadSlot) {
     EXPECT_EQ(engine_->GetState(), SearchEngine::State::kDictionariesNotLoadable);
 }
 
+TEST_F(SearchEngineTest, MeasuresWordOffsetsForTheDocument) {
+    InstallSearchEngine();
+    WordIndexOptions options;
+    options.compression = 8;
+    std::string error;
+    const auto records = builder::BuildWordIndexedEBook("Once upon a time, there was.", options,
+                                                        error);
+    ASSERT_TRUE(records.has_value()) << error;
+    OpenRecords(builder::WordIndexedModule(builder::WordIndexedHeader(*records, options, nullptr),
+                                           "Copyright", *records));
+    ASSERT_NE(document_->MakeSearchEngine(), nullptr);
+    EXPECT_EQ(document_->MakeSearchEngine(), document_->SearchEngine());
+    const std::uint16_t first = records->firstTextRecord;
+    EXPECT_EQ(document_->TextOffsetInRecord(first, 3), std::string("Once upon a ").size());
+    EXPECT_EQ(document_->TextOffsetInRecord(first, 4), std::string("Once upon a time").size());
+    ModuleDocument::SetSearchEngineFactory(nullptr);
+}
+
 // ---- Verse reading ------------------------------------------------------------------------------
 
 class VerseReadingTest : public WordIndexFixture {
