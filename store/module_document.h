@@ -106,6 +106,11 @@ public:
     // The search engine of word-compressed modules (compressions 5 and 8), owned by the
     // document; null until one is made for it.
     ModuleSearchEngine* SearchEngine() const { return searchEngine_.get(); }
+    // The search engine, made on first need by the factory the content services install;
+    // null without one (word-compressed modules then give no text).
+    ModuleSearchEngine* MakeSearchEngine();
+    using SearchEngineFactory = std::unique_ptr<ModuleSearchEngine> (*)(ModuleDocument& document);
+    static void SetSearchEngineFactory(SearchEngineFactory factory);
     void SetSearchEngine(std::unique_ptr<ModuleSearchEngine> engine) {
         searchEngine_ = std::move(engine);
     }

@@ -94,6 +94,9 @@ public:
     virtual void ShowNotice(std::u16string_view text);
     // A plain OK box, not logged.
     virtual int ShowMessageBox(std::string_view text, std::string_view caption);
+    // Closes the search progress dialog when one runs (a search that found nothing); the
+    // standalone services have none.
+    virtual void CloseSearchProgressDialog() {}
 
     // The module folder the user chose (the DbDir setting); never null, maybe empty.
     virtual std::string DatabaseDir() const;

@@ -28,6 +28,7 @@ public:
                              std::string_view caption) override;
     void ShowNotice(std::u16string_view text) override;
     int ShowMessageBox(std::string_view text, std::string_view caption) override;
+    void CloseSearchProgressDialog() override { ++progressDialogCloses; }
 
     std::string DatabaseDir() const override { return databaseDir; }
     std::string DataFolder() const override { return dataFolder; }
@@ -68,6 +69,7 @@ public:
     std::vector<Message> messages;
     std::vector<std::string> notices;
     std::vector<Message> boxes;
+    int progressDialogCloses = 0;
 
     std::string databaseDir;
     std::string dataFolder = std::string(kDefaultDataFolder);
