@@ -17,35 +17,50 @@ namespace kel {
 
 class HighlightMarks {
 public:
-    // The count is a 16-bit number: marks past it are not kept.
+    static constexpr std::uint8_t kNoHighlight = 0;
+    static constexpr std::uint8_t kBold = 238;
+    static constexpr std::uint8_t kUnderline = 239;
+    // The count is a 16-bit number: a mark at this index or beyond is not kept.
     static constexpr std::size_t kMaxMarks = 0xFFFF;
+    // The first capacity of a list; it doubles whenever a mark lies beyond it.
+    static constexpr std::size_t kFirstCapacity = 16;
 
+    // No marks, no arrays, the position verse 0.0.0.
     HighlightMarks();
+    HighlightMarks(const HighlightMarks& other);
+    HighlightMarks& operator=(const HighlightMarks& other);
 
-    // Copies every start and code and the position.
+    // Clears the list, then copies every start and code and the position.
     void Assign(const HighlightMarks& other);
 
     const LinkTarget& GetPosition() const { return position_; }
     void SetPosition(const LinkTarget& position) { position_.Assign(position); }
 
-    std::uint16_t Count() const { return static_cast<std::uint16_t>(starts_.size()); }
-    bool IsEmpty() const { return starts_.empty(); }
+    std::uint16_t Count() const { return count_; }
+    std::size_t Capacity() const { return starts_.size(); }
+    bool IsEmpty() const { return count_ == 0; }
     // 0 when i is not below the count.
     std::uint16_t StartAt(std::size_t i) const;
     std::uint8_t ColorAt(std::size_t i) const;
-    // Set mark i, the count growing to i + 1 when it is smaller (new marks start at 0, code 0).
+    // Set mark i, the count growing to i + 1 when it is smaller (marks between start at 0 with
+    // code 0).
     void SetStart(std::size_t i, std::uint16_t start);
     void SetColor(std::size_t i, std::uint8_t code);
     // A mark after the last one.
     void Append(std::uint16_t start, std::uint8_t code);
-    // No marks; the position becomes verse 0.0.0.
+    // Makes room for mark i: the capacity doubles from 16 until it holds i; the count becomes
+    // i + 1 when that is larger. False (nothing changed) for i of kMaxMarks or more, or when the
+    // arrays cannot grow.
+    bool Reserve(std::size_t i);
+    // No marks; the position becomes verse 0.0.0; the arrays are kept.
     void Clear();
+    // Clear, and the arrays freed (capacity 0).
+    void FreeArrays();
 
 private:
-    bool Reserve(std::size_t i);
-
-    std::vector<std::uint16_t> starts_;
+    std::vector<std::uint16_t> starts_;  // its size is the capacity
     std::vector<std::uint8_t> codes_;
+    std::uint16_t count_ = 0;
     LinkTarget position_;
 };
 

@@ -19,4 +19,17 @@ std::uint16_t PersonalNotesLookup::NoteRecord(std::uint16_t book, std::uint16_t 
 
 void PersonalNotesLookup::CloseNotes() { notes_.Close(); }
 
+std::optional<std::string> PersonalNotesLookup::ReadNoteText(int pane, std::uint16_t book,
+                                                             std::uint16_t chapter,
+                                                             std::uint16_t verse,
+                                                             std::uint16_t subKey) {
+    const auto text = notes_.ReadNote({book, chapter, verse, subKey}, pane);
+    std::optional<std::string> copy;
+    if (text) {
+        copy.emplace(*text);
+    }
+    notes_.ReleaseNote();
+    return copy;
+}
+
 }  // namespace kel

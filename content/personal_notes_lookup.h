@@ -21,6 +21,10 @@ public:
     std::uint16_t NoteRecord(std::uint16_t book, std::uint16_t chapter,
                              std::uint16_t verse) override;
     void CloseNotes() override;
+    // The note's text, read and released at once.
+    std::optional<std::string> ReadNoteText(int pane, std::uint16_t book, std::uint16_t chapter,
+                                            std::uint16_t verse, std::uint16_t subKey) override;
+    bool AttachedToModule() const override { return notes_.ModuleAttached(); }
 
 private:
     NotesDatabase& notes_;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kel {
 
@@ -18,6 +20,19 @@ public:
     virtual std::uint16_t NoteRecord(std::uint16_t book, std::uint16_t chapter,
                                      std::uint16_t verse) = 0;
     virtual void CloseNotes() = 0;
+    // The text of the note at a place of the pane's personal notes (book, chapter, verse and
+    // sub-key; in a module's notes file the bytes of the e-book record and of the note's key);
+    // none when there is none (as without a notes database).
+    virtual std::optional<std::string> ReadNoteText([[maybe_unused]] int pane,
+                                                    [[maybe_unused]] std::uint16_t book,
+                                                    [[maybe_unused]] std::uint16_t chapter,
+                                                    [[maybe_unused]] std::uint16_t verse,
+                                                    [[maybe_unused]] std::uint16_t subKey) {
+        return std::nullopt;
+    }
+    // Whether the notes read last are a module's own notes file rather than the personal notes
+    // of verses.
+    virtual bool AttachedToModule() const { return false; }
 };
 
 // The notes of a reader without a notes database: none.

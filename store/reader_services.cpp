@@ -103,4 +103,21 @@ bool ReaderServices::OriginalLanguageFontToggled() const { return false; }
 
 bool ReaderServices::OriginalLanguageFontsOff() const { return false; }
 
+int ReaderServices::VisiblePaneCount() const { return 1; }
+
+int ReaderServices::CurrentPaneIndex() const { return 0; }
+
+int ReaderServices::FindPaneIndex(const DocumentPane*) const { return -1; }
+
+ModuleDocument* ReaderServices::PaneModuleDocument(int) { return nullptr; }
+
+const HighlightMarks* ReaderServices::LoadVerseMarks(int, std::uint16_t, std::uint16_t,
+                                                     std::uint16_t) {
+    return nullptr;
+}
+
+bool ReaderServices::TwoLexicons() const { return kDefaultTwoLexicons; }
+
+bool ReaderServices::ParsingLexicon() const { return kDefaultParsingLexicon; }
+
 }  // namespace kel

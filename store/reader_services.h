@@ -23,7 +23,10 @@
 
 namespace kel {
 
+class DocumentPane;
 class DocumentRef;
+class HighlightMarks;  // the highlight marks of the content services
+class ModuleDocument;
 
 // The engine's work buffers, used by one caller at a time.
 struct EngineBuffers {
@@ -37,6 +40,14 @@ struct EngineBuffers {
     // Copyright text, look-up and cross-reference entries.
     std::array<char, kTextBufferSize> lookup{};
     std::array<std::uint8_t, kRecordBufferSize> record{};
+
+    // The one read area of the content sources: empty until the first fetch gives it
+    // kDecodeBufferSize bytes; emptied whenever a content source is destroyed.
+    static constexpr std::size_t kDecodeBufferSize = 10240;
+    std::vector<char> decode;
+    // The second look-up buffer; the entry pages clear it after every page.
+    static constexpr std::size_t kSecondLookupSize = 16380;
+    std::array<char, kSecondLookupSize> secondLookup{};
 };
 
 struct ScriptPosition {
@@ -169,6 +180,27 @@ public:
     // their fonts.
     virtual bool OriginalLanguageFontToggled() const;
     virtual bool OriginalLanguageFontsOff() const;
+
+    // ---- What the content sources ask of the engine ------------------------------------------
+
+    // The number of visible panes, 1 to 6; the standalone services show one.
+    virtual int VisiblePaneCount() const;
+    // The slot 0 to 5 of the active pane; 0 when there is none.
+    virtual int CurrentPaneIndex() const;
+    // The slot of a pane object, -1 when it is none of the engine's.
+    virtual int FindPaneIndex(const DocumentPane* pane) const;
+    // The module document of pane 0 to 5 (-1: the current pane); null when it shows none.
+    virtual ModuleDocument* PaneModuleDocument(int pane);
+    // The highlight marks of a verse in the pane's highlights database; null when highlights
+    // are off or there are none.
+    virtual const HighlightMarks* LoadVerseMarks(int pane, std::uint16_t book,
+                                                 std::uint16_t chapter, std::uint16_t verse);
+    // The two-lexicon setting: Strong's links of the second kind open the second lexicon.
+    virtual bool TwoLexicons() const;
+    // The parsing-lexicon setting: parsing pages look the word's lemma up in the lexicon.
+    virtual bool ParsingLexicon() const;
+    static constexpr bool kDefaultTwoLexicons = false;
+    static constexpr bool kDefaultParsingLexicon = true;
 
     EngineBuffers& Buffers() { return *buffers_; }
 

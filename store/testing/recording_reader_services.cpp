@@ -88,4 +88,29 @@ void RecordingReaderServices::GoToRecordOffset(std::uint16_t record, std::uint16
     recordsShown.push_back(RecordVisit{record, offset, pane});
 }
 
+int RecordingReaderServices::FindPaneIndex(const DocumentPane* pane) const {
+    if (pane == nullptr) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < paneObjects.size(); ++i) {
+        if (paneObjects[i] == pane) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+ModuleDocument* RecordingReaderServices::PaneModuleDocument(int pane) {
+    const auto slot = Slot(pane);
+    return slot ? paneModules[*slot] : nullptr;
+}
+
+const HighlightMarks* RecordingReaderServices::LoadVerseMarks(int pane, std::uint16_t book,
+                                                              std::uint16_t chapter,
+                                                              std::uint16_t verse) {
+    verseMarksRequests.push_back(VerseMarksRequest{pane, book, chapter, verse});
+    const auto found = verseMarks.find({book, chapter, verse});
+    return found != verseMarks.end() ? found->second : nullptr;
+}
+
 }  // namespace kel

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,17 @@ public:
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
 
+    int VisiblePaneCount() const override { return visiblePanes; }
+    int CurrentPaneIndex() const override { return currentPane; }
+    // The slot of the pane in paneObjects; -1 for null or an unknown pane.
+    int FindPaneIndex(const DocumentPane* pane) const override;
+    ModuleDocument* PaneModuleDocument(int pane) override;
+    // The marks set for the verse in verseMarks, recording each request.
+    const HighlightMarks* LoadVerseMarks(int pane, std::uint16_t book, std::uint16_t chapter,
+                                         std::uint16_t verse) override;
+    bool TwoLexicons() const override { return twoLexicons; }
+    bool ParsingLexicon() const override { return parsingLexicon; }
+
     // What was reported, in order. Notices are kept as UTF-8.
     std::vector<Message> messages;
     std::vector<std::string> notices;
@@ -103,6 +115,21 @@ public:
     int currentPaneKind = 0;
     bool fontToggled = false;
     bool fontsOff = false;
+
+    int visiblePanes = 1;
+    std::array<const DocumentPane*, 6> paneObjects{};  // not owned
+    std::array<ModuleDocument*, 6> paneModules{};      // not owned
+    struct VerseMarksRequest {
+        int pane;
+        std::uint16_t book;
+        std::uint16_t chapter;
+        std::uint16_t verse;
+    };
+    std::vector<VerseMarksRequest> verseMarksRequests;
+    // The marks each verse (book, chapter, verse) answers with; not owned.
+    std::map<std::array<std::uint16_t, 3>, const HighlightMarks*> verseMarks;
+    bool twoLexicons = kDefaultTwoLexicons;
+    bool parsingLexicon = kDefaultParsingLexicon;
 
 private:
     // The slot of pane -1 or 0 to 5; none outside.
