@@ -64,6 +64,10 @@ inline constexpr std::string_view kInterlinearModule = "KoineInterlinear";
 // The two lexicon modules: Strong's numbers of the first and of the second kind.
 inline constexpr std::string_view kFirstLexiconModule = "WordStudyLexicon";
 inline constexpr std::string_view kSecondLexiconModule = "RootWordsLexicon";
+// The two word-study dictionaries (e-books keyed by number) that a word-study link opens: one for
+// the books of the Old Testament (below 40), one for the others.
+inline constexpr std::string_view kOldTestamentWordStudyModule = "StudyNumbers_OT";
+inline constexpr std::string_view kNewTestamentWordStudyModule = "StudyNumbers_NT";
 // The Greek database product: note links and Greek New Testament text.
 inline constexpr std::string_view kGreekDatabaseProduct = "KoineDatabase";
 // The translation with the deuterocanonical books: its name covers all parts of the canon.
