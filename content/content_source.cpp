@@ -27,8 +27,8 @@ ContentSource::~ContentSource() {
 
 void ContentSource::SetPosition(const LinkTarget& value) { position_.Assign(value); }
 
-int ContentSource::ReadNext(std::span<char>, std::uint16_t& size, std::uint8_t& flags,
-                            LinkTarget*, const HighlightMarks*& marks, std::uint16_t) {
+int ContentSource::ReadNext(std::span<char>, std::uint16_t& size, std::uint8_t& flags, LinkTarget*,
+                            const HighlightMarks*& marks, std::uint16_t) {
     marks = nullptr;
     size = 0;
     flags = 0;
@@ -149,8 +149,8 @@ bool ContentSource::SeekTo(LinkTarget& position, std::uint16_t offset) {
     if (start <= offset && offset < start + size) {
         cache.cursor = offset;
     }
-    cache.current = cache.AddSegment(FetchedText(size), position, marks,
-                                     PageCache::Where::kPrepend, start, complete && start == 0);
+    cache.current = cache.AddSegment(FetchedText(size), position, marks, PageCache::Where::kPrepend,
+                                     start, complete && start == 0);
     return true;
 }
 
@@ -269,9 +269,9 @@ bool ContentSource::ReadBackward(char& character, LinkTarget& position, std::uin
         }
         cache.cursor = size - 1;
     } else {
-        start = HonoursStartOffset()
-                    ? static_cast<std::uint16_t>(std::max<std::int32_t>(s.documentOffset - kLookBack, 0))
-                    : 0;
+        start = HonoursStartOffset() ? static_cast<std::uint16_t>(
+                                           std::max<std::int32_t>(s.documentOffset - kLookBack, 0))
+                                     : 0;
         if (cache.cursor < start ||
             !FetchText(at, readMarks, FetchMode::kAt, size, complete, start) ||
             cache.cursor >= start + size) {

@@ -26,9 +26,7 @@ void HighlightMarks::Assign(const HighlightMarks& other) {
     position_.Assign(other.position_);
 }
 
-std::uint16_t HighlightMarks::StartAt(std::size_t i) const {
-    return i < count_ ? starts_[i] : 0;
-}
+std::uint16_t HighlightMarks::StartAt(std::size_t i) const { return i < count_ ? starts_[i] : 0; }
 
 std::uint8_t HighlightMarks::ColorAt(std::size_t i) const { return i < count_ ? codes_[i] : 0; }
 

@@ -96,7 +96,8 @@ std::uint16_t PageCache::AddSegment(std::string_view text, const LinkTarget& pos
         std::move_backward(segments_.begin(), segments_.begin() + count_,
                            segments_.begin() + count_ + 1);
         for (std::size_t i = 1; i <= count_; ++i) {
-            segments_[i].bufferOffset = static_cast<std::uint16_t>(segments_[i].bufferOffset + step);
+            segments_[i].bufferOffset =
+                static_cast<std::uint16_t>(segments_[i].bufferOffset + step);
         }
     } else {
         index = count_;

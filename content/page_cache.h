@@ -52,8 +52,8 @@ public:
     // the far end until it fits; a chunk longer than kMaxChunk keeps its first kMaxChunk bytes.
     // The marks are copied (null: none). Returns the new segment's index.
     std::uint16_t AddSegment(std::string_view text, const LinkTarget& position,
-                             const HighlightMarks* marks, Where where,
-                             std::uint16_t documentOffset, bool complete);
+                             const HighlightMarks* marks, Where where, std::uint16_t documentOffset,
+                             bool complete);
 
     std::uint16_t Count() const { return count_; }
     std::uint16_t Fill() const { return fill_; }

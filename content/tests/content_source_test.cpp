@@ -37,8 +37,7 @@ public:
     void ResetRead() override { reset_ = true; }
 
     int ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                 LinkTarget* position, const HighlightMarks*& marks,
-                 std::uint16_t start) override {
+                 LinkTarget* position, const HighlightMarks*& marks, std::uint16_t start) override {
         marks = nullptr;
         int record = Current();
         if (!reset_) {
@@ -465,8 +464,7 @@ TEST(FixedTextSourceTest, DeliversItsTextAgainAndNothingBefore) {
     EXPECT_EQ(flags, ContentSource::kChunkCut);
 
     // Bad requests.
-    EXPECT_EQ(source.ReadNext(buffer, size, flags, nullptr, marks, 0),
-              ContentSource::kReadRefused);
+    EXPECT_EQ(source.ReadNext(buffer, size, flags, nullptr, marks, 0), ContentSource::kReadRefused);
     EXPECT_EQ(size, 0);
     EXPECT_EQ(flags, 0);
     EXPECT_EQ(source.ReadNext(std::span<char>(), size, flags, &position, marks, 0),
