@@ -116,6 +116,8 @@ const HighlightMarks* ReaderServices::LoadVerseMarks(int, std::uint16_t, std::ui
     return nullptr;
 }
 
+void ReaderServices::RecordHistory(int, const DocumentLocation&) {}
+
 bool ReaderServices::TwoLexicons() const { return kDefaultTwoLexicons; }
 
 bool ReaderServices::ParsingLexicon() const { return kDefaultParsingLexicon; }

@@ -23,6 +23,7 @@
 
 namespace kel {
 
+class DocumentLocation;
 class DocumentPane;
 class DocumentRef;
 class HighlightMarks;  // the highlight marks of the content services
@@ -195,6 +196,9 @@ public:
     // are off or there are none.
     virtual const HighlightMarks* LoadVerseMarks(int pane, std::uint16_t book,
                                                  std::uint16_t chapter, std::uint16_t verse);
+    // Appends a place to a pane's history (-1: the current pane); the standalone services keep
+    // none.
+    virtual void RecordHistory(int pane, const DocumentLocation& location);
     // The two-lexicon setting: Strong's links of the second kind open the second lexicon.
     virtual bool TwoLexicons() const;
     // The parsing-lexicon setting: parsing pages look the word's lemma up in the lexicon.

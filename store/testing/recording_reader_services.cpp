@@ -1,6 +1,7 @@
 #include "store/testing/recording_reader_services.h"
 
 #include "platform/code_page.h"
+#include "store/document_location.h"
 #include "store/document_ref.h"
 
 namespace kel {
@@ -103,6 +104,12 @@ int RecordingReaderServices::FindPaneIndex(const DocumentPane* pane) const {
 ModuleDocument* RecordingReaderServices::PaneModuleDocument(int pane) {
     const auto slot = Slot(pane);
     return slot ? paneModules[*slot] : nullptr;
+}
+
+void RecordingReaderServices::RecordHistory(int pane, const DocumentLocation& location) {
+    std::string fileName;
+    location.GetFileName(fileName);
+    history.push_back(HistoryEntry{pane, fileName, location.Target()});
 }
 
 const HighlightMarks* RecordingReaderServices::LoadVerseMarks(int pane, std::uint16_t book,

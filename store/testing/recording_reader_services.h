@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "store/link_target.h"
 #include "store/reader_services.h"
 
 namespace kel {
@@ -74,6 +75,7 @@ public:
     // The marks set for the verse in verseMarks, recording each request.
     const HighlightMarks* LoadVerseMarks(int pane, std::uint16_t book, std::uint16_t chapter,
                                          std::uint16_t verse) override;
+    void RecordHistory(int pane, const DocumentLocation& location) override;
     bool TwoLexicons() const override { return twoLexicons; }
     bool ParsingLexicon() const override { return parsingLexicon; }
 
@@ -128,6 +130,12 @@ public:
     std::vector<VerseMarksRequest> verseMarksRequests;
     // The marks each verse (book, chapter, verse) answers with; not owned.
     std::map<std::array<std::uint16_t, 3>, const HighlightMarks*> verseMarks;
+    struct HistoryEntry {
+        int pane;
+        std::string fileName;
+        LinkTarget target;
+    };
+    std::vector<HistoryEntry> history;
     bool twoLexicons = kDefaultTwoLexicons;
     bool parsingLexicon = kDefaultParsingLexicon;
 
