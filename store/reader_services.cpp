@@ -1,8 +1,10 @@
 #include "store/reader_services.h"
 
+#include <cstring>
 #include <memory>
 
 #include "store/message_log.h"
+#include "store/module_search_engine.h"
 
 namespace kel {
 namespace {
@@ -70,5 +72,27 @@ int ReaderServices::CurrentPaneKind() const { return 0; }
 bool ReaderServices::OriginalLanguageFontToggled() const { return false; }
 
 bool ReaderServices::OriginalLanguageFontsOff() const { return false; }
+
+std::unique_ptr<ModuleSearchEngine> ReaderServices::MakeSearchEngine(ModuleDocument&) {
+    return nullptr;
+}
+
+void ReaderServices::ValidatePendingVerse() {}
+
+void ReaderServices::ApplyScrollOverlap(int) {}
+
+bool ReaderServices::ShowsPersonalNotes() const { return false; }
+
+bool ReaderServices::VerseHasPersonalNote(std::uint16_t, std::uint16_t, std::uint16_t) {
+    return false;
+}
+
+std::size_t ReaderServices::DecorateText(ModuleDocument&, std::span<char> text, std::uint16_t,
+                                         const HighlightMarks** marks) {
+    if (marks != nullptr) {
+        *marks = nullptr;
+    }
+    return text.empty() ? 0 : strnlen(text.data(), text.size());
+}
 
 }  // namespace kel

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@
 namespace kel {
 
 class DocumentRef;
+class HighlightMarks;  // the highlight marks of the content services
+class ModuleDocument;
+class ModuleSearchEngine;
 
 // The engine's work buffers, used by one caller at a time.
 struct EngineBuffers {
@@ -106,6 +110,26 @@ public:
     virtual bool OriginalLanguageFontsOff() const;
 
     EngineBuffers& Buffers() { return *buffers_; }
+
+    // ---- What the text readers ask of the engine ----
+    // Makes the search engine of a word-compressed document; null when there is none (as with
+    // the standalone services: word-compressed modules then give no text).
+    virtual std::unique_ptr<ModuleSearchEngine> MakeSearchEngine(ModuleDocument& document);
+    // Makes the engine's pending verse valid for the current document (before a read of a
+    // word-compressed document).
+    virtual void ValidatePendingVerse();
+    // Applies the pane's scroll overlap setting to its text view (pane 0 to 5; others nothing).
+    virtual void ApplyScrollOverlap(int pane);
+    // The show-personal-notes switch, and whether the personal notes hold a note text of at
+    // least 2 characters at a verse. The standalone services have no notes.
+    virtual bool ShowsPersonalNotes() const;
+    virtual bool VerseHasPersonalNote(std::uint16_t book, std::uint16_t chapter,
+                                      std::uint16_t verse);
+    // Rewrites stored text (NUL-terminated within text) in place into mark-up and gives its new
+    // length; record is the e-book record decorated (0 for verses); marks receives the search
+    // marks of the text, or null. The standalone services leave the text as it is.
+    virtual std::size_t DecorateText(ModuleDocument& document, std::span<char> text,
+                                     std::uint16_t record, const HighlightMarks** marks);
 
     // Owner of verse references.
     BookNameTable& BookNames() override { return bookNames_; }

@@ -1,7 +1,10 @@
 #include "store/testing/recording_reader_services.h"
 
+#include <cstring>
+
 #include "platform/code_page.h"
 #include "store/document_ref.h"
+#include "store/module_search_engine.h"
 
 namespace kel {
 
@@ -38,6 +41,27 @@ DocumentRef* RecordingReaderServices::FindTabForCategory(std::uint32_t category)
         }
     }
     return nullptr;
+}
+
+std::unique_ptr<ModuleSearchEngine> RecordingReaderServices::MakeSearchEngine(
+    ModuleDocument& document) {
+    return makeSearchEngine ? makeSearchEngine(document) : nullptr;
+}
+
+bool RecordingReaderServices::VerseHasPersonalNote(std::uint16_t book, std::uint16_t chapter,
+                                                   std::uint16_t verse) {
+    return noteVerses.contains({book, chapter, verse});
+}
+
+std::size_t RecordingReaderServices::DecorateText(ModuleDocument&, std::span<char> text,
+                                                  std::uint16_t record,
+                                                  const HighlightMarks** marks) {
+    if (marks != nullptr) {
+        *marks = nullptr;
+    }
+    const std::size_t length = text.empty() ? 0 : strnlen(text.data(), text.size());
+    decorated.emplace_back(record, std::string(text.data(), length));
+    return length;
 }
 
 }  // namespace kel

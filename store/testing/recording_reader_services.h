@@ -2,7 +2,11 @@
 // script and the quiet flags. Installs itself while it lives.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,18 @@ public:
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
 
+    // The search engine that makeSearchEngine makes (none when it is empty).
+    std::unique_ptr<ModuleSearchEngine> MakeSearchEngine(ModuleDocument& document) override;
+    void ValidatePendingVerse() override { ++pendingVerseValidations; }
+    void ApplyScrollOverlap(int pane) override { overlapPanes.push_back(pane); }
+    bool ShowsPersonalNotes() const override { return showPersonalNotes; }
+    // True for the verses in noteVerses.
+    bool VerseHasPersonalNote(std::uint16_t book, std::uint16_t chapter,
+                              std::uint16_t verse) override;
+    // Records the record and text it is given and leaves the text as it is.
+    std::size_t DecorateText(ModuleDocument& document, std::span<char> text, std::uint16_t record,
+                             const HighlightMarks** marks) override;
+
     // What was reported, in order. Notices are kept as UTF-8.
     std::vector<Message> messages;
     std::vector<std::string> notices;
@@ -58,6 +74,14 @@ public:
     int currentPaneKind = 0;
     bool fontToggled = false;
     bool fontsOff = false;
+
+    std::function<std::unique_ptr<ModuleSearchEngine>(ModuleDocument&)> makeSearchEngine;
+    int pendingVerseValidations = 0;
+    std::vector<int> overlapPanes;
+    bool showPersonalNotes = false;
+    std::set<std::array<std::uint16_t, 3>> noteVerses;
+    // What DecorateText was given: the record and the text.
+    std::vector<std::pair<std::uint16_t, std::string>> decorated;
 
 private:
     ReaderServices* previous_;
