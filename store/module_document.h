@@ -211,6 +211,8 @@ public:
     static constexpr int kPastTextEnd = 2;
     // FindChapterIndex: no record holds the chapter.
     static constexpr std::uint16_t kNoRecord = 0xFFFF;
+    // The TextEncoding of modules whose text is UTF-8; others are Windows-1252.
+    static constexpr std::uint16_t kUtf8Encoding = 3;
 
     // A place in the character stream: a text record and a character offset in its decoded text
     // (-1 = before its first character).

@@ -9,6 +9,13 @@
 //       --first-book --last-book --books (comma-separated: a book table of one chapter each)
 //       --feature-flags --second-flags --main-flags --first-text-record --records --copyright
 //       --type --creator (default TEXT and BIBK).
+//   modbuild bible --in FILE.tsv --out FILE.pdb [--name NAME] [--layout table|list|both]
+//                  [--encoding cp1252|utf8] [--record-size N] [--copyright TEXT]
+//       a zlib Bible module (version 11) of the verses of a table, one a line: book (number or
+//       English name), chapter, verse and text (UTF-8), tab-separated; '#' starts a comment
+//       line. The text is stored as Windows-1252 unless --encoding utf8. --layout chooses the
+//       chapter locations of record 0 (default both); --record-size the characters of text in
+//       each text record (default and most 16379).
 //
 // Each verb is one entry of the verb table. Errors go to standard error with exit status 1.
 #include <charconv>
@@ -23,7 +30,9 @@
 #include <string_view>
 #include <vector>
 
+#include "store/module_document.h"
 #include "store/pdb_file.h"
+#include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/command_line.h"
 #include "tools/module_builder/host_file.h"
 #include "tools/module_builder/module_header_builder.h"
@@ -240,9 +249,90 @@ int RunModule(Args args) {
     return 0;
 }
 
+int RunBible(Args args) {
+    std::string in;
+    std::string out;
+    bool utf8 = false;
+    kel::builder::BibleBuilder bible;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with("--")) {
+            return Fail("bible takes options only, not " + arg);
+        }
+        if (i + 1 >= args.size()) {
+            return Fail(arg + " needs a value");
+        }
+        const std::string& value = args[++i];
+        if (arg == "--in") {
+            in = value;
+        } else if (arg == "--out") {
+            out = value;
+        } else if (arg == "--name") {
+            bible.header.name = value;
+        } else if (arg == "--copyright") {
+            bible.copyright = value;
+        } else if (arg == "--layout") {
+            if (value == "table") {
+                bible.layout = kel::builder::ChapterLayout::kTable;
+            } else if (value == "list") {
+                bible.layout = kel::builder::ChapterLayout::kList;
+            } else if (value == "both") {
+                bible.layout = kel::builder::ChapterLayout::kBoth;
+            } else {
+                return Fail("--layout takes table, list or both");
+            }
+        } else if (arg == "--encoding") {
+            if (value != "cp1252" && value != "utf8") {
+                return Fail("--encoding takes cp1252 or utf8");
+            }
+            utf8 = value == "utf8";
+        } else if (arg == "--record-size") {
+            const auto n = Number(value, kel::builder::kMaxRecordText);
+            if (!n || *n == 0) {
+                return Fail("--record-size takes 1 to " +
+                            std::to_string(kel::builder::kMaxRecordText));
+            }
+            bible.recordTextSize = *n;
+        } else {
+            return Fail("unknown option " + arg);
+        }
+    }
+    if (in.empty() || out.empty()) {
+        return Fail("bible needs --in FILE.tsv and --out FILE.pdb");
+    }
+    const auto table = ReadHostFile(in);
+    if (!table) {
+        return Fail("cannot read " + in);
+    }
+    if (utf8) {
+        bible.header.textEncoding = kel::ModuleDocument::kUtf8Encoding;
+    }
+    std::string error;
+    std::vector<std::string> notes;
+    const std::string_view text(reinterpret_cast<const char*>(table->data()), table->size());
+    if (!kel::builder::AddVerseTable(bible, text, utf8, error, notes)) {
+        return Fail(in + ": " + error);
+    }
+    for (const std::string& note : notes) {
+        std::cerr << "modbuild: " << note << '\n';
+    }
+    const auto pdb = bible.Build(error);
+    if (!pdb) {
+        return Fail(in + ": " + error);
+    }
+    if (!pdb->Write(kel::builder::UseHostFile(out))) {
+        return Fail("cannot write " + out);
+    }
+    return 0;
+}
+
 constexpr Verb kVerbs[] = {
     {"pdb", "pdb --out FILE.pdb --type TYPE --creator CREATOR [--name NAME] RECORDFILE...", RunPdb},
     {"module", "module --out FILE.pdb [OPTION VALUE]...", RunModule},
+    {"bible",
+     "bible --in FILE.tsv --out FILE.pdb [--name NAME] [--layout table|list|both] "
+     "[--encoding cp1252|utf8] [--record-size N] [--copyright TEXT]",
+     RunBible},
 };
 
 }  // namespace

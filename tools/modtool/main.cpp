@@ -13,11 +13,21 @@
 //                      "record N offset O size S uid U" (U: the attributes/unique-id word)
 //   modtool info FILE  the module's record-0 values and features as the reader takes them
 //                      ("key: value" lines; the book list space-separated; predicates yes/no)
+//   modtool verse FILE REF    the text the reader reads for the verse (one line, its verse
+//                             marker included, trailing blanks trimmed)
+//   modtool chapter FILE REF  every verse of REF's chapter: "book.chapter.verse<TAB>text" lines
+//                             (the text without its verse marker)
+//   modtool record FILE N     the decoded text of record N as the e-book reader reads it
+//
+// Module text is printed as UTF-8, converted from Windows-1252 unless the module's header says
+// its text is UTF-8. REF is a typed reference such as "John 3:16" (for chapter also "Psalm 23").
 //
 // Numbers are decimal; type and creator are their four characters (bytes outside printable
 // ASCII as \xNN). Each verb is one entry of the verb table. Errors go to standard error with
 // exit status 1.
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <span>
@@ -133,6 +143,138 @@ int RunInfo(Args args) {
     return 0;
 }
 
+// A buffer that holds the longest verse line of the sample Bible.
+constexpr std::size_t kTextBufferSize = 65536;
+
+// Module text as UTF-8.
+std::string ModuleTextToUtf8(const kel::ModuleDocument& doc, std::string_view text) {
+    return doc.TextEncoding() == kel::ModuleDocument::kUtf8Encoding
+               ? std::string(text)
+               : kel::platform::Cp1252ToUtf8(text);
+}
+
+std::string_view TextOf(const std::vector<char>& buffer) {
+    return std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(" \t");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// Opens FILE as a module and parses REF in its book list; the error status when either fails.
+int OpenWithReference(const std::string& file, const std::string& text, kel::ModuleDocument& doc,
+                      kel::VerseRef& ref, bool verseNeeded) {
+    if (!doc.Open(DevicePathOf(file))) {
+        return Fail("cannot open " + file + " as a module");
+    }
+    ref = doc.BookList();
+    ref.SetOwner(&kel::ReaderServices::Current());
+    const bool parsed = ref.Parse(kel::platform::Utf8ToCp1252(text));
+    if (!(parsed || (!verseNeeded && ref.Book() != 0 && ref.Chapter() != 0))) {
+        return Fail("not a verse reference: " + text);
+    }
+    return 0;
+}
+
+// A failed read: the reader's own text when it wrote one.
+int FailRead(const kel::ModuleDocument& doc, const std::vector<char>& buffer,
+             std::string_view what) {
+    const std::string_view text = TrimTrailingBlanks(TextOf(buffer));
+    return Fail(text.empty() ? "cannot read " + std::string(what) : ModuleTextToUtf8(doc, text));
+}
+
+int RunVerse(Args args) {
+    if (args.size() != 2) {
+        return Fail("verse takes FILE and REF");
+    }
+    kel::ModuleDocument doc;
+    kel::VerseRef ref;
+    if (const int status = OpenWithReference(args[0], args[1], doc, ref, true); status != 0) {
+        return status;
+    }
+    doc.SetReference(ref.Book(), ref.Chapter(), ref.Verse());
+    std::vector<char> buffer(kTextBufferSize);
+    std::size_t length = 0;
+    if (!doc.ReadText(kel::ModuleDocument::kReadCurrentVerse, buffer, length)) {
+        return FailRead(doc, buffer, args[1]);
+    }
+    std::cout << ModuleTextToUtf8(doc, TrimTrailingBlanks(TextOf(buffer))) << '\n';
+    return 0;
+}
+
+int RunChapter(Args args) {
+    if (args.size() != 2) {
+        return Fail("chapter takes FILE and REF");
+    }
+    kel::ModuleDocument doc;
+    kel::VerseRef ref;
+    if (const int status = OpenWithReference(args[0], args[1], doc, ref, false); status != 0) {
+        return status;
+    }
+    const std::uint16_t book = ref.Book();
+    const std::uint16_t chapter = ref.Chapter();
+    doc.SetReference(book, chapter, 1);
+    std::vector<char> buffer(kTextBufferSize);
+    std::size_t length = 0;
+    int mode = kel::ModuleDocument::kReadCurrentVerse;
+    int printed = 0;
+    // A chapter has at most 200 verses; the bound only guards against a module that repeats.
+    for (int reads = 0; reads <= 255; ++reads) {
+        if (!doc.ReadText(mode, buffer, length)) {
+            if (printed == 0) {
+                return FailRead(doc, buffer, args[1]);
+            }
+            break;
+        }
+        if (doc.SecondBook() != book || doc.SecondChapter() != chapter) {
+            break;
+        }
+        std::string_view text = TrimTrailingBlanks(TextOf(buffer));
+        if (text.starts_with("<v")) {
+            const std::size_t end = text.find('>');
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        }
+        std::cout << book << '.' << chapter << '.' << doc.SecondVerse() << '\t'
+                  << ModuleTextToUtf8(doc, text) << '\n';
+        ++printed;
+        mode = kel::ModuleDocument::kReadNextVerse;
+    }
+    if (printed == 0) {
+        return Fail("no verse of " + args[1] + "'s chapter");
+    }
+    return 0;
+}
+
+int RunRecord(Args args) {
+    if (args.size() != 2) {
+        return Fail("record takes FILE and N");
+    }
+    std::uint32_t index = 0;
+    const std::string& number = args[1];
+    const auto [end, failure] = std::from_chars(number.data(), number.data() + number.size(), index);
+    if (number.empty() || failure != std::errc() || end != number.data() + number.size() ||
+        index > 0xFFFF) {
+        return Fail("not a record number: " + number);
+    }
+    kel::ModuleDocument doc;
+    if (!doc.Open(DevicePathOf(args[0]))) {
+        return Fail("cannot open " + args[0] + " as a module");
+    }
+    std::vector<char> buffer(kTextBufferSize);
+    std::size_t length = 0;
+    bool overflow = false;
+    if (!doc.ReadEBookRecord(static_cast<std::uint16_t>(index), buffer, length, true, overflow)) {
+        return FailRead(doc, buffer, "record " + number);
+    }
+    const std::string text = ModuleTextToUtf8(doc, TextOf(buffer));
+    std::cout << text;
+    if (!text.empty() && text.back() != '\n') {
+        std::cout << '\n';
+    }
+    return 0;
+}
+
 // The library as the reader lists it: the module folders are the data folder and the root, as
 // the library set-up gives them, with the storage cards and their BiblePath.ini folders.
 int RunLibrary(Args args) {
@@ -193,6 +335,9 @@ int RunRef(Args args) {
 constexpr Verb kVerbs[] = {
     {"pdb", "pdb FILE", RunPdb},
     {"info", "info FILE", RunInfo},
+    {"verse", "verse FILE REF", RunVerse},
+    {"chapter", "chapter FILE REF", RunChapter},
+    {"record", "record FILE N", RunRecord},
     {"library", "library ROOT", RunLibrary},
     {"ref", "ref [--canon] TEXT...", RunRef},
 };
