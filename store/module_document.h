@@ -291,6 +291,9 @@ public:
     // "eBook wrong comp type [e0048]: " and the file name.
     bool ReadEBookRecord(std::uint16_t record, std::span<char> buffer, std::size_t& length,
                          bool decode, bool& overflow, const HighlightMarks** marks = nullptr);
+    // The page text of an e-book record that could not be inflated (zlibResult as
+    // InflateRecord gives it).
+    static std::string EBookInflateFailureText(int zlibResult, std::string_view fileName);
     std::uint16_t LastEBookRecord() const { return lastEBookRecord_; }
     std::uint16_t LastEBookLength() const { return lastEBookLength_; }
 
@@ -434,7 +437,7 @@ private:
     void ParseSecondReference(std::string_view line, bool completeOnly);
     bool SecondBeyondCurrentChapter() const;
     // Moves the stream forwards line by line to the line of a verse and stops before it.
-    bool SeekForwardToVerse(std::uint16_t verse);
+    bool SeekForwardToVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
     void StepSecondBackAChapter();
     bool ReadZlibText(int mode, std::span<char> buffer, std::size_t& length);
     bool ReadWordCompressedText(int mode, std::span<char> buffer, std::size_t& length,

@@ -602,14 +602,15 @@ std::string ModuleDocument::ReadLineHead() {
     return head;
 }
 
-bool ModuleDocument::SeekForwardToVerse(std::uint16_t verse) {
+bool ModuleDocument::SeekForwardToVerse(std::uint16_t book, std::uint16_t chapter,
+                                        std::uint16_t verse) {
     char c = 0;
     int boundary = 0;
     while (PeekStreamChar(c, boundary)) {
         const StreamPlace start = CurrentPlace();
         const std::string head = ReadLineHead();
         ParseSecondReference(head, false);
-        if (secondVerse_ == verse) {
+        if (secondBook_ == book && secondChapter_ == chapter && secondVerse_ == verse) {
             return SeekTextRecord(start.record, start.position);
         }
         // On to the next line.
@@ -631,11 +632,13 @@ bool ModuleDocument::SeekVerse(std::uint16_t book, std::uint16_t chapter, std::u
     if (boundary == kPastTextEnd && StepStreamBack(c, boundary) && c != '\n') {
         StepStreamForward(c, boundary);
     }
-    bool treatedAsOne = verse <= 1;
+    const std::uint16_t wanted = std::max<std::uint16_t>(verse, 1);
+    // Once the wanted verse's line is passed, the next line up that has a verse is the one.
     bool found = false;
-    std::uint16_t highest = 0;
+    // For a missing verse: whether lines of the wanted chapter were passed, and the first of
+    // them with a verse below the wanted one.
+    bool inWantedChapter = false;
     std::uint16_t lowerSeen = 0;
-    std::uint16_t target = 0;
     while (true) {
         // Back to the start of a line: after a line feed, or the start of the text.
         const bool atStart = !StepStreamBack(c, boundary);
@@ -648,44 +651,33 @@ bool ModuleDocument::SeekVerse(std::uint16_t book, std::uint16_t chapter, std::u
         ParseSecondReference(ReadLineHead(), false);
         const std::uint16_t lineVerse = secondVerse_;
         const bool wantedChapter = secondBook_ == book && secondChapter_ == chapter;
-        if (found) {
-            if (lineVerse != 0) {
-                SeekTextRecord(lineStart.record, lineStart.position);
-                textStream_.loaded = true;
-                return true;
-            }
-        } else if (wantedChapter && lineVerse == (treatedAsOne ? 1 : verse)) {
-            found = true;
-        } else if (lineVerse == 0) {
-            // A heading.
-            if (wantedChapter) {
-                if (!treatedAsOne) {
-                    if (lowerSeen != 0) {
-                        target = lowerSeen;
-                    } else {
-                        treatedAsOne = true;
-                    }
-                } else {
-                    highest = 0;
-                }
-            } else if (!treatedAsOne) {
-                lowerSeen = 0;
-            } else {
-                target = highest;
-            }
-        } else {
-            highest = std::max(highest, lineVerse);
-            if (lowerSeen == 0 && lineVerse < verse) {
-                lowerSeen = lineVerse;
-            }
-        }
-        if (target != 0) {
+        // The start of the wanted chapter is reached at its heading (a line without a verse) or
+        // at the first line of another chapter above its lines. A lower verse seen is then the
+        // one to stop before; without one, the verse before the chapter is.
+        const bool chapterStart =
+            !found && ((wantedChapter && lineVerse == 0) ||
+                       (!wantedChapter && inWantedChapter && lineVerse != 0));
+        if (chapterStart && lowerSeen != 0) {
             SeekTextRecord(lineStart.record, lineStart.position);
-            if (SeekForwardToVerse(target)) {
+            if (SeekForwardToVerse(book, chapter, lowerSeen)) {
                 textStream_.loaded = true;
                 return true;
             }
             return false;
+        }
+        if (chapterStart && wantedChapter) {
+            found = true;
+        } else if ((found || chapterStart) && lineVerse != 0) {
+            SeekTextRecord(lineStart.record, lineStart.position);
+            textStream_.loaded = true;
+            return true;
+        } else if (wantedChapter && lineVerse == wanted) {
+            found = true;
+        } else if (wantedChapter && lineVerse != 0) {
+            inWantedChapter = true;
+            if (lowerSeen == 0 && lineVerse < wanted) {
+                lowerSeen = lineVerse;
+            }
         }
         if (atStart) {
             return false;
@@ -861,7 +853,7 @@ void ModuleDocument::ReturnLastPart(std::string_view text, std::span<char> buffe
 }
 
 bool ModuleDocument::ReadZlibText(int mode, std::span<char> buffer, std::size_t& length) {
-    std::fill(buffer.begin(), buffer.end(), '\0');
+    buffer[0] = '\0';
     if (mode != kReadPreviousVerse && mode != kReadBeforeSecond) {
         const bool read = ReadVerseText(mode, buffer.first(buffer.size() - 2), length);
         length = TextIn(buffer).size();
@@ -942,6 +934,9 @@ bool ModuleDocument::ReadWordCompressedText(int mode, std::span<char> buffer, st
 bool ModuleDocument::ReadText(int mode, std::span<char> buffer, std::size_t& length,
                               std::span<const std::string> searchModules) {
     length = 0;
+    if (!buffer.empty()) {
+        buffer[0] = '\0';
+    }
     if (!open_ || buffer.size() < kReadTextReserve) {
         return false;
     }
@@ -1030,6 +1025,15 @@ bool ModuleDocument::EndedAtLineBreak() const {
 
 // ---- E-book records -----------------------------------------------------------------------------
 
+std::string ModuleDocument::EBookInflateFailureText(int zlibResult, std::string_view fileName) {
+    if (zlibResult == kInflateDataError) {
+        return " ";
+    }
+    return std::string(zlibResult == kInflateBufferError ? kEBookTooSmallText
+                                                         : kEBookUnreadableText) +
+           std::string(fileName);
+}
+
 bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffer,
                                      std::size_t& length, bool decode, bool& overflow,
                                      const HighlightMarks** marks) {
@@ -1041,7 +1045,7 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
     if (buffer.empty()) {
         return false;
     }
-    std::fill(buffer.begin(), buffer.end(), '\0');
+    buffer[0] = '\0';
     const bool wordIndexed = IsWordIndexed();
     std::optional<ByteSpan> bytes;
     if (!wordIndexed || !decode) {
@@ -1073,13 +1077,7 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
             InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity);
         if (result != 0) {
             ReleaseRecord(readSlot_);
-            std::string page = " ";
-            if (result == kInflateBufferError) {
-                page = std::string(kEBookTooSmallText) + fileName_;
-            } else if (result != kInflateDataError) {
-                page = std::string(kEBookUnreadableText) + fileName_;
-            }
-            length = WriteText(buffer, page);
+            length = WriteText(buffer, EBookInflateFailureText(result, fileName_));
             return false;
         }
         const std::string_view decoded(text.data(), strnlen(text.data(), text.size()));
