@@ -15,6 +15,11 @@ public:
     void ShowDetailedMessage(int, std::string_view, std::string_view, std::string_view) override {}
     void ShowNotice(std::u16string_view) override {}
     int ShowMessageBox(std::string_view, std::string_view) override { return 0; }
+    // Notes shown, on every odd verse, so that the readers mark verse lines.
+    bool ShowsPersonalNotes() const override { return true; }
+    bool VerseHasPersonalNote(std::uint16_t, std::uint16_t, std::uint16_t verse) override {
+        return verse % 2 == 1;
+    }
 };
 
 struct Setup {

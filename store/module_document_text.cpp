@@ -232,6 +232,12 @@ void ModuleDocument::MoveStreamTo(std::int32_t position) {
 
 bool ModuleDocument::PeekStreamChar(char& c, int& boundary) {
     TextStreamState& s = textStream_;
+    // Inside the window's text (a window length is only set while a window is held).
+    if (s.position >= 0 && static_cast<std::size_t>(s.position) < s.windowLength) {
+        c = static_cast<char>(decodeBuffer_[static_cast<std::size_t>(s.position)]);
+        boundary = kInsideText;
+        return true;
+    }
     if (s.peekValid) {
         c = s.peeked;
         boundary = s.peekedBoundary;

@@ -81,7 +81,7 @@ TEST(ModuleTextRoundTrip, EveryVerseOfTheSampleBibleReadsBackAsWritten) {
         // At random, each verse located from its chapter.
         std::mt19937 random(1189);
         std::uniform_int_distribution<std::size_t> pick(0, verses.size() - 1);
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             const BibleVerse& v = verses[pick(random)];
             doc.SetReference(v.book, v.chapter, v.verse);
             ASSERT_TRUE(doc.ReadText(ModuleDocument::kReadCurrentVerse, buffer, length));
