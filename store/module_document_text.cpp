@@ -448,8 +448,10 @@ std::ptrdiff_t ModuleDocument::ReadOneVerse(std::span<char> buffer) {
             }
             // A tag larger than the whole buffer is given cut, so that reading goes on past it.
             const std::size_t n = std::min(tagLength, room);
-            std::memcpy(buffer.data() + written, tagBuffer_.data(), n);
-            written += n;
+            if (n > 0) {
+                std::memcpy(buffer.data() + written, tagBuffer_.data(), n);
+                written += n;
+            }
             if (scan == TagScan::kTagEndingLine) {
                 return finish(true);
             }

@@ -365,6 +365,22 @@ TEST_F(ModuleTextTest, ReadOneVerseKeepsTagsWholeAndEndsPiecesEarly) {
     }
 }
 
+TEST_F(ModuleTextTest, ReadOneVerseGoesOnWithABufferOfOneCharacter) {
+    Doc doc;
+    ASSERT_TRUE(doc.Open(WriteRecords({"<b>x</b>a\n"})));
+    ASSERT_TRUE(doc.LoadVerseRecord(5));
+    std::vector<char> buffer(2);
+    std::vector<std::string> pieces;
+    std::vector<std::ptrdiff_t> results;
+    for (int i = 0; i < 10 && (results.empty() || results.back() >= 0); ++i) {
+        results.push_back(doc.ReadOneVerse(buffer));
+        pieces.emplace_back(TextOf(buffer));
+    }
+    // The tag is given cut to what fits, and reading goes on behind it.
+    EXPECT_EQ(results, (std::vector<std::ptrdiff_t>{1, 2, 0, -1}));
+    EXPECT_EQ(pieces, (std::vector<std::string>{"<", "a", "", ""}));
+}
+
 // ---- The character stream -----------------------------------------------------------------------
 
 TEST_F(ModuleTextTest, TheStreamRunsAcrossRecordsBothWays) {
