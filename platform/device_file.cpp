@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -29,7 +30,64 @@ int OpenFlags(FileAccess access) {
     return O_RDONLY;
 }
 
+// The test-only fault of file changes (see SetFileFault).
+struct FileFault {
+    std::atomic<std::uint64_t> steps{0};
+    std::atomic<std::uint64_t> failingStep{0};  // 0: none
+    std::atomic<bool> stopAfter{false};
+    std::atomic<bool> hit{false};
+};
+
+FileFault& Fault() {
+    static FileFault fault;
+    return fault;
+}
+
+// Counts one file change; false when it is to fail.
+bool StepAllowed() {
+    FileFault& fault = Fault();
+    const std::uint64_t step = ++fault.steps;
+    const std::uint64_t failing = fault.failingStep;
+    if (failing == 0 || step < failing || (step > failing && !fault.stopAfter)) {
+        return true;
+    }
+    fault.hit = true;
+    return false;
+}
+
+bool WriteAll(int fd, std::uint64_t offset, std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n =
+            ::pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+constexpr std::string_view kReplacingSuffix = ".tmp";
+
 }  // namespace
+
+void SetFileFault(std::uint64_t failingStep, bool stopAfter) {
+    FileFault& fault = Fault();
+    fault.steps = 0;
+    fault.failingStep = failingStep;
+    fault.stopAfter = stopAfter;
+    fault.hit = false;
+}
+
+void ClearFileFault() { SetFileFault(0, false); }
+
+std::uint64_t FileStepsTaken() { return Fault().steps; }
+
+bool FileFaultHit() { return Fault().hit; }
 
 File::~File() { Close(); }
 
@@ -56,7 +114,7 @@ File File::OpenExisting(std::string_view devicePath, FileAccess access) {
 File File::Create(std::string_view devicePath) {
     const auto host = CurrentDeviceRoot().MapForCreate(devicePath);
     std::error_code ec;
-    if (!host || fs::is_directory(*host, ec)) {
+    if (!host || fs::is_directory(*host, ec) || !StepAllowed()) {
         return File();
     }
     return File(::open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -93,19 +151,11 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
     if (fd_ < 0) {
         return false;
     }
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
-                                   static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!StepAllowed()) {
+        WriteAll(fd_, offset, data.first(data.size() / 2));  // a write cut short
+        return false;
     }
-    return true;
+    return WriteAll(fd_, offset, data);
 }
 
 std::optional<std::uint64_t> File::Size() const {
@@ -117,10 +167,10 @@ std::optional<std::uint64_t> File::Size() const {
 }
 
 bool File::Truncate(std::uint64_t size) {
-    return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+    return fd_ >= 0 && StepAllowed() && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
 }
 
-bool File::Flush() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool File::Flush() { return fd_ >= 0 && StepAllowed() && ::fsync(fd_) == 0; }
 
 void File::Close() {
     if (fd_ >= 0) {
@@ -163,14 +213,14 @@ bool CreateFolders(std::string_view devicePath) {
 bool DeleteDeviceFile(std::string_view devicePath) {
     const auto host = CurrentDeviceRoot().FindExisting(devicePath);
     std::error_code ec;
-    return host && fs::is_regular_file(*host, ec) && fs::remove(*host, ec);
+    return host && fs::is_regular_file(*host, ec) && StepAllowed() && fs::remove(*host, ec);
 }
 
 bool ReplaceFile(std::string_view fromDevicePath, std::string_view toDevicePath) {
     const auto from = CurrentDeviceRoot().FindExisting(fromDevicePath);
     const auto to = CurrentDeviceRoot().MapForCreate(toDevicePath);
     std::error_code ec;
-    if (!from || !to) {
+    if (!from || !to || !StepAllowed()) {
         return false;
     }
     fs::rename(*from, *to, ec);
@@ -213,6 +263,25 @@ std::optional<std::string> ReadFilePrefix(std::string_view devicePath, std::size
     }
     bytes.resize(*n);
     return bytes;
+}
+
+bool WriteFileReplacing(std::string_view devicePath, std::span<const std::uint8_t> bytes) {
+    const std::string tempPath = std::string(devicePath) + std::string(kReplacingSuffix);
+    File temp = File::Create(tempPath);
+    if (!temp.IsOpen()) {
+        return false;
+    }
+    if (!temp.WriteAt(0, bytes) || !temp.Flush()) {
+        temp.Close();
+        DeleteDeviceFile(tempPath);
+        return false;
+    }
+    temp.Close();
+    if (!ReplaceFile(tempPath, devicePath)) {
+        DeleteDeviceFile(tempPath);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kel::platform

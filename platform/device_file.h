@@ -64,5 +64,26 @@ bool ReplaceFile(std::string_view fromDevicePath, std::string_view toDevicePath)
 std::vector<FolderEntry> ListFolder(std::string_view devicePath);
 // The first maxBytes bytes of a file, or nullopt when it cannot be read.
 std::optional<std::string> ReadFilePrefix(std::string_view devicePath, std::size_t maxBytes);
+// Makes bytes the whole content of the file: they are written to a new file beside it (its path
+// and ".tmp"), flushed and renamed over it, so the path holds the old file (or none) or the new
+// one, never a part of either, whatever fails or stops on the way. False on failure.
+bool WriteFileReplacing(std::string_view devicePath, std::span<const std::uint8_t> bytes);
+
+// ---- Failing file changes on purpose (tests only; the programs never set it) ----------------
+//
+// Every step that changes a file through this layer is counted: creating a file (which empties
+// it), each write, truncation and flush, each rename (ReplaceFile) and each deletion. With a
+// fault set, the step with the given number (counting from 1 since SetFileFault) fails: a failing
+// write stores the first half of its bytes first, as a write cut short by a power failure does,
+// and the others change nothing. With stopAfter set every later step fails too, as though the
+// program had stopped at that step. Tests run an operation with the fault at step 1, 2, 3, ...
+// and check what is left on disk after each.
+void SetFileFault(std::uint64_t failingStep, bool stopAfter);
+// No fault; the count starts again from 0.
+void ClearFileFault();
+// The steps counted since the last SetFileFault or ClearFileFault.
+std::uint64_t FileStepsTaken();
+// Whether a step has failed since the last SetFileFault.
+bool FileFaultHit();
 
 }  // namespace kel::platform

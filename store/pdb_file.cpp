@@ -21,6 +21,7 @@ constexpr std::uint32_t kNewDatabaseDate = 0x06D144AE;
 constexpr std::uint16_t kNewDatabaseVersion = 2;
 constexpr std::string_view kBibleFolder = "\\My Documents\\Bible\\";
 constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::string_view kWorkingCopySuffix = ".new";
 constexpr int kInflateWindowBits = 14;
 constexpr std::string_view kInflateErrorText = "de-comp error";
 // Offsets and sizes are 32-bit fields, so a database never grows past this.
@@ -125,6 +126,18 @@ std::optional<PdbHeader> PdbHeader::Parse(ByteSpan bytes) {
     if (in.Failed()) {
         return std::nullopt;
     }
+    return h;
+}
+
+PdbHeader PdbHeader::ForNewDatabase(std::string_view path, std::uint32_t creator,
+                                    std::uint32_t type) {
+    PdbHeader h;
+    h.SetName(PdbFile::NameFromPath(path));
+    h.version = kNewDatabaseVersion;
+    h.creationDate = kNewDatabaseDate;
+    h.modificationDate = kNewDatabaseDate;
+    h.type = type;
+    h.creator = creator;
     return h;
 }
 
@@ -247,7 +260,18 @@ bool PdbFile::Create(std::string_view nameOrPath, std::uint32_t creator, std::ui
     return true;
 }
 
+std::string PdbFile::ActivePath() const {
+    return updating_ ? path_ + std::string(kWorkingCopySuffix) : path_;
+}
+
 void PdbFile::Close() {
+    if (updating_) {
+        // An update that was not committed leaves the database as it was.
+        file_.Close();
+        platform::DeleteDeviceFile(ActivePath());
+        updating_ = false;
+        mode_ = modeBeforeUpdate_;
+    }
     if (file_.IsOpen()) {
         if (Writable()) {
             if (headerChanged_) {
@@ -264,6 +288,87 @@ void PdbFile::Close() {
     fileSize_ = 0;
     path_.clear();
     records_.clear();
+}
+
+bool PdbFile::BeginUpdate() {
+    if (!file_.IsOpen() || updating_) {
+        return false;
+    }
+    const std::string workPath = path_ + std::string(kWorkingCopySuffix);
+    platform::File copy = platform::File::Create(workPath);
+    if (!copy.IsOpen()) {
+        return false;
+    }
+    const auto fail = [&] {
+        copy.Close();
+        platform::DeleteDeviceFile(workPath);
+        return false;
+    };
+    // The header as this object holds it, then the stored bytes behind it.
+    std::vector<std::uint8_t> front;
+    ByteWriter out(front);
+    header_.Write(out);
+    if (!copy.WriteAt(0, front)) {
+        return fail();
+    }
+    std::vector<std::uint8_t> chunk(kCopyChunk);
+    for (std::uint64_t at = kPdbHeaderSize; at < fileSize_;) {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(fileSize_ - at, kCopyChunk));
+        const std::span<std::uint8_t> part(chunk.data(), n);
+        if (!file_.ReadExactAt(at, part) || !copy.WriteAt(at, part)) {
+            return fail();
+        }
+        at += n;
+    }
+    file_ = std::move(copy);
+    modeBeforeUpdate_ = mode_;
+    mode_ = PdbMode::kReadWrite;
+    updating_ = true;
+    return true;
+}
+
+bool PdbFile::BeginUpdateOfNewDatabase(std::string_view path, ByteSpan image) {
+    Close();
+    const std::string target(path);
+    const std::string workPath = target + std::string(kWorkingCopySuffix);
+    if (target.size() > kPdbMaxPath) {
+        return false;
+    }
+    {
+        platform::File copy = platform::File::Create(workPath);
+        if (!copy.IsOpen() || !copy.WriteAt(0, image)) {
+            copy.Close();
+            platform::DeleteDeviceFile(workPath);
+            return false;
+        }
+    }
+    if (!Open(workPath, PdbMode::kReadWrite)) {
+        platform::DeleteDeviceFile(workPath);
+        return false;
+    }
+    path_ = target;  // the working copy is ActivePath() now
+    modeBeforeUpdate_ = PdbMode::kRead;
+    updating_ = true;
+    return true;
+}
+
+bool PdbFile::CommitUpdate() {
+    if (!updating_) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    ByteWriter out(bytes);
+    header_.Write(out);
+    if (!file_.WriteAt(0, bytes) || !file_.Flush() || !platform::ReplaceFile(ActivePath(), path_)) {
+        Close();
+        return false;
+    }
+    // The copy's handle names the database now.
+    updating_ = false;
+    mode_ = modeBeforeUpdate_;
+    headerChanged_ = false;
+    return true;
 }
 
 // ---- reading ----
@@ -294,7 +399,7 @@ std::optional<ByteSpan> PdbFile::ReadRecord(int slot, std::uint32_t index) {
         // file for the caller's next read.
         platform::CurrentClock().SleepMs(kReopenWaitMs);
         file_.Close();
-        file_ = OpenHandle(path_);
+        file_ = OpenHandle(ActivePath());
         return std::nullopt;
     }
     s.byteCount = record.size;
@@ -411,7 +516,7 @@ bool PdbFile::Rewrite(const PdbHeader& header, std::vector<Record> records, Byte
     if (newSize > kMaxFileSize) {
         return false;
     }
-    const std::string tempPath = path_ + std::string(kTempSuffix);
+    const std::string tempPath = ActivePath() + std::string(kTempSuffix);
     platform::File temp = platform::File::Create(tempPath);
     if (!temp.IsOpen()) {
         return false;
@@ -459,7 +564,7 @@ bool PdbFile::Rewrite(const PdbHeader& header, std::vector<Record> records, Byte
             done += n;
         }
     }
-    if (at != newSize || !temp.Flush() || !platform::ReplaceFile(tempPath, path_)) {
+    if (at != newSize || !temp.Flush() || !platform::ReplaceFile(tempPath, ActivePath())) {
         return fail();
     }
     // The temporary file's handle is open for reading and writing, as both writing modes are,
@@ -616,6 +721,17 @@ bool PdbFile::ResizeRecord(std::uint32_t index, std::uint32_t newSize) {
     return Rewrite(header_, std::move(records), gap, pieces, fileSize);
 }
 
+bool PdbFile::ReplaceRecord(ByteSpan data, std::uint32_t index) {
+    if (index >= RecordCount() || data.size() > kMaxFileSize) {
+        return false;
+    }
+    if (records_[index].size != data.size() &&
+        !ResizeRecord(index, static_cast<std::uint32_t>(data.size()))) {
+        return false;
+    }
+    return WriteRecord(data, index);
+}
+
 bool PdbFile::DeleteRecord(std::uint32_t index) {
     if (!Writable() || index >= RecordCount()) {
         return false;
@@ -669,13 +785,7 @@ void PdbFile::SetName(std::string_view name) {
 }
 
 void PdbFile::InitHeader(std::string_view path, std::uint32_t creator, std::uint32_t type) {
-    header_ = PdbHeader{};
-    header_.SetName(NameFromPath(path));
-    header_.version = kNewDatabaseVersion;
-    header_.creationDate = kNewDatabaseDate;
-    header_.modificationDate = kNewDatabaseDate;
-    header_.type = type;
-    header_.creator = creator;
+    header_ = PdbHeader::ForNewDatabase(path, creator, type);
     headerChanged_ = true;
 }
 

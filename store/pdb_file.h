@@ -11,6 +11,9 @@
 // record list or past the end of the file is refused. A structural change (adding, resizing or
 // deleting a record) writes the whole new database to a temporary file beside it and renames it
 // over the old one, so a failed change leaves the database and this object as they were.
+// WriteRecord and the header written by Close change the file in place. Changes that must reach
+// the file all together or not at all (the user's notes, highlights and bookmarks) are made
+// between BeginUpdate and CommitUpdate, on a working copy that is renamed over the database.
 #pragma once
 
 #include <array>
@@ -60,6 +63,10 @@ struct PdbHeader {
 
     // The first kPdbHeaderSize bytes; nullopt when there are fewer.
     static std::optional<PdbHeader> Parse(ByteSpan bytes);
+    // The header of a new database at the path: name from PdbFile::NameFromPath, version 2,
+    // both dates the bytes 06 D1 44 AE, the type and creator, everything else 0.
+    static PdbHeader ForNewDatabase(std::string_view path, std::uint32_t creator,
+                                    std::uint32_t type);
     void Write(ByteWriter& out) const;
     // The name up to its NUL (8-bit text).
     std::string Name() const;
@@ -103,9 +110,27 @@ public:
     // last candidate path. False on failure.
     bool Create(std::string_view nameOrPath, std::uint32_t creator, std::uint32_t type);
     // Writes the header when it changed, flushes and closes the file; the read slots keep their
-    // buffers.
+    // buffers. During an update the working copy is dropped instead: the database stays as it
+    // was before BeginUpdate.
     void Close();
     bool IsOpen() const { return file_.IsOpen(); }
+
+    // Starts an update of the open database: it is copied to a working copy beside it (its path
+    // and ".new"), and every change from now on (records, header) goes to the copy. A database
+    // opened for reading can be updated too: only its folder needs to be writable. False, with
+    // nothing changed, when the copy cannot be made or an update is under way.
+    bool BeginUpdate();
+    // Writes the header to the working copy, flushes it and renames it over the database, so the
+    // file holds every change of the update or none of them, whatever fails or stops on the way.
+    // The database then stays open in the mode it was opened in. False when the copy cannot be
+    // finished or renamed: the database is as it was before BeginUpdate, and this object closed.
+    bool CommitUpdate();
+    // Starts an update of a database that does not exist yet: the image (a whole database file)
+    // is written as the working copy and opened for the update, so that CommitUpdate makes the
+    // file appear with every change of the update, and Close without it leaves no file. False,
+    // with nothing left behind, when the image cannot be written or is not a database.
+    bool BeginUpdateOfNewDatabase(std::string_view path, ByteSpan image);
+    bool Updating() const { return updating_; }
 
     // Reads record index into a read slot (0 to 6): the record's bytes, followed in the slot's
     // buffer by a NUL; valid until the slot is read or released again. Nullopt for a slot or
@@ -138,6 +163,9 @@ public:
     bool ResizeRecord(std::uint32_t index, std::uint32_t newSize);
     // Removes the record and its entry; the later records move down behind the earlier ones.
     bool DeleteRecord(std::uint32_t index);
+    // Gives a record the data as its whole content: ResizeRecord to its size when it differs,
+    // then WriteRecord.
+    bool ReplaceRecord(ByteSpan data, std::uint32_t index);
 
     const PdbHeader& Header() const { return header_; }
     std::uint16_t GetAttributes() const { return header_.attributes; }
@@ -189,6 +217,8 @@ private:
     };
 
     bool Writable() const { return file_.IsOpen() && mode_ != PdbMode::kRead; }
+    // The file the changes go to: the working copy during an update, else the database.
+    std::string ActivePath() const;
     // Where the data of the records begins (the file size when there are none).
     std::uint64_t DataStart() const;
     std::uint32_t NextUniqueId() const;
@@ -203,6 +233,8 @@ private:
 
     std::string path_;
     PdbMode mode_ = PdbMode::kRead;
+    bool updating_ = false;
+    PdbMode modeBeforeUpdate_ = PdbMode::kRead;
     platform::File file_;
     PdbHeader header_;
     bool headerChanged_ = false;

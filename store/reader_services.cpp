@@ -61,6 +61,38 @@ bool ReaderServices::ScriptSuppressesMessages() const { return false; }
 
 bool ReaderServices::LookupQuiet() const { return false; }
 
+std::optional<PaneDocumentFacts> ReaderServices::PaneDocument(int) const { return std::nullopt; }
+
+std::optional<PanePlace> ReaderServices::PaneVerse(int) { return std::nullopt; }
+
+std::optional<PanePlace> ReaderServices::NoteLocation(int) { return std::nullopt; }
+
+std::string ReaderServices::FormatLocation(int, const PanePlace&) { return std::string(); }
+
+void ReaderServices::ResetPaneContent(bool) {}
+
+int ReaderServices::CountNoteMarkersBefore(std::uint16_t, std::uint16_t, int) { return 0; }
+
+bool ReaderServices::SupportNotesIndicator() const { return false; }
+
+std::uint16_t ReaderServices::DisplayHighlighting() const { return kDefaultDisplayHighlighting; }
+
+std::uint16_t ReaderServices::HighlightColorIndex() const { return highlightColorIndex_; }
+
+void ReaderServices::SetHighlightColorIndex(std::uint16_t code) { highlightColorIndex_ = code; }
+
+std::uint32_t ReaderServices::UserFileMode() const { return userFileMode_; }
+
+void ReaderServices::SetUserFileMode(std::uint32_t mode) { userFileMode_ = mode; }
+
+std::string ReaderServices::SelectedFilePath() const { return selectedFilePath_; }
+
+void ReaderServices::SetSelectedFilePath(std::string_view path) { selectedFilePath_ = path; }
+
+void ReaderServices::GoToVerse(std::uint16_t, std::uint16_t, std::uint16_t) {}
+
+void ReaderServices::GoToRecordOffset(std::uint16_t, std::uint16_t, int) {}
+
 std::vector<PaneFileCategory> ReaderServices::PaneFileCategories() const { return {}; }
 
 DocumentRef* ReaderServices::FindTabForCategory(std::uint32_t) { return nullptr; }

@@ -53,6 +53,28 @@ struct PaneFileCategory {
     std::uint32_t category = 0;
 };
 
+// What the user's notes, highlights and bookmarks need to know of the document a pane shows.
+struct PaneDocumentFacts {
+    // The module file's name or path.
+    std::string fileName;
+    // An e-book whose positions are records and offsets rather than verse references: its notes
+    // and bookmarks belong to the module ("-Notes" and "-Book" files).
+    bool pagedEBook = false;
+    // The module file's record count.
+    std::uint32_t recordCount = 0;
+    // The module's record-0 value at bytes 546-549, kept in the header of its notes file.
+    std::uint32_t notesValue = 0;
+};
+
+// A place in a pane: book, chapter, verse and a fourth number (the sub-position word; for an
+// e-book the four numbers pack its record and offset).
+struct PanePlace {
+    std::uint16_t book = 0;
+    std::uint16_t chapter = 0;
+    std::uint16_t verse = 0;
+    std::uint16_t fourth = 0;
+};
+
 class ReaderServices : public VerseRefOwner {
 public:
     ReaderServices();
@@ -90,6 +112,45 @@ public:
     // The engine's look-up document is in quiet mode: its look-ups and the direct file readers
     // show no errors.
     virtual bool LookupQuiet() const;
+
+    // ---- Panes, places and settings the user's notes, highlights and bookmarks use ----------
+
+    // The document of pane 0 to 5, or of the current pane for -1; none when the pane shows none.
+    virtual std::optional<PaneDocumentFacts> PaneDocument(int pane) const;
+    // The book, chapter and verse at the top of a pane (-1: the current one) and the sub-position
+    // word the engine leaves with them; none when the pane has no verse.
+    virtual std::optional<PanePlace> PaneVerse(int pane);
+    // Where a note of the pane's top line belongs (e-book records and offsets packed into the
+    // four numbers); none when the pane has no place.
+    virtual std::optional<PanePlace> NoteLocation(int pane);
+    // The heading text of a stored note or bookmark place of the pane's document; empty when
+    // there is nothing to say.
+    virtual std::string FormatLocation(int pane, const PanePlace& place);
+    // Makes the current pane (every pane with all set) read its text again.
+    virtual void ResetPaneContent(bool all);
+    // The note markers ("<xn=99> <icn=4> </xn>", 21 characters each) the display puts before an
+    // offset of an e-book record.
+    virtual int CountNoteMarkersBefore(std::uint16_t record, std::uint16_t offset, int pane);
+    // SupportNotesIndicator: e-book text shows note markers.
+    virtual bool SupportNotesIndicator() const;
+    // DisplayHighlighting: 0 shows no highlights.
+    virtual std::uint16_t DisplayHighlighting() const;
+    // HighlightColorIndex: the code marking applies (1 to 8, 238, 239, or 0 to erase).
+    virtual std::uint16_t HighlightColorIndex() const;
+    virtual void SetHighlightColorIndex(std::uint16_t code);
+    // The user-file mode of the file dialogs: 1 notes, 3 bookmarks.
+    virtual std::uint32_t UserFileMode() const;
+    virtual void SetUserFileMode(std::uint32_t mode);
+    // The path of the user file chosen last.
+    virtual std::string SelectedFilePath() const;
+    virtual void SetSelectedFilePath(std::string_view path);
+    // Shows a verse, or a record and offset of a pane's document (-1: the current pane).
+    virtual void GoToVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    virtual void GoToRecordOffset(std::uint16_t record, std::uint16_t offset, int pane);
+
+    // The defaults of the settings above.
+    static constexpr std::uint16_t kDefaultDisplayHighlighting = 1;
+    static constexpr std::uint16_t kDefaultHighlightColorIndex = 1;
 
     // The file categories the engine keeps for its six panes; empty when it keeps none. While
     // any of them is non-zero the library's look-ups answer from the panes.
@@ -149,6 +210,9 @@ public:
 private:
     std::unique_ptr<EngineBuffers> buffers_;
     BookNameTable bookNames_;
+    std::uint16_t highlightColorIndex_ = kDefaultHighlightColorIndex;
+    std::uint32_t userFileMode_ = 0;
+    std::string selectedFilePath_;
 };
 
 }  // namespace kel

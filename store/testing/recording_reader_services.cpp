@@ -64,4 +64,52 @@ std::size_t RecordingReaderServices::DecorateText(ModuleDocument&, std::span<cha
     return length;
 }
 
+std::optional<std::size_t> RecordingReaderServices::Slot(int pane) const {
+    const int slot = pane < 0 ? currentPane : pane;
+    if (slot < 0 || slot >= static_cast<int>(paneDocuments.size())) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(slot);
+}
+
+std::optional<PaneDocumentFacts> RecordingReaderServices::PaneDocument(int pane) const {
+    const auto slot = Slot(pane);
+    return slot ? paneDocuments[*slot] : std::nullopt;
+}
+
+std::optional<PanePlace> RecordingReaderServices::PaneVerse(int pane) {
+    const auto slot = Slot(pane);
+    return slot ? paneVerses[*slot] : std::nullopt;
+}
+
+std::optional<PanePlace> RecordingReaderServices::NoteLocation(int pane) {
+    const auto slot = Slot(pane);
+    return slot ? noteLocations[*slot] : std::nullopt;
+}
+
+std::string RecordingReaderServices::FormatLocation(int, const PanePlace& place) {
+    return "@" + std::to_string(place.book) + "." + std::to_string(place.chapter) + "." +
+           std::to_string(place.verse) + "." + std::to_string(place.fourth);
+}
+
+void RecordingReaderServices::ResetPaneContent(bool all) { paneContentResets.push_back(all); }
+
+int RecordingReaderServices::CountNoteMarkersBefore(std::uint16_t, std::uint16_t offset, int) {
+    int count = 0;
+    for (const std::uint16_t marker : noteMarkers) {
+        count += marker < offset ? 1 : 0;
+    }
+    return count;
+}
+
+void RecordingReaderServices::GoToVerse(std::uint16_t book, std::uint16_t chapter,
+                                        std::uint16_t verse) {
+    versesShown.push_back(PanePlace{book, chapter, verse, 0});
+}
+
+void RecordingReaderServices::GoToRecordOffset(std::uint16_t record, std::uint16_t offset,
+                                               int pane) {
+    recordsShown.push_back(RecordVisit{record, offset, pane});
+}
+
 }  // namespace kel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,27 @@ public:
     std::optional<ScriptPosition> CurrentScript() const override { return script; }
     bool ScriptSuppressesMessages() const override { return scriptSuppresses; }
     bool LookupQuiet() const override { return lookupQuiet; }
+
+    // Pane -1 is currentPane; slots outside 0 to 5 have nothing.
+    std::optional<PaneDocumentFacts> PaneDocument(int pane) const override;
+    std::optional<PanePlace> PaneVerse(int pane) override;
+    std::optional<PanePlace> NoteLocation(int pane) override;
+    // "@B.C.V.F" of the four numbers.
+    std::string FormatLocation(int pane, const PanePlace& place) override;
+    void ResetPaneContent(bool all) override;
+    // The markers of noteMarkers (plain offsets, any record) that lie before the offset.
+    int CountNoteMarkersBefore(std::uint16_t record, std::uint16_t offset, int pane) override;
+    bool SupportNotesIndicator() const override { return supportNotesIndicator; }
+    std::uint16_t DisplayHighlighting() const override { return displayHighlighting; }
+    std::uint16_t HighlightColorIndex() const override { return highlightColorIndex; }
+    void SetHighlightColorIndex(std::uint16_t code) override { highlightColorIndex = code; }
+    std::uint32_t UserFileMode() const override { return userFileMode; }
+    void SetUserFileMode(std::uint32_t mode) override { userFileMode = mode; }
+    std::string SelectedFilePath() const override { return selectedFilePath; }
+    void SetSelectedFilePath(std::string_view path) override { selectedFilePath = path; }
+    void GoToVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) override;
+    void GoToRecordOffset(std::uint16_t record, std::uint16_t offset, int pane) override;
+
     std::vector<PaneFileCategory> PaneFileCategories() const override { return paneFiles; }
     // The engine's rule over tabRules, in order.
     DocumentRef* FindTabForCategory(std::uint32_t category) override;
@@ -68,6 +90,26 @@ public:
     std::optional<ScriptPosition> script;
     bool scriptSuppresses = false;
     bool lookupQuiet = false;
+
+    struct RecordVisit {
+        std::uint16_t record;
+        std::uint16_t offset;
+        int pane;
+    };
+    std::array<std::optional<PaneDocumentFacts>, 6> paneDocuments;
+    int currentPane = 0;
+    std::array<std::optional<PanePlace>, 6> paneVerses;
+    std::array<std::optional<PanePlace>, 6> noteLocations;
+    std::vector<bool> paneContentResets;  // the all flag of each ResetPaneContent
+    std::vector<std::uint16_t> noteMarkers;
+    bool supportNotesIndicator = false;
+    std::uint16_t displayHighlighting = kDefaultDisplayHighlighting;
+    std::uint16_t highlightColorIndex = kDefaultHighlightColorIndex;
+    std::uint32_t userFileMode = 0;
+    std::string selectedFilePath;
+    std::vector<PanePlace> versesShown;  // fourth 0
+    std::vector<RecordVisit> recordsShown;
+
     std::vector<PaneFileCategory> paneFiles;
     std::vector<DocumentRef*> tabRules;  // not owned
     std::string homeScreenFile;
@@ -84,6 +126,9 @@ public:
     std::vector<std::pair<std::uint16_t, std::string>> decorated;
 
 private:
+    // The slot of pane -1 or 0 to 5; none outside.
+    std::optional<std::size_t> Slot(int pane) const;
+
     ReaderServices* previous_;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_file.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_category.h"
@@ -424,6 +425,84 @@ TEST_F(PdbFileTest, AFailedChangeLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(db.RecordCount(), 4u);
     EXPECT_EQ(AsString(*db.ReadRecord(0, 0)), "one");
     EXPECT_FALSE(std::filesystem::exists(root.HostPath("db.pdb.tmp")));
+}
+
+// ---- updates ----
+
+TEST_F(PdbFileTest, AnUpdateReachesTheFileWholeWhenCommitted) {
+    const std::string image = Image({"one", "two"});
+    // What the same changes make of the file when made directly.
+    PdbFile direct;
+    OpenImage(direct, image);
+    ASSERT_EQ(direct.AddRecord(AsBytes("three")), 2);
+    ASSERT_TRUE(direct.ReplaceRecord(AsBytes("a longer two"), 1));
+    ASSERT_TRUE(direct.WriteRecord(AsBytes("ONE"), 0));
+    direct.SetBackupBit();
+    direct.Close();
+    const std::string expected = File();
+
+    // A database opened for reading is updated through a working copy beside it.
+    PdbFile db;
+    OpenImage(db, image, PdbMode::kRead);
+    ASSERT_TRUE(db.BeginUpdate());
+    EXPECT_TRUE(db.Updating());
+    EXPECT_FALSE(db.BeginUpdate());
+    ASSERT_EQ(db.AddRecord(AsBytes("three")), 2);
+    ASSERT_TRUE(db.ReplaceRecord(AsBytes("a longer two"), 1));
+    ASSERT_TRUE(db.WriteRecord(AsBytes("ONE"), 0));
+    db.SetBackupBit();
+    EXPECT_EQ(File(), image);
+    EXPECT_EQ(AsString(*db.ReadRecord(0, 1)), "a longer two");
+    ASSERT_TRUE(db.CommitUpdate());
+    EXPECT_FALSE(db.Updating());
+    EXPECT_EQ(ToHex(File()), ToHex(expected));
+    EXPECT_FALSE(std::filesystem::exists(root.HostPath("db.pdb.new")));
+    // Still open, in the mode it was opened in.
+    EXPECT_EQ(AsString(*db.ReadRecord(0, 2)), "three");
+    EXPECT_EQ(db.AddRecord(AsBytes("x")), -1);
+    EXPECT_FALSE(db.CommitUpdate());
+}
+
+TEST_F(PdbFileTest, AnUpdateNotCommittedLeavesTheFile) {
+    const std::string image = Image({"one", "two"});
+    PdbFile db;
+    OpenImage(db, image);
+    ASSERT_TRUE(db.BeginUpdate());
+    ASSERT_TRUE(db.DeleteRecord(0));
+    ASSERT_TRUE(db.WriteRecord(AsBytes("T"), 0));
+    db.Close();
+    EXPECT_EQ(File(), image);
+    EXPECT_FALSE(std::filesystem::exists(root.HostPath("db.pdb.new")));
+
+    // A commit whose rename fails closes the object and leaves the file.
+    ASSERT_TRUE(db.Open("\\db.pdb", PdbMode::kReadWrite));
+    ASSERT_TRUE(db.BeginUpdate());
+    ASSERT_TRUE(db.WriteRecord(AsBytes("T"), 1));
+    platform::SetFileFault(3, false);  // header write, flush, rename
+    EXPECT_FALSE(db.CommitUpdate());
+    platform::ClearFileFault();
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(File(), image);
+    EXPECT_FALSE(std::filesystem::exists(root.HostPath("db.pdb.new")));
+}
+
+TEST_F(PdbFileTest, ANewDatabaseAppearsOnlyWithItsCommit) {
+    const std::string image = Image({"one"});
+    PdbFile db;
+    ASSERT_TRUE(db.BeginUpdateOfNewDatabase("\\new.pdb", AsBytes(image)));
+    ASSERT_EQ(db.AddRecord(AsBytes("two")), 1);
+    EXPECT_EQ(db.GetPath(), "\\new.pdb");
+    db.Close();
+    EXPECT_FALSE(std::filesystem::exists(root.HostPath("new.pdb")));
+    EXPECT_FALSE(std::filesystem::exists(root.HostPath("new.pdb.new")));
+
+    ASSERT_TRUE(db.BeginUpdateOfNewDatabase("\\new.pdb", AsBytes(image)));
+    ASSERT_EQ(db.AddRecord(AsBytes("two")), 1);
+    ASSERT_TRUE(db.CommitUpdate());
+    db.Close();
+    EXPECT_EQ(ToHex(root.ReadFile("new.pdb")), ToHex(Image({"one", "two"})));
+    EXPECT_FALSE(db.BeginUpdateOfNewDatabase("\\bad.pdb", AsBytes("not a database")));
+    EXPECT_FALSE(std::filesystem::exists(root.HostPath("bad.pdb.new")));
 }
 
 TEST_F(PdbFileTest, DeleteFileClosesAndRemoves) {

@@ -1,8 +1,26 @@
 #include "tools/module_builder/command_line.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace kel::builder {
+namespace {
+
+std::vector<Verb>& Registry() {
+    static std::vector<Verb> verbs;
+    return verbs;
+}
+
+}  // namespace
+
+VerbRegistration::VerbRegistration(Verb verb) { Registry().push_back(verb); }
+
+std::vector<Verb> RegisteredVerbs() {
+    std::vector<Verb> verbs = Registry();
+    std::sort(verbs.begin(), verbs.end(),
+              [](const Verb& a, const Verb& b) { return a.name < b.name; });
+    return verbs;
+}
 
 int Fail(std::string_view program, std::string_view message) {
     std::cerr << program << ": " << message << '\n';

@@ -16,6 +16,14 @@ struct Verb {
     int (*run)(Args args);
 };
 
+// Each verb file of a program registers its verbs with a static VerbRegistration; a program
+// links only its own verb files, so the registry holds that program's verbs.
+struct VerbRegistration {
+    explicit VerbRegistration(Verb verb);
+};
+// The registered verbs, in name order.
+std::vector<Verb> RegisteredVerbs();
+
 // Writes "PROGRAM: message" to standard error; returns the exit status 1.
 int Fail(std::string_view program, std::string_view message);
 

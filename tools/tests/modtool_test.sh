@@ -67,6 +67,103 @@ if [ "$actual" != "$expected" ]; then
   exit 1
 fi
 
+# Morphology codes spelled out (the Hebrew description ends with a blank).
+expected='noun:  masculine, singular, nominative
+verb:  third, singular, aorist, active, indicative
+Verb, qal perfect 3rd Person masculine, singular, 
+Article with inseparable prep'
+actual=$("$modtool" morph greek "N MSN"; "$modtool" morph greek "V 3SAAI";
+         "$modtool" morph hebrew vqp3ms; "$modtool" morph hebrew "Pp+Pa")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+[ "$("$modtool" morph hebrew x)" = "" ]
+if "$modtool" morph latin "N MSN" 2>"$dir/err"; then exit 1; fi
+grep -q '^modtool: morph takes greek or hebrew and one CODE$' "$dir/err"
+
+# Pictures: modbuild makes a JPEG and a BMP and stores them across records; modtool decodes them
+# as the text view does and writes PNGs.
+export QT_QPA_PLATFORM=offscreen
+"$modbuild" jpeg --out "$dir/photo.jpg" --width 100 --height 60
+"$modbuild" bmp --out "$dir/icon.bmp" --width 5 --height 3 --bits 4 --top-down
+"$modbuild" pdb --out "$dir/Pictures.pdb" --type TEXT --creator BIBK --record-size 300 \
+  "$dir/r0" --picture "$dir/photo.jpg" --picture "$dir/icon.bmp"
+last=$("$modtool" pdb "$dir/Pictures.pdb" | grep -c '^record ')
+bmp_record=$((last - 1))
+for reduce in 1 2 4 8; do
+  expected="width $(((100 + reduce - 1) / reduce)) height $(((60 + reduce - 1) / reduce))"
+  actual=$("$modtool" picture "$dir/Pictures.pdb" 1 --reduce "$reduce" "$dir/photo$reduce.png")
+  [ "$actual" = "$expected" ] || { echo "reduce $reduce: $actual, not $expected"; exit 1; }
+  [ "$(head -c 8 "$dir/photo$reduce.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]
+done
+[ "$("$modtool" picture "$dir/Pictures.pdb" "$bmp_record" "$dir/icon.png")" = 'width 5 height 3' ]
+if "$modtool" picture "$dir/Pictures.pdb" 0 "$dir/none.png" 2>"$dir/err"; then exit 1; fi
+grep -q '^modtool: no picture at record 0 of ' "$dir/err"
+[ ! -e "$dir/none.png" ]
+if "$modtool" picture "$dir/Pictures.pdb" 1 --reduce 3 "$dir/x.png" 2>/dev/null; then exit 1; fi
+if "$modbuild" bmp --out "$dir/x.bmp" --width 5 --height 3 --bits 16 2>/dev/null; then exit 1; fi
+echo pictures ok
+
+# A notes database of the Bible layout: a note on Genesis 1:1, a deleted one on Genesis 1:2 and a
+# highlight run in Exodus 1:2 (the entries written as the reader stores them).
+printf '\xBB\xBB\xBB\x00\x15\x00\x2E\x00\x01\x00\x00\x00\x00\x00\x00\x00' >"$dir/n0"
+printf '.' >"$dir/dot"
+printf '\x01\x00\x00\x00\x00\x00\x06\xE3\x01\x00\x02\x00\x00\x00\x00\x00\x06\xE4\x02\x00' >"$dir/gen1"
+printf '\x02\x0A\x00\x00\x00\x03\x00\x00\x01\x00\x02\x14\x00\x00\x00\x00\x00\x00\x01\x00' >"$dir/exo1"
+printf 'In the beginning\x00' >"$dir/t1"
+printf '   \x00' >"$dir/t2"
+records=("$dir/n0")
+for i in $(seq 1 1762); do
+  case $i in
+    7) records+=("$dir/gen1") ;;
+    61) records+=("$dir/exo1") ;;
+    *) records+=("$dir/dot") ;;
+  esac
+done
+records+=("$dir/t1" "$dir/t2")
+"$modbuild" pdb --out "$dir/note_Kelvorander.pdb" --type DATA --creator BIBB "${records[@]}"
+expected='kind: 1
+value: 0
+records: 1765
+note Gen 1:1 sub 0: In the beginning
+deleted note Gen 1:2 sub 0
+mark Exo 1:2 offset 10 colour 3 Yellow
+mark Exo 1:2 offset 20 colour 0'
+actual=$("$modtool" notes "$dir/note_Kelvorander.pdb")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+# An e-book's notes: places are records and keys.
+printf '\x01\x05\x00\x00\x00\x00\x00\x03\x01\x00' >"$dir/e1"
+"$modbuild" pdb --out "$dir/Tale-Notes.pdb" --type DATA --creator BIBB "$dir/n0" "$dir/dot" "$dir/e1" "$dir/t1"
+"$modtool" notes --module "$dir/Tale-Notes.pdb" | grep -qx 'note record 2 key 261: In the beginning'
+if "$modtool" notes "$dir/Sample.pdb" 2>"$dir/err"; then exit 1; fi
+grep -q '^modtool: .* is no user database$' "$dir/err"
+
+# Bookmark files: the layout of today, the older one, and an e-book's own file.
+printf '\xBB\xBB\xBB\x00\x15\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00' >"$dir/b0"
+printf '\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x2B\x03\x10\x00\x00\x00\x00\x00' >"$dir/b1"
+printf '  ' >"$dir/blank"
+"$modbuild" pdb --out "$dir/bkm_Mine.pdb" --type DATA --creator BIBK "$dir/b0" "$dir/b1" "$dir/blank" "$dir/blank"
+expected='kind: 3
+value: 0
+layout: 8-byte entries
+bookmark Gen 1:1 (1 1 1 0)
+bookmark Jn 3:16 (43 3 16 0)'
+actual=$("$modtool" bookmarks "$dir/bkm_Mine.pdb")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+printf '  \x00\x00\x01\x01\x01\x00\x00\x00\x00\x00' >"$dir/old1"
+"$modbuild" pdb --out "$dir/bkm_Old.pdb" --type DATA --creator BIBK "$dir/b0" "$dir/old1" "$dir/blank" "$dir/blank"
+"$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'layout: 12-byte entries (older)'
+"$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'bookmark Gen 1:1 (1 1 1 0)'
+"$modtool" bookmarks --module "$dir/bkm_Mine.pdb" | grep -qx 'bookmark record 257 offset 256 (1 1 1 0)'
+echo ok
+
 # A Bible from a verse table: verses, a chapter and a decoded record.
 printf '# book, chapter, verse, text\nGenesis\t1\t1\tIn the beginning.\n1\t1\t2\tThe earth was “formless”.\nJohn\t3\t16\tFor God so loved.\nJohn\t3\t17\tFor God didn’t send.\r\nI John\t1\t1\tThat which was.\nBaruch\t1\t1\tLeft out.\n' >"$dir/bible.tsv"
 "$modbuild" bible --in "$dir/bible.tsv" --out "$dir/Bible.pdb" --name "Test Bible" 2>"$dir/err"

@@ -1,0 +1,50 @@
+#include "content/note_index_entry.h"
+
+#include <algorithm>
+
+namespace kel {
+
+void NoteIndexEntry::SetKey(std::uint16_t key) {
+    verse = static_cast<std::uint8_t>(key >> 8);
+    second = static_cast<std::uint8_t>(key);
+}
+
+NoteIndexEntry NoteIndexEntry::Read(ByteReader& in) {
+    NoteIndexEntry e;
+    e.verse = in.U8();
+    e.second = in.U8();
+    e.byte2 = in.U8();
+    e.bytes3to4 = in.U16();
+    e.code = in.U8();
+    e.textRecord = in.U16();
+    e.state = in.U8();
+    e.byte9 = in.U8();
+    return e;
+}
+
+void NoteIndexEntry::Write(ByteWriter& out) const {
+    out.U8(verse).U8(second).U8(byte2).U16(bytes3to4).U8(code).U16(textRecord).U8(state).U8(byte9);
+}
+
+std::vector<NoteIndexEntry> NoteIndexEntry::ReadList(ByteSpan record) {
+    const std::size_t count = std::min(record.size() / kSize, kMaxEntries);
+    std::vector<NoteIndexEntry> entries;
+    entries.reserve(count);
+    ByteReader in(record);
+    for (std::size_t i = 0; i < count; ++i) {
+        entries.push_back(Read(in));
+    }
+    return entries;
+}
+
+std::vector<std::uint8_t> NoteIndexEntry::ListBytes(const std::vector<NoteIndexEntry>& entries) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(entries.size() * kSize);
+    ByteWriter out(bytes);
+    for (const NoteIndexEntry& e : entries) {
+        e.Write(out);
+    }
+    return bytes;
+}
+
+}  // namespace kel

@@ -1,0 +1,38 @@
+// Pictures stored in module records. A picture's first record starts with the total length of
+// the picture's data as a big-endian u32, followed by the first part of the data; the data goes
+// on in the records that follow, each holding data only, until the total is reached. The records
+// are read through read slot 0 of the module's container.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "store/pdb_file.h"
+
+namespace kel {
+
+// The 4-byte total length in front of the data.
+inline constexpr std::size_t kPictureLengthSize = 4;
+// The largest picture whose records are read: 8 MiB of stored data (a handheld's pictures are a
+// small fraction of that). A larger total is refused rather than joined.
+inline constexpr std::uint32_t kMaxPictureBytes = 8u * 1024 * 1024;
+// The most pixels a decoded picture may have (4096 x 4096 at its reduction): about 50 MB of
+// bitmap. Larger pictures give no bitmap.
+inline constexpr std::uint64_t kMaxPicturePixels = 4096u * 4096u;
+// The read slot the pictures are read through.
+inline constexpr int kPictureSlot = 0;
+
+// The total length of the picture that starts at record first, when the records can hold it:
+// the first record holds the 4-byte length, the total is neither 0 nor above kMaxPictureBytes,
+// and the first record's data and the records after it, each no longer than a read slot takes,
+// reach the total before the database ends. Nullopt otherwise. Uses read slot 0 and releases it.
+std::optional<std::uint32_t> CheckPictureRecords(PdbFile& document, std::uint32_t first);
+
+// The picture's data joined from its records, exactly total bytes long (never anything past the
+// total); nullopt when CheckPictureRecords refuses the picture or a record cannot be read. Uses
+// read slot 0 and releases it.
+std::optional<std::vector<std::uint8_t>> JoinPictureRecords(PdbFile& document, std::uint32_t first);
+
+}  // namespace kel

@@ -1,0 +1,117 @@
+// A device root with the data folder, recording reader services and message boxes, and the
+// program's string table, for the tests of the user's databases.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device_file.h"
+#include "platform/string_table.h"
+#include "platform/testing/recording_message_box_host.h"
+#include "platform/testing/temp_device_root.h"
+#include "store/byte_io.h"
+#include "store/module_folder_list.h"
+#include "store/module_path_list.h"
+#include "store/pdb_file.h"
+#include "store/program_string_table.h"
+#include "store/testing/recording_reader_services.h"
+
+namespace kel {
+
+inline constexpr std::string_view kDataFolder = "\\My Documents\\Bible\\";
+
+// Bytes written as hex pairs, blanks ignored: "BB BB BB 00".
+inline std::string Hex(std::string_view text) {
+    std::string out;
+    int high = -1;
+    for (const char c : text) {
+        int v = -1;
+        if (c >= '0' && c <= '9') {
+            v = c - '0';
+        } else if (c >= 'A' && c <= 'F') {
+            v = c - 'A' + 10;
+        }
+        if (v < 0) {
+            continue;
+        }
+        if (high < 0) {
+            high = v;
+        } else {
+            out += static_cast<char>(high * 16 + v);
+            high = -1;
+        }
+    }
+    return out;
+}
+
+inline std::string AsString(ByteSpan bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+inline ByteSpan AsBytes(std::string_view text) {
+    return ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+class UserDatabaseTest : public ::testing::Test {
+protected:
+    UserDatabaseTest() {
+        ModuleFolderList::Instance().Clear();
+        ModulePathList::Instance().Clear();
+        root.MakeFolder("My Documents/Bible");
+        platform::SetStringTable(&ProgramStringTable());
+    }
+    ~UserDatabaseTest() override {
+        platform::ClearFileFault();
+        platform::SetStringTable(nullptr);
+        ModuleFolderList::Instance().Clear();
+        ModulePathList::Instance().Clear();
+    }
+
+    // The bytes of a file at a device path; none when it is missing.
+    static std::optional<std::string> FileBytes(std::string_view devicePath) {
+        if (!platform::FileExists(devicePath)) {
+            return std::nullopt;
+        }
+        return platform::ReadFilePrefix(devicePath, 1 << 24);
+    }
+    // Puts the bytes back at the path, or removes the file for none.
+    static void RestoreFile(std::string_view devicePath, const std::optional<std::string>& bytes) {
+        if (!bytes) {
+            platform::DeleteDeviceFile(devicePath);
+            return;
+        }
+        platform::File file = platform::File::Create(devicePath);
+        ASSERT_TRUE(file.WriteAt(0, AsBytes(*bytes)));
+    }
+    // Record i of a database file, read afresh.
+    static std::optional<std::string> RecordOf(std::string_view devicePath, std::uint32_t i) {
+        PdbFile db;
+        if (!db.Open(devicePath, PdbMode::kRead)) {
+            return std::nullopt;
+        }
+        const auto bytes = db.ReadRecord(0, i);
+        return bytes ? std::optional<std::string>(AsString(*bytes)) : std::nullopt;
+    }
+    static std::uint32_t RecordCountOf(std::string_view devicePath) {
+        PdbFile db;
+        return db.Open(devicePath, PdbMode::kRead) ? db.RecordCount() : 0;
+    }
+
+    // Pane 0 shows a module (paged: an e-book whose positions are records).
+    void ShowModule(std::string_view fileName, bool paged = false, std::uint32_t records = 0,
+                    std::uint32_t value = 0, int pane = 0) {
+        services.paneDocuments[static_cast<std::size_t>(pane)] =
+            PaneDocumentFacts{std::string(fileName), paged, records, value};
+    }
+
+    platform::TempDeviceRoot root;
+    RecordingReaderServices services;
+    platform::RecordingMessageBoxHost boxes;
+};
+
+}  // namespace kel

@@ -1,0 +1,31 @@
+// What the verbs of modbuild share: error reporting and the parsing of option values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/module_builder/command_line.h"
+
+namespace kel::modbuild {
+
+using builder::Args;
+using builder::Verb;
+using builder::VerbRegistration;
+
+// "modbuild: message" on standard error; the exit status 1.
+int Fail(std::string_view message);
+
+// A type or creator code: exactly four characters.
+std::optional<std::uint32_t> FourChars(std::string_view text);
+// A number option: decimal, or hexadecimal after "0x"; nullopt when not a number up to max.
+std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t max);
+// A whole decimal number from min to max.
+std::optional<int> Number(std::string_view text, int min, int max);
+// The bytes of a host file, or nullopt when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::string& path);
+bool WriteHostFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace kel::modbuild

@@ -1,0 +1,102 @@
+// modtool picture FILE RECORD [--reduce 1|2|4|8] OUT.png
+//     decodes the picture whose first record is RECORD (a BMP when its data starts with "BM",
+//     else a JPEG, at 1/reduction of its size, default 1) as the text view does, writes it to
+//     OUT.png and prints "width W height H".
+#include <QImage>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/embedded_image_table.h"
+#include "content/picture_records.h"
+#include "store/pdb_file.h"
+#include "tools/modtool/modtool.h"
+
+namespace kel::modtool {
+namespace {
+
+// A whole decimal number of at most max.
+std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t max) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return value <= max ? std::optional<std::uint32_t>(value) : std::nullopt;
+}
+
+int RunPicture(Args args) {
+    std::vector<std::string> plain;
+    int reduction = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--reduce") {
+            const auto r = i + 1 < args.size() ? Number(args[i + 1], 8) : std::nullopt;
+            if (!r || (*r != 1 && *r != 2 && *r != 4 && *r != 8)) {
+                return Fail("--reduce takes 1, 2, 4 or 8");
+            }
+            reduction = static_cast<int>(*r);
+            ++i;
+        } else {
+            plain.push_back(args[i]);
+        }
+    }
+    if (plain.size() != 3) {
+        return Fail("picture takes FILE RECORD [--reduce 1|2|4|8] OUT.png");
+    }
+    const auto record = Number(plain[1], kPdbMaxRecords - 1);
+    if (!record) {
+        return Fail("RECORD is a record number from 0 to 65534");
+    }
+    PdbFile db;
+    if (!db.Open(DevicePathOf(plain[0]), PdbMode::kRead)) {
+        return Fail("cannot open " + plain[0] + " as a Palm database");
+    }
+    // The picture tag says which format the records hold; here the data itself tells.
+    const auto first = db.ReadRecord(kPictureSlot, *record);
+    const bool bmp = first && first->size() >= kPictureLengthSize + 2 &&
+                     (*first)[kPictureLengthSize] == 'B' && (*first)[kPictureLengthSize + 1] == 'M';
+    db.ReleaseRecord(kPictureSlot);
+
+    EmbeddedImageTable table;
+    table.FindOrAdd(&db, static_cast<std::uint16_t>(*record), 0, 0);
+    table.Current()->format = bmp ? kBmpImageFormat : kJpegImageFormat;
+    table.SetReduction(reduction);
+    const DibBitmap* bitmap = table.DecodeCurrentImage();
+    if (bitmap == nullptr) {
+        return Fail("no picture at record " + plain[1] + " of " + plain[0]);
+    }
+    QImage image(bitmap->Width(), bitmap->Height(), QImage::Format_RGB888);
+    for (int y = 0; y < bitmap->Height(); ++y) {
+        // Stored rows run bottom-up in blue, green, red order.
+        const ByteSpan in = bitmap->StoredRow(bitmap->Height() - 1 - y);
+        uchar* out = image.scanLine(y);
+        for (int x = 0; x < bitmap->Width(); ++x) {
+            const auto at = static_cast<std::size_t>(x) * DibBitmap::kBytesPerPixel;
+            out[at] = in[at + 2];
+            out[at + 1] = in[at + 1];
+            out[at + 2] = in[at];
+        }
+    }
+    if (!image.save(QString::fromStdString(plain[2]), "PNG")) {
+        return Fail("cannot write " + plain[2]);
+    }
+    std::cout << "width " << table.Width() << " height " << table.Height() << '\n';
+    return 0;
+}
+
+const VerbRegistration kRegistration({"picture", "picture FILE RECORD [--reduce 1|2|4|8] OUT.png",
+                                      RunPicture});
+
+}  // namespace
+}  // namespace kel::modtool
