@@ -38,55 +38,56 @@ void ReadText(ModuleDocument& doc, FuzzedDataProvider& input) {
         std::vector<char> buffer(input.ConsumeIntegralInRange<std::size_t>(1, 600));
         std::size_t length = 0;
         switch (input.ConsumeIntegralInRange(0, 6)) {
-        case 0:
-            doc.SetReference(input.ConsumeIntegralInRange<std::uint16_t>(0, 90),
-                             input.ConsumeIntegralInRange<std::uint16_t>(0, 160),
-                             input.ConsumeIntegralInRange<std::uint16_t>(0, 210));
-            break;
-        case 1:
-        case 2: {
-            const bool read = doc.ReadText(input.PickValueInArray(kModes), buffer, length);
-            CheckText(buffer, length);
-            if (read && buffer.size() >= 3 && length + 1 > buffer.size()) {
-                std::abort();
-            }
-            break;
-        }
-        case 3: {
-            doc.LoadVerseRecord(input.ConsumeIntegral<std::uint16_t>());
-            const std::ptrdiff_t n = doc.ReadOneVerse(buffer);
-            if (n > 0 && static_cast<std::size_t>(n) > buffer.size()) {
-                std::abort();
-            }
-            break;
-        }
-        case 4: {
-            char c = 0;
-            int boundary = 0;
-            const int steps = input.ConsumeIntegralInRange(0, 400);
-            const bool back = input.ConsumeBool();
-            for (int i = 0; i < steps; ++i) {
-                if (back ? !doc.StepStreamBack(c, boundary) : !doc.StepStreamForward(c, boundary)) {
-                    break;
+            case 0:
+                doc.SetReference(input.ConsumeIntegralInRange<std::uint16_t>(0, 90),
+                                 input.ConsumeIntegralInRange<std::uint16_t>(0, 160),
+                                 input.ConsumeIntegralInRange<std::uint16_t>(0, 210));
+                break;
+            case 1:
+            case 2: {
+                const bool read = doc.ReadText(input.PickValueInArray(kModes), buffer, length);
+                CheckText(buffer, length);
+                if (read && buffer.size() >= 3 && length + 1 > buffer.size()) {
+                    std::abort();
                 }
+                break;
             }
-            doc.PeekStreamChar(c, boundary);
-            break;
-        }
-        case 5:
-            doc.SeekVerse(input.ConsumeIntegralInRange<std::uint16_t>(0, 90),
-                          input.ConsumeIntegralInRange<std::uint16_t>(0, 160),
-                          input.ConsumeIntegralInRange<std::uint16_t>(0, 210));
-            break;
-        default: {
-            bool overflow = false;
-            const std::uint16_t record = input.ConsumeIntegralInRange<std::uint16_t>(0, 12);
-            doc.ReadEBookRecord(record, buffer, length, input.ConsumeBool(), overflow);
-            if (length > buffer.size()) {
-                std::abort();
+            case 3: {
+                doc.LoadVerseRecord(input.ConsumeIntegral<std::uint16_t>());
+                const std::ptrdiff_t n = doc.ReadOneVerse(buffer);
+                if (n > 0 && static_cast<std::size_t>(n) > buffer.size()) {
+                    std::abort();
+                }
+                break;
             }
-            break;
-        }
+            case 4: {
+                char c = 0;
+                int boundary = 0;
+                const int steps = input.ConsumeIntegralInRange(0, 400);
+                const bool back = input.ConsumeBool();
+                for (int i = 0; i < steps; ++i) {
+                    if (back ? !doc.StepStreamBack(c, boundary)
+                             : !doc.StepStreamForward(c, boundary)) {
+                        break;
+                    }
+                }
+                doc.PeekStreamChar(c, boundary);
+                break;
+            }
+            case 5:
+                doc.SeekVerse(input.ConsumeIntegralInRange<std::uint16_t>(0, 90),
+                              input.ConsumeIntegralInRange<std::uint16_t>(0, 160),
+                              input.ConsumeIntegralInRange<std::uint16_t>(0, 210));
+                break;
+            default: {
+                bool overflow = false;
+                const std::uint16_t record = input.ConsumeIntegralInRange<std::uint16_t>(0, 12);
+                doc.ReadEBookRecord(record, buffer, length, input.ConsumeBool(), overflow);
+                if (length > buffer.size()) {
+                    std::abort();
+                }
+                break;
+            }
         }
     }
     doc.EndedAtLineBreak();
@@ -96,7 +97,8 @@ void ReadText(ModuleDocument& doc, FuzzedDataProvider& input) {
 std::string WriteModule(FuzzedDataProvider& input) {
     builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("KB00"));
     if (input.ConsumeBool()) {
-        pdb.AddRecord(input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, 900)));
+        pdb.AddRecord(
+            input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, 900)));
     } else {
         builder::ModuleHeaderBuilder header;
         static constexpr std::uint16_t kVersions[] = {11, 10, 9, 8};
@@ -117,7 +119,8 @@ std::string WriteModule(FuzzedDataProvider& input) {
         }
         header.chapterTable = table;
         if (input.ConsumeBool()) {
-            header.chapterList = input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, 64));
+            header.chapterList =
+                input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, 64));
         }
         if (input.ConsumeBool()) {
             header.bookTable = builder::BookTableOf({1, 2, 3}, 3);
@@ -132,7 +135,8 @@ std::string WriteModule(FuzzedDataProvider& input) {
     const int records = input.ConsumeIntegralInRange(1, 10);
     for (int i = 0; i < records; ++i) {
         if (input.ConsumeBool()) {
-            pdb.AddRecord(input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange<std::size_t>(0, 300)));
+            pdb.AddRecord(input.ConsumeBytes<std::uint8_t>(
+                input.ConsumeIntegralInRange<std::size_t>(0, 300)));
         } else {
             pdb.AddRecord(builder::DeflateRecord(input.ConsumeRandomLengthString(2000)));
         }

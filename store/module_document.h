@@ -196,12 +196,12 @@ public:
     // capacity, terminating NUL included: every text written is NUL-terminated within them.
 
     // Reading modes of ReadText (any mode not listed reads as kReadCurrentVerse).
-    static constexpr int kReadCurrentVerse = 0;    // the current reference's verse line
-    static constexpr int kReadNextVerse = 1;       // the next verse line of the stream
-    static constexpr int kReadPreviousVerse = 3;   // the verse line before the current reference
-    static constexpr int kReadKeptRest = 4;        // the earlier part kept by a backward read
-    static constexpr int kReadBeforeSecond = 5;    // the verse line before the second reference
-    static constexpr int kSearchListHits = 6;      // word-compressed searches
+    static constexpr int kReadCurrentVerse = 0;   // the current reference's verse line
+    static constexpr int kReadNextVerse = 1;      // the next verse line of the stream
+    static constexpr int kReadPreviousVerse = 3;  // the verse line before the current reference
+    static constexpr int kReadKeptRest = 4;       // the earlier part kept by a backward read
+    static constexpr int kReadBeforeSecond = 5;   // the verse line before the second reference
+    static constexpr int kSearchListHits = 6;     // word-compressed searches
     static constexpr int kSearchFirstHit = 7;
     static constexpr int kSearchNextHit = 8;
     static constexpr int kReadFollowingVerse = 10;  // the verse line after the current verse

@@ -23,7 +23,8 @@ constexpr std::string_view kCannotInflateText =
     "Cannot read this database version [e0016] - (possible bad download or install).";
 constexpr std::string_view kCannotLocateText = "cannot locate reference [e0041] ";
 constexpr std::string_view kEBookTooSmallText = "eBook buffer too small [e0046]: ";
-constexpr std::string_view kEBookUnreadableText = "Cannot read eBook file [e0047]: or old database ";
+constexpr std::string_view kEBookUnreadableText =
+    "Cannot read eBook file [e0047]: or old database ";
 constexpr std::string_view kEBookWrongCompressionText = "eBook wrong comp type [e0048]: ";
 
 // Text records are read through this slot.
@@ -74,7 +75,7 @@ constexpr int kInflateDataError = -3;
 
 // The formatting tags, sorted for the bisection of IsFormattingTag.
 constexpr std::array<std::string_view, 20> kFormattingTags = {
-    "b", "bc", "c", "ch", "fc", "fg", "fh", "fr", "ft", "h",
+    "b", "bc", "c",  "ch", "fc", "fg", "fh", "fr", "ft", "h",
     "i", "j",  "xa", "xb", "xf", "xg", "xh", "xm", "xn", "xs",
 };
 static_assert(std::is_sorted(kFormattingTags.begin(), kFormattingTags.end()));
@@ -84,7 +85,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TextIn(std::span<const char> buffer) {
-    return buffer.empty() ? std::string_view() : std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    return buffer.empty() ? std::string_view()
+                          : std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
 }
 
 // Writes text cut to the buffer, terminated; gives the length written.
@@ -102,8 +104,7 @@ std::size_t WriteText(std::span<char> buffer, std::string_view text) {
 
 // ---- References -----------------------------------------------------------------------------
 
-void ModuleDocument::SetReference(std::uint16_t book, std::uint16_t chapter,
-                                  std::uint16_t verse) {
+void ModuleDocument::SetReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
     currentBook_ = book;
     currentChapter_ = chapter;
     currentVerse_ = verse;
@@ -139,7 +140,8 @@ void ModuleDocument::SubstituteFontCharacters(std::span<char> text) const {
         }
         for (std::uint16_t pair = 0; pair < count; ++pair) {
             if (ByteReader::U8At(old, kReplacedOffset + pair).value_or(0) == c) {
-                text[i] = static_cast<char>(ByteReader::U8At(old, kReplacementsOffset + pair).value_or(0));
+                text[i] = static_cast<char>(
+                    ByteReader::U8At(old, kReplacementsOffset + pair).value_or(0));
                 break;
             }
         }
@@ -272,8 +274,7 @@ bool ModuleDocument::PeekStreamChar(char& c, int& boundary) {
         if (next < RecordCount() && LoadRecordIntoWindow(static_cast<std::uint16_t>(next))) {
             continue;
         }
-        const bool endsInLineFeed =
-            s.windowLength > 0 && decodeBuffer_[s.windowLength - 1] == '\n';
+        const bool endsInLineFeed = s.windowLength > 0 && decodeBuffer_[s.windowLength - 1] == '\n';
         if (!endsInLineFeed && s.lineFeedRecord != decodedRecord_ &&
             s.windowLength < decodeBuffer_.size()) {
             s.lineFeedRecord = decodedRecord_;
@@ -662,9 +663,8 @@ bool ModuleDocument::SeekVerse(std::uint16_t book, std::uint16_t chapter, std::u
         // The start of the wanted chapter is reached at its heading (a line without a verse) or
         // at the first line of another chapter above its lines. A lower verse seen is then the
         // one to stop before; without one, the verse before the chapter is.
-        const bool chapterStart =
-            !found && ((wantedChapter && lineVerse == 0) ||
-                       (!wantedChapter && inWantedChapter && lineVerse != 0));
+        const bool chapterStart = !found && ((wantedChapter && lineVerse == 0) ||
+                                             (!wantedChapter && inWantedChapter && lineVerse != 0));
         if (chapterStart && lowerSeen != 0) {
             SeekTextRecord(lineStart.record, lineStart.position);
             if (SeekForwardToVerse(book, chapter, lowerSeen)) {
@@ -731,9 +731,8 @@ std::uint16_t ModuleDocument::FindChapterIndex(std::uint16_t book, std::uint16_t
     // the entry of that chapter, or the last entry before it.
     static constexpr std::uint16_t kFirstIndexedChapter = 10;
     const ChapterTable& table = header_.chapterTable;
-    const auto first = std::find_if(table.begin(), table.end(), [book](const ChapterTableEntry& e) {
-        return e.book == book;
-    });
+    const auto first = std::find_if(table.begin(), table.end(),
+                                    [book](const ChapterTableEntry& e) { return e.book == book; });
     if (book == 0 || first == table.end()) {
         return kNoRecord;
     }
@@ -778,9 +777,8 @@ bool ModuleDocument::ReadVerseText(int mode, std::span<char> buffer, std::size_t
     buffer[0] = '\0';
     const bool backward = mode == kReadPreviousVerse || mode == kReadBeforeSecond;
     const auto seekBefore = [&] {
-        return mode == kReadPreviousVerse
-                   ? SeekVerse(currentBook_, currentChapter_, currentVerse_)
-                   : SeekVerse(secondBook_, secondChapter_, secondVerse_);
+        return mode == kReadPreviousVerse ? SeekVerse(currentBook_, currentChapter_, currentVerse_)
+                                          : SeekVerse(secondBook_, secondChapter_, secondVerse_);
     };
     const auto readBackward = [&] {
         const bool read = ReadVerses(buffer, length) && length >= 1;
@@ -1079,46 +1077,47 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
 
     ReaderServices& services = ReaderServices::Current();
     switch (Compression()) {
-    case ModuleCompression::kZlib: {
-        auto& text = services.Buffers().text;
-        const int result =
-            InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity);
-        if (result != 0) {
-            ReleaseRecord(readSlot_);
-            length = WriteText(buffer, EBookInflateFailureText(result, fileName_));
-            return false;
+        case ModuleCompression::kZlib: {
+            auto& text = services.Buffers().text;
+            const int result =
+                InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity);
+            if (result != 0) {
+                ReleaseRecord(readSlot_);
+                length = WriteText(buffer, EBookInflateFailureText(result, fileName_));
+                return false;
+            }
+            const std::string_view decoded(text.data(), strnlen(text.data(), text.size()));
+            overflow = decoded.size() > room;
+            WriteText(buffer, decoded);
+            break;
         }
-        const std::string_view decoded(text.data(), strnlen(text.data(), text.size()));
-        overflow = decoded.size() > room;
-        WriteText(buffer, decoded);
-        break;
-    }
-    case ModuleCompression::kPlainText:
-        overflow = bytes->size() > room;
-        WriteText(buffer, std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                           bytes->size()));
-        break;
-    case ModuleCompression::kWordIndex: {
-        if (!searchEngine_) {
-            searchEngine_ = services.MakeSearchEngine(*this);
+        case ModuleCompression::kPlainText:
+            overflow = bytes->size() > room;
+            WriteText(buffer, std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                               bytes->size()));
+            break;
+        case ModuleCompression::kWordIndex: {
+            if (!searchEngine_) {
+                searchEngine_ = services.MakeSearchEngine(*this);
+            }
+            std::size_t decoded = 0;
+            const std::uint16_t first = header_.firstTextRecord;
+            const auto textIndex = static_cast<std::uint16_t>(record >= first ? record - first : 0);
+            if (!searchEngine_ ||
+                !searchEngine_->DecodeRecordText(fileName_, 1, buffer, decoded,
+                                                 header_.firstDictionaryRecord, record,
+                                                 textIndex) ||
+                decoded == 0) {
+                buffer[0] = '\0';
+                return false;
+            }
+            buffer[buffer.size() - 1] = '\0';
+            services.DecorateText(*this, buffer, record, marks);
+            break;
         }
-        std::size_t decoded = 0;
-        const std::uint16_t first = header_.firstTextRecord;
-        const auto textIndex = static_cast<std::uint16_t>(record >= first ? record - first : 0);
-        if (!searchEngine_ ||
-            !searchEngine_->DecodeRecordText(fileName_, 1, buffer, decoded,
-                                             header_.firstDictionaryRecord, record, textIndex) ||
-            decoded == 0) {
-            buffer[0] = '\0';
-            return false;
-        }
-        buffer[buffer.size() - 1] = '\0';
-        services.DecorateText(*this, buffer, record, marks);
-        break;
-    }
-    default:
-        WriteText(buffer, std::string(kEBookWrongCompressionText) + fileName_);
-        break;
+        default:
+            WriteText(buffer, std::string(kEBookWrongCompressionText) + fileName_);
+            break;
     }
     buffer[room] = '\0';
     length = TextIn(buffer).size();

@@ -47,8 +47,7 @@ public:
     // the module named; a read writes the verse text (NUL-terminated, within out) and its length.
     // modules lists further modules to search; empty for one module.
     virtual bool ReadOrSearchVerses([[maybe_unused]] std::string_view moduleName,
-                                    [[maybe_unused]] int mode,
-                                    [[maybe_unused]] std::span<char> out,
+                                    [[maybe_unused]] int mode, [[maybe_unused]] std::span<char> out,
                                     [[maybe_unused]] std::size_t& length,
                                     [[maybe_unused]] std::span<const std::string> modules) {
         return false;

@@ -117,9 +117,9 @@ TEST_F(ModuleTextTest, EachModeReadsItsVerseFromAFreshDocument) {
     const Case cases[] = {
         {Doc::kReadCurrentVerse, 1, 1, 2, SmallLine(1, 1, 2)},
         {Doc::kReadCurrentVerse, 2, 1, 1, SmallLine(2, 1, 1)},
-        {Doc::kReadCurrentVerse, 1, 2, 0, SmallLine(1, 2, 1)},   // verse 0 reads verse 1
-        {Doc::kReadCurrentVerse, 1, 1, 9, SmallLine(1, 2, 1)},   // past the chapter: the next
-        {99, 1, 1, 3, SmallLine(1, 1, 3)},                       // unknown modes read as 0
+        {Doc::kReadCurrentVerse, 1, 2, 0, SmallLine(1, 2, 1)},  // verse 0 reads verse 1
+        {Doc::kReadCurrentVerse, 1, 1, 9, SmallLine(1, 2, 1)},  // past the chapter: the next
+        {99, 1, 1, 3, SmallLine(1, 1, 3)},                      // unknown modes read as 0
         {Doc::kReadFollowingVerse, 1, 1, 2, SmallLine(1, 1, 3)},
         {Doc::kReadFollowingVerse, 1, 1, 3, SmallLine(1, 2, 1)},
         {Doc::kReadFollowingVerse, 1, 2, 2, SmallLine(2, 1, 1)},
@@ -158,7 +158,8 @@ TEST_P(ModuleTextRecordSizeTest, ReadsTheWholeTextForwardsAndBackwards) {
     doc.SetReference(1, 1, 1);
     EXPECT_EQ(Read(doc, Doc::kReadCurrentVerse), SmallLine(1, 1, 1));
     for (std::size_t i = 1; i < verses.size(); ++i) {
-        EXPECT_EQ(Read(doc, Doc::kReadNextVerse), SmallLine(verses[i].book, verses[i].chapter, verses[i].verse));
+        EXPECT_EQ(Read(doc, Doc::kReadNextVerse),
+                  SmallLine(verses[i].book, verses[i].chapter, verses[i].verse));
         EXPECT_TRUE(doc.EndedAtLineBreak());
     }
     EXPECT_EQ(Read(doc, Doc::kReadNextVerse), "-");
@@ -210,9 +211,9 @@ TEST_F(ModuleTextTest, TheCurrentReferenceIsMadeValidAndKeptInTheBookList) {
         std::string expected;
     };
     const Case cases[] = {
-        {1, 1, 1, "<v40.1.1>m1.1  "},    // not in the book list: its lowest book
+        {1, 1, 1, "<v40.1.1>m1.1  "},  // not in the book list: its lowest book
         {41, 1, 1, "<v41.1.1>k1.1  "},
-        {0, 5, 5, "<v40.1.1>m1.1  "},    // book 0 is 1:1:1, then the list's lowest book
+        {0, 5, 5, "<v40.1.1>m1.1  "},     // book 0 is 1:1:1, then the list's lowest book
         {41, 200, 3, "<v41.1.1>k1.1  "},  // chapter 200 is chapter 1, verse 1
         {41, 1, 250, "<v41.1.1>k1.1  "},  // verse 250 is verse 1
     };
@@ -335,12 +336,17 @@ TEST_F(ModuleTextTest, ReadOneVerseKeepsTagsWholeAndEndsPiecesEarly) {
         // Blanks before and inside a name are passed over.
         {"< f g >x</fg>\n", 100, {"< f g >x</fg>|"}},
         // A tag larger than the whole buffer is given cut, and reading goes on behind it.
-        {"<a=0123456789012345678901234567890123456789>tail\n", 20,
+        {"<a=0123456789012345678901234567890123456789>tail\n",
+         20,
          {"<a=0123456789012345", "tail|"}},
-        {"<xs=0123456789012345678901234567890123456789>tail\nnext\n", 20,
+        {"<xs=0123456789012345678901234567890123456789>tail\nnext\n",
+         20,
          {"<xs=012345678901234|", "next|"}},
         // Control characters are dropped, a carriage return kept.
-        {std::string("a\x01" "b\rc\n"), 100, {"ab\rc|"}},
+        {std::string("a\x01"
+                     "b\rc\n"),
+         100,
+         {"ab\rc|"}},
         // The last line of the text gets a line feed.
         {"no line feed", 100, {"no line feed|"}},
     };
@@ -458,14 +464,19 @@ TEST_F(ModuleTextTest, OldHeadersSubstituteFontCharacters) {
     // (replacement, original): 0x10 becomes 'Q', 0x11 becomes 'R'; 'A' is outside 14 to 30.
     header.substitutions = {{'Q', 0x10}, {'R', 0x11}, {'Z', 'A'}};
     Doc doc;
-    ASSERT_TRUE(doc.Open(WriteRecords({"<v1.1.1>a\x10" "b\x11" "cA\n"}, false, header)));
+    ASSERT_TRUE(doc.Open(WriteRecords({"<v1.1.1>a\x10"
+                                       "b\x11"
+                                       "cA\n"},
+                                      false, header)));
     doc.SetReference(1, 1, 1);
     EXPECT_EQ(Read(doc, Doc::kReadCurrentVerse), "<v1.1.1>aQbRcA  ");
 
     // Version 11 headers have no substitution.
     header.version = 11;
     doc.Close();
-    ASSERT_TRUE(doc.Open(WriteRecords({"<v1.1.1>a\x10" "b\n"}, false, header)));
+    ASSERT_TRUE(doc.Open(WriteRecords({"<v1.1.1>a\x10"
+                                       "b\n"},
+                                      false, header)));
     doc.SetReference(1, 1, 1);
     EXPECT_EQ(Read(doc, Doc::kReadCurrentVerse), "<v1.1.1>ab  ");  // 0x10 is dropped as a control
 }
@@ -490,8 +501,7 @@ TEST_F(ModuleTextTest, ReadingBackPassesHeadingsAndMissingVerses) {
         "bb 01001\n<v1.1.1>a\n<v1.1.2>b\n"
         "<v1.2.0>heading 2\n<v1.2.1>c\n<v1.2.3>d\n"
         "<v1.3.0>heading 3\n<v1.3.2>e\n";
-    const std::string plain =
-        "bb 01001\n<v1.1.1>a\n<v1.1.2>b\n<v1.2.1>c\n<v1.2.3>d\n<v1.3.2>e\n";
+    const std::string plain = "bb 01001\n<v1.1.1>a\n<v1.1.2>b\n<v1.2.1>c\n<v1.2.3>d\n<v1.3.2>e\n";
     struct Case {
         const std::string* text;
         int chapter, verse;
@@ -502,17 +512,16 @@ TEST_F(ModuleTextTest, ReadingBackPassesHeadingsAndMissingVerses) {
         {&headings, 2, 1, "<v1.1.2>b  "},  // past the heading, which the chapter's first read gave
         {&headings, 2, 2, "<v1.2.1>c  "},  // a missing verse: the lower one seen
         {&headings, 3, 1, "<v1.2.3>d  "},  // a missing first verse: the verse before the chapter
-        {&plain, 2, 3, "<v1.2.1>c  "},
-        {&plain, 2, 2, "<v1.2.1>c  "},
-        {&plain, 3, 1, "<v1.2.3>d  "},
-        {&plain, 2, 1, "<v1.1.2>b  "},
+        {&plain, 2, 3, "<v1.2.1>c  "},    {&plain, 2, 2, "<v1.2.1>c  "},
+        {&plain, 3, 1, "<v1.2.3>d  "},    {&plain, 2, 1, "<v1.1.2>b  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + ":" + std::to_string(c.verse) +
                      (c.text == &plain ? " without headings" : ""));
         Doc doc;
         ASSERT_TRUE(doc.Open(WriteRecords({*c.text})));
-        doc.SetReference(1, static_cast<std::uint16_t>(c.chapter), static_cast<std::uint16_t>(c.verse));
+        doc.SetReference(1, static_cast<std::uint16_t>(c.chapter),
+                         static_cast<std::uint16_t>(c.verse));
         EXPECT_EQ(Read(doc, Doc::kReadPreviousVerse), c.expected);
     }
 }
@@ -530,9 +539,14 @@ TEST_F(ModuleTextTest, FindChapterIndexWalksTheChapterList) {
         std::uint16_t record;
     };
     const Case cases[] = {
-        {1, 1, 5},   {1, 2, 5}, {1, 3, 7}, {2, 1, 7},
+        {1, 1, 5},
+        {1, 2, 5},
+        {1, 3, 7},
+        {2, 1, 7},
         {2, 2, 207},  // past 255: the running record is not cut to a byte
-        {2, 3, 307},  {1, 4, Doc::kNoRecord}, {3, 1, Doc::kNoRecord},
+        {2, 3, 307},
+        {1, 4, Doc::kNoRecord},
+        {3, 1, Doc::kNoRecord},
         {2, 4, Doc::kNoRecord},  // the 0 byte ends the list
     };
     for (const Case& c : cases) {
@@ -566,10 +580,16 @@ TEST_F(ModuleTextTest, FindChapterIndexReadsTheChapterTable) {
         std::uint16_t record;
     };
     const Case cases[] = {
-        {19, 1, 5},  {19, 9, 5},  {19, 10, 8}, {19, 29, 8}, {19, 30, 9}, {19, 150, 9},
-        {20, 5, 11},  // a chapter below 10: the book's first entry
+        {19, 1, 5},
+        {19, 9, 5},
+        {19, 10, 8},
+        {19, 29, 8},
+        {19, 30, 9},
+        {19, 150, 9},
+        {20, 5, 11},               // a chapter below 10: the book's first entry
         {20, 11, Doc::kNoRecord},  // the book's first entry starts after it
-        {20, 12, 11}, {21, 1, Doc::kNoRecord},
+        {20, 12, 11},
+        {21, 1, Doc::kNoRecord},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(doc.FindChapterIndex(static_cast<std::uint16_t>(c.book),
@@ -643,14 +663,14 @@ TEST_F(ModuleTextTest, MarkPersonalNoteRewritesOnlyVerseMarkers) {
     EXPECT_EQ(mark("<v43.3.16>For God"), "<pnote>   For God");
     EXPECT_EQ(mark("<v1.1.1>x"), "<pnote> x");
     EXPECT_EQ(mark("<v43.3.1"), "<pnote> ");  // no '>': blanks to the end
-    EXPECT_EQ(mark("<v4>x"), "<v4>x");         // too short to hold the note marker
+    EXPECT_EQ(mark("<v4>x"), "<v4>x");        // too short to hold the note marker
     EXPECT_EQ(mark("<va.b.c>x"), "<va.b.c>x");
     EXPECT_EQ(mark("bb 43003"), "bb 43003");
 }
 
 TEST(ModuleTextNames, FormattingTagsAndVerseStarts) {
-    for (const char* name : {"b", "bc", "c", "ch", "fc", "fg", "fh", "fr", "ft", "h", "i", "j",
-                             "xa", "xb", "xf", "xg", "xh", "xm", "xn", "xs"}) {
+    for (const char* name : {"b", "bc", "c",  "ch", "fc", "fg", "fh", "fr", "ft", "h",
+                             "i", "j",  "xa", "xb", "xf", "xg", "xh", "xm", "xn", "xs"}) {
         EXPECT_TRUE(ModuleDocument::IsFormattingTag(name)) << name;
     }
     for (const char* name : {"", "a", "v", "br", "B", "xs1", "fx", "p"}) {
@@ -702,11 +722,12 @@ public:
         log_.calls.push_back("list " + std::to_string(modules.size()));
         return true;
     }
-    bool DecodeRecordText(std::string_view, int purpose, std::span<char> out,
-                          std::size_t& length, std::uint16_t dictionary, std::uint16_t record,
+    bool DecodeRecordText(std::string_view, int purpose, std::span<char> out, std::size_t& length,
+                          std::uint16_t dictionary, std::uint16_t record,
                           std::uint16_t index) override {
-        log_.calls.push_back("decode " + std::to_string(purpose) + " " + std::to_string(dictionary) +
-                             " " + std::to_string(record) + " " + std::to_string(index));
+        log_.calls.push_back("decode " + std::to_string(purpose) + " " +
+                             std::to_string(dictionary) + " " + std::to_string(record) + " " +
+                             std::to_string(index));
         std::snprintf(out.data(), out.size(), "page %u", unsigned{record});
         length = std::strlen(out.data());
         return true;
@@ -814,8 +835,8 @@ TEST_F(ModuleTextTest, EBookRecordsAreCopiedOrDecoded) {
     ModuleHeaderBuilder header;
     header.documentId = 51;
     Doc doc;
-    ASSERT_TRUE(doc.Open(WriteRecords({"Chapter one text", std::string(16381, 'y')}, false,
-                                      header)));
+    ASSERT_TRUE(
+        doc.Open(WriteRecords({"Chapter one text", std::string(16381, 'y')}, false, header)));
     std::vector<char> page(8);
     std::size_t length = 0;
     bool overflow = false;

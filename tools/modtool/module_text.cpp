@@ -9,9 +9,8 @@
 namespace kel::modtool {
 
 std::string ModuleTextToUtf8(const ModuleDocument& doc, std::string_view text) {
-    return doc.TextEncoding() == ModuleDocument::kUtf8Encoding
-               ? std::string(text)
-               : platform::Cp1252ToUtf8(text);
+    return doc.TextEncoding() == ModuleDocument::kUtf8Encoding ? std::string(text)
+                                                               : platform::Cp1252ToUtf8(text);
 }
 
 std::string_view TextOf(const std::vector<char>& buffer) {
@@ -37,8 +36,7 @@ int OpenWithReference(const std::string& file, const std::string& text, ModuleDo
     return 0;
 }
 
-int FailRead(const ModuleDocument& doc, const std::vector<char>& buffer,
-             std::string_view what) {
+int FailRead(const ModuleDocument& doc, const std::vector<char>& buffer, std::string_view what) {
     const std::string_view text = TrimTrailingBlanks(TextOf(buffer));
     return Fail(text.empty() ? "cannot read " + std::string(what) : ModuleTextToUtf8(doc, text));
 }

@@ -17,7 +17,8 @@ int RunRecord(Args args) {
     }
     std::uint32_t index = 0;
     const std::string& number = args[1];
-    const auto [end, failure] = std::from_chars(number.data(), number.data() + number.size(), index);
+    const auto [end, failure] =
+        std::from_chars(number.data(), number.data() + number.size(), index);
     if (number.empty() || failure != std::errc() || end != number.data() + number.size() ||
         index > 0xFFFF) {
         return Fail("not a record number: " + number);

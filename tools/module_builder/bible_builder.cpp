@@ -69,13 +69,11 @@ constexpr EnglishName kEnglishNames[] = {
     {"Esther (Greek)", 0,
      "the Greek Esther runs the additions into its chapters, which are not those of book 69, "
      "Additions to Esther"},
-    {"Baruch", 0,
-     "its chapter 6 is the Letter of Jeremiah, book 73, while book 72 has 5 chapters"},
+    {"Baruch", 0, "its chapter 6 is the Letter of Jeremiah, book 73, while book 72 has 5 chapters"},
 };
 
 std::string VerseName(const BibleVerse& v) {
-    return std::to_string(v.book) + "." + std::to_string(v.chapter) + "." +
-           std::to_string(v.verse);
+    return std::to_string(v.book) + "." + std::to_string(v.chapter) + "." + std::to_string(v.verse);
 }
 
 }  // namespace
@@ -114,7 +112,8 @@ std::string BibleBuilder::Layout(const std::vector<BibleVerse>& verses,
         }
         if (newBook && bookLines) {
             char line[16];
-            std::snprintf(line, sizeof line, "bb %02u%03u\n", unsigned{v.book}, unsigned{v.chapter});
+            std::snprintf(line, sizeof line, "bb %02u%03u\n", unsigned{v.book},
+                          unsigned{v.chapter});
             text += line;
         }
         text += "<v" + VerseName(v) + ">" + v.text + "\n";
@@ -138,7 +137,8 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
         const BibleVerse& v = verses[i];
         if (v.book == 0 || v.book > kLastBook || v.chapter == 0 ||
             v.chapter >= kFirstInvalidChapter || v.verse == 0 || v.verse >= kFirstInvalidVerse) {
-            error = "verse " + VerseName(v) + " out of range (books 1-85, chapters 1-154, verses 1-200)";
+            error = "verse " + VerseName(v) +
+                    " out of range (books 1-85, chapters 1-154, verses 1-200)";
             return std::nullopt;
         }
         if (v.text.find_first_of(std::string_view("\n\0", 2)) != std::string::npos) {
@@ -235,7 +235,8 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
             const std::size_t record = recordOf(s.offset);
             const std::size_t step = record - running;
             if (step > kMaxListStep) {
-                error = "a chapter starts too many records after the one before for the chapter list";
+                error =
+                    "a chapter starts too many records after the one before for the chapter list";
                 return std::nullopt;
             }
             if (i == 0 || starts[i - 1].book != s.book) {
