@@ -690,8 +690,11 @@ bool ModuleDocument::SeekVerse(std::uint16_t book, std::uint16_t chapter, std::u
         if (atStart) {
             return false;
         }
-        // Before the line feed that ends the previous line.
-        SeekTextRecord(lineFeed.record, lineFeed.position);
+        // Before the line feed that ends the previous line (a record that no longer loads ends
+        // the scan rather than reading the same line again).
+        if (!SeekTextRecord(lineFeed.record, lineFeed.position)) {
+            return false;
+        }
     }
 }
 
