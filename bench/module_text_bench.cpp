@@ -26,18 +26,21 @@ struct SampleBible {
     bool built = false;
 
     SampleBible() {
-        std::ifstream in(KEL_WEB_TSV, std::ios::binary);
+        std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
         if (!in) {
-            error = std::string("no verse table at ") + KEL_WEB_TSV;
+            error = std::string("no verse table at ") + KEL_SAMPLE_BIBLE;
             return;
         }
         const std::string table((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
         kel::builder::BibleBuilder bible;
         bible.header.name = "World English Bible";
-        std::vector<std::string> notes;
-        if (!kel::builder::AddVerseTable(bible, table, false, error, notes)) {
+        const auto source = kel::builder::ReadBibleSource(table, error);
+        if (!source) {
             return;
+        }
+        for (const auto& verse : *source) {
+            bible.AddVerse(verse);
         }
         const auto pdb = bible.Build(error);
         if (!pdb || !pdb->Write("\\WEB.pdb")) {

@@ -62,6 +62,21 @@ ModuleDocument::ModuleDocument() = default;
 
 ModuleDocument::~ModuleDocument() = default;
 
+namespace {
+ModuleDocument::SearchEngineFactory gSearchEngineFactory = nullptr;
+}  // namespace
+
+void ModuleDocument::SetSearchEngineFactory(SearchEngineFactory factory) {
+    gSearchEngineFactory = factory;
+}
+
+ModuleSearchEngine* ModuleDocument::MakeSearchEngine() {
+    if (!searchEngine_ && gSearchEngineFactory != nullptr) {
+        searchEngine_ = gSearchEngineFactory(*this);
+    }
+    return searchEngine_.get();
+}
+
 int ModuleDocument::GoToReference(std::uint16_t, std::uint16_t, std::uint16_t) { return 0; }
 
 // ---- Opening and closing ------------------------------------------------------------------------

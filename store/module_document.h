@@ -13,12 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/module_header.h"
+#include "store/module_index_records.h"
 #include "store/module_search_engine.h"
 #include "store/pdb_file.h"
 #include "store/verse_ref.h"
@@ -106,6 +108,11 @@ public:
     // The search engine of word-compressed modules (compressions 5 and 8), owned by the
     // document; null until one is made for it.
     ModuleSearchEngine* SearchEngine() const { return searchEngine_.get(); }
+    // The search engine, made on first need by the factory the content services install;
+    // null without one (word-compressed modules then give no text).
+    ModuleSearchEngine* MakeSearchEngine();
+    using SearchEngineFactory = std::unique_ptr<ModuleSearchEngine> (*)(ModuleDocument& document);
+    static void SetSearchEngineFactory(SearchEngineFactory factory);
     void SetSearchEngine(std::unique_ptr<ModuleSearchEngine> engine) {
         searchEngine_ = std::move(engine);
     }
@@ -187,6 +194,122 @@ public:
     void SetNotMapOverride(bool on) { flags_.notMapOverride = on; }
 
     // --- Locations (module_document_locations.cpp) ---
+    //
+    // Translations between text positions (record, offset), verse references, key texts, dates
+    // and table-of-contents entries, through the index records between record 1 and the text
+    // records. Every look-up reads its records through the current read slot (slot 1 for
+    // word-indexed modules) and releases the slot after each record; a record that cannot be
+    // read, a missing index or a malformed one gives "not found" (false or 0).
+
+    // The first index record; record 0 is the header, record 1 the copyright text.
+    static constexpr std::uint32_t kFirstIndexRecord = 2;
+
+    // A range of records [first, end).
+    struct RecordRange {
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+
+        bool operator==(const RecordRange&) const = default;
+    };
+
+    // A verse reference and the position of the index entry it was found at.
+    struct PositionReference {
+        std::uint16_t book = 0;
+        std::uint16_t chapter = 0;
+        std::uint16_t verse = 0;
+        std::uint16_t record = 0;
+        std::uint16_t offset = 0;
+
+        bool operator==(const PositionReference&) const = default;
+    };
+
+    // How ReferenceAtPositionIndexed chooses among the entries around a position: the entry at
+    // it (else the one before), the one before it, or the one after it.
+    enum class PositionMode { kPlain, kBefore, kAfter };
+    // How the key look-ups step from a position: not at all, to the previous or to the next
+    // entry.
+    enum class KeyStep { kNone, kPrevious, kNext };
+
+    // The position and key of ReferenceKeyAtPosition: record and offset in (moved when
+    // stepping), the key text, the verse's offset and its reference out. Indexed-TOC documents
+    // take book, chapter and verse in and write the key of that reference.
+    struct PositionKey {
+        std::uint16_t record = 0;
+        std::uint16_t offset = 0;
+        std::string key;
+        std::uint16_t verseOffset = 0;
+        std::uint16_t book = 0;
+        std::uint16_t chapter = 0;
+        std::uint16_t verse = 0;
+    };
+
+    // The index area: records 2 to 1 + the index record count; end0 is the record after it.
+    std::uint32_t IndexAreaEnd() const;
+    // The end of the records the location index is scanned in (from record 2).
+    std::uint32_t LocationIndexEnd() const;
+    // The records of the TOC group (keyGroup clear) or the key group (keyGroup set) at the tail
+    // of the index area; without title records both are the key group. Differences that would
+    // fall below 0 stop at 0.
+    RecordRange GetTrailingRecordRange(bool keyGroup) const;
+
+    // Locates a key (a "%d.%d.%d" reference, a Strong's key such as "H1234", a dictionary word
+    // or a date key; empty: the reference given) through the verse or key index, the Strong's
+    // key index or the location index. The entry gets the key, record and offset.
+    bool LocateReference(std::string_view key, std::uint16_t book, std::uint16_t chapter,
+                         std::uint16_t verse, LocationIndexEntry& entry);
+    // The position of a verse in the key-index stream (version 11, book and chapter not 0): the
+    // verse's own entry, or the entry before the first later verse of the book.
+    bool LocateInLocationIndex(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
+                               LocationIndexEntry& entry);
+    // The position of a verse in the verse index of an indexed-TOC document (version 11): the
+    // verse's entry, else the nearest earlier entry of the book; false when the book is not
+    // indexed. The last answer is cached.
+    bool LocateInVerseIndex(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
+                            LocationIndexEntry& entry);
+
+    // The reference of the index entry before (after: after) a position, with the entry's
+    // position.
+    bool ReferenceAtPosition(std::uint16_t record, std::uint16_t offset, PositionReference& out,
+                             bool after);
+    // The reference of the indexed verse a position lies in.
+    bool ReferenceForPosition(std::uint16_t record, std::uint16_t offset, std::uint16_t& book,
+                              std::uint16_t& chapter, std::uint16_t& verse);
+    // The reference of the verse-index entry at, before or after a position (indexed-TOC
+    // documents, version 11); plain answers are cached by position.
+    bool ReferenceAtPositionIndexed(std::uint16_t record, std::uint16_t offset,
+                                    PositionReference& out, PositionMode mode);
+    // The location entry around the position in entry (record and offset in): the first one at
+    // or after it with after set, else the one before it.
+    bool FindLocationEntry(LocationIndexEntry& entry, bool after);
+    // The key of the indexed verse a position lies in.
+    bool FindKeyForPosition(std::uint16_t record, std::uint16_t offset, std::string& key);
+    // The key-index entry at, before or after a position (see PositionKey); slot0 reads through
+    // slot 0 for the look-up's duration.
+    bool ReferenceKeyAtPosition(PositionKey& position, KeyStep step, bool slot0 = false);
+    // Moves the position to the previous or next position entry of the title group and writes
+    // the "%d.%d.%d" key of the reference given. True when the position moved.
+    bool FormatLocationKey(std::uint16_t& record, std::uint16_t& offset, std::string& text,
+                           KeyStep step, std::uint16_t book, std::uint16_t chapter,
+                           std::uint16_t verse);
+    // Moves the position to the previous or next position entry of the title group; true when
+    // an entry was found.
+    bool ScanLocationRecords(std::uint16_t& record, std::uint16_t& offset, KeyStep step);
+    // "%d,%d.%d" of a reference; chapter 155 and verse 203 are written as 0.
+    static std::string FormatRecordKey(std::uint16_t book, std::uint16_t chapter,
+                                       std::uint16_t verse);
+    // The month and day of the last date entry at or before a position.
+    bool FindDateEntry(std::uint16_t record, std::uint16_t offset, int& month, int& day);
+    // The four counts of the document chooser, read from the TOC info record once (with R and
+    // the jump table); all 0 without a TOC. False, with all 0, when the info record cannot be
+    // read or is malformed.
+    bool GetTocCounts(std::array<std::uint16_t, 4>& counts);
+    // The character offset of a word in a word-indexed record (through the search engine; 0
+    // without one or on failure); other documents give the offset unchanged.
+    std::uint32_t TextOffsetInRecord(std::uint16_t record, std::uint16_t wordOffset);
+    // The positions in a decoded text record where the markers of the pane's personal notes go
+    // (version 11), in order, the rest 0xFFFF. True when a marker did not fit.
+    bool CollectAnnotatedVerses(std::uint16_t record, std::span<std::uint16_t> positions,
+                                bool slot0, int pane);
 
     // --- Text reading (module_document_text.cpp) ---
     // The verse text of zlib Bible and commentary modules, read line by line forwards and
@@ -386,8 +509,49 @@ private:
 
     // --- Locations (module_document_locations.cpp) ---
     // The location look-ups' caches; ResetState resets them to their default member values.
-    struct LocationState {};
+    struct LocationState {
+        // The verse-index cache: the last reference asked and its position.
+        bool verseCached = false;
+        std::uint16_t verseBook = 0;
+        std::uint16_t verseChapter = 0;
+        std::uint16_t verseNumber = 0;
+        std::uint16_t verseRecord = 0;
+        std::uint16_t verseOffset = 0;
+        // The indexed-reference cache: the last entry found, by its position.
+        bool referenceCached = false;
+        PositionReference reference;
+        // The TOC info record: the chooser counts (kNotComputed: not read), records per block
+        // and the jump table with its count (kNotComputed: not read) and the start position of
+        // each entry's book (from the top-level entries; kNoStart when the book has none).
+        std::array<std::uint16_t, 4> tocCounts{kNotComputed, kNotComputed, kNotComputed,
+                                               kNotComputed};
+        std::uint16_t recordsPerBlock = 1;
+        std::uint16_t jumpCount = kNotComputed;
+        std::vector<JumpTableEntry> jumpTable;
+        std::vector<std::uint32_t> jumpStarts;
+        // The info record is marked but malformed, or its group does not fit the index area.
+        bool tocInfoBad = false;
+    };
+    static constexpr std::uint32_t kNoStart = 0xFFFFFFFF;
     LocationState locations_;
+    // Sets read slot 0 for a look-up's duration.
+    class ReadSlotScope;
+    // The read slot of the index records: slot 1 for word-indexed modules, else the current.
+    int IndexSlot();
+    // GetTrailingRecordRange, nullopt when the group would overlap the header records.
+    std::optional<RecordRange> TrailingGroup(bool keyGroup) const;
+    // The records of the verse index after the info block, from the jump-table entry of a book
+    // when one is given.
+    std::optional<RecordRange> VerseIndexScan(std::uint32_t from) const;
+    // Reads the TOC info record once; false when it cannot be read or is malformed.
+    bool LoadTocInfo();
+    bool LocateStrongsKey(std::string_view key, LocationIndexEntry& entry);
+    bool LocateKeyText(std::string_view key, LocationIndexEntry& entry);
+    // ScanLocationRecords through a given slot.
+    bool ScanPositionEntries(int slot, std::uint16_t& record, std::uint16_t& offset, KeyStep step);
+    // The carried-entry scan of FindKeyForPosition over the entries that pass the test.
+    bool FindIndexedEntryBefore(std::uint32_t position, bool (*passes)(std::string_view),
+                                LocationIndexEntry& entry);
 
     // --- Text reading (module_document_text.cpp) ---
     // The text readers' stream state; ResetState resets it to its default member values.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "store/module_document.h"
+#include "store/note_lookup.h"
 #include "store/reader_services.h"
 
 namespace kel {
@@ -27,6 +28,8 @@ constexpr std::string_view kEBookUnreadableText =
     "Cannot read eBook file [e0047]: or old database ";
 constexpr std::string_view kEBookWrongCompressionText = "eBook wrong comp type [e0048]: ";
 
+// The search engine's purpose of decoding a whole record.
+constexpr int kDecodeWholeRecord = 1;
 // Text records are read through this slot.
 constexpr int kTextSlot = 1;
 // A decoded record keeps this many characters: the byte after them is set to 0.
@@ -500,8 +503,14 @@ bool ModuleDocument::SecondBeyondCurrentChapter() const {
 
 void ModuleDocument::MarkPersonalNote(std::span<char> line) {
     ReaderServices& services = ReaderServices::Current();
-    if (!services.ShowsPersonalNotes() ||
-        !services.VerseHasPersonalNote(secondBook_, secondChapter_, secondVerse_)) {
+    if (!services.ShowsPersonalNotes()) {
+        return;
+    }
+    NoteLookup& notes = services.Notes();
+    const bool noted = notes.OpenNotes(paneIndex_) &&
+                       notes.NoteRecord(secondBook_, secondChapter_, secondVerse_) != 0;
+    notes.CloseNotes();
+    if (!noted) {
         return;
     }
     static constexpr std::string_view kNoteMarker = "pnote";
@@ -883,35 +892,31 @@ bool ModuleDocument::ReadZlibText(int mode, std::span<char> buffer, std::size_t&
 
 bool ModuleDocument::ReadWordCompressedText(int mode, std::span<char> buffer, std::size_t& length,
                                             std::span<const std::string> searchModules) {
-    ReaderServices& services = ReaderServices::Current();
-    if (!searchEngine_) {
-        searchEngine_ = services.MakeSearchEngine(*this);
-        if (!searchEngine_) {
-            return false;
-        }
+    ModuleSearchEngine* engine = MakeSearchEngine();
+    if (engine == nullptr) {
+        return false;
     }
-    ModuleSearchEngine& engine = *searchEngine_;
-    services.ValidatePendingVerse();
-    engine.SetState(SearchEngineState{currentBook_, currentChapter_, currentVerse_, secondBook_,
-                                      secondChapter_, secondVerse_, searchReadState_,
-                                      flags_.booksOutOfOrder, IsVerseNavigable()});
+    ReaderServices::Current().ValidatePendingVerse();
+    engine->SetReadState(SearchEngineReadState{
+        currentBook_, currentChapter_, currentVerse_, secondBook_, secondChapter_, secondVerse_,
+        searchReadState_, flags_.booksOutOfOrder, IsVerseNavigable()});
     if (mode == kSearchListHits && !searchModules.empty()) {
-        return engine.SearchModuleList(searchModules);
+        return engine->SearchModuleList(searchModules);
     }
     bool read = false;
     const std::span<char> out = buffer.first(buffer.size() - 2);
     if (IsWordIndexed()) {
         if (mode >= kSearchListHits && mode <= kSearchNextHit) {
-            read = engine.SearchRecords(
+            read = engine->SearchRecords(
                 mode, {}, header_.firstTextRecord,
                 std::uint32_t{header_.firstTextRecord} + header_.textRecordCount,
                 header_.wordIndexParameter);
         }
     } else {
-        read = engine.ReadOrSearchVerses(fileName_, mode, out, length, {});
-        if (engine.SteppedBackIntoPreviousChapter()) {
+        read = engine->ReadOrSearchVerses(fileName_, mode, out, length);
+        if (engine->SteppedBackIntoPreviousChapter()) {
             // Read the verse before the engine's reference instead.
-            SearchEngineState state = engine.State();
+            SearchEngineReadState state = engine->ReadState();
             if (state.verse > 1) {
                 --state.verse;
             } else {
@@ -925,16 +930,16 @@ bool ModuleDocument::ReadWordCompressedText(int mode, std::span<char> buffer, st
                 books.SetBook(state.book);
                 state.verse = books.VersesInChapter(state.chapter);
             }
-            engine.SetState(state);
-            read = engine.ReadOrSearchVerses(fileName_, kReadCurrentVerse, out, length, {});
+            engine->SetReadState(state);
+            read = engine->ReadOrSearchVerses(fileName_, kReadCurrentVerse, out, length);
         }
     }
     length = std::min(length, TextIn(out).size());
-    const SearchEngineState& state = engine.State();
+    const SearchEngineReadState state = engine->ReadState();
     SetReference(state.book, state.chapter, state.verse);
     SetSecondReference(state.secondBook, state.secondChapter, state.secondVerse);
     searchReadState_ = state.readState;
-    if (!HasStrongsNumbers() && engine.WantsScrollOverlap()) {
+    if (!HasStrongsNumbers() && engine->WantsScrollOverlap()) {
         textStream_.overlapWanted = true;
     }
     return read;
@@ -1100,16 +1105,13 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
                                                bytes->size()));
             break;
         case ModuleCompression::kWordIndex: {
-            if (!searchEngine_) {
-                searchEngine_ = services.MakeSearchEngine(*this);
-            }
+            ModuleSearchEngine* engine = MakeSearchEngine();
             std::size_t decoded = 0;
             const std::uint16_t first = header_.firstTextRecord;
-            const auto textIndex = static_cast<std::uint16_t>(record >= first ? record - first : 0);
-            if (!searchEngine_ ||
-                !searchEngine_->DecodeRecordText(fileName_, 1, buffer, decoded,
-                                                 header_.firstDictionaryRecord, record,
-                                                 textIndex) ||
+            const std::uint32_t textIndex = record >= first ? record - first : 0;
+            if (engine == nullptr ||
+                !engine->DecodeRecordText(fileName_, kDecodeWholeRecord, buffer, decoded,
+                                          header_.firstDictionaryRecord, record, textIndex, 0) ||
                 decoded == 0) {
                 buffer[0] = '\0';
                 return false;

@@ -1,14 +1,15 @@
 // What a module document asks of the search engine it owns. Word-compressed modules
 // (compressions 5 and 8) are decoded and searched by the content services' search engine, which
 // lives in a higher layer; the document holds it through this interface and frees it. The
-// engine's services make one for a document (ReaderServices::MakeSearchEngine). The reads and
-// searches here refuse (false) until the search engine overrides them, so without one
-// word-compressed modules give no text.
+// content services install the factory that makes one (ModuleDocument::SetSearchEngineFactory).
+// The reads and searches that the document's text readers hand over refuse (false) unless the
+// engine gives them.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace kel {
 
 // The reading position a document hands to its engine before each read or search, and takes
 // back afterwards.
-struct SearchEngineState {
+struct SearchEngineReadState {
     // The current reference (the verse to read or to start from) and the second reference (the
     // last verse read).
     std::uint16_t book = 0;
@@ -38,18 +39,25 @@ public:
     // Frees the word dictionaries loaded for the module; called whenever the document is
     // opened again or closed.
     virtual void UnloadDictionaries() = 0;
+    // Measures a word-indexed text record (compression 8): decodes its first byteLimit bytes of
+    // word codes, read through the document's read slot 1, and gives the number of characters
+    // they decode to. textIndex is the record's index counted from the first text record.
+    // Nullopt when the record cannot be decoded.
+    virtual std::optional<std::size_t> MeasureRecordText(std::uint16_t record,
+                                                         std::uint16_t textIndex,
+                                                         std::size_t byteLimit) = 0;
+
+    // ---- What the document's text readers hand over ----
 
     // The reading position, set by the document before each call below and read back after.
-    void SetState(const SearchEngineState& state) { state_ = state; }
-    const SearchEngineState& State() const { return state_; }
+    virtual void SetReadState(const SearchEngineReadState& state) { readState_ = state; }
+    virtual SearchEngineReadState ReadState() const { return readState_; }
 
-    // Compression 5: reads (modes 0, 1, 3, 5, 10) or searches (modes 6, 7, 8) the verses of
-    // the module named; a read writes the verse text (NUL-terminated, within out) and its length.
-    // modules lists further modules to search; empty for one module.
+    // Compression 5: reads a verse of the module named in a reading mode (0, 1, 3, 5, 10) into
+    // out (NUL-terminated) with its length, or runs a search (modes 6, 7, 8).
     virtual bool ReadOrSearchVerses([[maybe_unused]] std::string_view moduleName,
                                     [[maybe_unused]] int mode, [[maybe_unused]] std::span<char> out,
-                                    [[maybe_unused]] std::size_t& length,
-                                    [[maybe_unused]] std::span<const std::string> modules) {
+                                    [[maybe_unused]] std::size_t& length) {
         return false;
     }
     // Compression 8: searches (modes 6, 7, 8) the text records from firstTextRecord up to, not
@@ -65,15 +73,17 @@ public:
     virtual bool SearchModuleList([[maybe_unused]] std::span<const std::string> modules) {
         return false;
     }
-    // Compression 8 e-books: decodes text record textRecord (the textIndex-th text record) of the
-    // module named into out (NUL-terminated) with its length. purpose 1 reads the record whole.
+    // Compression 8 e-books: decodes text record textRecord (the index-th text record) of the
+    // module named into out (NUL-terminated) with its length; purpose 1 reads the record whole,
+    // byteLimit (when not 0) caps the bytes decoded.
     virtual bool DecodeRecordText([[maybe_unused]] std::string_view moduleName,
                                   [[maybe_unused]] int purpose,
                                   [[maybe_unused]] std::span<char> out,
-                                  [[maybe_unused]] std::size_t& length,
-                                  [[maybe_unused]] std::uint16_t dictionaryRecord,
+                                  [[maybe_unused]] std::size_t& outLength,
+                                  [[maybe_unused]] std::uint16_t firstDictionaryRecord,
                                   [[maybe_unused]] std::uint16_t textRecord,
-                                  [[maybe_unused]] std::uint16_t textIndex) {
+                                  [[maybe_unused]] std::uint32_t index,
+                                  [[maybe_unused]] std::size_t byteLimit) {
         return false;
     }
 
@@ -85,7 +95,7 @@ public:
     virtual bool WantsScrollOverlap() const { return false; }
 
 protected:
-    SearchEngineState state_;
+    SearchEngineReadState readState_;
 };
 
 }  // namespace kel

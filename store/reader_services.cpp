@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "store/message_log.h"
-#include "store/module_search_engine.h"
 
 namespace kel {
 namespace {
@@ -105,19 +104,11 @@ bool ReaderServices::OriginalLanguageFontToggled() const { return false; }
 
 bool ReaderServices::OriginalLanguageFontsOff() const { return false; }
 
-std::unique_ptr<ModuleSearchEngine> ReaderServices::MakeSearchEngine(ModuleDocument&) {
-    return nullptr;
-}
-
 void ReaderServices::ValidatePendingVerse() {}
 
 void ReaderServices::ApplyScrollOverlap(int) {}
 
 bool ReaderServices::ShowsPersonalNotes() const { return false; }
-
-bool ReaderServices::VerseHasPersonalNote(std::uint16_t, std::uint16_t, std::uint16_t) {
-    return false;
-}
 
 std::size_t ReaderServices::DecorateText(ModuleDocument&, std::span<char> text, std::uint16_t,
                                          const HighlightMarks** marks) {

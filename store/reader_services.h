@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "store/book_name_table.h"
+#include "store/note_lookup.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -26,7 +27,6 @@ namespace kel {
 class DocumentRef;
 class HighlightMarks;  // the highlight marks of the content services
 class ModuleDocument;
-class ModuleSearchEngine;
 
 // The engine's work buffers, used by one caller at a time.
 struct EngineBuffers {
@@ -97,6 +97,9 @@ public:
     virtual void ShowNotice(std::u16string_view text);
     // A plain OK box, not logged.
     virtual int ShowMessageBox(std::string_view text, std::string_view caption);
+    // Closes the search progress dialog when one runs (a search that found nothing); the
+    // standalone services have none.
+    virtual void CloseSearchProgressDialog() {}
 
     // The module folder the user chose (the DbDir setting); never null, maybe empty.
     virtual std::string DatabaseDir() const;
@@ -172,20 +175,19 @@ public:
 
     EngineBuffers& Buffers() { return *buffers_; }
 
+    // The user's personal notes as the location look-ups see them; the standalone services have
+    // none.
+    virtual NoteLookup& Notes() { return noNotes_; }
+
     // ---- What the text readers ask of the engine ----
-    // Makes the search engine of a word-compressed document; null when there is none (as with
-    // the standalone services: word-compressed modules then give no text).
-    virtual std::unique_ptr<ModuleSearchEngine> MakeSearchEngine(ModuleDocument& document);
     // Makes the engine's pending verse valid for the current document (before a read of a
     // word-compressed document).
     virtual void ValidatePendingVerse();
     // Applies the pane's scroll overlap setting to its text view (pane 0 to 5; others nothing).
     virtual void ApplyScrollOverlap(int pane);
-    // The show-personal-notes switch, and whether the personal notes hold a note text of at
-    // least 2 characters at a verse. The standalone services have no notes.
+    // The show-personal-notes switch: verse lines of verses with a personal note (Notes) get
+    // the note marker. Off in the standalone services.
     virtual bool ShowsPersonalNotes() const;
-    virtual bool VerseHasPersonalNote(std::uint16_t book, std::uint16_t chapter,
-                                      std::uint16_t verse);
     // Rewrites stored text (NUL-terminated within text) in place into mark-up and gives its new
     // length; record is the e-book record decorated (0 for verses); marks receives the search
     // marks of the text, or null. The standalone services leave the text as it is.
@@ -209,6 +211,7 @@ public:
 
 private:
     std::unique_ptr<EngineBuffers> buffers_;
+    NoNotes noNotes_;
     BookNameTable bookNames_;
     std::uint16_t highlightColorIndex_ = kDefaultHighlightColorIndex;
     std::uint32_t userFileMode_ = 0;

@@ -4,7 +4,6 @@
 
 #include "platform/code_page.h"
 #include "store/document_ref.h"
-#include "store/module_search_engine.h"
 
 namespace kel {
 
@@ -41,16 +40,6 @@ DocumentRef* RecordingReaderServices::FindTabForCategory(std::uint32_t category)
         }
     }
     return nullptr;
-}
-
-std::unique_ptr<ModuleSearchEngine> RecordingReaderServices::MakeSearchEngine(
-    ModuleDocument& document) {
-    return makeSearchEngine ? makeSearchEngine(document) : nullptr;
-}
-
-bool RecordingReaderServices::VerseHasPersonalNote(std::uint16_t book, std::uint16_t chapter,
-                                                   std::uint16_t verse) {
-    return noteVerses.contains({book, chapter, verse});
 }
 
 std::size_t RecordingReaderServices::DecorateText(ModuleDocument&, std::span<char> text,

@@ -4,10 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +28,7 @@ public:
                              std::string_view caption) override;
     void ShowNotice(std::u16string_view text) override;
     int ShowMessageBox(std::string_view text, std::string_view caption) override;
+    void CloseSearchProgressDialog() override { ++progressDialogCloses; }
 
     std::string DatabaseDir() const override { return databaseDir; }
     std::string DataFolder() const override { return dataFolder; }
@@ -67,14 +65,9 @@ public:
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
 
-    // The search engine that makeSearchEngine makes (none when it is empty).
-    std::unique_ptr<ModuleSearchEngine> MakeSearchEngine(ModuleDocument& document) override;
     void ValidatePendingVerse() override { ++pendingVerseValidations; }
     void ApplyScrollOverlap(int pane) override { overlapPanes.push_back(pane); }
     bool ShowsPersonalNotes() const override { return showPersonalNotes; }
-    // True for the verses in noteVerses.
-    bool VerseHasPersonalNote(std::uint16_t book, std::uint16_t chapter,
-                              std::uint16_t verse) override;
     // Records the record and text it is given and leaves the text as it is.
     std::size_t DecorateText(ModuleDocument& document, std::span<char> text, std::uint16_t record,
                              const HighlightMarks** marks) override;
@@ -83,6 +76,7 @@ public:
     std::vector<Message> messages;
     std::vector<std::string> notices;
     std::vector<Message> boxes;
+    int progressDialogCloses = 0;
 
     std::string databaseDir;
     std::string dataFolder = std::string(kDefaultDataFolder);
@@ -117,11 +111,9 @@ public:
     bool fontToggled = false;
     bool fontsOff = false;
 
-    std::function<std::unique_ptr<ModuleSearchEngine>(ModuleDocument&)> makeSearchEngine;
     int pendingVerseValidations = 0;
     std::vector<int> overlapPanes;
     bool showPersonalNotes = false;
-    std::set<std::array<std::uint16_t, 3>> noteVerses;
     // What DecorateText was given: the record and the text.
     std::vector<std::pair<std::uint16_t, std::string>> decorated;
 

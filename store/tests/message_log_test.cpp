@@ -210,7 +210,7 @@ TEST_F(MessageLogTest, BoxTextsAreCutAtWhatTheBoxesHold) {
     AskOkCancelLogged(longText, longCaption);
     ShowAmenMessage(std::u16string(400, u'a'));
     ASSERT_EQ(boxes.Boxes().size(), 5u);
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(boxes.Boxes()[i].text.size(), 299u);
         EXPECT_EQ(boxes.Boxes()[i].caption.size(), 99u);
     }

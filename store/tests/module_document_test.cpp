@@ -753,6 +753,10 @@ class CountingSearchEngine : public ModuleSearchEngine {
 public:
     explicit CountingSearchEngine(int& unloads) : unloads_(unloads) {}
     void UnloadDictionaries() override { ++unloads_; }
+    std::optional<std::size_t> MeasureRecordText(std::uint16_t, std::uint16_t,
+                                                 std::size_t) override {
+        return std::nullopt;
+    }
 
 private:
     int& unloads_;

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/testing/temp_device_root.h"
 #include "store/module_category.h"
+#include "store/note_lookup.h"
 #include "store/testing/recording_reader_services.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/module_header_builder.h"
@@ -51,6 +56,23 @@ std::string SmallLine(int book, int chapter, int verse) {
            std::to_string(verse) + ">" + (book == 1 ? "g" : "e") + std::to_string(chapter) + "." +
            std::to_string(verse) + "  ";
 }
+
+// Reader services whose personal notes are the verses of a set.
+class NotesServices : public RecordingReaderServices {
+public:
+    class VerseNotes final : public NoteLookup {
+    public:
+        bool OpenNotes(int) override { return true; }
+        std::uint16_t NoteRecord(std::uint16_t book, std::uint16_t chapter,
+                                 std::uint16_t verse) override {
+            return verses.contains({book, chapter, verse}) ? 7 : 0;
+        }
+        void CloseNotes() override {}
+        std::set<std::array<std::uint16_t, 3>> verses;
+    };
+    NoteLookup& Notes() override { return notes; }
+    VerseNotes notes;
+};
 
 class ModuleTextTest : public ::testing::Test {
 protected:
@@ -103,7 +125,7 @@ protected:
     }
 
     platform::TempDeviceRoot root_;
-    RecordingReaderServices services_;
+    NotesServices services_;
 };
 
 // ---- ReadText by mode ---------------------------------------------------------------------------
@@ -636,9 +658,9 @@ TEST_F(ModuleTextTest, AVerseWithAPersonalNoteGetsTheNoteMarker) {
     const std::string path = Write(SmallBible());
     for (const Case& c : cases) {
         services_.showPersonalNotes = c.shown;
-        services_.noteVerses.clear();
+        services_.notes.verses.clear();
         if (c.noted) {
-            services_.noteVerses.insert({1, 1, 2});
+            services_.notes.verses.insert({1, 1, 2});
         }
         Doc doc;
         ASSERT_TRUE(doc.Open(path));
@@ -651,7 +673,7 @@ TEST_F(ModuleTextTest, AVerseWithAPersonalNoteGetsTheNoteMarker) {
 
 TEST_F(ModuleTextTest, MarkPersonalNoteRewritesOnlyVerseMarkers) {
     services_.showPersonalNotes = true;
-    services_.noteVerses.insert({43, 3, 16});
+    services_.notes.verses.insert({43, 3, 16});
     Doc doc;
     doc.SetSecondReference(43, 3, 16);
     const auto mark = [&](std::string text) {
@@ -688,69 +710,78 @@ TEST(ModuleTextNames, FormattingTagsAndVerseStarts) {
 class FakeSearchEngine : public ModuleSearchEngine {
 public:
     struct Log {
-        std::vector<SearchEngineState> states;
+        std::vector<SearchEngineReadState> states;
         std::vector<int> modes;
         std::vector<std::string> calls;
+        bool stepBackOnce = false;
     };
-    explicit FakeSearchEngine(Log& log) : log_(log) {}
+    // The log of the engines the factory makes.
+    static Log* log;
+
+    static std::unique_ptr<ModuleSearchEngine> Make(ModuleDocument&) {
+        return std::make_unique<FakeSearchEngine>();
+    }
 
     void UnloadDictionaries() override {}
+    std::optional<std::size_t> MeasureRecordText(std::uint16_t, std::uint16_t,
+                                                 std::size_t) override {
+        return std::nullopt;
+    }
     bool ReadOrSearchVerses(std::string_view moduleName, int mode, std::span<char> out,
-                            std::size_t& length, std::span<const std::string>) override {
-        log_.calls.push_back("verses " + std::string(moduleName));
-        log_.states.push_back(state_);
-        log_.modes.push_back(mode);
-        const bool stepBack = stepBackOnce;
-        stepBackOnce = false;
-        stepped = stepBack;
-        std::snprintf(out.data(), out.size(), "verse %u.%u.%u", unsigned{state_.book},
-                      unsigned{state_.chapter}, unsigned{state_.verse});
+                            std::size_t& length) override {
+        log->calls.push_back("verses " + std::string(moduleName));
+        log->states.push_back(readState_);
+        log->modes.push_back(mode);
+        stepped_ = log->stepBackOnce;
+        log->stepBackOnce = false;
+        std::snprintf(out.data(), out.size(), "verse %u.%u.%u", unsigned{readState_.book},
+                      unsigned{readState_.chapter}, unsigned{readState_.verse});
         length = std::strlen(out.data());
-        state_.secondBook = state_.book;
-        state_.secondChapter = state_.chapter;
-        state_.secondVerse = state_.verse;
-        state_.readState = {7, 8, 9};
+        readState_.secondBook = readState_.book;
+        readState_.secondChapter = readState_.chapter;
+        readState_.secondVerse = readState_.verse;
+        readState_.readState = {7, 8, 9};
         return true;
     }
     bool SearchRecords(int mode, std::span<const std::string>, std::uint16_t first,
                        std::uint32_t end, std::uint32_t units) override {
-        log_.calls.push_back("records " + std::to_string(mode) + " " + std::to_string(first) + " " +
+        log->calls.push_back("records " + std::to_string(mode) + " " + std::to_string(first) + " " +
                              std::to_string(end) + " " + std::to_string(units));
         return true;
     }
     bool SearchModuleList(std::span<const std::string> modules) override {
-        log_.calls.push_back("list " + std::to_string(modules.size()));
+        log->calls.push_back("list " + std::to_string(modules.size()));
         return true;
     }
     bool DecodeRecordText(std::string_view, int purpose, std::span<char> out, std::size_t& length,
-                          std::uint16_t dictionary, std::uint16_t record,
-                          std::uint16_t index) override {
-        log_.calls.push_back("decode " + std::to_string(purpose) + " " +
+                          std::uint16_t dictionary, std::uint16_t record, std::uint32_t index,
+                          std::size_t byteLimit) override {
+        log->calls.push_back("decode " + std::to_string(purpose) + " " +
                              std::to_string(dictionary) + " " + std::to_string(record) + " " +
-                             std::to_string(index));
+                             std::to_string(index) + " " + std::to_string(byteLimit));
         std::snprintf(out.data(), out.size(), "page %u", unsigned{record});
         length = std::strlen(out.data());
         return true;
     }
     bool VerseEnded() const override { return false; }
-    bool SteppedBackIntoPreviousChapter() const override { return stepped; }
+    bool SteppedBackIntoPreviousChapter() const override { return stepped_; }
     bool WantsScrollOverlap() const override { return true; }
 
-    bool stepBackOnce = false;
-    bool stepped = false;
-
 private:
-    Log& log_;
+    bool stepped_ = false;
 };
+
+FakeSearchEngine::Log* FakeSearchEngine::log = nullptr;
 
 class WordCompressedTextTest : public ModuleTextTest {
 protected:
     WordCompressedTextTest() {
-        services_.makeSearchEngine = [this](ModuleDocument&) {
-            auto engine = std::make_unique<FakeSearchEngine>(log_);
-            engine->stepBackOnce = stepBack_;
-            return engine;
-        };
+        FakeSearchEngine::log = &log_;
+        ModuleDocument::SetSearchEngineFactory(&FakeSearchEngine::Make);
+    }
+    ~WordCompressedTextTest() override {
+        ModuleDocument::SetSearchEngineFactory(nullptr);
+        FakeSearchEngine::log = nullptr;
     }
     std::string WriteWordModule(std::uint16_t compression) {
         ModuleHeaderBuilder header;
@@ -763,7 +794,6 @@ protected:
     }
 
     FakeSearchEngine::Log log_;
-    bool stepBack_ = false;
 };
 
 TEST_F(WordCompressedTextTest, VersesOfCompressionFiveAreReadByTheSearchEngine) {
@@ -790,7 +820,7 @@ TEST_F(WordCompressedTextTest, VersesOfCompressionFiveAreReadByTheSearchEngine) 
 }
 
 TEST_F(WordCompressedTextTest, AStepBackIntoThePreviousChapterReadsTheVerseBefore) {
-    stepBack_ = true;
+    log_.stepBackOnce = true;
     Doc doc;
     ASSERT_TRUE(doc.Open(WriteWordModule(5)));
     doc.SetReference(1, 2, 1);
@@ -812,7 +842,7 @@ TEST_F(WordCompressedTextTest, CompressionEightSearchesItsTextRecords) {
     bool overflow = true;
     ASSERT_TRUE(doc.ReadEBookRecord(7, page, length, true, overflow));
     EXPECT_EQ(TextOf(page), "page 7");
-    EXPECT_EQ(log_.calls.back(), "decode 1 4 7 2");
+    EXPECT_EQ(log_.calls.back(), "decode 1 4 7 2 0");
     ASSERT_EQ(services_.decorated.size(), 1u);
     EXPECT_EQ(services_.decorated[0], (std::pair<std::uint16_t, std::string>{7, "page 7"}));
     EXPECT_FALSE(overflow);

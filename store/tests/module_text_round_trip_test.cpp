@@ -29,9 +29,9 @@ std::string_view TextOf(const std::vector<char>& buffer) {
 }
 
 TEST(ModuleTextRoundTrip, EveryVerseOfTheSampleBibleReadsBackAsWritten) {
-    std::ifstream in(KEL_WEB_TSV, std::ios::binary);
+    std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
     if (!in) {
-        GTEST_SKIP() << "the verse table " << KEL_WEB_TSV << " is missing";
+        GTEST_SKIP() << "the verse table " << KEL_SAMPLE_BIBLE << " is missing";
     }
     const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     platform::TempDeviceRoot root;
@@ -42,8 +42,11 @@ TEST(ModuleTextRoundTrip, EveryVerseOfTheSampleBibleReadsBackAsWritten) {
         BibleBuilder bible;
         bible.layout = layout;
         std::string error;
-        std::vector<std::string> notes;
-        ASSERT_TRUE(builder::AddVerseTable(bible, table, false, error, notes)) << error;
+        const auto source = builder::ReadBibleSource(table, error);
+        ASSERT_TRUE(source) << error;
+        for (const BibleVerse& verse : *source) {
+            bible.AddVerse(verse);
+        }
         const auto pdb = bible.Build(error);
         ASSERT_TRUE(pdb) << error;
         ASSERT_TRUE(pdb->Write("\\WEB.pdb"));

@@ -35,7 +35,13 @@ int RunChapter(Args args) {
             }
             break;
         }
-        if (doc.SecondBook() != book || doc.SecondChapter() != chapter) {
+        // The verse read: the second reference of zlib modules, the current one that the search
+        // engine moves for word-compressed ones.
+        const bool word = doc.IsWordCompressed();
+        const std::uint16_t readBook = word ? doc.CurrentBook() : doc.SecondBook();
+        const std::uint16_t readChapter = word ? doc.CurrentChapter() : doc.SecondChapter();
+        const std::uint16_t readVerse = word ? doc.CurrentVerse() : doc.SecondVerse();
+        if (readBook != book || readChapter != chapter) {
             break;
         }
         std::string_view text = TrimTrailingBlanks(TextOf(buffer));
@@ -43,7 +49,7 @@ int RunChapter(Args args) {
             const std::size_t end = text.find('>');
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         }
-        std::cout << book << '.' << chapter << '.' << doc.SecondVerse() << '\t'
+        std::cout << book << '.' << chapter << '.' << readVerse << '\t'
                   << ModuleTextToUtf8(doc, text) << '\n';
         ++printed;
         mode = ModuleDocument::kReadNextVerse;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "content/search_engine.h"
 #include "platform/code_page.h"
 #include "store/reader_services.h"
 #include "tools/modtool/modtool.h"
@@ -24,6 +25,8 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 
 int OpenWithReference(const std::string& file, const std::string& text, ModuleDocument& doc,
                       VerseRef& ref, bool verseNeeded) {
+    // Word-compressed modules are read through the content services' search engine.
+    InstallSearchEngine();
     if (!doc.Open(DevicePathOf(file))) {
         return Fail("cannot open " + file + " as a module");
     }

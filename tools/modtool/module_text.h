@@ -20,8 +20,9 @@ std::string ModuleTextToUtf8(const ModuleDocument& doc, std::string_view text);
 // The NUL-terminated text of a buffer.
 std::string_view TextOf(const std::vector<char>& buffer);
 std::string_view TrimTrailingBlanks(std::string_view text);
-// Opens FILE as a module and parses the typed reference text in its book list (without
-// verseNeeded a book and chapter suffice); 0, or the error status when either fails.
+// Opens FILE as a module, with the search engine of word-compressed modules installed, and
+// parses the typed reference text in its book list (without verseNeeded a book and chapter
+// suffice); 0, or the error status when either fails.
 int OpenWithReference(const std::string& file, const std::string& text, ModuleDocument& doc,
                       VerseRef& ref, bool verseNeeded);
 // A failed read: the reader's own text when it wrote one into the buffer, else "cannot read"

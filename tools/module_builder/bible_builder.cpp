@@ -4,15 +4,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <map>
-#include <set>
 
-#include "platform/code_page.h"
-#include "store/book_name_table.h"
 #include "store/module_document.h"
-#include "store/text_helpers.h"
 
 namespace kel::builder {
 namespace {
@@ -29,48 +24,6 @@ constexpr std::uint8_t kFirstIndexedChapter = 10;
 constexpr std::uint16_t kMaxTableRecord = ModuleHeader::kChapterRecordMask;
 // A chapter-list entry's n is one more than the records from the previous entry's.
 constexpr std::size_t kMaxListStep = 254;
-
-// The names of the World English Bible that the book-name table does not know, or takes for
-// another book; and the books left out because their chapters are not those of the numbering.
-struct EnglishName {
-    std::string_view name;
-    std::uint16_t book;
-    std::string_view leftOut;
-};
-constexpr EnglishName kEnglishNames[] = {
-    {"I Samuel", 9, {}},
-    {"II Samuel", 10, {}},
-    {"I Kings", 11, {}},
-    {"II Kings", 12, {}},
-    {"I Chronicles", 13, {}},
-    {"II Chronicles", 14, {}},
-    {"Song of Solomon", 22, {}},
-    {"I Corinthians", 46, {}},
-    {"II Corinthians", 47, {}},
-    {"I Thessalonians", 52, {}},
-    {"II Thessalonians", 53, {}},
-    {"I Timothy", 54, {}},
-    {"II Timothy", 55, {}},
-    {"I Peter", 60, {}},
-    {"II Peter", 61, {}},
-    {"I John", 62, {}},
-    {"II John", 63, {}},
-    {"III John", 64, {}},
-    {"Revelation of John", 66, {}},
-    {"Wisdom", 70, {}},
-    {"I Maccabees", 77, {}},
-    {"II Maccabees", 78, {}},
-    {"I Esdras", 79, {}},
-    {"Prayer of Manasses", 80, {}},
-    {"Additional Psalm", 81, {}},
-    {"III Maccabees", 82, {}},
-    {"II Esdras", 83, {}},
-    {"IV Maccabees", 84, {}},
-    {"Esther (Greek)", 0,
-     "the Greek Esther runs the additions into its chapters, which are not those of book 69, "
-     "Additions to Esther"},
-    {"Baruch", 0, "its chapter 6 is the Letter of Jeremiah, book 73, while book 72 has 5 chapters"},
-};
 
 std::string VerseName(const BibleVerse& v) {
     return std::to_string(v.book) + "." + std::to_string(v.chapter) + "." + std::to_string(v.verse);
@@ -279,87 +232,6 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
         pdb.AddRecord(DeflateRecord(std::string_view(text).substr(offset, recordTextSize)));
     }
     return pdb;
-}
-
-namespace {
-
-std::optional<std::uint32_t> Decimal(std::string_view text) {
-    std::uint32_t value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-}  // namespace
-
-bool AddVerseTable(BibleBuilder& builder, std::string_view table, bool utf8, std::string& error,
-                   std::vector<std::string>& notes) {
-    std::set<std::string> leftOutNoted;
-    std::size_t lineNumber = 0;
-    while (!table.empty()) {
-        const std::size_t end = table.find('\n');
-        std::string_view line = table.substr(0, end);
-        table.remove_prefix(end == std::string_view::npos ? table.size() : end + 1);
-        ++lineNumber;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        if (line.empty() || line.starts_with('#')) {
-            continue;
-        }
-        const auto fail = [&](std::string_view reason) {
-            error = "line " + std::to_string(lineNumber) + ": " + std::string(reason);
-            return false;
-        };
-        std::string_view fields[3];
-        for (std::string_view& field : fields) {
-            const std::size_t tab = line.find('\t');
-            if (tab == std::string_view::npos) {
-                return fail("needs book, chapter, verse and text, separated by tabs");
-            }
-            field = line.substr(0, tab);
-            line.remove_prefix(tab + 1);
-        }
-        std::uint32_t book = Decimal(fields[0]).value_or(0);
-        if (book == 0) {
-            std::string leftOut;
-            book = BookOfEnglishName(fields[0], &leftOut);
-            if (book == 0 && !leftOut.empty()) {
-                if (leftOutNoted.insert(std::string(fields[0])).second) {
-                    notes.push_back("leaving out " + std::string(fields[0]) + ": " + leftOut);
-                }
-                continue;
-            }
-        }
-        const auto chapter = Decimal(fields[1]);
-        const auto verse = Decimal(fields[2]);
-        if (book == 0 || book > 255) {
-            return fail("unknown book " + std::string(fields[0]));
-        }
-        if (!chapter || !verse || *chapter > 255 || *verse > 255) {
-            return fail("chapter and verse must be numbers");
-        }
-        builder.AddVerse(BibleVerse{static_cast<std::uint8_t>(book),
-                                    static_cast<std::uint8_t>(*chapter),
-                                    static_cast<std::uint8_t>(*verse),
-                                    utf8 ? std::string(line) : platform::Utf8ToCp1252(line)});
-    }
-    return true;
-}
-
-std::uint16_t BookOfEnglishName(std::string_view name, std::string* leftOut) {
-    for (const EnglishName& entry : kEnglishNames) {
-        if (entry.name == name) {
-            if (leftOut != nullptr) {
-                *leftOut = std::string(entry.leftOut);
-            }
-            return entry.book;
-        }
-    }
-    std::string text(name);
-    return BookNameTable().FindBook(text);
 }
 
 }  // namespace kel::builder

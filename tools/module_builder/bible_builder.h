@@ -13,6 +13,7 @@
 #include "store/module_category.h"
 #include "tools/module_builder/module_header_builder.h"
 #include "tools/module_builder/pdb_builder.h"
+#include "tools/module_builder/word_index_builder.h"
 
 namespace kel::builder {
 
@@ -22,15 +23,6 @@ inline constexpr std::size_t kMaxRecordText = 16379;
 
 // Deflates text as one zlib stream with a window of 2^14 bytes, which the reader inflates.
 std::vector<std::uint8_t> DeflateRecord(std::string_view text);
-
-// One verse: book 1 to 85, chapter 1 to 154, verse 1 to 200; the text is stored as it is (mark-up
-// in the module's encoding) and holds no line feed or NUL.
-struct BibleVerse {
-    std::uint8_t book = 0;
-    std::uint8_t chapter = 0;
-    std::uint8_t verse = 0;
-    std::string text;
-};
 
 // Which of record 0's chapter locations are written: the 164-entry chapter table (block 1), the
 // chapter list (block 7), or both. Old headers (versions 8 to 10) always have the table only.
@@ -52,6 +44,8 @@ public:
     std::uint32_t type = FourCharCode("TEXT");
     std::uint32_t creator = FourCharCode("KB00");
 
+    // A verse: book 1 to 85, chapter 1 to 154, verse 1 to 200; the text is stored as it is
+    // (mark-up in the module's encoding) and holds no line feed or NUL.
     void AddVerse(BibleVerse verse) { verses_.push_back(std::move(verse)); }
 
     // The records of the module (record 0 first); nullopt with the reason in error when the
@@ -76,19 +70,5 @@ private:
 
     std::vector<BibleVerse> verses_;
 };
-
-// Adds the verses of a table, one a line: book (number, or English name as BookOfEnglishName
-// takes it), chapter, verse and text, separated by tabs; lines starting with '#' and empty lines
-// are passed over, a carriage return before the line end is dropped. The text is UTF-8, stored
-// as Windows-1252 unless utf8 is set. The lines of books that are left out are passed over with
-// a note each. False with the line's number and the reason in error when a line cannot be read.
-bool AddVerseTable(BibleBuilder& builder, std::string_view table, bool utf8, std::string& error,
-                   std::vector<std::string>& notes);
-
-// The book number of an English book name: the names of the World English Bible's lines (such
-// as "I Samuel", "Revelation of John") and every name BookNameTable::FindBook knows. 0 when the
-// name is not known. A book whose chapters are not those of the program's book numbering gives
-// 0 and the reason in leftOut.
-std::uint16_t BookOfEnglishName(std::string_view name, std::string* leftOut = nullptr);
 
 }  // namespace kel::builder

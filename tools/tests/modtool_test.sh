@@ -165,9 +165,8 @@ printf '  \x00\x00\x01\x01\x01\x00\x00\x00\x00\x00' >"$dir/old1"
 echo ok
 
 # A Bible from a verse table: verses, a chapter and a decoded record.
-printf '# book, chapter, verse, text\nGenesis\t1\t1\tIn the beginning.\n1\t1\t2\tThe earth was “formless”.\nJohn\t3\t16\tFor God so loved.\nJohn\t3\t17\tFor God didn’t send.\r\nI John\t1\t1\tThat which was.\nBaruch\t1\t1\tLeft out.\n' >"$dir/bible.tsv"
-"$modbuild" bible --in "$dir/bible.tsv" --out "$dir/Bible.pdb" --name "Test Bible" 2>"$dir/err"
-grep -q '^modbuild: leaving out Baruch: ' "$dir/err"
+printf '# book, chapter, verse, text\nGenesis\t1\t1\tIn the beginning.\n1\t1\t2\tThe earth was “formless”.\nJohn\t3\t16\tFor God so loved.\nJohn\t3\t17\tFor God didn’t send.\r\nI John\t1\t1\tThat which was.\n' >"$dir/bible.tsv"
+"$modbuild" bible --in "$dir/bible.tsv" --out "$dir/Bible.pdb" --name "Test Bible"
 [ "$("$modtool" verse "$dir/Bible.pdb" 'John 3:16')" = '<v43.3.16>For God so loved.' ]
 [ "$("$modtool" verse "$dir/Bible.pdb" 'Gen 1:2')" = '<v1.1.2>The earth was “formless”.' ]
 [ "$("$modtool" verse "$dir/Bible.pdb" '1 John 1:1')" = '<v62.1.1>That which was.' ]
@@ -185,9 +184,13 @@ if [ "$actual" != "$expected" ]; then
 fi
 # Stored as UTF-8 the text prints the same; small records run the lines across records.
 "$modbuild" bible --in "$dir/bible.tsv" --out "$dir/Utf8.pdb" --encoding utf8 --record-size 9 \
-  --layout table 2>/dev/null
+  --layout table
 [ "$("$modtool" verse "$dir/Utf8.pdb" 'John 3:17')" = '<v43.3.17>For God didn’t send.' ]
 "$modtool" info "$dir/Utf8.pdb" | grep -qx 'record count: 25'  # 180 characters, 9 a record
+# A word-compressed Bible reads through the search engine.
+"$modbuild" bible --in "$dir/bible.tsv" --out "$dir/Words.pdb" --compression 5
+[ "$("$modtool" verse "$dir/Words.pdb" 'John 3:16')" = '<b>16 </b> For God so loved.' ]
+[ "$("$modtool" chapter "$dir/Words.pdb" 'John 3' | cut -f1 | tr '\n' ' ')" = '43.3.16 43.3.17 ' ]
 # Failures: the reader's own text, or modtool's, and exit status 1.
 if "$modtool" verse "$dir/Bible.pdb" 'Gen 9:1' 2>"$dir/err"; then exit 1; fi
 grep -qx 'modtool: cannot locate reference \[e0041\] Gen 9:1' "$dir/err"
@@ -208,5 +211,9 @@ if "$modbuild" bible --in "$dir/order.tsv" --out "$dir/x.pdb" 2>"$dir/err"; then
 grep -q 'a book.s verses go in ascending order' "$dir/err"
 printf 'Nowhere\t1\t1\ta\n' >"$dir/name.tsv"
 if "$modbuild" bible --in "$dir/name.tsv" --out "$dir/x.pdb" 2>"$dir/err"; then exit 1; fi
-grep -q 'line 1: unknown book Nowhere' "$dir/err"
+grep -q 'line 1: unknown book or reference' "$dir/err"
+# The options of one compression are refused for the other.
+if "$modbuild" bible --in "$dir/bible.tsv" --out "$dir/x.pdb" --kind 5 2>/dev/null; then exit 1; fi
+if "$modbuild" bible --in "$dir/bible.tsv" --out "$dir/x.pdb" --compression 5 --layout list \
+  2>/dev/null; then exit 1; fi
 echo ok

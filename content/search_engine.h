@@ -1,0 +1,472 @@
+// SearchEngine: the word-index engine of one ModuleDocument. Modules with compression 5 (word
+// dictionary) and 8 (word dictionary with a word index) store their text as word codes; the
+// words themselves are written out in dictionary records. The engine loads those dictionaries,
+// turns codes back into text, walks the verse markers and the chapter index of the text records,
+// and is the search engine of such modules: it turns a query into the codes that stand for its
+// words (PrepareQuery) and scans text records code by code for them.
+//
+// Stored format (all numbers big-endian; tools/FORMATS.md has the byte layout):
+// - Codes. Dictionary words are numbered in stored order. In a scanned dictionary (compression 5)
+//   the count starts at 0, or at 257 for dictionary kinds 5 and 6 (256 mode); each word adds 1, a
+//   value whose low byte would be 0 is passed over, and outside 256 mode 128 becomes 32769. So
+//   the first word is 1 (258 in 256 mode), codes 1 to 127 take one byte and no code byte is 0.
+//   In a word-indexed dictionary (compression 8) the words are NUL-terminated, counted up by one
+//   from 258, and code c is entry c - 258 of the word offset table.
+// - Compression-5 text records: a verse marker is the bytes 0, book, chapter, verse; a code is
+//   one byte below 128 outside 256 mode, else two bytes, high byte first.
+// - Compression-8 text records: big-endian u16 units; a unit with high byte 0 opens a verse
+//   marker (low byte the book; the next unit chapter and verse), any other unit is a code. For
+//   dictionary kinds 9 and 10 bit 15 of a code means that a blank follows the word.
+//
+// Every count, offset and length of a dictionary is checked against its record before use, and
+// every decoder checks its output room before it writes. The engine keeps its own copy of the
+// dictionary and text records it reads: the document reads its index records through the same
+// slots.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/byte_io.h"
+#include "store/module_search_engine.h"
+#include "store/verse_ref.h"
+
+namespace kel {
+
+class ModuleDocument;
+class SearchSession;
+
+// One entry of the chapter index: the first text record of a chapter. Book 154 marks entries
+// that do not end a book.
+struct ChapterIndexEntry {
+    std::uint8_t book = 0;
+    std::uint8_t chapter = 0;
+    std::uint16_t record = 0;
+};
+
+// A dictionary range of a compression-8 module: the text records firstIndex to lastIndex
+// (counted from the first text record) use the dictionaries whose first record lies
+// recordOffset records after the module's first dictionary record.
+struct DictionaryRange {
+    std::uint16_t recordOffset = 0;
+    std::uint16_t firstIndex = 0;
+    std::uint16_t lastIndex = 0;
+};
+
+// Text written by the decoders: at most Capacity() characters, always followed by a NUL inside
+// the buffer. Nothing is written past the buffer.
+class TextOutput {
+public:
+    explicit TextOutput(std::span<char> buffer) : buffer_(buffer) { Terminate(); }
+
+    std::size_t Capacity() const { return buffer_.empty() ? 0 : buffer_.size() - 1; }
+    std::size_t Length() const { return length_; }
+    std::string_view Text() const { return std::string_view(buffer_.data(), length_); }
+    bool Empty() const { return length_ == 0; }
+    char Back() const { return length_ == 0 ? '\0' : buffer_[length_ - 1]; }
+    // The character n places before the end (0: the last); NUL when there is none.
+    char FromEnd(std::size_t n) const { return n < length_ ? buffer_[length_ - 1 - n] : '\0'; }
+    std::size_t Room() const { return Capacity() - length_; }
+
+    // Appends when it fits; false (nothing written) otherwise.
+    bool Append(std::string_view text);
+    // Shortens the text to length characters.
+    void Truncate(std::size_t length);
+    // Replaces the text (used when the whole text is rewritten in place).
+    std::span<char> Mutable() { return buffer_.first(length_); }
+
+private:
+    void Terminate() {
+        if (!buffer_.empty()) {
+            buffer_[length_] = '\0';
+        }
+    }
+
+    std::span<char> buffer_;
+    std::size_t length_ = 0;
+};
+
+// A place where a prepared query matched: the record's byte offset (compression 5) or unit index
+// (compression 8) of the code that completed the match, of the first code matched, and of the
+// verse marker before it (kNoMarker when there is none), and the verse reference in force there.
+struct WordMatch {
+    static constexpr std::size_t kNoMarker = static_cast<std::size_t>(-1);
+    std::size_t position = 0;
+    std::size_t firstMatch = 0;
+    std::size_t marker = kNoMarker;
+    std::uint16_t book = 0;
+    std::uint16_t chapter = 0;
+    std::uint16_t verse = 0;
+};
+
+// What is done with each match: the hit table, the results list and the results document of a
+// search run. False ends the scan of the record (and the record loop).
+class WordMatchSink {
+public:
+    virtual ~WordMatchSink() = default;
+    virtual bool OnMatch(const WordMatch& match) = 0;
+};
+
+class SearchEngine : public ModuleSearchEngine {
+public:
+    // The engine's state after a read or search.
+    enum class State : std::uint32_t {
+        kOk = 0,
+        kDictionariesNotLoadable = 1,
+        kQueryWordsMissing = 2,
+        kOutOfRange = 3,  // outside the range, or at its start or end
+        kRecordUnreadable = 4,
+    };
+
+    static constexpr int kMaxDictionaries = 5;
+    // Read slots: 1 the text record, 2 to 6 the dictionaries.
+    static constexpr int kTextSlot = 1;
+    static constexpr int kFirstDictionarySlot = 2;
+    // The first dictionary record of verse modules; the second dictionary then lies in record 5.
+    static constexpr std::uint16_t kVerseDictionaryRecord = 3;
+    // Records longer than a read slot's buffer are refused.
+    static constexpr std::size_t kMaxRecordSize = 69000;
+    static constexpr std::size_t kMaxRanges = 200;
+    static constexpr std::size_t kDigraphTableSize = 50;
+    static constexpr std::size_t kBucketCount = 40;
+    static constexpr std::uint32_t kBucketStep = 40;
+    // A word copies at most this many bytes after its first.
+    static constexpr std::size_t kMaxWordBytes = 96;
+    // A verse read decodes at most this many codes.
+    static constexpr std::size_t kMaxVerseCodes = 1000;
+    // A read stops this close to its capacity after a tag.
+    static constexpr std::size_t kTagStopMargin = 35;
+    // The hit limit of the results list.
+    static constexpr std::uint16_t kHitLimit = 600;
+    static constexpr std::uint8_t kNotABook = 154;  // chapter index entries that end no book
+    static constexpr int kNoMarker = -1;
+    static constexpr std::uint16_t kNoRecord = 65535;
+
+    // Reading modes of DecodeVerseText (and the search modes of a read).
+    static constexpr int kModeVerse = 0;
+    static constexpr int kModeNext = 1;
+    static constexpr int kModePrevious = 3;
+    static constexpr int kModeBeforeSecond = 5;
+    static constexpr int kModeList = 6;
+    static constexpr int kModeFirstHit = 7;
+    static constexpr int kModeNextHit = 8;
+    static constexpr int kModeStoredOffset = 9;
+    static constexpr int kModeAfterCurrent = 10;
+    static constexpr int kModeLastInRecord = 11;
+    // Purposes of DecodeRecordText.
+    static constexpr int kPurposeRead = 1;
+    static constexpr int kPurposeMeasure = 12;
+    // A record is measured in at most this many characters (the first part of the engine's
+    // large work buffer).
+    static constexpr std::size_t kMeasureCapacity = 12000;
+
+    // The engine of a document; the document owns it and outlives it.
+    explicit SearchEngine(ModuleDocument& document);
+    ~SearchEngine() override;
+
+    // Every decode field back to its reset value: state 0, two upgrade messages allowed, no
+    // current range, no last marker. The hit count stays while a multi-module search runs.
+    void ResetDecodeState();
+
+    // ---- Dictionaries ------------------------------------------------------------------------
+
+    // Loads the dictionaries of the module named (first dictionary record d; for compression 8
+    // those of the range holding text record index). True when they are loaded; nothing is done
+    // when the same name (and range) is loaded already. Failure sets state 1.
+    bool LoadDictionaries(std::string_view name, std::uint16_t firstRecord, std::uint32_t index);
+    // Forgets the dictionaries, the loaded text record and the read offsets, and releases the
+    // document's read slots 1 to 6.
+    void UnloadDictionaries() override;
+    // Reads a first dictionary record's header into the engine; the offset of its word data (the
+    // word stream, or for compression 8 the word offset table), or nullopt when the header is
+    // malformed or of a kind this reader does not know (the upgrade messages, at most twice).
+    std::optional<std::size_t> ParseDictionaryHeader(ByteSpan record);
+    // The first range whose indexes hold index, and its record offset; -1 when none.
+    int FindDictionaryRange(std::uint32_t index, std::uint16_t& recordOffset) const;
+    // The scan start points of dictionary 1 (compression 5).
+    void BuildBucketTable(std::size_t count = kBucketCount, std::uint32_t step = kBucketStep);
+
+    // ---- Words -------------------------------------------------------------------------------
+
+    // Writes the word of a code (scanned dictionaries) to out: a word stored with a leading
+    // blank is glued to the text before it (the blank or '>' that ends the text is replaced by
+    // the word), a word beginning with '<' replaces the blank before it, every other word is
+    // followed by a blank. wordNumber 0 is the first word of the text, which is never glued.
+    // With punctuationStop, punctuation and tag words give nothing; with dropTags, a tag word
+    // leaves one blank. The characters the output advanced (-1 when a glued word took back a
+    // character), 0 for an unknown code; nullopt when the word does not fit (nothing written).
+    std::optional<int> DecodeWord(std::uint16_t code, TextOutput& out, std::size_t wordNumber,
+                                  bool punctuationStop, bool dropTags);
+    // The same for a word-indexed dictionary (compression 8).
+    std::optional<int> DecodeIndexedWord(std::uint16_t code, TextOutput& out,
+                                         std::size_t wordNumber, bool dropTags);
+    // Every character outside tags that equals the stored character of a substitution pair
+    // becomes its shown character.
+    void SubstituteCharacters(std::span<char> text) const;
+
+    // ---- Text --------------------------------------------------------------------------------
+
+    // Reads text record index of the document into the engine (through slot 1); false when it
+    // cannot be read (state 4). Nothing is read when it is loaded already.
+    bool LoadTextRecord(std::uint16_t record);
+    std::optional<std::uint16_t> LoadedRecord() const;
+    ByteSpan LoadedRecordBytes() const { return ByteSpan(textRecord_); }
+
+    // Decodes one verse of the loaded compression-5 record into out, starting where the mode
+    // says (see the modes above), and gives the text's length.
+    std::size_t DecodeVerseText(int mode, std::span<char> out);
+    // Decodes a compression-8 text record (purpose 1 read; 12 measure: stop after byteLimit / 2
+    // words). index is the record's position among the text records. False, with an empty text,
+    // when the name is shorter than 3 characters or the dictionaries cannot be loaded.
+    bool DecodeRecordText(std::string_view name, int purpose, std::span<char> out,
+                          std::size_t& outLength, std::uint16_t firstDictionaryRecord,
+                          std::uint16_t textRecord, std::uint32_t index,
+                          std::size_t byteLimit) override;
+
+    // The characters the first byteLimit bytes of a compression-8 text record decode to (the
+    // offset of a word position in the record's text), decoded into a buffer of the size of
+    // the engine's large work buffer; nullopt when the record cannot be decoded.
+    std::optional<std::size_t> MeasureRecordText(std::uint16_t record, std::uint16_t textIndex,
+                                                 std::size_t byteLimit) override;
+
+    // Verse markers of the loaded compression-5 record.
+    std::size_t FindVerseMarker(ByteSpan text) const;
+    std::size_t FindNextVerseMarker(ByteSpan text) const;
+    // -1 with state 3 at the first verse of the range; may load the previous record.
+    int FindPreviousVerseMarker();
+    std::size_t FindLastVerseMarker(ByteSpan text) const;
+
+    // ---- Chapter index -----------------------------------------------------------------------
+
+    std::uint16_t RecordOfChapter(std::uint16_t book, std::uint16_t chapter) const;
+    std::uint16_t LastRecordOfBook(std::uint16_t book) const;
+    void SetBookRangeFromIndex();
+    bool IsAtLastChapter();
+    const std::vector<ChapterIndexEntry>& ChapterIndex() const { return chapterIndex_; }
+
+    // ---- Verse reading of compression 5 ------------------------------------------------------
+
+    // Reads a verse of the module named in a reading mode (0, 1, 3, 5, 9, 10, 11) into out with
+    // its length. The search modes are not read here.
+    bool ReadOrSearchVerses(std::string_view moduleName, int mode, std::span<char> out,
+                            std::size_t& length) override;
+
+    // ---- Queries -----------------------------------------------------------------------------
+
+    // Builds the code table of the session's query for the loaded dictionaries; false when its
+    // words are not in the module (a message may have been shown).
+    bool PrepareQuery();
+    // Scans a compression-5 text record for the prepared query; false ends the record loop.
+    bool SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& sink);
+    // Scans a compression-8 text record (its units) for the prepared query; false ends the
+    // search.
+    bool SearchDocumentRecord(int mode, ByteSpan record, WordMatchSink& sink);
+    // 0 when the first n - 1 bytes of the dictionary word and the query word are equal and the
+    // n-th matches: equal, or a digraph number whose first character is the query byte.
+    int CompareEncodedWord(ByteSpan dictionaryWord, std::string_view queryWord,
+                           std::size_t n) const;
+    // A query word in the stored form of a scanned dictionary: substitutions undone, digraphs
+    // compressed, the word-start offset added to the first byte.
+    std::string EncodeQueryWord(std::string_view word) const;
+    std::string CompressDigraphs(std::string_view word) const;
+    std::string UnsubstituteCharacters(std::string_view word) const;
+
+    // ---- Settings and state ------------------------------------------------------------------
+
+    void SetSearchSession(SearchSession* session) { session_ = session; }
+
+    SearchSession* Session() const { return session_; }
+
+    State GetState() const { return state_; }
+    void SetState(State state) { state_ = state; }
+    // The engine's current reference (the verse read or to read) and the search start.
+    std::uint16_t Book() const { return current_.book; }
+    std::uint16_t Chapter() const { return current_.chapter; }
+    std::uint16_t Verse() const { return current_.verse; }
+    void SetReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    // The second reference: the last verse read, before which mode 5 reads.
+    void SetSecondReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    // The references and read settings a document hands over before its reads, and the
+    // references it takes back (ModuleDocument::ReadText).
+    void SetReadState(const SearchEngineReadState& state) override;
+    SearchEngineReadState ReadState() const override;
+    void SetBoldVerseNumbers(bool bold) { boldVerseNumbers_ = bold; }
+    // The second read-state byte: verse numbers in the short-name style.
+    void SetFullReferenceVerseNumbers(bool on) { fullReference_ = on; }
+    void SetBooksOutOfOrder(bool on) { booksOutOfOrder_ = on; }
+    void SetVerseNavigable(bool on) { verseNavigable_ = on; }
+    void SetReportErrors(bool on) { reportErrors_ = on; }
+    void SetResultsDocumentEnabled(bool on) { resultsDocument_ = on; }
+
+    bool VerseEnded() const override { return verseEnded_; }
+    bool SteppedBackIntoPreviousChapter() const override { return steppedBack_; }
+    bool EndOfRecord() const { return endOfRecord_; }
+    bool EndOfDocument() const { return endOfDocument_; }
+    bool AdvanceRecord() const { return advanceRecord_; }
+    std::size_t ReadOffset() const { return readOffset_; }
+    std::size_t EndOffset() const { return endOffset_; }
+
+    std::uint16_t HitCount() const { return hitCount_; }
+    void SetHitCount(std::uint16_t count) { hitCount_ = count; }
+    bool QueryPrepared() const { return queryPrepared_; }
+    std::uint32_t PreparedCount() const { return preparedCount_; }
+    // The codes that count as query word column (row 0 first; 0 = empty).
+    std::array<std::uint32_t, 10> CodeColumn(std::size_t column) const;
+
+    int DictionaryCount() const { return dictionaryCount_; }
+    std::uint8_t DictionaryKind() const { return kind_; }
+    bool Is256Mode() const { return mode256_; }
+    bool NoVerseNumbers() const { return noVerseNumbers_; }
+    std::uint16_t FirstIndexBook() const { return firstIndexBook_; }
+    std::uint16_t LastIndexBook() const { return lastIndexBook_; }
+    const std::vector<DictionaryRange>& Ranges() const { return ranges_; }
+    int CurrentRange() const { return currentRange_; }
+    std::uint32_t IndexedWordCount() const { return wordCount_; }
+
+    // The status line of the document's diagnostic report.
+    static std::string_view GetStatusText() { return "---"; }
+
+    // The first code a scanned dictionary numbers after count (count itself excluded).
+    std::uint32_t NextCode(std::uint32_t count) const;
+
+private:
+    struct Reference {
+        std::uint16_t book = 0;
+        std::uint16_t chapter = 0;
+        std::uint16_t verse = 0;
+    };
+    // What a word decodes to before it is written: the characters, whether it first takes back
+    // the last character of the output, and the kind of its first character.
+    struct DecodedWord {
+        std::array<char, 2 + 2 * kMaxWordBytes + 1> text{};
+        std::size_t length = 0;
+        bool takeBack = false;
+        bool glues = false;  // a leading blank or '<': it joins the text before it
+        bool droppedTag = false;
+    };
+
+    bool IsWordIndexedModule() const;
+    int ChooseDictionary(std::uint32_t code) const;
+    // The position of a code's word start in a scanned dictionary; nullopt when not found.
+    std::optional<std::size_t> FindWordStart(std::uint16_t code, int& dictionary) const;
+    // The stored word of a code of a word-indexed dictionary, up to its NUL.
+    std::optional<ByteSpan> IndexedWord(std::uint16_t code) const;
+    bool DecodeScannedWord(std::uint16_t code, const TextOutput& out, std::size_t wordNumber,
+                           bool punctuationStop, bool dropTags, DecodedWord& word) const;
+    bool DecodeWordIndexWord(std::uint16_t code, const TextOutput& out, std::size_t wordNumber,
+                             bool dropTags, DecodedWord& word) const;
+    static std::optional<int> WriteWord(const DecodedWord& word, TextOutput& out);
+    void AppendStoredChar(std::uint8_t byte, DecodedWord& word) const;
+    // Whether the next code of the loaded record at pos joins the text before it.
+    bool CodeGlues(std::size_t pos) const;
+    bool ReadVerseMarker(ByteSpan text, std::size_t pos, Reference& ref) const;
+    // Compares two references in the document's book order.
+    int CompareReferences(const Reference& a, const Reference& b) const;
+    void WriteVerseNumber(TextOutput& out);
+    bool LoadDictionaryRecord(std::uint16_t record, int slot, std::vector<std::uint8_t>& copy);
+    void ReportUnknownKind(std::uint8_t kind);
+
+    // Query preparation and matching.
+    void ScanDictionaries(const std::vector<std::string>& words);
+    void MatchAtWordStart(ByteSpan word, std::uint32_t code, const std::vector<std::string>& words,
+                          bool& endScan);
+    void AddCodeToColumn(std::size_t column, std::uint32_t code);
+    bool ExactWordMatches(ByteSpan dictionaryWord, std::string_view queryWord) const;
+    // The index of the query word code matches (or -1) and whether it is a hit by itself.
+    bool CodeIsHit(std::uint32_t code, std::size_t position, std::size_t verseCount,
+                   std::size_t& firstMatch, bool& firstSet);
+    bool AdjacencyHolds(std::size_t wordCount) const;
+    void ClearPositions();
+
+    ModuleDocument& document_;
+    SearchSession* session_ = nullptr;
+    VerseRef verseRef_;
+
+    // Read settings copied from the document.
+    bool boldVerseNumbers_ = true;
+    bool fullReference_ = false;
+    // The references are the caller's: set before each read, kept by ResetDecodeState.
+    Reference current_;
+    Reference second_;
+    Reference searchStart_;
+    bool noVerseNumbers_ = false;
+    std::uint16_t firstIndexBook_ = 0;
+    std::uint16_t lastIndexBook_ = 0;
+    bool booksOutOfOrder_ = false;
+    bool verseNavigable_ = false;
+
+    // Dictionaries: the records as read, the word data in them, and the first codes.
+    int dictionaryCount_ = 0;
+    std::array<std::uint32_t, kMaxDictionaries> firstCodes_{};
+    std::array<std::vector<std::uint8_t>, kMaxDictionaries> dictionaryRecords_;
+    std::array<ByteSpan, kMaxDictionaries> dictionaryData_;
+    std::string identity_;
+    std::vector<ChapterIndexEntry> chapterIndex_;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> substitutions_;  // stored, shown
+    std::array<std::uint8_t, kDigraphTableSize> digraphs_{};
+    std::uint8_t tableOffset_ = 0;
+    std::uint8_t wordStartOffset_ = 0;
+    std::uint8_t digraphCount_ = 0;
+    std::uint8_t digraphWidth_ = 0;
+    std::uint8_t kind_ = 0;
+    bool mode256_ = false;
+    // Compression 8: the word offset table and the ranges.
+    std::uint32_t wordCount_ = 0;
+    ByteSpan wordOffsets_;
+    std::vector<DictionaryRange> ranges_;
+    int currentRange_ = -1;
+
+    // The bucket table of dictionary 1.
+    std::array<std::uint16_t, kBucketCount> bucketCodes_{};
+    std::array<std::uint16_t, kBucketCount> bucketOffsets_{};
+    std::size_t bucketCount_ = 0;
+
+    // The loaded text record.
+    std::vector<std::uint8_t> textRecord_;
+    bool recordLoaded_ = false;
+    std::uint16_t loadedRecord_ = 0;
+    std::size_t readOffset_ = 0;
+    std::size_t endOffset_ = 0;
+    bool verseEnded_ = false;
+    bool endOfRecord_ = false;
+    bool endOfDocument_ = false;
+    bool advanceRecord_ = false;
+    bool steppedBack_ = false;
+    Reference nextVerse_;
+    int lastMarker_ = kNoMarker;
+
+    State state_ = State::kOk;
+    std::uint32_t messageAllowance_ = 2;
+
+    // Search.
+    std::uint16_t hitCount_ = 0;
+    bool stoppedAtLimit_ = false;
+    bool reportErrors_ = true;
+    // The module searched in a search over several modules; empty for one module.
+    std::string multiModuleName_;
+    bool resultsDocument_ = false;
+    bool exactSingleWord_ = false;
+    bool multiWord_ = false;
+    std::array<std::array<std::uint32_t, 10>, 10> codeTable_{};  // [row][column]
+    std::array<bool, 10> wordFound_{};
+    std::uint32_t preparedCount_ = 0;
+    std::size_t queryWordCount_ = 0;
+    std::vector<bool> queryWildcards_;
+    bool queryPrepared_ = false;
+    bool wildcardInQuery_ = false;
+    // Per query word: the last matched code position and the verse count then.
+    std::array<std::size_t, 10> lastPosition_{};
+    std::array<std::size_t, 10> lastVerseCount_{};
+    std::array<bool, 10> hasPosition_{};
+};
+
+// Makes ModuleDocument::MakeSearchEngine give every document a SearchEngine of its own.
+void InstallSearchEngine();
+
+}  // namespace kel

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# modbuild writes word-compressed modules and modtool matches queries in them.
+set -euo pipefail
+modbuild=$1
+modtool=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+printf '# verses\nGenesis\t1\t1\tIn the beginning, God created the heavens and the earth.\n' >"$work/b.tsv"
+printf 'Genesis\t1\t2\tThe earth was formless and empty.\nMatthew\t1\t1\tThe book of Jesus.\n' >>"$work/b.tsv"
+printf 'Once upon a time there was a story, and the story ended.\n' >"$work/e.txt"
+
+fail() { echo "word_index_tools_test: $*" >&2; exit 1; }
+
+for c in 5 8; do
+  "$modbuild" bible --out "$work/b$c.pdb" --source "$work/b.tsv" --compression "$c"
+  "$modtool" info "$work/b$c.pdb" | grep -qx "compression: $c" || fail "compression $c not written"
+  out=$("$modtool" match "$work/b$c.pdb" "the earth" --mode 0)
+  [ "$(printf '%s\n' "$out" | tail -1)" = "1 matches" ] || fail "compression $c: $out"
+  printf '%s\n' "$out" | grep -q ' Gen 1:1$' || fail "compression $c: no Gen 1:1 in $out"
+  out=$("$modtool" match "$work/b$c.pdb" "EARTH")
+  [ "$(printf '%s\n' "$out" | tail -1)" = "2 matches" ] || fail "compression $c ignoring case: $out"
+done
+
+"$modbuild" ebook --out "$work/e.pdb" --source "$work/e.txt" --compression 8
+"$modtool" info "$work/e.pdb" | grep -qx "e-book: yes" || fail "the e-book is no e-book"
+[ "$("$modtool" match "$work/e.pdb" "story" | tail -1)" = "2 matches" ] || fail "e-book match"
+[ "$("$modtool" match "$work/e.pdb" "unicorn" | tail -1)" = "not prepared: the words are not in the module" ] ||
+  fail "a missing word was prepared"
+if "$modbuild" ebook --out "$work/x.pdb" --source "$work/e.txt" --compression 5 2>/dev/null; then
+  fail "ebook wrote compression 5"
+fi
+echo "word index tools: ok"
