@@ -37,7 +37,7 @@ void ReadText(ModuleDocument& doc, FuzzedDataProvider& input) {
     for (int step = 0; step < 24 && input.remaining_bytes() > 0; ++step) {
         std::vector<char> buffer(input.ConsumeIntegralInRange<std::size_t>(1, 600));
         std::size_t length = 0;
-        switch (input.ConsumeIntegralInRange(0, 6)) {
+        switch (input.ConsumeIntegralInRange(0, 7)) {
             case 0:
                 doc.SetReference(input.ConsumeIntegralInRange<std::uint16_t>(0, 90),
                                  input.ConsumeIntegralInRange<std::uint16_t>(0, 160),
@@ -72,6 +72,16 @@ void ReadText(ModuleDocument& doc, FuzzedDataProvider& input) {
                     }
                 }
                 doc.PeekStreamChar(c, boundary);
+                break;
+            }
+            case 7: {
+                std::uint32_t counter = 0;
+                length = buffer.size() / 2;
+                buffer[length] = '\0';
+                const std::string key = input.ConsumeRandomLengthString(8);
+                doc.ReadEBookEntry(key, buffer, length, counter,
+                                   input.ConsumeIntegralInRange<std::uint32_t>(0, 50));
+                CheckText(buffer, length);
                 break;
             }
             case 5:

@@ -414,6 +414,15 @@ public:
     // "eBook wrong comp type [e0048]: " and the file name.
     bool ReadEBookRecord(std::uint16_t record, std::span<char> buffer, std::size_t& length,
                          bool decode, bool& overflow, const HighlightMarks** marks = nullptr);
+    // Appends the entry of a key of a zlib e-book (a dictionary) to the text in buffer (length
+    // in: its text so far; out: with the entry), from the entry's position in the location
+    // index up to the next "<a" anchor. counter counts every character of the entry read;
+    // those read before it reaches startCount are passed over. An entry that lies past the
+    // module's records (or runs past its last) is handed on: the key goes to the pane's history
+    // as a dictionary word. False when the key is not located, the module is word-indexed, or a
+    // record cannot be inflated (its page text in the buffer).
+    bool ReadEBookEntry(std::string_view key, std::span<char> buffer, std::size_t& length,
+                        std::uint32_t& counter, std::uint32_t startCount);
     // The page text of an e-book record that could not be inflated (zlibResult as
     // InflateRecord gives it).
     static std::string EBookInflateFailureText(int zlibResult, std::string_view fileName);

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "store/document_location.h"
+#include "store/link_target.h"
 #include "store/module_document.h"
+#include "store/module_index_records.h"
 #include "store/note_lookup.h"
 #include "store/reader_services.h"
 
@@ -1131,6 +1134,71 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
     }
     remember();
     return true;
+}
+
+bool ModuleDocument::ReadEBookEntry(std::string_view key, std::span<char> buffer,
+                                    std::size_t& length, std::uint32_t& counter,
+                                    std::uint32_t startCount) {
+    if (buffer.empty() || IsWordIndexed()) {
+        return false;
+    }
+    length = std::min(length, buffer.size() - 1);
+    buffer[length] = '\0';
+    LocationIndexEntry entry;
+    if (!LocateReference(key, 0, 0, 0, entry)) {
+        return false;
+    }
+    ReaderServices& services = ReaderServices::Current();
+    const auto handOn = [&] {
+        DocumentLocation location;
+        location.SetFileName(fileName_);
+        location.Target().SetDictionaryWord(key);
+        services.RecordHistory(paneIndex_, location);
+        return true;
+    };
+    auto& text = services.Buffers().text;
+    const std::size_t room = buffer.size() - 1;
+    int anchors = 0;
+    char previous = '\0';
+    bool lastCopiedIsLessThan = false;
+    std::size_t offset = entry.offset;
+    for (std::uint32_t record = entry.record; record < RecordCount(); ++record, offset = 0) {
+        const auto bytes = ReadRecord(readSlot_, record);
+        if (!bytes) {
+            return false;
+        }
+        const int result =
+            InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity);
+        ReleaseRecord(readSlot_);
+        if (result != 0) {
+            length = WriteText(buffer, EBookInflateFailureText(result, fileName_));
+            return false;
+        }
+        const std::string_view decoded(text.data(), strnlen(text.data(), text.size()));
+        for (std::size_t i = offset; i < decoded.size(); ++i) {
+            const char c = decoded[i];
+            // The entry ends at the second anchor: the '<' of it is taken back.
+            if (previous == '<' && c == 'a' && ++anchors == 2) {
+                if (lastCopiedIsLessThan && length > 0) {
+                    buffer[--length] = '\0';
+                }
+                return true;
+            }
+            previous = c;
+            ++counter;
+            if (counter <= startCount) {
+                continue;
+            }
+            if (length < room) {
+                buffer[length++] = c;
+                buffer[length] = '\0';
+                lastCopiedIsLessThan = c == '<';
+            } else {
+                lastCopiedIsLessThan = false;
+            }
+        }
+    }
+    return handOn();
 }
 
 }  // namespace kel

@@ -110,6 +110,8 @@ void ReaderServices::ApplyScrollOverlap(int) {}
 
 bool ReaderServices::ShowsPersonalNotes() const { return false; }
 
+void ReaderServices::RecordHistory(int, const DocumentLocation&) {}
+
 std::size_t ReaderServices::DecorateText(ModuleDocument&, std::span<char> text, std::uint16_t,
                                          const HighlightMarks** marks) {
     if (marks != nullptr) {

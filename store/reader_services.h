@@ -24,6 +24,7 @@
 
 namespace kel {
 
+class DocumentLocation;
 class DocumentRef;
 class HighlightMarks;  // the highlight marks of the content services
 class ModuleDocument;
@@ -188,6 +189,8 @@ public:
     // The show-personal-notes switch: verse lines of verses with a personal note (Notes) get
     // the note marker. Off in the standalone services.
     virtual bool ShowsPersonalNotes() const;
+    // Appends a location to the history lists of a pane (-1 the current one).
+    virtual void RecordHistory(int pane, const DocumentLocation& location);
     // Rewrites stored text (NUL-terminated within text) in place into mark-up and gives its new
     // length; record is the e-book record decorated (0 for verses); marks receives the search
     // marks of the text, or null. The standalone services leave the text as it is.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/code_page.h"
+#include "store/document_location.h"
 #include "store/document_ref.h"
 
 namespace kel {
@@ -40,6 +41,13 @@ DocumentRef* RecordingReaderServices::FindTabForCategory(std::uint32_t category)
         }
     }
     return nullptr;
+}
+
+void RecordingReaderServices::RecordHistory(int pane, const DocumentLocation& location) {
+    std::string fileName;
+    location.GetFileName(fileName);
+    history.push_back(HistoryEntry{pane, fileName, location.Target().Kind(),
+                                   std::string(location.Target().Text())});
 }
 
 std::size_t RecordingReaderServices::DecorateText(ModuleDocument&, std::span<char> text,

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "platform/testing/temp_device_root.h"
+#include "store/link_target.h"
 #include "store/module_category.h"
 #include "store/note_lookup.h"
 #include "store/testing/recording_reader_services.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/module_header_builder.h"
+#include "tools/module_builder/module_index_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 
 namespace kel {
@@ -919,6 +921,74 @@ TEST_F(ModuleTextTest, EBookPageTextsOfFailures) {
     ASSERT_TRUE(doc.Open(WriteRecords({"words"}, true, header)));
     ASSERT_TRUE(doc.ReadEBookRecord(5, page, length, true, overflow));
     EXPECT_EQ(TextOf(page), "eBook wrong comp type [e0048]: \\Records.pdb");
+}
+
+// A dictionary e-book: its entries located through the location index, the second running on
+// into the next record, the last running to the end of the text.
+TEST_F(ModuleTextTest, EBookEntriesAreReadUpToTheNextAnchor) {
+    const std::string first = "<a>Aaron</a> first high priest. <a>Abel</a> second son";
+    const std::string second = " of Adam. <a>Cain</a> the elder.";
+    builder::IndexedModuleBuilder module;
+    module.header.documentId = 51;
+    module.header.secondFlags = 1u << 4;  // a location index
+    module.textRecords = {builder::DeflateRecord(first), builder::DeflateRecord(second)};
+    const auto abel = static_cast<std::uint16_t>(first.find("<a>Abel"));
+    const auto cain = static_cast<std::uint16_t>(second.find("<a>Cain"));
+    const auto write = [&](std::uint16_t text) {
+        module.locationIndex = builder::BuildLocationIndex({{"Aaron", text, 0},
+                                                            {"Abel", text, abel},
+                                                            {"Cain", std::uint16_t(text + 1), cain},
+                                                            {"Far", 900, 0},
+                                                            {"Bad", 1, 0}});
+        EXPECT_TRUE(module.Write("\\Dictionary.pdb"));
+    };
+    write(0);
+    const std::uint16_t text = module.LaidOutHeader().firstTextRecord;
+    write(text);
+
+    struct Case {
+        std::string key;
+        std::string before;
+        std::size_t capacity;
+        std::uint32_t startCount;
+        bool read;
+        std::string expected;
+        std::uint32_t counted;
+        bool handedOn;
+    };
+    const Case cases[] = {
+        {"Aaron", "", 100, 0, true, "<a>Aaron</a> first high priest. ", 33, false},
+        {"Abel", "", 100, 0, true, "<a>Abel</a> second son of Adam. ", 33, false},
+        {"Abel", "", 100, 5, true, "el</a> second son of Adam. ", 33, false},
+        {"Aaron", "X ", 100, 0, true, "X <a>Aaron</a> first high priest. ", 33, false},
+        {"Aaron", "", 10, 0, true, "<a>Aaron<", 33, false},  // cut to the buffer, all counted
+        {"Cain", "", 100, 0, true, "<a>Cain</a> the elder.", 22, true},
+        {"Far", "", 100, 0, true, "", 0, true},
+        {"Bad", "", 100, 0, false, " ", 0, false},  // record 1 is no zlib stream
+        {"Missing", "", 100, 0, false, "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " from " + std::to_string(c.startCount));
+        services_.history.clear();
+        Doc doc;
+        doc.SetPaneIndex(3);
+        ASSERT_TRUE(doc.Open("\\Dictionary.pdb"));
+        std::vector<char> buffer(c.capacity, 'x');
+        std::memcpy(buffer.data(), c.before.c_str(), c.before.size() + 1);
+        std::size_t length = c.before.size();
+        std::uint32_t counter = 0;
+        EXPECT_EQ(doc.ReadEBookEntry(c.key, buffer, length, counter, c.startCount), c.read);
+        EXPECT_EQ(TextOf(buffer), c.expected);
+        EXPECT_EQ(length, c.expected.size());
+        EXPECT_EQ(counter, c.counted);
+        ASSERT_EQ(services_.history.size(), c.handedOn ? 1u : 0u);
+        if (c.handedOn) {
+            EXPECT_EQ(services_.history[0].pane, 3);
+            EXPECT_EQ(services_.history[0].fileName, "\\Dictionary.pdb");
+            EXPECT_EQ(services_.history[0].kind, kLinkDictionaryWord);
+            EXPECT_EQ(services_.history[0].text, c.key);
+        }
+    }
 }
 
 }  // namespace
