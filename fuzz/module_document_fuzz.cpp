@@ -5,6 +5,7 @@
 // fuzzed text), in which verses, lines, characters and e-book records are read.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +77,10 @@ void ReadText(ModuleDocument& doc, FuzzedDataProvider& input) {
             }
             case 7: {
                 std::uint32_t counter = 0;
+                // Some text before the entry, as a page that appends several entries has.
                 length = buffer.size() / 2;
+                std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length),
+                          'x');
                 buffer[length] = '\0';
                 const std::string key = input.ConsumeRandomLengthString(8);
                 doc.ReadEBookEntry(key, buffer, length, counter,
