@@ -1,5 +1,6 @@
 #include "store/reader_services.h"
 
+#include <cstring>
 #include <memory>
 
 #include "store/message_log.h"
@@ -116,10 +117,24 @@ const HighlightMarks* ReaderServices::LoadVerseMarks(int, std::uint16_t, std::ui
     return nullptr;
 }
 
-void ReaderServices::RecordHistory(int, const DocumentLocation&) {}
-
 bool ReaderServices::TwoLexicons() const { return kDefaultTwoLexicons; }
 
 bool ReaderServices::ParsingLexicon() const { return kDefaultParsingLexicon; }
+
+void ReaderServices::ValidatePendingVerse() {}
+
+void ReaderServices::ApplyScrollOverlap(int) {}
+
+bool ReaderServices::ShowsPersonalNotes() const { return false; }
+
+void ReaderServices::RecordHistory(int, const DocumentLocation&) {}
+
+std::size_t ReaderServices::DecorateText(ModuleDocument&, std::span<char> text, std::uint16_t,
+                                         const HighlightMarks** marks) {
+    if (marks != nullptr) {
+        *marks = nullptr;
+    }
+    return text.empty() ? 0 : strnlen(text.data(), text.size());
+}
 
 }  // namespace kel

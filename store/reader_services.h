@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,9 +197,6 @@ public:
     // are off or there are none.
     virtual const HighlightMarks* LoadVerseMarks(int pane, std::uint16_t book,
                                                  std::uint16_t chapter, std::uint16_t verse);
-    // Appends a place to a pane's history (-1: the current pane); the standalone services keep
-    // none.
-    virtual void RecordHistory(int pane, const DocumentLocation& location);
     // The two-lexicon setting: Strong's links of the second kind open the second lexicon.
     virtual bool TwoLexicons() const;
     // The parsing-lexicon setting: parsing pages look the word's lemma up in the lexicon.
@@ -211,6 +209,23 @@ public:
     // The user's personal notes as the location look-ups see them; the standalone services have
     // none.
     virtual NoteLookup& Notes() { return noNotes_; }
+
+    // ---- What the text readers ask of the engine ----
+    // Makes the engine's pending verse valid for the current document (before a read of a
+    // word-compressed document).
+    virtual void ValidatePendingVerse();
+    // Applies the pane's scroll overlap setting to its text view (pane 0 to 5; others nothing).
+    virtual void ApplyScrollOverlap(int pane);
+    // The show-personal-notes switch: verse lines of verses with a personal note (Notes) get
+    // the note marker. Off in the standalone services.
+    virtual bool ShowsPersonalNotes() const;
+    // Appends a location to the history lists of a pane (-1 the current one).
+    virtual void RecordHistory(int pane, const DocumentLocation& location);
+    // Rewrites stored text (NUL-terminated within text) in place into mark-up and gives its new
+    // length; record is the e-book record decorated (0 for verses); marks receives the search
+    // marks of the text, or null. The standalone services leave the text as it is.
+    virtual std::size_t DecorateText(ModuleDocument& document, std::span<char> text,
+                                     std::uint16_t record, const HighlightMarks** marks);
 
     // Owner of verse references.
     BookNameTable& BookNames() override { return bookNames_; }

@@ -1,5 +1,7 @@
 #include "store/testing/recording_reader_services.h"
 
+#include <cstring>
+
 #include "platform/code_page.h"
 #include "store/document_location.h"
 #include "store/document_ref.h"
@@ -39,6 +41,24 @@ DocumentRef* RecordingReaderServices::FindTabForCategory(std::uint32_t category)
         }
     }
     return nullptr;
+}
+
+void RecordingReaderServices::RecordHistory(int pane, const DocumentLocation& location) {
+    std::string fileName;
+    location.GetFileName(fileName);
+    history.push_back(HistoryEntry{pane, fileName, location.Target().Kind(),
+                                   std::string(location.Target().Text())});
+}
+
+std::size_t RecordingReaderServices::DecorateText(ModuleDocument&, std::span<char> text,
+                                                  std::uint16_t record,
+                                                  const HighlightMarks** marks) {
+    if (marks != nullptr) {
+        *marks = nullptr;
+    }
+    const std::size_t length = text.empty() ? 0 : strnlen(text.data(), text.size());
+    decorated.emplace_back(record, std::string(text.data(), length));
+    return length;
 }
 
 std::optional<std::size_t> RecordingReaderServices::Slot(int pane) const {
@@ -104,12 +124,6 @@ int RecordingReaderServices::FindPaneIndex(const DocumentPane* pane) const {
 ModuleDocument* RecordingReaderServices::PaneModuleDocument(int pane) {
     const auto slot = Slot(pane);
     return slot ? paneModules[*slot] : nullptr;
-}
-
-void RecordingReaderServices::RecordHistory(int pane, const DocumentLocation& location) {
-    std::string fileName;
-    location.GetFileName(fileName);
-    history.push_back(HistoryEntry{pane, fileName, location.Target()});
 }
 
 const HighlightMarks* RecordingReaderServices::LoadVerseMarks(int pane, std::uint16_t book,

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "store/link_target.h"
 #include "store/reader_services.h"
 
 namespace kel {
@@ -67,6 +66,14 @@ public:
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
 
+    void ValidatePendingVerse() override { ++pendingVerseValidations; }
+    void ApplyScrollOverlap(int pane) override { overlapPanes.push_back(pane); }
+    bool ShowsPersonalNotes() const override { return showPersonalNotes; }
+    void RecordHistory(int pane, const DocumentLocation& location) override;
+    // Records the record and text it is given and leaves the text as it is.
+    std::size_t DecorateText(ModuleDocument& document, std::span<char> text, std::uint16_t record,
+                             const HighlightMarks** marks) override;
+
     int VisiblePaneCount() const override { return visiblePanes; }
     int CurrentPaneIndex() const override { return currentPane; }
     // The slot of the pane in paneObjects; -1 for null or an unknown pane.
@@ -75,7 +82,6 @@ public:
     // The marks set for the verse in verseMarks, recording each request.
     const HighlightMarks* LoadVerseMarks(int pane, std::uint16_t book, std::uint16_t chapter,
                                          std::uint16_t verse) override;
-    void RecordHistory(int pane, const DocumentLocation& location) override;
     bool TwoLexicons() const override { return twoLexicons; }
     bool ParsingLexicon() const override { return parsingLexicon; }
 
@@ -118,6 +124,20 @@ public:
     bool fontToggled = false;
     bool fontsOff = false;
 
+    int pendingVerseValidations = 0;
+    std::vector<int> overlapPanes;
+    bool showPersonalNotes = false;
+    // The locations RecordHistory was given: the pane, the file name, the target's kind and text.
+    struct HistoryEntry {
+        int pane;
+        std::string fileName;
+        std::int32_t kind;
+        std::string text;
+    };
+    std::vector<HistoryEntry> history;
+    // What DecorateText was given: the record and the text.
+    std::vector<std::pair<std::uint16_t, std::string>> decorated;
+
     int visiblePanes = 1;
     std::array<const DocumentPane*, 6> paneObjects{};  // not owned
     std::array<ModuleDocument*, 6> paneModules{};      // not owned
@@ -130,12 +150,6 @@ public:
     std::vector<VerseMarksRequest> verseMarksRequests;
     // The marks each verse (book, chapter, verse) answers with; not owned.
     std::map<std::array<std::uint16_t, 3>, const HighlightMarks*> verseMarks;
-    struct HistoryEntry {
-        int pane;
-        std::string fileName;
-        LinkTarget target;
-    };
-    std::vector<HistoryEntry> history;
     bool twoLexicons = kDefaultTwoLexicons;
     bool parsingLexicon = kDefaultParsingLexicon;
 
