@@ -194,6 +194,8 @@ void ModuleDocument::ResetState() {
     locations_ = LocationState{};
     textStream_ = TextStreamState{};
     keyArticleCache_ = kNotComputed;
+    toc_ = TocState{};
+    articles_ = ArticleState{};
     open_ = false;
     bookRangeKind_ = BookRangeKind::kNone;
     textScript_ = TextScript::kDefault;
@@ -490,9 +492,6 @@ bool ModuleDocument::CoversTestament(int part) {
 }
 
 // ---- Scroll extent ------------------------------------------------------------------------------
-
-// The topic-key index is not read yet, so the highest article record stays not computed.
-std::uint16_t ModuleDocument::KeyedWorkScrollExtent() { return keyArticleCache_; }
 
 void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
     if (IsKeyedWork()) {

@@ -65,6 +65,18 @@ public:
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
 
+    void ShowVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) override {
+        verseShows.push_back({book, chapter, verse, 0});
+    }
+    void ShowRecord(int pane, std::uint16_t record, std::uint16_t offset) override {
+        recordShows.push_back({record, offset, pane});
+    }
+    void ScrollReferenceEntry(std::uint32_t position) override {
+        referenceEntryScrolls.push_back(position);
+    }
+    void RedrawScreen() override { ++screenRedraws; }
+    int GreekSearchMode() const override { return greekSearchMode; }
+
     // What was reported, in order. Notices are kept as UTF-8.
     std::vector<Message> messages;
     std::vector<std::string> notices;
@@ -103,6 +115,13 @@ public:
     int currentPaneKind = 0;
     bool fontToggled = false;
     bool fontsOff = false;
+
+    // ShowVerse (fourth 0) and ShowRecord calls, in order, apart from the GoTo calls above.
+    std::vector<PanePlace> verseShows;
+    std::vector<RecordVisit> recordShows;
+    std::vector<std::uint32_t> referenceEntryScrolls;
+    int screenRedraws = 0;
+    int greekSearchMode = 0;
 
 private:
     // The slot of pane -1 or 0 to 5; none outside.
