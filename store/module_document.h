@@ -333,7 +333,8 @@ public:
 
     // Top-level TOC entry index (from the TOC info record of the TOC group, or of the key group
     // with keyGroup set): position, level, reference, child count and its labels; false when
-    // there is no TOC, the entry lies outside the info record or its text offset outside it.
+    // there is no TOC, the entry lies outside the info record or past its last entry, or its text
+    // offset lies outside the record.
     bool GetTocTopEntry(TocEntry& entry, std::uint16_t index, bool keyGroup);
     // Top-level entries 0 to entries.size() - 1; the number filled (they are filled in order,
     // up to the first that cannot be).

@@ -98,8 +98,8 @@ std::optional<std::vector<std::uint8_t>> ModuleDocument::ReadTocInfoRecord(bool 
 
 namespace {
 
-// Top-level entry index of an info record; false when it does not lie inside the record or its
-// text offset lies outside it.
+// Top-level entry index of an info record; false when it does not lie inside the record, is the
+// entry that ends the record's entries, or its text offset lies outside the record.
 bool FillTopEntry(ByteSpan info, std::uint16_t index, TocEntry& entry) {
     const std::size_t at = (TocInfoRecord::kFirstTopEntry + index) * TocRecordEntry::kSize;
     if (at > info.size() || info.size() - at < TocRecordEntry::kSize) {
@@ -107,6 +107,9 @@ bool FillTopEntry(ByteSpan info, std::uint16_t index, TocEntry& entry) {
     }
     ByteReader in(info, at);
     const TocRecordEntry stored = TocRecordEntry::Read(in);
+    if (stored.EndsRecord()) {
+        return false;
+    }
     std::optional<std::string_view> text;
     if (stored.textOffset != 0) {
         text = TocEntryText(info, stored);
