@@ -508,7 +508,8 @@ void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
     }
     if (ReaderServices::Current().CurrentPaneKind() == kReferenceEntryPaneKind) {
         scrollExtent_ = 0;
-    } else if (IsBibleText() && !skipChecks) {
+    } else if (IsBibleText() && !IsKeyedWork() && !skipChecks) {
+        // A keyed work keeps its highest article: its positions are articles, not chapters.
         VerseRef books = bookList_;
         const std::uint16_t count = books.BookCount();
         std::uint32_t chapters = 0;
