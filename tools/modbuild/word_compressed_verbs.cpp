@@ -1,22 +1,45 @@
 // modbuild bible --out FILE.pdb --source FILE.tsv --compression 5|8 [OPTION VALUE]...
 //     a word-compressed Bible from a source of one verse a line ("BOOK<TAB>CHAPTER<TAB>VERSE<TAB>
 //     TEXT", UTF-8; lines starting with '#' ignored).
-// modbuild ebook --out FILE.pdb --source FILE.txt --compression 8 [OPTION VALUE]...
-//     a word-compressed e-book holding the text of a file (UTF-8).
+// modbuild ebook --out FILE.pdb --source FILE.txt --compression 4|8 [OPTION VALUE]...
+//     an e-book: compression 8 a word-compressed e-book holding the text of a file (UTF-8);
+//     compression 4 a zlib e-book with a table of contents from an outline file (its format in
+//     tools/FORMATS.md; of the options only --name, --copyright and --record-size apply).
 // Options of both (numbers decimal or 0x hexadecimal): --name --copyright --kind (dictionary
 // kind 3 to 10) --word-start-offset --table-offset --digraphs (0 to 25) --record-size
 // --words-per-dictionary --records-per-range (compression 8) --no-verse-numbers 0|1.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "platform/code_page.h"
 #include "tools/modbuild/modbuild.h"
+#include "tools/module_builder/ebook_builder.h"
 #include "tools/module_builder/host_file.h"
 #include "tools/module_builder/pdb_builder.h"
 #include "tools/module_builder/word_index_builder.h"
 
 namespace kel::modbuild {
 namespace {
+
+// A zlib e-book with a TOC from an outline source.
+int WriteOutlineEBook(std::string_view text, const std::string& name, const std::string& copyright,
+                      std::size_t recordSize, const std::string& source, const std::string& out) {
+    std::string error;
+    auto sections = builder::ReadOutline(text, error);
+    if (!sections) {
+        return Fail(source + ": " + error);
+    }
+    builder::ZlibEBookBuilder ebook;
+    ebook.name = name;
+    ebook.copyright = copyright;
+    ebook.sections = std::move(*sections);
+    ebook.recordTextSize = std::min<std::size_t>(recordSize, builder::kMaxEBookRecordText);
+    if (!ebook.Build().Write(builder::UseHostFile(out))) {
+        return Fail("cannot write " + out);
+    }
+    return 0;
+}
 
 int Build(Args args, bool bible) {
     builder::WordIndexOptions options;
@@ -43,7 +66,7 @@ int Build(Args args, bool bible) {
             copyright = value;
         } else if ((n = number(0xFFFFFF)); !n) {
             return Fail("bad value for " + arg + ": " + value);
-        } else if (arg == "--compression" && (*n == 5 || *n == 8)) {
+        } else if (arg == "--compression" && (*n == 5 || *n == 8 || (!bible && *n == 4))) {
             options.compression = static_cast<std::uint16_t>(*n);
         } else if (arg == "--kind" && *n <= 10) {
             options.kind = static_cast<std::uint8_t>(*n);
@@ -68,8 +91,8 @@ int Build(Args args, bool bible) {
     if (out.empty() || source.empty()) {
         return Fail("needs --out FILE and --source FILE");
     }
-    if (options.compression == 0 || (!bible && options.compression != 8)) {
-        return Fail(bible ? "bible writes --compression 5 or 8" : "ebook writes --compression 8");
+    if (options.compression == 0 || (!bible && options.compression == 5)) {
+        return Fail(bible ? "bible writes --compression 5 or 8" : "ebook writes --compression 4 or 8");
     }
     const auto bytes = ReadHostFile(source);
     if (!bytes) {
@@ -77,6 +100,9 @@ int Build(Args args, bool bible) {
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     std::string error;
+    if (options.compression == 4) {
+        return WriteOutlineEBook(text, name, copyright, options.recordSize, source, out);
+    }
     std::optional<std::vector<builder::BibleVerse>> verses;
     std::optional<builder::WordIndexedRecords> records;
     if (bible) {

@@ -17,6 +17,10 @@
 
 namespace kel::builder {
 
+// A text record decodes to at most this many characters: the reader inflates records into 16380
+// bytes and ends them with a NUL.
+inline constexpr std::size_t kMaxEBookRecordText = 16379;
+
 // ---- Zlib e-book with a TOC -------------------------------------------------------------------
 
 // One heading of the outline and the paragraphs under it (Windows-1252 text).
