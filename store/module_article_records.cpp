@@ -28,8 +28,8 @@ std::optional<ArticleTexts::Text> ArticleTexts::Find(ByteSpan record, std::uint1
     }
     std::size_t at = kFirstText;
     for (std::uint16_t skipped = 0; skipped < number; ++skipped) {
-        const auto end = std::find(record.begin() + static_cast<std::ptrdiff_t>(at), record.end(),
-                                   kTextEnd);
+        const auto end =
+            std::find(record.begin() + static_cast<std::ptrdiff_t>(at), record.end(), kTextEnd);
         if (end == record.end()) {
             return std::nullopt;
         }

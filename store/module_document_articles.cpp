@@ -57,10 +57,8 @@ const std::vector<TopicKeyPair>& ModuleDocument::TopicKeyPairs() {
 
 std::uint16_t ModuleDocument::HasArticleForKey(std::uint16_t key) {
     const auto& pairs = TopicKeyPairs();
-    return Clamp16(static_cast<std::uint64_t>(
-        std::count_if(pairs.begin(), pairs.end(), [key](const TopicKeyPair& p) {
-            return p.key == key;
-        })));
+    return Clamp16(static_cast<std::uint64_t>(std::count_if(
+        pairs.begin(), pairs.end(), [key](const TopicKeyPair& p) { return p.key == key; })));
 }
 
 std::uint16_t ModuleDocument::ArticleRecordForKey(std::uint16_t key) {
@@ -95,10 +93,9 @@ std::uint16_t ModuleDocument::CurrentArticleKey() {
     }
     if (state.currentKey == kNotComputed) {
         const auto& pairs = TopicKeyPairs();
-        const auto found =
-            std::find_if(pairs.begin(), pairs.end(), [&state](const TopicKeyPair& p) {
-                return p.record == state.currentRecord;
-            });
+        const auto found = std::find_if(
+            pairs.begin(), pairs.end(),
+            [&state](const TopicKeyPair& p) { return p.record == state.currentRecord; });
         if (found != pairs.end()) {
             state.currentKey = found->key;
         }
@@ -335,8 +332,8 @@ void ModuleDocument::ScrollToPosition(std::uint32_t index) {
             }
             const std::int64_t ordinal = rest > 0 ? rest : chapters + rest;
             books.ChaptersInBook(book);
-            const std::uint16_t number =
-                books.ChapterNumberAt(static_cast<std::uint16_t>(std::max<std::int64_t>(ordinal, 1)));
+            const std::uint16_t number = books.ChapterNumberAt(
+                static_cast<std::uint16_t>(std::max<std::int64_t>(ordinal, 1)));
             chapter = number != 0 ? number : Clamp16(static_cast<std::uint64_t>(ordinal));
         }
         if (header_.firstBook <= header_.lastBook) {
@@ -385,8 +382,7 @@ bool ModuleDocument::PackPosition(std::uint16_t recordHigh, std::uint16_t record
     return true;
 }
 
-std::string ModuleDocument::FormatPositionPercent(std::uint16_t recordHigh,
-                                                  std::uint16_t recordLow,
+std::string ModuleDocument::FormatPositionPercent(std::uint16_t recordHigh, std::uint16_t recordLow,
                                                   std::uint16_t offsetHigh,
                                                   std::uint16_t offsetLow) {
     const auto record = static_cast<std::uint16_t>(recordHigh * 256u + recordLow);

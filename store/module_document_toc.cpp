@@ -79,7 +79,8 @@ void ModuleDocument::SetScriptWordOrder(WordCompare greek, WordCompare hebrew) {
     gHebrewOrder = hebrew != nullptr ? hebrew : PlainOrder;
 }
 
-// ---- Top-level entries and children ---------------------------------------------------------------
+// ---- Top-level entries and children
+// ---------------------------------------------------------------
 
 std::optional<std::vector<std::uint8_t>> ModuleDocument::ReadTocInfoRecord(bool keyGroup) {
     if (header_.adjustedKeyIndexCount == 0 && header_.tocRecordCount == 0) {
@@ -166,8 +167,8 @@ std::size_t ModuleDocument::GetTocChildren(const TocEntry& parent, std::span<Toc
     const std::uint32_t first = group->first + (std::uint32_t{parent.topIndex} + 1) * perBlock;
     // TOC blocks lie inside the index area.
     const std::uint32_t end = std::min(first + perBlock, IndexAreaEnd());
-    const std::size_t wanted = only >= 0 ? 1 : std::min<std::size_t>(parent.childCount,
-                                                                       children.size());
+    const std::size_t wanted =
+        only >= 0 ? 1 : std::min<std::size_t>(parent.childCount, children.size());
     const bool skipEarlier = keyGroup && parent.level == kChapterLevel;
     bool parentFound = false;
     std::size_t found = 0;
@@ -205,8 +206,8 @@ std::size_t ModuleDocument::GetTocChildren(const TocEntry& parent, std::span<Toc
                     SetTocEntryTitles(child, ChildLabel(e));
                 }
             }
-            if ((only >= 0 && k == static_cast<std::size_t>(only)) ||
-                found >= parent.childCount || (only < 0 && found >= wanted)) {
+            if ((only >= 0 && k == static_cast<std::size_t>(only)) || found >= parent.childCount ||
+                (only < 0 && found >= wanted)) {
                 done = true;
                 break;
             }
@@ -244,9 +245,9 @@ bool ModuleDocument::FindTocEntryForPosition(TocEntry& entry, bool kind) {
         while (in.Remaining() >= TocTitleEntry::kSize) {
             const TocTitleEntry title = TocTitleEntry::Read(in);
             const bool secondKind = (title.record & TocTitleEntry::kSecondKind) != 0;
-            const auto at = PackPosition(
-                static_cast<std::uint16_t>(title.record & ~TocTitleEntry::kSecondKind),
-                title.offset);
+            const auto at =
+                PackPosition(static_cast<std::uint16_t>(title.record & ~TocTitleEntry::kSecondKind),
+                             title.offset);
             if (secondKind != kind && at <= wanted) {
                 best = title;
             }
@@ -285,8 +286,7 @@ bool ModuleDocument::UsesTocForTitles() const {
 }
 
 ModuleDocument::RecordRange ModuleDocument::HeadingRecords() const {
-    const std::uint32_t first =
-        std::uint32_t{header_.firstTextRecord} + header_.textRecordCount;
+    const std::uint32_t first = std::uint32_t{header_.firstTextRecord} + header_.textRecordCount;
     return {first, first + header_.titleRecordCountUsed / 2u};
 }
 
@@ -382,8 +382,9 @@ bool ModuleDocument::NextWordListRecord() {
         return false;
     }
     const bool first = state.wordRecordsRead == 0;
-    const SlotRecord record(*this, IndexSlot(),
-                            header_.wordListRecord + static_cast<std::uint32_t>(state.wordRecordsRead));
+    const SlotRecord record(
+        *this, IndexSlot(),
+        header_.wordListRecord + static_cast<std::uint32_t>(state.wordRecordsRead));
     if (!record.Ok()) {
         return false;
     }
@@ -443,16 +444,16 @@ bool ModuleDocument::NextWord(std::string& word, bool& skipped) {
     return any;
 }
 
-std::uint16_t ModuleDocument::ReadWordList(std::uint16_t& index, std::string_view prefix,
-                                           bool skip, std::uint16_t count, int compareMode) {
+std::uint16_t ModuleDocument::ReadWordList(std::uint16_t& index, std::string_view prefix, bool skip,
+                                           std::uint16_t count, int compareMode) {
     auto& slots = ReaderServices::Current().Buffers().wordSlots;
     const std::size_t wanted = std::min<std::size_t>(count, slots.size());
     const std::size_t n = prefix.size();
     const bool fromPrefix = (header_.secondFlags & kWordsFromPrefixFlag) != 0;
     const auto matches = [&](const std::string& word) {
         if (compareMode == kCompareGreek || compareMode == kCompareHebrew) {
-            const int order = (compareMode == kCompareGreek ? gGreekOrder : gHebrewOrder)(word,
-                                                                                         prefix);
+            const int order =
+                (compareMode == kCompareGreek ? gGreekOrder : gHebrewOrder)(word, prefix);
             return order > 0 || (order == 0 && CompareNoCase(word, prefix) >= 0);
         }
         const int order = CompareNoCaseN(word, prefix, n);

@@ -123,6 +123,4 @@ std::size_t FindRelatedWork(std::string_view title);
 
 }  // namespace kel
 
-namespace kel::module_names {
-
-}  // namespace kel::module_names
+namespace kel::module_names {}  // namespace kel::module_names

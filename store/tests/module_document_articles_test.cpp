@@ -116,8 +116,9 @@ TEST_F(ModuleArticlesTest, KeysAndArticlesOfTheIndex) {
         EXPECT_EQ(doc_.GetArticleForKey(c.key, c.n, out, length, number), c.whole) << c.key;
         EXPECT_EQ(std::string(out.data()), c.text) << c.key << " " << c.n;
         EXPECT_EQ(number, c.number);
-        EXPECT_EQ(length, c.number == 0 ? 0 : std::string("Title ").size() +
-                                                   std::to_string(c.number).size());
+        EXPECT_EQ(length, c.number == 0
+                              ? 0
+                              : std::string("Title ").size() + std::to_string(c.number).size());
     }
 }
 
@@ -131,7 +132,7 @@ TEST_F(ModuleArticlesTest, SelectingAnArticleFindsOneWithAKey) {
         {20, 12},  // held to the highest article
         {5, 3},    // 5, then 6, then 3
         {7, 7},
-        {0, 3},    // the first article
+        {0, 3},  // the first article
         // 10, 11, 8, (13 ends upward), 6, 4, 2, (0 ends downward): no key on the way, so the
         // nearest article with one is taken.
         {10, 12},
@@ -176,10 +177,12 @@ TEST_F(ModuleArticlesTest, AKeyedWorkWithoutPairsHasNoArticles) {
     Open(module, "Empty.pdb");
     EXPECT_TRUE(doc_.IsKeyedWorkWithoutArticles());
     // Its scroll extent is the e-book one: the records after the first text record.
-    EXPECT_EQ(doc_.ScrollExtent(), doc_.OpenRecordCount() - doc_.HeaderValues().firstTextRecord - 1);
+    EXPECT_EQ(doc_.ScrollExtent(),
+              doc_.OpenRecordCount() - doc_.HeaderValues().firstTextRecord - 1);
 }
 
-// ---- The keyed dictionary the builder writes ------------------------------------------------------
+// ---- The keyed dictionary the builder writes
+// ------------------------------------------------------
 
 TEST_F(ModuleArticlesTest, KeyedDictionaryFindsArticlesByKeyAndWord) {
     builder::KeyedDictionaryBuilder dictionary;
@@ -215,7 +218,8 @@ TEST_F(ModuleArticlesTest, KeyedDictionaryFindsArticlesByKeyAndWord) {
     EXPECT_GE(byLabel.record, doc_.FirstTextRecord());
 }
 
-// ---- Scroll positions -----------------------------------------------------------------------------
+// ---- Scroll positions
+// -----------------------------------------------------------------------------
 
 TEST_F(ModuleArticlesTest, ScrollPositionsOfABibleMoveByChapter) {
     ModuleHeaderBuilder header;  // a plain Bible of books 1 to 66
@@ -227,9 +231,8 @@ TEST_F(ModuleArticlesTest, ScrollPositionsOfABibleMoveByChapter) {
         PanePlace shown;
     };
     const std::vector<Case> cases = {
-        {0, {1, 1, 1, 0}},      {50, {2, 1, 1, 0}},    {49, {1, 50, 1, 0}},
-        {2, {1, 3, 1, 0}},      {1187, {66, 21, 1, 0}}, {1188, {66, 22, 20, 0}},
-        {5000, {66, 22, 20, 0}},
+        {0, {1, 1, 1, 0}},      {50, {2, 1, 1, 0}},      {49, {1, 50, 1, 0}},     {2, {1, 3, 1, 0}},
+        {1187, {66, 21, 1, 0}}, {1188, {66, 22, 20, 0}}, {5000, {66, 22, 20, 0}},
     };
     for (const Case& c : cases) {
         services_.verseShows.clear();
@@ -313,9 +316,8 @@ TEST_F(ModuleArticlesTest, PositionPercentOfEBookPlaces) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {0, 2, " 0.000 %"},   {0, 3, " 14.285 %"}, {0, 9, " 100.000 %"},
-        {0, 200, " 100.000 %"}, {0, 1, " 0.000 %"}, {0, 0, " -- "},
-        {1, 0, " 100.000 %"},
+        {0, 2, " 0.000 %"}, {0, 3, " 14.285 %"}, {0, 9, " 100.000 %"}, {0, 200, " 100.000 %"},
+        {0, 1, " 0.000 %"}, {0, 0, " -- "},      {1, 0, " 100.000 %"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(doc_.FormatPositionPercent(c.recordHigh, c.recordLow, 0, 5), c.text)
@@ -334,7 +336,8 @@ TEST_F(ModuleArticlesTest, PositionPercentOfEBookPlaces) {
     EXPECT_EQ(offset, 0);
 }
 
-// ---- Related works and search indexes -------------------------------------------------------------
+// ---- Related works and search indexes
+// -------------------------------------------------------------
 
 TEST_F(ModuleArticlesTest, RelatedWorksByIndexAndTitle) {
     EXPECT_EQ(GetRelatedWorkTitle(0), "Bible Dictionary");
@@ -419,7 +422,8 @@ TEST_F(ModuleArticlesTest, SearchIndexModules) {
     ModuleFileEnumerator::InstallShared(previous);
 }
 
-// ---- Private character table ----------------------------------------------------------------------
+// ---- Private character table
+// ----------------------------------------------------------------------
 
 TEST_F(ModuleArticlesTest, CharactersMapThroughThePrivateTable) {
     const std::vector<CharacterTable::Entry> entries = {
@@ -431,10 +435,10 @@ TEST_F(ModuleArticlesTest, CharactersMapThroughThePrivateTable) {
     };
     const std::vector<Case> cases = {
         {"a", u"\u03B1"},
-        {"a  a", u"\u03B1 \u03B1"},  // a blank after a blank is passed over
+        {"a  a", u"\u03B1 \u03B1"},       // a blank after a blank is passed over
         {"\xC1\x41 a", u"\u05D0\u03B1"},  // one blank after a pair is passed over
         {"\xC1\x42\xC1\x41", u"\u05D1\u05D0"},
-        {"abz", u"\u03B1"},  // codes not in the table are dropped
+        {"abz", u"\u03B1"},    // codes not in the table are dropped
         {"a\xC1", u"\u03B1"},  // a lead byte without its second byte ends the text
     };
     for (const Case& c : cases) {
@@ -485,7 +489,8 @@ TEST_F(ModuleArticlesTest, MalformedCharacterTablesAreRefused) {
     EXPECT_TRUE(doc_.MapCharToUnicode(7, "a", out, bytes));
 }
 
-// ---- Map descriptor -------------------------------------------------------------------------------
+// ---- Map descriptor
+// -------------------------------------------------------------------------------
 
 TEST_F(ModuleArticlesTest, MapDescriptorEntries) {
     ModuleHeaderBuilder header;
@@ -505,7 +510,8 @@ TEST_F(ModuleArticlesTest, MapDescriptorEntries) {
         const auto entry = doc_.ReadMapDescriptor(c.n);
         ASSERT_TRUE(entry) << c.n;
         ASSERT_LE(c.offset, bytes.size());
-        EXPECT_TRUE(std::equal(entry->begin(), entry->begin() + 4, bytes.begin() + c.offset))
+        EXPECT_TRUE(std::equal(entry->begin(), entry->begin() + 4,
+                               bytes.begin() + static_cast<std::ptrdiff_t>(c.offset)))
             << c.n;
         EXPECT_EQ(doc_.MapEntryValue(), c.value) << c.n;
     }

@@ -243,7 +243,8 @@ TEST_F(ModuleTocTest, TitlesAndHeadingsOfPositions) {
     EXPECT_FALSE(found);
 }
 
-// ---- A Bible's TOC in the key group ---------------------------------------------------------------
+// ---- A Bible's TOC in the key group
+// ---------------------------------------------------------------
 
 TEST_F(ModuleTocTest, BibleTocLabelsChaptersAndVersesByNumber) {
     Open(BibleToc(), "BibleToc.pdb");
@@ -281,13 +282,12 @@ TEST_F(ModuleTocTest, AChapterOfTheVerseIndexSkipsVersesOfEarlierChapters) {
     module.header.subVersion = 9;
     builder::TocInfoBuilder info;
     info.topEntries = {{{40, 0, 1, 1, 0, 0, 0, 2}, {}}};
-    module.groupA = {info.Build(),
-                     builder::BuildTocRecord({{{40, 0, 1, 1, 0, 0, 0, 2}, {}},
-                                              {{40, 0, 2, 1, 1, 0, 0, 2}, {}},
-                                              {{41, 0, 2, 1, 2, 0, 0, 1}, {}},
-                                              {{40, 0, 3, 1, 1, 1, 0, 0}, {}},
-                                              {{40, 9, 3, 1, 1, 2, 0, 0}, {}},
-                                              {{41, 0, 3, 1, 2, 1, 0, 0}, {}}})};
+    module.groupA = {info.Build(), builder::BuildTocRecord({{{40, 0, 1, 1, 0, 0, 0, 2}, {}},
+                                                            {{40, 0, 2, 1, 1, 0, 0, 2}, {}},
+                                                            {{41, 0, 2, 1, 2, 0, 0, 1}, {}},
+                                                            {{40, 0, 3, 1, 1, 1, 0, 0}, {}},
+                                                            {{40, 9, 3, 1, 1, 2, 0, 0}, {}},
+                                                            {{41, 0, 3, 1, 2, 1, 0, 0}, {}}})};
     module.groupC = builder::BuildTitleGroup({}, 2);
     module.textRecords = {{'t'}};
     Open(module, "Chapters.pdb");
@@ -310,12 +310,11 @@ TEST_F(ModuleTocTest, MissingChildrenAreMarkedAndLevelsWithoutALabelAreUnknown) 
     module.header.subVersion = 9;
     builder::TocInfoBuilder info;
     info.topEntries = {{{40, 0, 1, 1, 0, 0, 0, 3}, {}}};
-    module.groupA = {info.Build(),
-                     builder::BuildTocRecord({{{40, 0, 1, 1, 0, 0, 0, 3}, {}},
-                                              {{40, 5, 4, 1, 1, 1, 0, 0}, {}},
-                                              {{40, 9, 2, 1, 1, 0, 0, 1}, {}},
-                                              {{40, 9, 3, 1, 1, 0, 0, 1}, {}},
-                                              {{40, 9, 4, 1, 1, 1, 0, 0}, {}}})};
+    module.groupA = {info.Build(), builder::BuildTocRecord({{{40, 0, 1, 1, 0, 0, 0, 3}, {}},
+                                                            {{40, 5, 4, 1, 1, 1, 0, 0}, {}},
+                                                            {{40, 9, 2, 1, 1, 0, 0, 1}, {}},
+                                                            {{40, 9, 3, 1, 1, 0, 0, 1}, {}},
+                                                            {{40, 9, 4, 1, 1, 1, 0, 0}, {}}})};
     module.groupC = builder::BuildTitleGroup({}, 2);
     module.textRecords = {{'t'}};
     Open(module, "Missing.pdb");
@@ -336,7 +335,8 @@ TEST_F(ModuleTocTest, MissingChildrenAreMarkedAndLevelsWithoutALabelAreUnknown) 
     EXPECT_EQ(children[0].firstLabel, "?-?-?");
 }
 
-// ---- Malformed TOCs -------------------------------------------------------------------------------
+// ---- Malformed TOCs
+// -------------------------------------------------------------------------------
 
 TEST_F(ModuleTocTest, TextOffsetsOutsideTheirRecordAreRefused) {
     const IndexedModuleBuilder module = OutlineEBook();
@@ -372,7 +372,8 @@ TEST_F(ModuleTocTest, TextOffsetsOutsideTheirRecordAreRefused) {
     EXPECT_FALSE(doc_.GetTocTitleForPosition(title, 0xFFFF, 0));
 }
 
-// ---- Position titles of word-indexed modules ------------------------------------------------------
+// ---- Position titles of word-indexed modules
+// ------------------------------------------------------
 
 TEST_F(ModuleTocTest, PositionTitlesAreFoundAndCached) {
     IndexedModuleBuilder module;
@@ -381,10 +382,11 @@ TEST_F(ModuleTocTest, PositionTitlesAreFoundAndCached) {
     module.groupC = builder::BuildTitleGroup({}, 2);
     module.textRecords = {{'a'}, {'b'}};
     module.headingRecords = builder::BuildHeadingRecords({}, 2);
-    module.positionTitleRecords = builder::BuildPositionTitleRecords(
-        {{40, 0, 40, 99, "First part"}, {40, 100, 41, 50, "Second part"},
-         {41, 51, 41, 0xFFFF, "Third part"}},
-        2);
+    module.positionTitleRecords =
+        builder::BuildPositionTitleRecords({{40, 0, 40, 99, "First part"},
+                                            {40, 100, 41, 50, "Second part"},
+                                            {41, 51, 41, 0xFFFF, "Third part"}},
+                                           2);
     Open(module, "Titles.pdb");
     struct Case {
         std::uint16_t record;
@@ -393,9 +395,12 @@ TEST_F(ModuleTocTest, PositionTitlesAreFoundAndCached) {
         bool found;
     };
     const std::vector<Case> cases = {
-        {40, 0, "First part", true},   {40, 99, "First part", true},
-        {40, 100, "Second part", true}, {41, 10, "Second part", true},
-        {41, 51, "Third part", true},  {39, 5, "", false},
+        {40, 0, "First part", true},
+        {40, 99, "First part", true},
+        {40, 100, "Second part", true},
+        {41, 10, "Second part", true},
+        {41, 51, "Third part", true},
+        {39, 5, "", false},
         {42, 0, "", false},
     };
     for (const Case& c : cases) {
@@ -420,7 +425,8 @@ TEST_F(ModuleTocTest, AnUnreadablePositionTitleRecordMeansNoPositionTitles) {
     EXPECT_EQ(doc_.GetPositionTitle(40, 0, found), "");
 }
 
-// ---- Word list ------------------------------------------------------------------------------------
+// ---- Word list
+// ------------------------------------------------------------------------------------
 
 class WordListTest : public ModuleTocTest {
 protected:
@@ -447,8 +453,8 @@ protected:
 };
 
 TEST_F(WordListTest, MatchesOfThePrefixFillTheWordSlots) {
-    OpenList({{"Aaron"}, {"Abel"}, {"Abraham"}, {"ham", true}, {"Absalom"}, {"Adam"}, {"Boaz"}},
-             0, 20);  // chunks of 20 bytes: the list runs over three records
+    OpenList({{"Aaron"}, {"Abel"}, {"Abraham"}, {"ham", true}, {"Absalom"}, {"Adam"}, {"Boaz"}}, 0,
+             20);  // chunks of 20 bytes: the list runs over three records
     struct Case {
         std::string prefix;
         bool skip;

@@ -92,7 +92,8 @@ int Build(Args args, bool bible) {
         return Fail("needs --out FILE and --source FILE");
     }
     if (options.compression == 0 || (!bible && options.compression == 5)) {
-        return Fail(bible ? "bible writes --compression 5 or 8" : "ebook writes --compression 4 or 8");
+        return Fail(bible ? "bible writes --compression 5 or 8"
+                          : "ebook writes --compression 4 or 8");
     }
     const auto bytes = ReadHostFile(source);
     if (!bytes) {

@@ -44,9 +44,8 @@ void PrintText(ModuleDocument& doc, std::uint16_t record, std::uint16_t offset) 
     }
     const std::string_view rest = std::string_view(*text).substr(offset);
     const std::size_t end = rest.find(kParagraphEnd);
-    std::cout << Printable(rest.substr(0, end == std::string_view::npos
-                                              ? rest.size()
-                                              : end + kParagraphEnd.size()))
+    std::cout << Printable(rest.substr(
+                     0, end == std::string_view::npos ? rest.size() : end + kParagraphEnd.size()))
               << '\n';
 }
 
@@ -83,8 +82,7 @@ int RunArticle(Args args) {
         std::uint16_t article = 0;
         doc.GetArticleForKey(key16, n, title, length, article);
         LocationIndexEntry entry;
-        const bool located =
-            doc.LocateReference("LR_" + std::to_string(article), 0, 0, 0, entry);
+        const bool located = doc.LocateReference("LR_" + std::to_string(article), 0, 0, 0, entry);
         std::cout << "article " << article << ": " << Printable(title.data());
         if (!located) {
             std::cout << "  (not in the location index)\n";

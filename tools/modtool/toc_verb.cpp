@@ -43,7 +43,8 @@ int RunToc(Args args) {
     const bool keyGroup = doc.HeaderValues().tocRecordCount == 0;
     std::size_t count = 0;
     TocEntry top;
-    while (count <= 0xFFFF && doc.GetTocTopEntry(top, static_cast<std::uint16_t>(count), keyGroup)) {
+    while (count <= 0xFFFF &&
+           doc.GetTocTopEntry(top, static_cast<std::uint16_t>(count), keyGroup)) {
         PrintEntry(top);
         PrintChildren(doc, top, keyGroup, 1);
         ++count;

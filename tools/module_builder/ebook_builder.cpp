@@ -295,7 +295,8 @@ std::optional<IndexedModuleBuilder> KeyedDictionaryBuilder::Layout() const {
     // topic-key index.
     const std::size_t keys = 2 * sorted.size();
     const std::size_t perRecord = 100;
-    const std::size_t locationRecords = std::max<std::size_t>((keys + perRecord - 1) / perRecord, 1);
+    const std::size_t locationRecords =
+        std::max<std::size_t>((keys + perRecord - 1) / perRecord, 1);
     const std::size_t firstText = 2 + locationRecords + module.wordList.size() + 1;
     std::vector<LocationIndexEntry> locations;
     for (std::size_t i = 0; i < sorted.size(); ++i) {

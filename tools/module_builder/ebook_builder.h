@@ -36,8 +36,7 @@ struct OutlineSection {
 // "FIRST|SECOND|TITLE" starts a section of that level (one level below the one before at most);
 // other non-empty lines are paragraphs of the section above them. Nullopt with the reason in
 // error when it has no section or a heading skips a level.
-std::optional<std::vector<OutlineSection>> ReadOutline(std::string_view source,
-                                                       std::string& error);
+std::optional<std::vector<OutlineSection>> ReadOutline(std::string_view source, std::string& error);
 
 struct ZlibEBookBuilder {
     std::string name = "E-book";

@@ -48,8 +48,10 @@ std::vector<IndexRecord> SpreadRecords(const std::vector<Entry>& entries, std::s
 }  // namespace
 
 void WriteHeadingEntry(ByteWriter& out, const HeadingEntry& entry) {
-    out.U16(entry.record).U16(entry.value).U16(entry.offset).Text(entry.text,
-                                                                   HeadingEntry::kTextSize);
+    out.U16(entry.record)
+        .U16(entry.value)
+        .U16(entry.offset)
+        .Text(entry.text, HeadingEntry::kTextSize);
 }
 
 void WritePositionTitleEntry(ByteWriter& out, const PositionTitleEntry& entry) {
@@ -64,7 +66,8 @@ void WriteTopicKeyPair(ByteWriter& out, const TopicKeyPair& pair) {
     out.U16(pair.key).U16(pair.record);
 }
 
-// ---- The TOC tree ---------------------------------------------------------------------------------
+// ---- The TOC tree
+// ---------------------------------------------------------------------------------
 
 std::size_t TocTreeBuilder::RecordCount() const {
     return std::size_t{std::max<std::uint16_t>(recordsPerBlock, 1)} * (top.size() + 1);
@@ -84,9 +87,8 @@ std::vector<IndexRecord> TocTreeBuilder::Build(std::uint32_t firstRecord,
         if (jumpTable) {
             const std::uint8_t chapter =
                 top[t].children.empty() ? std::uint8_t{0} : top[t].children[0].entry.chapter;
-            info.jumpTable.push_back(
-                {static_cast<std::uint16_t>(firstRecord + (t + 1) * perBlock),
-                 top[t].entry.book, chapter, 0});
+            info.jumpTable.push_back({static_cast<std::uint16_t>(firstRecord + (t + 1) * perBlock),
+                                      top[t].entry.book, chapter, 0});
         }
         blocks.push_back(std::move(items));
     }
@@ -102,8 +104,9 @@ std::vector<IndexRecord> TocTreeBuilder::Build(std::uint32_t firstRecord,
                 // The text offsets as they were written.
                 ByteReader in(records.back());
                 for (std::size_t i = 0; i < run.size(); ++i) {
-                    placed->push_back({TocRecordEntry::Read(in),
-                                       firstRecord + static_cast<std::uint32_t>(records.size() - 1)});
+                    placed->push_back(
+                        {TocRecordEntry::Read(in),
+                         firstRecord + static_cast<std::uint32_t>(records.size() - 1)});
                 }
             }
         }
@@ -150,7 +153,8 @@ std::vector<IndexRecord> BuildPositionTitleRecords(const std::vector<PositionTit
     return SpreadRecords(entries, count, WritePositionTitleEntry);
 }
 
-// ---- Word list ------------------------------------------------------------------------------------
+// ---- Word list
+// ------------------------------------------------------------------------------------
 
 std::optional<std::vector<IndexRecord>> WordListBuilder::Build() const {
     std::vector<std::uint8_t> stored;
@@ -182,9 +186,8 @@ std::optional<std::vector<IndexRecord>> WordListBuilder::Build() const {
             return std::nullopt;
         }
         const IndexRecord& first = records.front();
-        if (!articleTitles ||
-            std::find(first.begin() + 2, first.begin() + 6, WordListChunk::kWordEnd) ==
-                first.begin() + 6) {
+        if (!articleTitles || std::find(first.begin() + 2, first.begin() + 6,
+                                        WordListChunk::kWordEnd) == first.begin() + 6) {
             return records;
         }
     }

@@ -26,7 +26,8 @@ void WriteHeadingEntry(ByteWriter& out, const HeadingEntry& entry);
 void WritePositionTitleEntry(ByteWriter& out, const PositionTitleEntry& entry);
 void WriteTopicKeyPair(ByteWriter& out, const TopicKeyPair& pair);
 
-// ---- The TOC tree ---------------------------------------------------------------------------------
+// ---- The TOC tree
+// ---------------------------------------------------------------------------------
 
 // One entry of the TOC and the entries below it. The builder sets the level (1 for top-level
 // entries, one more for each level down), the child count and the text offset; the entry's text
@@ -77,7 +78,8 @@ std::vector<IndexRecord> BuildHeadingRecords(const std::vector<HeadingEntry>& en
 std::vector<IndexRecord> BuildPositionTitleRecords(const std::vector<PositionTitleEntry>& entries,
                                                    std::size_t count);
 
-// ---- Word list ------------------------------------------------------------------------------------
+// ---- Word list
+// ------------------------------------------------------------------------------------
 
 struct WordListWord {
     std::string text;
