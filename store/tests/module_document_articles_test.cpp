@@ -243,6 +243,20 @@ TEST_F(ModuleArticlesTest, ScrollPositionsOfABibleMoveByChapter) {
         EXPECT_EQ(shown.chapter, c.shown.chapter) << c.index;
         EXPECT_EQ(shown.verse, c.shown.verse) << c.index;
     }
+    // The scroll bar stands at the current chapter.
+    struct Place {
+        std::uint16_t book;
+        std::uint16_t chapter;
+        std::uint32_t index;
+    };
+    for (const Place& p : std::vector<Place>{{1, 3, 2}, {2, 1, 50}, {1, 1, 0}, {66, 22, 1188}}) {
+        doc_.SetReference(p.book, p.chapter, 1);
+        std::uint32_t index = 0;
+        std::uint32_t count = 0;
+        doc_.GetScrollPosition(0, 0, index, count);
+        EXPECT_EQ(index, p.index) << p.book << " " << p.chapter;
+        EXPECT_EQ(count, doc_.ScrollExtent());
+    }
     // A reference entry pane scrolls its own text view.
     services_.currentPaneKind = ModuleDocument::kReferenceEntryPaneKind;
     doc_.ScrollToPosition(7);
@@ -280,6 +294,13 @@ TEST_F(ModuleArticlesTest, ScrollPositionsOfAnEBookMoveByRecord) {
     doc_.GetScrollPosition(3, 0, index, count);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(count, 4);
+    // After a read the scroll bar stands at the record read.
+    std::vector<char> page(64);
+    std::size_t length = 0;
+    bool overflow = false;
+    ASSERT_TRUE(doc_.ReadEBookRecord(5, page, length, false, overflow));
+    doc_.GetScrollPosition(0, 0, index, count);
+    EXPECT_EQ(index, 3);
 
     // Stored text with few scroll positions: the index is spent over the record sizes.
     header.compression = static_cast<std::uint16_t>(ModuleCompression::kPlainText);

@@ -1,4 +1,4 @@
-// modbuild dict --out FILE.pdb --source FILE.tsv [--name NAME] [--copyright TEXT]
+// modbuild dict --out FILE.pdb --in FILE.tsv [--name NAME] [--copyright TEXT]
 //     [--record-size N]
 //     a keyed dictionary (a zlib e-book whose articles are reached by topic keys and words) from
 //     a source of one "WORD<TAB>ARTICLE[<TAB>TOPIC]" line an entry (UTF-8; its format in
@@ -25,14 +25,14 @@ int RunDict(Args args) {
         const std::string& value = args[++i];
         if (arg == "--out") {
             out = value;
-        } else if (arg == "--source") {
+        } else if (arg == "--in" || arg == "--source") {
             source = value;
         } else if (arg == "--name") {
             dictionary.name = value;
         } else if (arg == "--copyright") {
             dictionary.copyright = value;
         } else if (arg == "--record-size") {
-            const auto size = Number(value, 64, static_cast<int>(builder::kMaxEBookRecordText));
+            const auto size = Number(value, 64, static_cast<int>(builder::kMaxRecordText));
             if (!size) {
                 return Fail("bad value for --record-size: " + value);
             }
@@ -42,7 +42,7 @@ int RunDict(Args args) {
         }
     }
     if (out.empty() || source.empty()) {
-        return Fail("needs --out FILE and --source FILE");
+        return Fail("needs --out FILE and --in FILE");
     }
     const auto bytes = ReadHostFile(source);
     if (!bytes) {
@@ -66,8 +66,7 @@ int RunDict(Args args) {
 }
 
 const VerbRegistration kRegistration(
-    {"dict",
-     "dict --out FILE.pdb --source FILE.tsv [--name NAME] [--copyright TEXT] [--record-size N]",
+    {"dict", "dict --out FILE.pdb --in FILE.tsv [--name NAME] [--copyright TEXT] [--record-size N]",
      RunDict});
 
 }  // namespace

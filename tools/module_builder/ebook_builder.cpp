@@ -1,8 +1,5 @@
 #include "tools/module_builder/ebook_builder.h"
 
-#define ZLIB_CONST
-#include <zlib.h>
-
 #include <algorithm>
 
 #include "platform/code_page.h"
@@ -13,29 +10,11 @@
 namespace kel::builder {
 namespace {
 
-constexpr int kWindowBits = 14;
-constexpr int kMemoryLevel = 8;
 constexpr std::uint16_t kTitleSubVersion = 9;
 constexpr std::size_t kTitleGroupHalf = 2;
 constexpr std::uint8_t kMaxOutlineLevel = 3;
 constexpr std::uint16_t kLocationIndexBit = 1u << 4;
 constexpr std::size_t kMaxKey = 31;
-
-// One zlib stream with a window of 2^14 bytes, as the reader inflates text records.
-std::vector<std::uint8_t> DeflateText(std::string_view text) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel,
-                 Z_DEFAULT_STRATEGY);
-    std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(text.size())));
-    stream.next_in = reinterpret_cast<const Bytef*>(text.data());
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
 
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines;
@@ -211,7 +190,7 @@ IndexedModuleBuilder ZlibEBookBuilder::Layout() const {
     module.groupB = toc.Build(2, &placed);
     module.groupC = BuildTitleGroup(placed, kTitleGroupHalf);
     for (const std::string& record : text.Records()) {
-        module.textRecords.push_back(DeflateText(record));
+        module.textRecords.push_back(DeflateRecord(record));
     }
     module.headingRecords = BuildHeadingRecords(headings, kTitleGroupHalf);
     module.positionTitleRecords = BuildPositionTitleRecords(titles, kTitleGroupHalf);
@@ -307,7 +286,7 @@ std::optional<IndexedModuleBuilder> KeyedDictionaryBuilder::Layout() const {
     }
     module.locationIndex = BuildLocationIndex(locations, perRecord);
     for (const std::string& record : text.Records()) {
-        module.textRecords.push_back(DeflateText(record));
+        module.textRecords.push_back(DeflateRecord(record));
     }
     return module;
 }

@@ -11,15 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/module_index_builder.h"
 #include "tools/module_builder/module_toc_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 
 namespace kel::builder {
-
-// A text record decodes to at most this many characters: the reader inflates records into 16380
-// bytes and ends them with a NUL.
-inline constexpr std::size_t kMaxEBookRecordText = 16379;
 
 // ---- Zlib e-book with a TOC -------------------------------------------------------------------
 
@@ -42,7 +39,8 @@ struct ZlibEBookBuilder {
     std::string name = "E-book";
     std::string copyright = "Public domain.";
     std::vector<OutlineSection> sections;
-    // Characters of text a record holds at most (a longer paragraph is split at a blank).
+    // Characters of text a record holds at most, up to kMaxRecordText (a longer paragraph is
+    // split at a blank).
     std::size_t recordTextSize = 4000;
 
     // The module laid out: TOC in the TOC group (sub-version 9), the title group, the text
