@@ -50,6 +50,17 @@ struct EngineBuffers {
     // The second look-up buffer; the entry pages clear it after every page.
     static constexpr std::size_t kSecondLookupSize = 16380;
     std::array<char, kSecondLookupSize> secondLookup{};
+
+    // The word slots the dictionary word list fills (ModuleDocument::ReadWordList): the word (at
+    // most kWordTextSize - 1 characters), its label "LR_%d" with its word number, and the number.
+    struct WordSlot {
+        std::string text;
+        std::string label;
+        std::uint16_t number = 0;
+    };
+    static constexpr std::size_t kWordSlotCount = 40;
+    static constexpr std::size_t kWordTextSize = 42;
+    std::array<WordSlot, kWordSlotCount> wordSlots{};
 };
 
 struct ScriptPosition {
@@ -205,6 +216,23 @@ public:
     static constexpr bool kDefaultParsingLexicon = true;
 
     EngineBuffers& Buffers() { return *buffers_; }
+
+    // ---- What the table of contents, keyed articles and scroll positions ask of the engine ----
+    // Shows a verse in the current verse, e-book or dated pane (opening the part file that holds
+    // the book when needed) without recording history.
+    virtual void ShowVerse([[maybe_unused]] std::uint16_t book,
+                           [[maybe_unused]] std::uint16_t chapter,
+                           [[maybe_unused]] std::uint16_t verse) {}
+    // Moves a pane (-1: the current one) to a record and offset of its document and redraws it.
+    virtual void ShowRecord([[maybe_unused]] int pane, [[maybe_unused]] std::uint16_t record,
+                            [[maybe_unused]] std::uint16_t offset) {}
+    // The current pane shows a reference entry: its text view takes the scroll position and is
+    // redrawn.
+    virtual void ScrollReferenceEntry([[maybe_unused]] std::uint32_t position) {}
+    // Marks the panes' container and the root widget for redrawing and redraws the root widget.
+    virtual void RedrawScreen() {}
+    // The Greek search mode of the search state: 1 lemma, 2 morphology, else 0.
+    virtual int GreekSearchMode() const { return 0; }
 
     // The user's personal notes as the location look-ups see them; the standalone services have
     // none.
