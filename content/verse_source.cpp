@@ -17,6 +17,13 @@ VerseSource::VerseSource() { position_.SetVerse(1, 1, 1); }
 
 void VerseSource::SetPosition(const LinkTarget& value) {
     ContentSource::SetPosition(value);
+    std::uint16_t index = 0;
+    if (value.GetScrollIndex(index) == 0) {
+        if (Document() != nullptr) {
+            Document()->ScrollToPosition(index);
+        }
+        return;
+    }
     Reference r;
     if (value.GetVerse(r.book, r.chapter, r.verse) == 0) {
         current_ = r;

@@ -16,7 +16,8 @@ public:
 
     bool IsScrollable() const override { return true; }
     int Kind() const override { return kChunkStream; }
-    // A verse (kind 1) becomes the current and the start reference.
+    // A verse (kind 1) becomes the current and the start reference; a scroll index (kind 20)
+    // moves the document to that index.
     void SetPosition(const LinkTarget& value) override;
     // The next ReadNext reads the start reference's verse.
     void ResetRead() override;
