@@ -169,6 +169,12 @@ public:
     // their fonts.
     virtual bool OriginalLanguageFontToggled() const;
     virtual bool OriginalLanguageFontsOff() const;
+    // The display switches the decoration of stored text reads: ShowStrongs (Strong's numbers
+    // and key-word codes shown in the text rather than hidden behind the word; on at start-up),
+    // SyntaxColoring (note links coloured by kind; off) and ShowPublishersNotes (on).
+    virtual bool ShowStrongs() const { return true; }
+    virtual bool SyntaxColoring() const { return false; }
+    virtual bool ShowPublishersNotes() const { return true; }
 
     EngineBuffers& Buffers() { return *buffers_; }
 

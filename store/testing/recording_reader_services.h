@@ -64,6 +64,9 @@ public:
     int CurrentPaneKind() const override { return currentPaneKind; }
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
+    bool ShowStrongs() const override { return showStrongs; }
+    bool SyntaxColoring() const override { return syntaxColoring; }
+    bool ShowPublishersNotes() const override { return showPublishersNotes; }
 
     // What was reported, in order. Notices are kept as UTF-8.
     std::vector<Message> messages;
@@ -103,6 +106,9 @@ public:
     int currentPaneKind = 0;
     bool fontToggled = false;
     bool fontsOff = false;
+    bool showStrongs = true;
+    bool syntaxColoring = false;
+    bool showPublishersNotes = true;
 
 private:
     // The slot of pane -1 or 0 to 5; none outside.
