@@ -17,11 +17,9 @@ constexpr std::uint16_t kGreekScriptCode = 3;
 }  // namespace
 
 std::string MarkupDecorator::DecorateString(ModuleDocument& document, std::string_view text,
-                                            std::uint16_t record,
-                                            const HighlightMarks** marksOut,
+                                            std::uint16_t record, const HighlightMarks** marksOut,
                                             std::size_t capacity) {
-    const DecorationSettings settings =
-        DecorationSettingsFor(document, ReaderServices::Current());
+    const DecorationSettings settings = DecorationSettingsFor(document, ReaderServices::Current());
     std::string decorated(text.substr(0, capacity));
     if (document.HasHebrewStrongsCodes()) {
         decorated = DecorateHebrewStrongs(decorated, settings, capacity);

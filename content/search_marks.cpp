@@ -40,9 +40,9 @@ std::size_t MarkSearchWord(std::string& text, std::string_view word, const Searc
     out.reserve(text.size());
     std::size_t hits = 0;
     bool matching = true;
-    std::size_t next = 0;           // the next word character to match
-    std::size_t candidate = 0;      // where the candidate starts in the text
-    std::size_t candidateOut = 0;   // and in the output
+    std::size_t next = 0;          // the next word character to match
+    std::size_t candidate = 0;     // where the candidate starts in the text
+    std::size_t candidateOut = 0;  // and in the output
     bool insideNoteTag = false;
     bool afterDelimiter = true;
 

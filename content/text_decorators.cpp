@@ -572,8 +572,7 @@ std::string DecoratePublisherNotes(std::string_view text, const DecorationSettin
     return out.Take();
 }
 
-std::string ApplyGreekFont(std::string_view text, const DecorationSettings&,
-                           std::size_t capacity) {
+std::string ApplyGreekFont(std::string_view text, const DecorationSettings&, std::size_t capacity) {
     const std::size_t font = text.find("<fr>");
     BoundedText out(capacity);
     if (font == npos) {

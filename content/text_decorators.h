@@ -6,7 +6,8 @@
 // Every decorator takes the text, the switches it reads and a capacity, and gives the decorated
 // text, never longer than the capacity: a text that would not fit is cut there, between two
 // written pieces where the decorator writes tags, so no tag it writes is cut in half. A text
-// without the decorator's codes, or already decorated, comes back unchanged. MarkupDecorator (markup_decorator.h) chooses which of them run.
+// without the decorator's codes, or already decorated, comes back unchanged. MarkupDecorator
+// (markup_decorator.h) chooses which of them run.
 #pragma once
 
 #include <cstddef>

@@ -169,12 +169,9 @@ TEST(DailyReading, ParsesPassagesAsPendingVerses) {
         std::uint16_t book, chapter, verse;
     };
     const std::vector<Reference> references = {
-        {"Gen 1:1-5", true, 1, 1, 1},
-        {"Gen 3", true, 1, 3, 1},
-        {"Gen 1-3", true, 1, 1, 1},
-        {"Rev 22:21", true, 66, 22, 21},
-        {"1 John 3:16", true, 62, 3, 16},
-        {"Nothing at all", false, 0, 0, 0},
+        {"Gen 1:1-5", true, 1, 1, 1},     {"Gen 3", true, 1, 3, 1},
+        {"Gen 1-3", true, 1, 1, 1},       {"Rev 22:21", true, 66, 22, 21},
+        {"1 John 3:16", true, 62, 3, 16}, {"Nothing at all", false, 0, 0, 0},
     };
     for (const Reference& r : references) {
         ReadingPosition pending{9, 9, 9};
@@ -203,7 +200,10 @@ TEST(DailyReading, TrimsTheReadFlags) {
     rows[1] = Row(std::string_view("1\0001", 3));
     rows[2] = Row("0000");
     rows[3] = Row(std::string(200, '1'));
-    rows[4] = Row(std::string_view("\0\0\0" "1", 4));
+    rows[4] =
+        Row(std::string_view("\0\0\0"
+                             "1",
+                             4));
     TrimDailyReadingFlags(rows);
     EXPECT_EQ(Text(rows[0]), "001");
     EXPECT_EQ(Text(rows[1]), "101");

@@ -136,7 +136,8 @@ TEST_F(MarkupDecoratorTest, MarksTheSearchedWordsWhileUnderlining) {
     session_.SetFindText("next");
     const HighlightMarks sentinel;
     const HighlightMarks* marks = &sentinel;
-    EXPECT_EQ(Decorate("word<1234>, next", 16392, &marks), "word, <xs=1234><NW>1234</NW></xs> next");
+    EXPECT_EQ(Decorate("word<1234>, next", 16392, &marks),
+              "word, <xs=1234><NW>1234</NW></xs> next");
     EXPECT_EQ(marks, &sentinel);  // untouched while no hits are marked
 
     document_.SetUnderlineSearchedWords(true);

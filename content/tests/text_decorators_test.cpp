@@ -84,8 +84,8 @@ const std::vector<Case>& Cases() {
          "<xs=559>said</xs><j><xs=1961> Let</xs>"},
         {"punctuation behind a following tag", DecorateStrongs, Shown(), "end<7><j>. More",
          "end. <xs=7><NW>7</NW></xs><j> More"},
-        {"strongs already decorated", DecorateStrongs, Shown(),
-         "<xs=1234>word,</xs> next<5>", "<xs=1234>word,</xs> next<5>"},
+        {"strongs already decorated", DecorateStrongs, Shown(), "<xs=1234>word,</xs> next<5>",
+         "<xs=1234>word,</xs> next<5>"},
         {"strongs without codes", DecorateStrongs, Shown(), "In the beginning, God.",
          "In the beginning, God."},
         {"strongs list not closed", DecorateStrongs, Hidden(), "word<123", "word"},
@@ -105,15 +105,14 @@ const std::vector<Case>& Cases() {
         {"morphology code not closed", DecorateMorphology, Shown(), "one two<xmN-A", "one two"},
 
         // Hebrew and Greek Strong's codes.
-        {"hebrew strongs shown", DecorateHebrewStrongs, Shown(),
-         "In the beginning<H7225,H430> God",
+        {"hebrew strongs shown", DecorateHebrewStrongs, Shown(), "In the beginning<H7225,H430> God",
          "In the beginning <NW><xhs=H7225>H7225</xhs></NW> <NW>(H430)</NW> God"},
         {"hebrew strongs hidden", DecorateHebrewStrongs, Hidden(),
          "In the beginning<H7225,H430> God", "<xhs=H7225>In the beginning</xhs> God"},
         {"other tags pass", DecorateHebrewStrongs, Hidden(), "a<fh>b<G1>c",
          "a<fh><xhs=G1>b</xhs>c"},
-        {"hebrew strongs already decorated", DecorateHebrewStrongs, Shown(),
-         "<xhs=H1>a</xhs><H2>", "<xhs=H1>a</xhs><H2>"},
+        {"hebrew strongs already decorated", DecorateHebrewStrongs, Shown(), "<xhs=H1>a</xhs><H2>",
+         "<xhs=H1>a</xhs><H2>"},
         {"hebrew tag not closed", DecorateHebrewStrongs, Shown(), "word<H12", "word"},
 
         // Key-word links.
@@ -130,8 +129,7 @@ const std::vector<Case>& Cases() {
          "<b>x</b>y<NW> <xa=1>(1)</NW></xa>"},
 
         // Note links, plain form.
-        {"note link", DecorateNoteLinks, Shown(), "word <N-NSM> next",
-         "<xc=N-NSM>word</xc> next"},
+        {"note link", DecorateNoteLinks, Shown(), "word <N-NSM> next", "<xc=N-NSM>word</xc> next"},
         {"coloured noun", DecorateNoteLinks, Coloured(), "a<N-NSM>",
          "<xc=N-NSM><fc=ff0080>a</fc></xc>"},
         {"coloured verb", DecorateNoteLinks, Coloured(), "a<V-PAI>",
@@ -142,8 +140,7 @@ const std::vector<Case>& Cases() {
          "<xc=N-NSM,2>a <fr>[ N-NSM 2 <fr>] </xc>"},
         {"hebrew font leading blank", DecorateNoteLinks, HebrewFont(), "a<N>", " <xc=N>a</xc>"},
         {"hebrew old testament blanks", DecorateNoteLinks, HebrewOldTestament(),
-         "w<A> x<B>  y<C> z<D>",
-         "<xc=A> w</xc><xc=B>x</xc> <xc=C>y</xc><xc=D>z</xc>"},
+         "w<A> x<B>  y<C> z<D>", "<xc=A> w</xc><xc=B>x</xc> <xc=C>y</xc><xc=D>z</xc>"},
         {"font tags keep their text", DecorateNoteLinks, Shown(), "a <fg>b<N>",
          "a <fg><xc=N>b</xc>"},
         {"notes already decorated", DecorateNoteLinks, Shown(), "<xc=N>b</xc> c<M>",
@@ -166,8 +163,8 @@ const std::vector<Case>& Cases() {
         // Publisher's notes.
         {"publisher note", DecoratePublisherNotes, Shown(), "text<n=5> more",
          "text<xn=5> <icn=1> </xn> more"},
-        {"publisher note dropped", DecoratePublisherNotes, NoPublishersNotes(),
-         "text<n=5> more", "text more"},
+        {"publisher note dropped", DecoratePublisherNotes, NoPublishersNotes(), "text<n=5> more",
+         "text more"},
         {"publisher note too long", DecoratePublisherNotes, Shown(),
          "a<n" + std::string(45, 'x') + ">b", "a" + std::string(7, 'x') + ">b"},
 

@@ -88,8 +88,7 @@ int RunDaily(Args args) {
 }
 
 const VerbRegistration kRegistration(
-    {"daily", "daily --out FILE.pdb --source PLAN.tsv [--name NAME] [--copyright TEXT]",
-     RunDaily});
+    {"daily", "daily --out FILE.pdb --source PLAN.tsv [--name NAME] [--copyright TEXT]", RunDaily});
 
 }  // namespace
 }  // namespace kel::modbuild

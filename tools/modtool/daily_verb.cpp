@@ -29,7 +29,8 @@ constexpr std::size_t kRows = 10;
 constexpr std::uint16_t kZlib = 4;
 
 // The text of a text record: plain, or inflated.
-std::optional<std::string> RecordText(PdbFile& db, std::uint32_t record, std::uint16_t compression) {
+std::optional<std::string> RecordText(PdbFile& db, std::uint32_t record,
+                                      std::uint16_t compression) {
     const auto bytes = db.ReadRecord(0, record);
     if (!bytes) {
         return std::nullopt;
