@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "store/message_log.h"
+#include "store/module_document.h"
 
 namespace kel {
 namespace {
@@ -102,5 +103,18 @@ int ReaderServices::CurrentPaneKind() const { return 0; }
 bool ReaderServices::OriginalLanguageFontToggled() const { return false; }
 
 bool ReaderServices::OriginalLanguageFontsOff() const { return false; }
+
+void ReaderServices::ValidatePendingVerse() {}
+
+void ReaderServices::ApplyScrollOverlap(int) {}
+
+bool ReaderServices::ShowsPersonalNotes() const { return false; }
+
+void ReaderServices::RecordHistory(int, const DocumentLocation&) {}
+
+std::size_t ReaderServices::DecorateText(ModuleDocument& document, std::span<char> text,
+                                         std::uint16_t record, const HighlightMarks** marks) {
+    return document.DecorateText(text, marks, record);
+}
 
 }  // namespace kel
