@@ -45,7 +45,7 @@ std::optional<std::string_view> ExtractTagged(std::string_view source, std::stri
                                               std::size_t size, std::string_view tag);
 
 // The occurrences of pattern in text, each search going on two characters after the start of
-// the match before; 0 for an empty text or pattern.
+// the match before; 0 for an empty text or pattern. A text that is one match counts 1.
 std::size_t CountOccurrences(std::string_view text, std::string_view pattern);
 // The line feeds in text.
 std::size_t CountLines(std::string_view text);

@@ -61,6 +61,7 @@ TEST(DailyReading, CountsOccurrencesAndLines) {
     EXPECT_EQ(CountOccurrences("aaaa", "aa"), 2u);
     EXPECT_EQ(CountOccurrences("aaa", "a"), 2u);  // each search goes on two characters on
     EXPECT_EQ(CountOccurrences("<entry><entry>x<entry>", "<entry>"), 3u);
+    EXPECT_EQ(CountOccurrences("a", "a"), 1u);
     EXPECT_EQ(CountOccurrences("", "a"), 0u);
     EXPECT_EQ(CountOccurrences("abc", ""), 0u);
     EXPECT_EQ(CountLines("a\nb\n\nc"), 3u);
