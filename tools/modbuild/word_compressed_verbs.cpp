@@ -179,8 +179,9 @@ int Build(Args args, bool bible) {
     builder::ModuleHeaderBuilder header =
         builder::WordIndexedHeader(*records, options, verses ? &*verses : nullptr);
     header.name = name;
+    // Creators the library lists: a Bible creator, or the e-book creator.
     builder::PdbBuilder pdb(bible ? FourChars("TEXT").value() : FourChars("BOOK").value(),
-                            FourChars("BIBK").value());
+                            bible ? FourChars("KB00").value() : FourChars("EBOK").value());
     pdb.SetName(name);
     for (auto& record : builder::WordIndexedModule(header, copyright, *records)) {
         pdb.AddRecord(std::move(record));
