@@ -189,6 +189,7 @@ void ModuleDocument::ResetState() {
     readSlot_ = kDefaultReadSlot;
     firstVerseRecord_ = kFirstVerseRecordOld;
     currentRecord_ = kFirstVerseRecord;
+    underlineSearchedWords_ = false;
     bookListCheckPending_ = false;
     endedAtLineBreak_ = false;
     locations_ = LocationState{};

@@ -30,6 +30,7 @@
 namespace kel {
 
 class HighlightMarks;  // the highlight marks of the content services
+class TextDecoration;
 
 class ModuleDocument : public PdbFile {
 public:
@@ -162,6 +163,8 @@ public:
     bool UsesGreekFont() const;
     bool UsesHebrewFont() const;
     bool HasStrongsNumbers() const;
+    // Hebrew and Greek Strong's codes ("<H1234,G5678>") behind the words.
+    bool HasHebrewStrongsCodes() const { return flags_.strongsHebrew; }
     bool HasNoteLinks() const { return flags_.noteLinks; }
     bool IsHebrewOldTestament() const { return flags_.hebrewOldTestament; }
     bool IsSeptuagint() const { return flags_.septuagint; }
@@ -568,6 +571,23 @@ public:
     // Stored as several part files (feature flag 0x20000).
     bool IsMultiFile() const;
 
+    // --- Decoration (module_document_decoration.cpp) ---
+
+    // Rewrites a verse text or an e-book record's text (NUL-terminated within text) in place
+    // into mark-up through the installed decoration and gives its new length; the decorated
+    // text never leaves the span. record is the e-book record decorated (0 for verses);
+    // marksOut receives the search-hit marks, or null, when search hits are marked. Without an
+    // installed decoration the text stays as it is.
+    std::uint32_t DecorateText(std::span<char> text, const HighlightMarks** marksOut,
+                               std::uint16_t record);
+    // Installs the decoration for every document (null: none); the caller keeps it alive while
+    // installed. Returns the one installed before.
+    static TextDecoration* SetTextDecoration(TextDecoration* decoration);
+    // The underline-searched-words flag: decorated text marks the words last searched for. The
+    // search results page and stepping to the next hit set it.
+    bool UnderlinesSearchedWords() const { return underlineSearchedWords_; }
+    void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
+
 private:
     // The flags derived from the header and the file name (one byte each in stored state).
     struct DerivedFlags {
@@ -632,6 +652,7 @@ private:
     ModuleHeader header_;
 
     // ---- Open settings ----
+    bool underlineSearchedWords_ = false;
     bool lightOpen_ = false;
     bool reportErrors_ = true;
 

@@ -193,6 +193,12 @@ public:
     // their fonts.
     virtual bool OriginalLanguageFontToggled() const;
     virtual bool OriginalLanguageFontsOff() const;
+    // The display switches the decoration of stored text reads: ShowStrongs (Strong's numbers
+    // and key-word codes shown in the text rather than hidden behind the word; on at start-up),
+    // SyntaxColoring (note links coloured by kind; off) and ShowPublishersNotes (on).
+    virtual bool ShowStrongs() const { return true; }
+    virtual bool SyntaxColoring() const { return false; }
+    virtual bool ShowPublishersNotes() const { return true; }
 
     // ---- What the content sources ask of the engine ------------------------------------------
 
@@ -251,7 +257,8 @@ public:
     virtual void RecordHistory(int pane, const DocumentLocation& location);
     // Rewrites stored text (NUL-terminated within text) in place into mark-up and gives its new
     // length; record is the e-book record decorated (0 for verses); marks receives the search
-    // marks of the text, or null. The standalone services leave the text as it is.
+    // marks of the text, or null, when search hits are marked. By default the document's
+    // decoration does it (ModuleDocument::DecorateText).
     virtual std::size_t DecorateText(ModuleDocument& document, std::span<char> text,
                                      std::uint16_t record, const HighlightMarks** marks);
 

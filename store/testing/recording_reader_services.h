@@ -65,6 +65,9 @@ public:
     int CurrentPaneKind() const override { return currentPaneKind; }
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
+    bool ShowStrongs() const override { return showStrongs; }
+    bool SyntaxColoring() const override { return syntaxColoring; }
+    bool ShowPublishersNotes() const override { return showPublishersNotes; }
 
     void ShowVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) override {
         verseShows.push_back({book, chapter, verse, 0});
@@ -134,6 +137,9 @@ public:
     int currentPaneKind = 0;
     bool fontToggled = false;
     bool fontsOff = false;
+    bool showStrongs = true;
+    bool syntaxColoring = false;
+    bool showPublishersNotes = true;
 
     // ShowVerse (fourth 0) and ShowRecord calls, in order, apart from the GoTo calls above.
     std::vector<PanePlace> verseShows;

@@ -4,7 +4,11 @@
 //     or word-compressed (5 or 8). --source is the same as --in.
 //     Options of zlib Bibles: --layout table|list|both (the chapter locations of record 0,
 //     default both), --encoding cp1252|utf8 (the text as stored, default cp1252), --record-size
-//     (characters of text a record, 1 to 16379, the default).
+//     (characters of text a record, 1 to 16379, the default); and for texts that carry stored
+//     codes behind their words --main-flags (record 0's main flags: bits 0-2 Strong's numbers,
+//     3 Hebrew and Greek Strong's codes, 4 note links, 6 morphology codes, 8 Hebrew Old
+//     Testament, 11 key-word links), --id (the document id, 12 for publisher's notes) and
+//     --script (the script code, 3 Greek, 4 Hebrew).
 // modbuild ebook --out FILE.pdb --in FILE.txt --compression 4|8 [OPTION VALUE]...
 //     an e-book: compression 8 a word-compressed e-book holding the text of a file (UTF-8);
 //     compression 4 a zlib e-book with a table of contents from an outline file (its format in
@@ -113,6 +117,15 @@ int Build(Args args, bool bible) {
             options.compression = static_cast<std::uint16_t>(*n);
         } else if (arg == "--record-size") {
             recordSize = *n;
+        } else if (bible && (arg == "--main-flags" || arg == "--id" || arg == "--script")) {
+            zlibOption = true;
+            if (*n > 0xFFFF) {
+                return Fail("bad value for " + arg + ": " + value);
+            }
+            const auto field = static_cast<std::uint16_t>(*n);
+            (arg == "--main-flags" ? zlib.header.mainFlags
+             : arg == "--id"       ? zlib.header.documentId
+                                   : zlib.header.scriptCode) = field;
         } else {
             wordOption = true;
             if (arg == "--kind" && *n <= 10) {
@@ -154,7 +167,8 @@ int Build(Args args, bool bible) {
     if (zlibBible ? wordOption : zlibOption) {
         return Fail(zlibBible
                         ? "--kind, --digraphs and the like are options of word-compressed modules"
-                        : "--layout and --encoding are options of zlib Bibles (compression 4)");
+                        : "--layout, --encoding, --main-flags, --id and --script are options "
+                          "of zlib Bibles (compression 4)");
     }
     if (recordSize) {
         const bool fits = zlibBible ? *recordSize >= 1 && *recordSize <= builder::kMaxRecordText

@@ -148,7 +148,8 @@ struct IndexedModuleBuilder {
     // The header with the index fields set from the groups: the index record count, the key-
     // index, TOC and title record counts (the key-index count takes in groups B and C when there
     // is a title group), the word-list and key-index records when they are written, the Strong's
-    // key index record, the first text record and the text record count. The sub-version must store the title count (9 or 10) when groupC is used.
+    // key index record, the first text record and the text record count. The sub-version must store
+    // the title count (9 or 10) when groupC is used.
     ModuleHeaderBuilder LaidOutHeader() const;
     std::vector<IndexRecord> Build() const;
     // Writes the module (type "TEXT", creator "BIBK") at a device path.
