@@ -194,6 +194,7 @@ void ModuleDocument::ResetState() {
     locations_ = LocationState{};
     textStream_ = TextStreamState{};
     keyArticleCache_ = kNotComputed;
+    ResetLookupState();
     open_ = false;
     bookRangeKind_ = BookRangeKind::kNone;
     textScript_ = TextScript::kDefault;
