@@ -282,6 +282,66 @@ public:
     // dictionary to the New.
     void SetBookRangeKindValue(BookRangeKind kind) { bookRangeKind_ = kind; }
 
+    // --- Part files (module_document_parts.cpp) ---
+    //
+    // Some modules, audio Bibles above all, are stored as many part files, one per book, chapter,
+    // verse or range of books. A part file's name carries its place: the module's base name, a
+    // dash, a kind letter and the numbers ("Audio-c19023-Psa.pdb": Psalm 23). A document that is
+    // itself one part file (feature flag 0x20000) finds its sibling parts in the library: the
+    // audio entries whose names begin with its base name and a dash. SplitModuleDocument stands
+    // for a whole split module.
+
+    // The kinds of part names: the letters "b", "c", "v" and "r".
+    static constexpr int kPartBook = 0;
+    static constexpr int kPartChapter = 1;
+    static constexpr int kPartVerse = 2;
+    static constexpr int kPartRange = 3;
+    static constexpr int kNoPartKind = -1;
+    static constexpr std::size_t kMaxPartBaseName = 31;
+
+    // The place a part file's name gives; every number 0 when the name does not give it.
+    struct PartPlace {
+        int kind = kNoPartKind;
+        std::string base;  // the text before the first '-', at most 31 characters
+        std::uint16_t firstBook = 0;
+        std::uint16_t lastBook = 0;  // ranges only
+        std::uint16_t chapter = 0;
+        std::uint16_t verse = 0;
+
+        // The number of books of the part: a range's, else 1.
+        std::uint16_t BookSpan() const;
+    };
+    // The place of a part name (folders are dropped): the base name, the kind letter after the
+    // dash, then two digits of the (first) book, for ranges two of the last book, for chapters
+    // and verses three of the chapter, for verses three of the verse.
+    static PartPlace ParsePartPlace(std::string_view name);
+    // The place of the name (the document's own file name when empty), which also becomes the
+    // document's current book, chapter and verse.
+    PartPlace ParsePartName(std::string_view name = {});
+
+    // The number of books of the document's parts: a range part adds its books, any other part
+    // one, each book once (the library lists parts in name order).
+    std::uint16_t CountPartBooks();
+    // The number of parts whose first book is the book.
+    std::uint16_t CountPartFilesOfBook(std::uint16_t book);
+    // The part that holds the i-th book (from 0) of CountPartBooks, with that book; false (empty
+    // name, book 0) when no part does.
+    bool FindPartFileByBookIndex(std::uint16_t index, std::string& outName,
+                                 std::uint16_t& outBook);
+    // The n-th part (from 0) whose first book is the book, with its chapter; false (empty name,
+    // chapter 0) when there is none.
+    bool FindNthPartFileOfBook(std::uint16_t n, std::uint16_t book, std::string& outName,
+                               std::uint16_t& outChapter);
+    // The first part of the book alone or of a range that holds it; none when there is none.
+    std::optional<std::string> FindPartFileForBook(std::uint16_t book);
+
+protected:
+    // Closed again after reading a part's header: the document keeps the part's name and its
+    // feature flags.
+    void KeepClosedAs(std::string_view fileName, std::uint32_t featureFlags);
+
+public:
+
     // --- Locations (module_document_locations.cpp) ---
     //
     // Translations between text positions (record, offset), verse references, key texts, dates
