@@ -226,7 +226,8 @@ public:
     // when the name is shorter than 3 characters or the dictionaries cannot be loaded.
     bool DecodeRecordText(std::string_view name, int purpose, std::span<char> out,
                           std::size_t& outLength, std::uint16_t firstDictionaryRecord,
-                          std::uint16_t textRecord, std::uint32_t index, std::size_t byteLimit);
+                          std::uint16_t textRecord, std::uint32_t index,
+                          std::size_t byteLimit) override;
 
     // The characters the first byteLimit bytes of a compression-8 text record decode to (the
     // offset of a word position in the record's text), decoded into a buffer of the size of
@@ -254,7 +255,7 @@ public:
     // Reads a verse of the module named in a reading mode (0, 1, 3, 5, 9, 10, 11) into out with
     // its length. The search modes are not read here.
     bool ReadOrSearchVerses(std::string_view moduleName, int mode, std::span<char> out,
-                            std::size_t& length);
+                            std::size_t& length) override;
 
     // ---- Queries -----------------------------------------------------------------------------
 
@@ -291,6 +292,10 @@ public:
     void SetReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
     // The second reference: the last verse read, before which mode 5 reads.
     void SetSecondReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    // The references and read settings a document hands over before its reads, and the
+    // references it takes back (ModuleDocument::ReadText).
+    void SetReadState(const SearchEngineReadState& state) override;
+    SearchEngineReadState ReadState() const override;
     void SetBoldVerseNumbers(bool bold) { boldVerseNumbers_ = bold; }
     // The second read-state byte: verse numbers in the short-name style.
     void SetFullReferenceVerseNumbers(bool on) { fullReference_ = on; }
@@ -299,8 +304,8 @@ public:
     void SetReportErrors(bool on) { reportErrors_ = on; }
     void SetResultsDocumentEnabled(bool on) { resultsDocument_ = on; }
 
-    bool VerseEnded() const { return verseEnded_; }
-    bool SteppedBackIntoPreviousChapter() const { return steppedBack_; }
+    bool VerseEnded() const override { return verseEnded_; }
+    bool SteppedBackIntoPreviousChapter() const override { return steppedBack_; }
     bool EndOfRecord() const { return endOfRecord_; }
     bool EndOfDocument() const { return endOfDocument_; }
     bool AdvanceRecord() const { return advanceRecord_; }
