@@ -328,8 +328,7 @@ public:
     std::uint16_t CountPartFilesOfBook(std::uint16_t book);
     // The part that holds the i-th book (from 0) of CountPartBooks, with that book; false (empty
     // name, book 0) when no part does.
-    bool FindPartFileByBookIndex(std::uint16_t index, std::string& outName,
-                                 std::uint16_t& outBook);
+    bool FindPartFileByBookIndex(std::uint16_t index, std::string& outName, std::uint16_t& outBook);
     // The n-th part (from 0) whose first book is the book, with its chapter; false (empty name,
     // chapter 0) when there is none.
     bool FindNthPartFileOfBook(std::uint16_t n, std::uint16_t book, std::string& outName,
@@ -343,7 +342,6 @@ protected:
     void KeepClosedAs(std::string_view fileName, std::uint32_t featureFlags);
 
 public:
-
     // --- Locations (module_document_locations.cpp) ---
     //
     // Translations between text positions (record, offset), verse references, key texts, dates

@@ -47,8 +47,7 @@ constexpr std::uint32_t kWordNoteNumber = 1000;
 // Split notes files key notes from this number on without their verse.
 constexpr std::uint32_t kFirstUnversedNote = 10;
 
-// ExtractRecordText: where the end mark is looked for from, and how far line breaks are read.
-constexpr std::size_t kEndMarkSearchStart = 9;
+// ExtractRecordText reads line breaks this far.
 constexpr std::size_t kLineBreakWindow = 5000;
 
 constexpr std::string_view kEntryTagStart = "RefId=\"";
@@ -85,8 +84,7 @@ void ModuleDocument::SetLookupText(std::string_view text) {
     lookup[n] = '\0';
 }
 
-void ModuleDocument::ReportLookupError(int code, std::string_view caption,
-                                       std::string_view text) {
+void ModuleDocument::ReportLookupError(int code, std::string_view caption, std::string_view text) {
     if (!lookup_.quiet) {
         ReaderServices::Current().ShowMessage(code, text, caption);
     }
@@ -239,8 +237,7 @@ std::optional<std::string_view> ModuleDocument::LookupCopyrightKey(
 
 // ---- Reading an entry -----------------------------------------------------------------------
 
-std::string_view ModuleDocument::LookupCompanionEntry(std::string_view name,
-                                                      std::string_view key) {
+std::string_view ModuleDocument::LookupCompanionEntry(std::string_view name, std::string_view key) {
     ModuleDocument& lookupDocument = ReaderServices::Current().LookupDocument();
     SetQuiet(true);
     lookupDocument.SetQuiet(true);
@@ -283,7 +280,8 @@ bool ModuleDocument::ReadRefIdEntry(std::string_view path, std::string_view key)
     // The record buffer is reused by every record read after this one.
     file.record0.assign(record0->begin(), record0->end());
     const std::uint32_t count = ReadPdbRecordCountDirect(path);
-    lookup_.lastTextRecord = static_cast<std::uint16_t>(count > 0 ? std::min(count - 1, 0xFFFFu) : 0);
+    lookup_.lastTextRecord =
+        static_cast<std::uint16_t>(count > 0 ? std::min(count - 1, 0xFFFFu) : 0);
     lookup_.fileFound = true;
 
     const ByteSpan bytes(file.record0);
@@ -472,11 +470,9 @@ bool ModuleDocument::FindRefIdByKey(const CrossRefFile& file, std::string_view k
 
 void ModuleDocument::ExtractRecordText(std::string_view text) {
     std::string entry(text.substr(std::min<std::size_t>(1, text.size())));
-    if (text.size() > kEndMarkSearchStart) {
-        if (const std::size_t end = text.find(kRecordEnd, kEndMarkSearchStart);
-            end != std::string_view::npos) {
-            entry.resize(end - 1);
-        }
+    // The end mark is looked for from the start: a short entry ends within ten characters.
+    if (const std::size_t end = entry.find(kRecordEnd); end != std::string::npos) {
+        entry.resize(end);
     }
     const std::size_t window = std::min(entry.size(), kLineBreakWindow);
     for (std::size_t i = 0; i < window; ++i) {

@@ -95,9 +95,7 @@ ModuleDocument::PartPlace ModuleDocument::ParsePartPlace(std::string_view name) 
 
 ModuleDocument::PartPlace ModuleDocument::ParsePartName(std::string_view name) {
     const PartPlace place = ParsePartPlace(name.empty() ? std::string_view(fileName_) : name);
-    currentBook_ = place.firstBook;
-    currentChapter_ = place.chapter;
-    currentVerse_ = place.verse;
+    SetReference(place.firstBook, place.chapter, place.verse);
     return place;
 }
 
@@ -173,16 +171,15 @@ bool ModuleDocument::FindNthPartFileOfBook(std::uint16_t n, std::uint16_t book,
 
 std::optional<std::string> ModuleDocument::FindPartFileForBook(std::uint16_t book) {
     std::optional<std::string> found;
-    ForEachSiblingPart(ParsePartPlace(fileName_).base,
-                       [&](const std::string& name, const PartPlace& p) {
-                           const bool holds = p.lastBook > p.firstBook
-                                                  ? book >= p.firstBook && book <= p.lastBook
-                                                  : book == p.firstBook;
-                           if (holds) {
-                               found = name;
-                           }
-                           return !holds;
-                       });
+    ForEachSiblingPart(
+        ParsePartPlace(fileName_).base, [&](const std::string& name, const PartPlace& p) {
+            const bool holds = p.lastBook > p.firstBook ? book >= p.firstBook && book <= p.lastBook
+                                                        : book == p.firstBook;
+            if (holds) {
+                found = name;
+            }
+            return !holds;
+        });
     return found;
 }
 

@@ -113,8 +113,7 @@ constexpr std::array<CompanionRule, 17> kCompanionRules{{
     {CompanionRuleKind::kGreekDictionary, {}, "Koine_GreekDict", "Koine_LXXDict"},
     {CompanionRuleKind::kHebrewDictionary, {}, "Hebrew_Dict", {}},
     {CompanionRuleKind::kNotes, "HB_Psa", "HB_Psa_Notes", {}},
-    {CompanionRuleKind::kLexiconByBook, "Interlinear", "Interlinear_HebLex",
-     "Interlinear_GrkLex"},
+    {CompanionRuleKind::kLexiconByBook, "Interlinear", "Interlinear_HebLex", "Interlinear_GrkLex"},
     {CompanionRuleKind::kGroupedNotes, "Bible-Kestrel", {}, {}},
 }};
 

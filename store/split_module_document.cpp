@@ -34,8 +34,7 @@ bool SplitModuleDocument::HasVerses() const { return partKind_ == kPartVerse; }
 
 int SplitModuleDocument::GoToReference(std::uint16_t book, std::uint16_t chapter,
                                        std::uint16_t verse) {
-    ReaderServices::Current().OpenDocument(kPartPane, MakePartName(book, chapter, verse), 0,
-                                           false);
+    ReaderServices::Current().OpenDocument(kPartPane, MakePartName(book, chapter, verse), 0, false);
     return 1;
 }
 
@@ -99,9 +98,8 @@ std::string SplitModuleDocument::PartFileName(std::string_view baseName, int kin
 
 std::string SplitModuleDocument::MakePartName(std::uint16_t book, std::uint16_t chapter,
                                               std::uint16_t verse) {
-    const std::string name =
-        PartFileName(baseName_, partKind_, book, chapter, verse,
-                     ReaderServices::Current().BookNames().ShortName(book));
+    const std::string name = PartFileName(baseName_, partKind_, book, chapter, verse,
+                                          ReaderServices::Current().BookNames().ShortName(book));
     std::string path;
     PdbFile::ResolveModulePath(path, name, "");
     return path;

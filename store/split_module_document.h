@@ -68,8 +68,7 @@ public:
     const std::string& PartName() const { return currentPartName_; }
     const std::string& BaseName() const { return baseName_; }
     int PartKind() const { return partKind_; }
-    void GetPartReference(std::uint16_t& book, std::uint16_t& chapter,
-                          std::uint16_t& verse) const;
+    void GetPartReference(std::uint16_t& book, std::uint16_t& chapter, std::uint16_t& verse) const;
 
     // Opens the current part, takes record 0's 16-bit value at offset 356 (the byte offset of an
     // audio part's clip), and closes it again keeping its feature flags and its name. 0 when the

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "platform/testing/temp_device_root.h"
+#include "store/module_category.h"
 #include "store/module_document.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
 #include "store/per_book_files.h"
 #include "store/testing/recording_reader_services.h"
 #include "store/verse_ref.h"
-#include "store/module_category.h"
 #include "tools/module_builder/part_file_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 

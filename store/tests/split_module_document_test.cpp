@@ -134,6 +134,9 @@ TEST_F(SplitModuleTest, TheCurrentPartAndTheSelectedOne) {
     EXPECT_EQ(book, 1);
     EXPECT_EQ(chapter, 2);
     EXPECT_EQ(verse, 0);
+    // The part's place is the document's current reference.
+    EXPECT_EQ(split.CurrentBook(), 1);
+    EXPECT_EQ(split.CurrentChapter(), 2);
 
     split.SelectPart(19, 23, 1);
     EXPECT_TRUE(split.PartName().ends_with("Audio-c19023-Psa.pdb")) << split.PartName();
