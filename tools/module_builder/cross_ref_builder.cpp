@@ -14,7 +14,6 @@ namespace {
 constexpr std::size_t kIndexOffset = 28;
 constexpr std::size_t kKeyTableOffset = 30;
 constexpr std::size_t kKeyTableEntries = 163;
-constexpr std::size_t kNumberKeyedRecord0Size = kKeyTableOffset + 2 * kKeyTableEntries;
 // Files keyed by reference keep their text from record 5 on.
 constexpr std::uint16_t kFirstReferenceRecord = 5;
 constexpr std::uint16_t kVersion10 = 10;
