@@ -95,6 +95,21 @@ constexpr std::array<FixedTitle, 2> kStudyWorkTitles{{
     {"Glim_IntrosOfBooks", "Book Introductions"},
 }};
 
+// The related reference works: keyed works that share one scheme of topic keys, so that an
+// article of one leads to the articles of the others on the same topic.
+constexpr std::array<RelatedWork, kRelatedWorkCount> kRelatedWorks{{
+    {"Bible Dictionary", "Ref_BibleDictionary"},
+    {"Names and Places", "Ref_NamesPlaces"},
+    {"Topical Index", "Ref_TopicalIndex"},
+    {"Word Studies", "Ref_WordStudies"},
+    {"Handbook", "Ref_Handbook"},
+    {"Encyclopedia", "Ref_Encyclopedia"},
+    {"Customs", "Ref_Customs"},
+    {"Atlas Notes", "Ref_AtlasNotes"},
+    {"Timeline", "Ref_Timeline"},
+    {"Glossary", "Ref_Glossary"},
+}};
+
 // The companion rules. A translation whose name holds another's comes first.
 constexpr std::array<CompanionRule, 17> kCompanionRules{{
     {CompanionRuleKind::kLexiconByBook, "WordStudy", "WordStudy_HebLex", "WordStudy_GrkLex"},
@@ -159,6 +174,8 @@ std::span<const FixedTitle> VideoTitles() { return kVideoTitles; }
 
 std::span<const FixedTitle> StudyWorkTitles() { return kStudyWorkTitles; }
 
+std::span<const RelatedWork> RelatedWorks() { return kRelatedWorks; }
+
 std::span<const CompanionRule> CompanionRules() { return kCompanionRules; }
 
 std::string_view GroupedNotesFile(int group) {
@@ -167,3 +184,30 @@ std::string_view GroupedNotesFile(int group) {
 }
 
 }  // namespace kel::module_names
+
+namespace kel {
+
+std::optional<std::string_view> GetRelatedWorkTitle(std::size_t i) {
+    if (i >= module_names::kRelatedWorkCount) {
+        return std::nullopt;
+    }
+    return module_names::kRelatedWorks[i].title;
+}
+
+std::optional<std::string_view> GetRelatedWorkFile(std::size_t i) {
+    if (i >= module_names::kRelatedWorkCount) {
+        return std::nullopt;
+    }
+    return module_names::kRelatedWorks[i].file;
+}
+
+std::size_t FindRelatedWork(std::string_view title) {
+    for (std::size_t i = 0; i < module_names::kRelatedWorkCount; ++i) {
+        if (module_names::kRelatedWorks[i].title == title) {
+            return i;
+        }
+    }
+    return module_names::kRelatedWorkCount;
+}
+
+}  // namespace kel

@@ -26,7 +26,6 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 int OpenWithReference(const std::string& file, const std::string& text, ModuleDocument& doc,
                       VerseRef& ref, bool verseNeeded) {
     // Word-compressed modules are read through the content services' search engine.
-    InstallSearchEngine();
     if (!doc.Open(DevicePathOf(file))) {
         return Fail("cannot open " + file + " as a module");
     }
