@@ -94,6 +94,11 @@ std::string_view BaseNameOfPath(std::string_view path) {
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
+bool IsBareModuleName(std::string_view name) {
+    return !name.empty() && name.find_first_of("\\/") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
 std::string ModuleDisplayName(std::string_view fileName, std::size_t maxLength) {
     std::string_view base = BaseNameOfPath(fileName);
     if (const std::size_t dot = base.rfind('.'); dot != std::string_view::npos) {

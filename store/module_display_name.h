@@ -26,4 +26,8 @@ int NoteFileGroupForBook(int book);
 // The part of the path after its last '\' or '/', or the whole path.
 std::string_view BaseNameOfPath(std::string_view path);
 
+// A module name that module data, links or settings may name: not empty, without '\' or '/' and
+// without "..", so that it is only ever looked for inside the module folders.
+bool IsBareModuleName(std::string_view name);
+
 }  // namespace kel

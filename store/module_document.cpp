@@ -195,6 +195,7 @@ void ModuleDocument::ResetState() {
     locations_ = LocationState{};
     textStream_ = TextStreamState{};
     keyArticleCache_ = kNotComputed;
+    ResetLookupState();
     toc_ = TocState{};
     articles_ = ArticleState{};
     open_ = false;

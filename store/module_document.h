@@ -198,6 +198,155 @@ public:
     // A document with the map id that is shown as text.
     void SetNotMapOverride(bool on) { flags_.notMapOverride = on; }
 
+    // --- Companion look-ups (module_document_companions.cpp) ---
+    //
+    // A tapped Strong's number, note asterisk or key word shows an entry of another module that
+    // belongs to the module on screen, its companion: a lexicon, a notes file or an original-
+    // language dictionary. Companion entries are stored in cross-reference files, Palm databases
+    // whose text records hold entries tagged RefId="KEY"> and ended by "</Record>", found
+    // through an index in record 0 (tools/FORMATS.md). The entry, or a message saying why there
+    // is none, is read into the engine's lookup buffer. The engine's look-up document performs
+    // the look-ups.
+
+    // What the keys of a look-up are: Strong's numbers (a Hebrew lexicon below book 40, a Greek
+    // one from book 40), note numbers of a verse, or words of an original-language dictionary.
+    enum class LookupKind : std::uint32_t { kNone = 0, kLexicon = 1, kNotes = 2, kDictionary = 3 };
+    enum class LookupError : std::uint32_t {
+        kNone = 0,
+        kInvalidKeyLength = 1,
+        kUnreadable = 2,  // file or record unreadable, or the entry text missing
+        kNotFound = 3,
+    };
+    // Cross-reference files keyed by reference; the number-keyed ones have the ids below.
+    static constexpr std::uint32_t kReferenceKeyedId = 41;
+    static constexpr std::array<std::uint32_t, 6> kNumberKeyedIds{13, 14, 15, 17, 18, 19};
+    // The first text record of a file keyed by reference.
+    static constexpr std::uint32_t kFirstCrossRefRecord = 5;
+    static constexpr std::string_view kTapWordPrompt = " tap a word... ";
+    static constexpr std::string_view kTapNotePrompt = " tap an asterisk (note) ... ";
+
+    // A cross-reference file being read: its path, record 0 and the values taken from it.
+    struct CrossRefFile {
+        std::string path;
+        std::vector<std::uint8_t> record0;
+        std::uint16_t version = 0;
+        std::uint16_t compression = 0;
+    };
+
+    // Looks a key up in the companion of a module (the current document's, else the one the
+    // companion rules give for the module name) at a reference; keyword marks a tapped key word.
+    // The lookup buffer's text: the entry or a message. None when no key is given.
+    std::optional<std::string_view> LookupInCompanion(std::string_view moduleName,
+                                                      std::uint16_t book, std::uint16_t chapter,
+                                                      std::uint16_t verse,
+                                                      std::optional<std::string_view> key,
+                                                      bool keyword);
+    // Reads the key's entry of a companion module (a bare name, resolved with "+" appended
+    // first) quietly; the lookup buffer's text.
+    std::string_view LookupCompanionEntry(std::string_view name, std::string_view key);
+    // LookupInCompanion for the current document's companion at 1:1:1.
+    std::optional<std::string_view> LookupCopyrightKey(std::optional<std::string_view> key);
+    // Reads the key's entry of the "DailyBible" module; true when the file could be read.
+    bool ReadDailyBibleEntry(std::string_view key);
+    // Reads the key's entry of a cross-reference file into the lookup buffer; true when the file
+    // could be read (the entry or a message is then in the buffer).
+    bool ReadRefIdEntry(std::string_view path, std::string_view key);
+    // Reads a record of the file into the lookup buffer (inflated, or copied as plain text);
+    // "no record" there when it cannot be read.
+    bool ReadCrossRefRecord(const CrossRefFile& file, std::uint32_t record);
+    // A text record of the file ReadRefIdEntry reads: from record 5 up to its last record.
+    bool IsCrossRefRecord(std::uint32_t record) const;
+    // The entry of a file keyed by reference (id 41), and of a number-keyed one.
+    bool FindRefIdByReference(const CrossRefFile& file, std::string_view key);
+    bool FindRefIdByKey(const CrossRefFile& file, std::string_view key);
+    // Copies the entry at the text (from its second character) into the lookup buffer, ended at
+    // "</Record>" or at a line break followed by a digit (the next entry).
+    void ExtractRecordText(std::string_view text);
+    // Shows a message unless quiet.
+    void ReportLookupError(int code, std::string_view caption, std::string_view text);
+    static bool PathExists(std::string_view path);
+    // The text of the engine's lookup buffer.
+    static std::string_view LookupText();
+
+    // Every value of the look-up state back to its default.
+    void ResetLookupState();
+    // While set, look-up errors are not shown and the direct file readers stay silent.
+    bool IsQuiet() const { return lookup_.quiet; }
+    void SetQuiet(bool quiet) { lookup_.quiet = quiet; }
+    LookupKind CurrentLookupKind() const { return lookup_.kind; }
+    // The kind of the last look-up; -1 after a reset.
+    int LastLookupKind() const { return lookup_.lastKind; }
+    LookupError LookupErrorCode() const { return lookup_.error; }
+    // Record 0 of the companion file was read.
+    bool LookupFileFound() const { return lookup_.fileFound; }
+    // While set, line feeds in an entry's text are kept.
+    bool KeepsLineBreaks() const { return lookup_.keepLineBreaks; }
+    void SetKeepLineBreaks(bool keep) { lookup_.keepLineBreaks = keep; }
+    // The hint shown before a look-up of the last kind.
+    const std::string& LookupPrompt() const { return lookup_.prompt; }
+    const std::u16string& LookupPromptWide() const { return lookup_.promptWide; }
+    // The Septuagint dictionary narrows the current document to the Old Testament, the Greek
+    // dictionary to the New.
+    void SetBookRangeKindValue(BookRangeKind kind) { bookRangeKind_ = kind; }
+
+    // --- Part files (module_document_parts.cpp) ---
+    //
+    // Some modules, audio Bibles above all, are stored as many part files, one per book, chapter,
+    // verse or range of books. A part file's name carries its place: the module's base name, a
+    // dash, a kind letter and the numbers ("Audio-c19023-Psa.pdb": Psalm 23). A document that is
+    // itself one part file (IsMultiFile) finds its sibling parts in the library: the
+    // audio entries whose names begin with its base name and a dash. SplitModuleDocument stands
+    // for a whole split module.
+
+    // The kinds of part names: the letters "b", "c", "v" and "r".
+    static constexpr int kPartBook = 0;
+    static constexpr int kPartChapter = 1;
+    static constexpr int kPartVerse = 2;
+    static constexpr int kPartRange = 3;
+    static constexpr int kNoPartKind = -1;
+    static constexpr std::size_t kMaxPartBaseName = 31;
+
+    // The place a part file's name gives; every number 0 when the name does not give it.
+    struct PartPlace {
+        int kind = kNoPartKind;
+        std::string base;  // the text before the first '-', at most 31 characters
+        std::uint16_t firstBook = 0;
+        std::uint16_t lastBook = 0;  // ranges only
+        std::uint16_t chapter = 0;
+        std::uint16_t verse = 0;
+
+        // The number of books of the part: a range's, else 1.
+        std::uint16_t BookSpan() const;
+    };
+    // The place of a part name (folders are dropped): the base name, the kind letter after the
+    // dash, then two digits of the (first) book, for ranges two of the last book, for chapters
+    // and verses three of the chapter, for verses three of the verse.
+    static PartPlace ParsePartPlace(std::string_view name);
+    // The place of the name (the document's own file name when empty), which also becomes the
+    // document's current book, chapter and verse.
+    PartPlace ParsePartName(std::string_view name = {});
+
+    // The number of books of the document's parts: a range part adds its books, any other part
+    // one, each book once (the library lists parts in name order).
+    std::uint16_t CountPartBooks();
+    // The number of parts whose first book is the book.
+    std::uint16_t CountPartFilesOfBook(std::uint16_t book);
+    // The part that holds the i-th book (from 0) of CountPartBooks, with that book; false (empty
+    // name, book 0) when no part does.
+    bool FindPartFileByBookIndex(std::uint16_t index, std::string& outName, std::uint16_t& outBook);
+    // The n-th part (from 0) whose first book is the book, with its chapter; false (empty name,
+    // chapter 0) when there is none.
+    bool FindNthPartFileOfBook(std::uint16_t n, std::uint16_t book, std::string& outName,
+                               std::uint16_t& outChapter);
+    // The first part of the book alone or of a range that holds it; none when there is none.
+    std::optional<std::string> FindPartFileForBook(std::uint16_t book);
+
+protected:
+    // Closed again after reading a part's header: the document keeps the part's name and its
+    // feature flags.
+    void KeepClosedAs(std::string_view fileName, std::uint32_t featureFlags);
+
+public:
     // --- Locations (module_document_locations.cpp) ---
     //
     // Translations between text positions (record, offset), verse references, key texts, dates
@@ -675,6 +824,34 @@ private:
     // ---- Linked document ----
     ModuleDocument* linked_ = nullptr;
     std::unique_ptr<ModuleDocument> ownedLinked_;
+
+    // --- Companion look-ups (module_document_companions.cpp) ---
+    struct LookupState {
+        bool quiet = false;
+        bool septuagintFound = false;
+        std::uint16_t wantedBook = 0;
+        std::uint16_t wantedChapter = 0;
+        std::uint16_t wantedVerse = 0;
+        bool fileFound = false;
+        // Try more records around the indexed one (the Septuagint dictionary).
+        bool extendedSearch = false;
+        LookupKind kind = LookupKind::kNone;
+        int lastKind = -1;
+        // Put the key and three blanks before the entry text.
+        bool keyPrefix = false;
+        LookupError error = LookupError::kNone;
+        bool keepLineBreaks = false;
+        std::string prompt;
+        std::u16string promptWide;
+        std::uint16_t lastTextRecord = 0;
+        // The notes file keys notes with a verse only below note number 10.
+        bool splitNotes = false;
+    };
+    LookupState lookup_;
+    // Chooses the companion by the companion rules; false when the look-up ends with a message.
+    bool ApplyCompanionRules(std::string_view baseName, ModuleDocument* document,
+                             std::string& companion);
+    void SetLookupText(std::string_view text);
 
     // --- Locations (module_document_locations.cpp) ---
     // The location look-ups' caches; ResetState resets them to their default member values.

@@ -110,6 +110,37 @@ constexpr std::array<RelatedWork, kRelatedWorkCount> kRelatedWorks{{
     {"Glossary", "Ref_Glossary"},
 }};
 
+// The companion rules. A translation whose name holds another's comes first.
+constexpr std::array<CompanionRule, 17> kCompanionRules{{
+    {CompanionRuleKind::kLexiconByBook, "WordStudy", "WordStudy_HebLex", "WordStudy_GrkLex"},
+    {CompanionRuleKind::kLexiconByBook, "RootWords", "RootWords_HebLex", "RootWords_GrkLex"},
+    {CompanionRuleKind::kNotes, "Bible-PlainEnglishNT", "Bible-PlainEnglishNT_Notes", {}},
+    {CompanionRuleKind::kNotes, "Bible-PlainEnglish", "Bible-PlainEnglish_Notes", {}},
+    {CompanionRuleKind::kNotes, "Bible-SimpleWords", "Bible-SimpleWords_Notes", {}},
+    {CompanionRuleKind::kNotes, "Bible-OpenText", "Bible-OpenText_Notes", {}},
+    {CompanionRuleKind::kNotes, "Bible-CommonTongue", "Bible-CommonTongue_Notes", {}},
+    {CompanionRuleKind::kTestamentNotes, "Bible-FieldEdition", "Bible-FieldEdition_OT_Notes",
+     "Bible-FieldEdition_NT_Notes"},
+    {CompanionRuleKind::kNotes, "Bible-Lantern", "Bible-Lantern_Notes", {}},
+    {CompanionRuleKind::kNotes, "Bible-Harbor", "Bible-Harbor_Notes", {}},
+    {CompanionRuleKind::kNotes, "Bible-Meadow", "Bible-Meadow_Notes", {}},
+    {CompanionRuleKind::kNotes, "Bible-Willow", "Bible-Willow_Notes", {}},
+    {CompanionRuleKind::kGreekDictionary, {}, "Koine_GreekDict", "Koine_LXXDict"},
+    {CompanionRuleKind::kHebrewDictionary, {}, "Hebrew_Dict", {}},
+    {CompanionRuleKind::kNotes, "HB_Psa", "HB_Psa_Notes", {}},
+    {CompanionRuleKind::kLexiconByBook, "Interlinear", "Interlinear_HebLex", "Interlinear_GrkLex"},
+    {CompanionRuleKind::kGroupedNotes, "Bible-Kestrel", {}, {}},
+}};
+
+// The notes files of the translation whose notes are split by book groups, one per group of
+// NoteFileGroupForBook; the deuterocanonical groups 12 and 13 take the last file.
+constexpr std::array<std::string_view, kNoteFileGroups> kGroupedNotesFiles{
+    "Bible-Kestrel_Notes01", "Bible-Kestrel_Notes02", "Bible-Kestrel_Notes03",
+    "Bible-Kestrel_Notes04", "Bible-Kestrel_Notes05", "Bible-Kestrel_Notes06",
+    "Bible-Kestrel_Notes07", "Bible-Kestrel_Notes08", "Bible-Kestrel_Notes09",
+    "Bible-Kestrel_Notes10", "Bible-Kestrel_Notes11", "Bible-Kestrel_Notes12",
+};
+
 constexpr bool HasCreator(std::uint32_t creator) {
     return std::any_of(kBibleCreators.begin(), kBibleCreators.end(),
                        [creator](const BibleCreator& entry) { return entry.creator == creator; });
@@ -144,6 +175,13 @@ std::span<const FixedTitle> VideoTitles() { return kVideoTitles; }
 std::span<const FixedTitle> StudyWorkTitles() { return kStudyWorkTitles; }
 
 std::span<const RelatedWork> RelatedWorks() { return kRelatedWorks; }
+
+std::span<const CompanionRule> CompanionRules() { return kCompanionRules; }
+
+std::string_view GroupedNotesFile(int group) {
+    const int clamped = std::clamp(group, 0, kNoteFileGroups - 1);
+    return kGroupedNotesFiles[static_cast<std::size_t>(clamped)];
+}
 
 }  // namespace kel::module_names
 

@@ -112,6 +112,48 @@ std::span<const FixedTitle> VideoTitles();
 // The two study works of the multimedia line.
 std::span<const FixedTitle> StudyWorkTitles();
 
+// ---- Companions -------------------------------------------------------------------------------
+
+// How a module without a companion named in its own header finds one (the companion rules): the
+// first rule that matches the module's base name (or, for the dictionary rules, the current
+// document's id) names the companion module whose entries a tapped Strong's number, note
+// asterisk or key word shows.
+enum class CompanionRuleKind {
+    // first below book 40 (a Hebrew lexicon), second from book 40 (a Greek one).
+    kLexiconByBook,
+    // first: the translation's notes file.
+    kNotes,
+    // first below book 40 and from book 67 (the Old Testament notes), second for books 40 to 66;
+    // the notes file keys notes with a verse only below note number 10.
+    kTestamentNotes,
+    // A document with id 16: first (the Greek dictionary); a Septuagint ("LXX" in the name)
+    // takes second (the Septuagint dictionary), which needs kGreekOldTestamentModule.
+    kGreekDictionary,
+    // A document with id 22: first (the Hebrew dictionary).
+    kHebrewDictionary,
+    // GroupedNotesFile of the book's group.
+    kGroupedNotes,
+};
+
+struct CompanionRule {
+    CompanionRuleKind kind;
+    // Matched in the base name without regard to case; empty for the two dictionary rules.
+    std::string_view namePart;
+    std::string_view first;
+    std::string_view second;
+};
+
+// The companion rules in the order they are tried.
+std::span<const CompanionRule> CompanionRules();
+// The notes file of a group (0 to 11) of the translation whose notes are split by book groups.
+std::string_view GroupedNotesFile(int group);
+inline constexpr int kNoteFileGroups = 12;
+// The Greek Old Testament module the Septuagint dictionary reads its words through, and what the
+// look-up says when it is missing.
+inline constexpr std::string_view kGreekOldTestamentModule = "LXX_GreekOT";
+inline constexpr std::string_view kMissingGreekOldTestamentText =
+    " The Septuagint dictionary needs the module LXX_GreekOT: please install it. ";
+
 // The ten related reference works whose articles on the current topic key the reader offers.
 std::span<const RelatedWork> RelatedWorks();
 

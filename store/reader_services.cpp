@@ -15,7 +15,8 @@ ReaderServices*& InstalledSlot() {
 
 }  // namespace
 
-ReaderServices::ReaderServices() : buffers_(std::make_unique<EngineBuffers>()) {}
+ReaderServices::ReaderServices()
+    : buffers_(std::make_unique<EngineBuffers>()), perBookFiles_(*this) {}
 
 ReaderServices::~ReaderServices() = default;
 
@@ -58,7 +59,38 @@ std::optional<ScriptPosition> ReaderServices::CurrentScript() const { return std
 
 bool ReaderServices::ScriptSuppressesMessages() const { return false; }
 
-bool ReaderServices::LookupQuiet() const { return false; }
+bool ReaderServices::LookupQuiet() const {
+    return lookupDocument_ != nullptr && lookupDocument_->IsQuiet();
+}
+
+ModuleDocument* ReaderServices::CurrentDocument() { return nullptr; }
+
+ModuleDocument& ReaderServices::LookupDocument() {
+    if (!lookupDocument_) {
+        lookupDocument_ = std::make_unique<ModuleDocument>();
+    }
+    return *lookupDocument_;
+}
+
+int ReaderServices::OpenDocument(int, std::string_view, std::uint32_t, bool) { return 0; }
+
+std::uint16_t ReaderServices::PerBookFileCount() { return perBookFiles_.PerBookFileCount(); }
+
+std::uint16_t ReaderServices::PerBookFileBookAt(std::uint16_t index) {
+    return perBookFiles_.PerBookFileBookAt(index);
+}
+
+std::uint16_t ReaderServices::PerBookFileChapterCount(std::uint16_t book) {
+    return perBookFiles_.PerBookFileChapterCount(book);
+}
+
+std::uint16_t ReaderServices::PerBookFileChapterNumberAt(std::uint16_t book, std::uint16_t index) {
+    return perBookFiles_.PerBookFileChapterNumberAt(book, index);
+}
+
+std::uint16_t ReaderServices::PerBookFileVerseCount(std::uint16_t book, std::uint16_t chapter) {
+    return perBookFiles_.PerBookFileVerseCount(book, chapter);
+}
 
 std::optional<PaneDocumentFacts> ReaderServices::PaneDocument(int) const { return std::nullopt; }
 

@@ -5,7 +5,8 @@
 //
 // The engine is also the owner of verse references: it supplies the book-name table, the
 // current document's canon and the per-book companion files. The standalone services have the
-// built-in names, no current document and no per-book files.
+// built-in names and no current document; their per-book files are those their own look-up
+// document finds.
 #pragma once
 
 #include <array>
@@ -20,6 +21,7 @@
 
 #include "store/book_name_table.h"
 #include "store/note_lookup.h"
+#include "store/per_book_files.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -134,8 +136,19 @@ public:
     // The running script asked for failed direct record reads to stay quiet.
     virtual bool ScriptSuppressesMessages() const;
     // The engine's look-up document is in quiet mode: its look-ups and the direct file readers
-    // show no errors.
+    // show no errors. The standalone services answer from their own look-up document.
     virtual bool LookupQuiet() const;
+
+    // ---- Documents the companion look-ups and split modules use ----------------------------
+
+    // The document of the current pane; null when it shows none.
+    virtual ModuleDocument* CurrentDocument();
+    // The engine's document for one-off look-ups (companion files, per-book files); the
+    // standalone services make their own on first use.
+    virtual ModuleDocument& LookupDocument();
+    // Opens a module or media file in a pane (-1: the current one) and keeps the verse shown when
+    // the new document has it; the engine's result. The standalone services open nothing: 0.
+    virtual int OpenDocument(int pane, std::string_view name, std::uint32_t option, bool flag);
 
     // ---- Panes, places and settings the user's notes, highlights and bookmarks use ----------
 
@@ -266,11 +279,14 @@ public:
     BookNameTable& BookNames() override { return bookNames_; }
     bool HasCurrentDocument() override { return false; }
     bool CurrentDocumentHasDeuterocanonicalBooks() override { return false; }
-    std::uint16_t PerBookFileCount() override { return 0; }
-    std::uint16_t PerBookFileBookAt(std::uint16_t) override { return 0; }
-    std::uint16_t PerBookFileChapterCount(std::uint16_t) override { return 0; }
-    std::uint16_t PerBookFileChapterNumberAt(std::uint16_t, std::uint16_t) override { return 0; }
-    std::uint16_t PerBookFileVerseCount(std::uint16_t, std::uint16_t) override { return 1; }
+    // The per-book companion files, answered from PerBookFileSet.
+    std::uint16_t PerBookFileCount() override;
+    std::uint16_t PerBookFileBookAt(std::uint16_t index) override;
+    std::uint16_t PerBookFileChapterCount(std::uint16_t book) override;
+    std::uint16_t PerBookFileChapterNumberAt(std::uint16_t book, std::uint16_t index) override;
+    std::uint16_t PerBookFileVerseCount(std::uint16_t book, std::uint16_t chapter) override;
+    // The per-book files of the run, found through LookupDocument.
+    PerBookFiles& PerBookFileSet() { return perBookFiles_; }
 
     // The defaults of the standalone services.
     static constexpr std::string_view kDefaultDataFolder = "\\My Documents\\Bible\\";
@@ -279,6 +295,8 @@ public:
 
 private:
     std::unique_ptr<EngineBuffers> buffers_;
+    std::unique_ptr<ModuleDocument> lookupDocument_;
+    PerBookFiles perBookFiles_;
     NoNotes noNotes_;
     BookNameTable bookNames_;
     std::uint16_t highlightColorIndex_ = kDefaultHighlightColorIndex;

@@ -99,6 +99,12 @@ int RecordingReaderServices::CountNoteMarkersBefore(std::uint16_t, std::uint16_t
     return count;
 }
 
+int RecordingReaderServices::OpenDocument(int pane, std::string_view name, std::uint32_t option,
+                                          bool flag) {
+    documentsOpened.push_back(DocumentOpening{pane, std::string(name), option, flag});
+    return openDocumentResult;
+}
+
 void RecordingReaderServices::GoToVerse(std::uint16_t book, std::uint16_t chapter,
                                         std::uint16_t verse) {
     versesShown.push_back(PanePlace{book, chapter, verse, 0});

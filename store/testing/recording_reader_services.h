@@ -36,7 +36,11 @@ public:
     std::string DownloadAddress() const override { return downloadAddress; }
     std::optional<ScriptPosition> CurrentScript() const override { return script; }
     bool ScriptSuppressesMessages() const override { return scriptSuppresses; }
-    bool LookupQuiet() const override { return lookupQuiet; }
+    // The field, or the quiet flag of the look-up document.
+    bool LookupQuiet() const override { return lookupQuiet || ReaderServices::LookupQuiet(); }
+    ModuleDocument* CurrentDocument() override { return currentDocument; }
+    // Records the call; openDocumentResult.
+    int OpenDocument(int pane, std::string_view name, std::uint32_t option, bool flag) override;
 
     // Pane -1 is currentPane; slots outside 0 to 5 have nothing.
     std::optional<PaneDocumentFacts> PaneDocument(int pane) const override;
@@ -135,6 +139,16 @@ public:
     std::vector<DocumentRef*> tabRules;  // not owned
     std::string homeScreenFile;
     int currentPaneKind = 0;
+
+    struct DocumentOpening {
+        int pane;
+        std::string name;
+        std::uint32_t option;
+        bool flag;
+    };
+    ModuleDocument* currentDocument = nullptr;  // not owned
+    std::vector<DocumentOpening> documentsOpened;
+    int openDocumentResult = 1;
     bool fontToggled = false;
     bool fontsOff = false;
     bool showStrongs = true;

@@ -105,6 +105,62 @@ if "$modtool" picture "$dir/Pictures.pdb" 1 --reduce 3 "$dir/x.png" 2>/dev/null;
 if "$modbuild" bmp --out "$dir/x.bmp" --width 5 --height 3 --bits 16 2>/dev/null; then exit 1; fi
 echo pictures ok
 
+# Companion look-ups: a Bible whose header names its notes file, a lexicon keyed by number that
+# the companion rules name for a module, and a companion that is missing.
+cdir="$dir/companion"
+mkdir -p "$cdir"
+"$modbuild" crossref --out "$cdir/Marked_Notes.pdb" --per-record 2 '1.1.1.1=In the beginning' \
+  '1.1.1.3=Light\nfor the day' '1.1.2.1=Sky'
+"$modbuild" crossref --out "$cdir/WordStudy_HebLex.pdb" --id 13 --compression 4 'H1=father' \
+  'H430=God'
+"$modbuild" module --out "$cdir/Bible.pdb" --name Marked_Notes
+"$modbuild" module --out "$cdir/Plain.pdb"
+expected='kind 2 error 0
+Light for the day
+kind 1 error 0
+H430  God
+kind 2 error 2
+ Cannot find the file: Bible-Harbor_Notes
+kind 2 error 3
+ Cannot find Gen 1:2 ref 7  /Marked_Notes.pdb'
+actual=$("$modtool" companion "$cdir/Bible.pdb" "Gen 1:1" 3
+         "$modtool" companion --module WordStudyKJV "$cdir/Plain.pdb" "Gen 1:1" H430
+         "$modtool" companion --module Bible-Harbor "$cdir/Plain.pdb" "Gen 1:1" 5
+         "$modtool" companion "$cdir/Bible.pdb" "Gen 1:2" 7)
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+[ "$("$modtool" refid "$cdir/WordStudy_HebLex.pdb" H1)" = 'H1  father' ]
+if "$modtool" refid "$cdir/missing.pdb" H1 >/dev/null; then exit 1; fi
+if "$modbuild" crossref --out "$cdir/bad.pdb" --compression 5 'a=b' 2>/dev/null; then exit 1; fi
+
+# Per-book files and the parts of a split module.
+"$modbuild" perbook --out-dir "$cdir" --book 1 --verses 31,25
+"$modbuild" perbook --out-dir "$cdir" --book 19 --verses 6,12,8
+[ "$("$modtool" perbook "$cdir")" = "$(printf '1 HB_Gen: 31 25\n19 HB_Psa: 6 12 8')" ]
+if "$modbuild" perbook --out-dir "$cdir" --book 4 --verses 1 2>/dev/null; then exit 1; fi
+pdir="$dir/parts"
+mkdir -p "$pdir"
+"$modbuild" part --out-dir "$pdir" --base Audio --kind c --book 1 --chapter 1 --short-name Gen
+"$modbuild" part --out-dir "$pdir" --base Audio --kind c --book 1 --chapter 2 --short-name Gen
+"$modbuild" part --out-dir "$pdir" --base Audio --kind c --book 19 --chapter 23 --short-name Psa
+expected='base: Audio
+kind: c
+1 Gen: 1 2
+19 Psa: 23
+part books: 2
+0 1 Audio-c01001-Gen.pdb
+1 19 Audio-c19023-Psa.pdb'
+actual=$("$modtool" parts "$pdir/Audio-c01002-Gen.pdb")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+if "$modtool" parts "$cdir/Bible.pdb" 2>"$dir/err"; then exit 1; fi
+grep -q 'is no part file$' "$dir/err"
+echo companions ok
+
 # A notes database of the Bible layout: a note on Genesis 1:1, a deleted one on Genesis 1:2 and a
 # highlight run in Exodus 1:2 (the entries written as the reader stores them).
 printf '\xBB\xBB\xBB\x00\x15\x00\x2E\x00\x01\x00\x00\x00\x00\x00\x00\x00' >"$dir/n0"

@@ -1,0 +1,491 @@
+// Companion look-ups: choosing the companion of a module and reading an entry of a
+// cross-reference file into the engine's lookup buffer. Every count and offset of record 0 is
+// checked against the record before it is used; the lookup buffer never takes more than it holds.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/code_page.h"
+#include "store/module_display_name.h"
+#include "store/module_document.h"
+#include "store/module_names.h"
+#include "store/reader_services.h"
+#include "store/text_helpers.h"
+
+namespace kel {
+namespace {
+
+constexpr std::string_view kNotDefinedText = " Reference/Notes file not defined yet ! ";
+constexpr std::string_view kInvalidKeyText = " Invalid key length: ";
+constexpr std::string_view kCannotFindFileText = " Cannot find the file: ";
+constexpr std::string_view kCannotFindPathText = " Cannot find: ";
+constexpr std::string_view kNoRecordText = "no record";
+constexpr std::string_view kNotFoundByNumberCaption = "     Cannot find reference -- ";
+constexpr std::string_view kDailyBibleModule = "DailyBible";
+
+// Record 0 of a cross-reference file.
+constexpr std::size_t kVersionOffset = 4;
+constexpr std::size_t kCompressionOffset = 6;
+constexpr std::size_t kDocumentIdOffset = 18;
+constexpr std::size_t kIndexCountOffset = 26;
+constexpr std::size_t kIndexOffset = 28;
+constexpr std::size_t kKeyTableOffset = 30;
+constexpr std::uint32_t kKeyTableEntries = 163;
+constexpr std::uint16_t kPlainText = 0;
+constexpr std::uint16_t kZlib = 4;
+// Number-keyed files of this version keep their text from record 7 on.
+constexpr std::uint16_t kVersion10 = 10;
+constexpr std::uint32_t kVersion10FirstRecord = 7;
+// The neighbours a number-keyed look-up tries run up to this record.
+constexpr std::uint32_t kNeighbourLimit = 60;
+
+constexpr std::uint16_t kNewTestamentFirstBook = 40;
+constexpr std::uint16_t kNewTestamentLastBook = 66;
+// The note number of a key that does not start with a digit.
+constexpr std::uint32_t kWordNoteNumber = 1000;
+// Split notes files key notes from this number on without their verse.
+constexpr std::uint32_t kFirstUnversedNote = 10;
+
+// ExtractRecordText reads line breaks this far.
+constexpr std::size_t kLineBreakWindow = 5000;
+
+constexpr std::string_view kEntryTagStart = "RefId=\"";
+constexpr std::string_view kEntryTagEnd = "\">";
+constexpr std::string_view kEntryCut = "</Rec";
+constexpr std::string_view kRecordEnd = "</Record>";
+
+std::string EntryTag(std::string_view key) {
+    return std::string(kEntryTagStart) + std::string(key) + std::string(kEntryTagEnd);
+}
+
+void BlankLineBreaks(std::string& text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+}
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+// ---- State ----------------------------------------------------------------------------------
+
+void ModuleDocument::ResetLookupState() { lookup_ = LookupState{}; }
+
+std::string_view ModuleDocument::LookupText() {
+    const auto& lookup = ReaderServices::Current().Buffers().lookup;
+    return std::string_view(lookup.data(), strnlen(lookup.data(), lookup.size()));
+}
+
+void ModuleDocument::SetLookupText(std::string_view text) {
+    auto& lookup = ReaderServices::Current().Buffers().lookup;
+    const std::size_t n = std::min(text.size(), EngineBuffers::kInflateCapacity);
+    std::memcpy(lookup.data(), text.data(), n);
+    lookup[n] = '\0';
+}
+
+void ModuleDocument::ReportLookupError(int code, std::string_view caption, std::string_view text) {
+    if (!lookup_.quiet) {
+        ReaderServices::Current().ShowMessage(code, text, caption);
+    }
+}
+
+bool ModuleDocument::PathExists(std::string_view path) { return PdbFile::FileExists(path); }
+
+// ---- Choosing the companion -----------------------------------------------------------------
+
+std::optional<std::string_view> ModuleDocument::LookupInCompanion(
+    std::string_view moduleName, std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
+    std::optional<std::string_view> key, bool keyword) {
+    lookup_.wantedBook = book;
+    lookup_.wantedChapter = chapter;
+    lookup_.wantedVerse = verse;
+    SetNotMapOverride(true);
+    lookup_.error = LookupError::kNone;
+    lookup_.fileFound = false;
+    lookup_.extendedSearch = false;
+    lookup_.kind = LookupKind::kNone;
+    lookup_.keyPrefix = false;
+    lookup_.splitNotes = false;
+
+    ReaderServices& services = ReaderServices::Current();
+    ModuleDocument* document = services.CurrentDocument();
+    if (document != nullptr && document->LinkedDocument() != nullptr) {
+        document = document->LinkedDocument();
+    }
+    std::string companion;
+    if (document != nullptr && document->HasKeywordLinks()) {
+        if (keyword && key && IsAllDigits(*key)) {
+            companion = moduleName;
+            lookup_.kind = LookupKind::kLexicon;
+            lookup_.keyPrefix = true;
+        } else {
+            companion = document->ModuleName();
+            lookup_.kind = LookupKind::kNotes;
+        }
+    } else if (document != nullptr && document->ModuleName().size() > 2) {
+        companion = document->ModuleName();
+        lookup_.kind = LookupKind::kNotes;
+    } else if (!ApplyCompanionRules(BaseNameOfPath(moduleName), document, companion)) {
+        return LookupText();
+    }
+
+    if (lookup_.kind == LookupKind::kNotes) {
+        lookup_.prompt = kTapNotePrompt;
+    } else if (lookup_.kind != LookupKind::kNone) {
+        lookup_.prompt = kTapWordPrompt;
+        lookup_.promptWide = platform::CharToWide(kTapWordPrompt);
+    }
+    lookup_.lastKind = static_cast<int>(lookup_.kind);
+
+    if (!key) {
+        return std::nullopt;
+    }
+    if (companion.size() < 2) {
+        SetLookupText(kNotDefinedText);
+    } else if (key->empty()) {
+        SetLookupText(std::string(kInvalidKeyText) + std::string(*key));
+        lookup_.error = LookupError::kInvalidKeyLength;
+    } else {
+        LookupCompanionEntry(companion, *key);
+        if (!lookup_.fileFound) {
+            SetLookupText(std::string(kCannotFindFileText) + companion);
+            lookup_.error = LookupError::kUnreadable;
+        }
+    }
+    return LookupText();
+}
+
+bool ModuleDocument::ApplyCompanionRules(std::string_view baseName, ModuleDocument* document,
+                                         std::string& companion) {
+    using module_names::CompanionRuleKind;
+    const std::uint16_t book = lookup_.wantedBook;
+    const std::uint32_t id = document != nullptr ? document->DocumentId() : 0;
+    for (const module_names::CompanionRule& rule : module_names::CompanionRules()) {
+        switch (rule.kind) {
+            case CompanionRuleKind::kLexiconByBook:
+                if (!ContainsNoCase(baseName, rule.namePart)) {
+                    continue;
+                }
+                companion = book < kNewTestamentFirstBook ? rule.first : rule.second;
+                lookup_.kind = LookupKind::kLexicon;
+                lookup_.keyPrefix = true;
+                return true;
+            case CompanionRuleKind::kNotes:
+                if (!ContainsNoCase(baseName, rule.namePart)) {
+                    continue;
+                }
+                companion = rule.first;
+                lookup_.kind = LookupKind::kNotes;
+                return true;
+            case CompanionRuleKind::kTestamentNotes:
+                if (!ContainsNoCase(baseName, rule.namePart)) {
+                    continue;
+                }
+                companion = book >= kNewTestamentFirstBook && book <= kNewTestamentLastBook
+                                ? rule.second
+                                : rule.first;
+                lookup_.kind = LookupKind::kNotes;
+                lookup_.splitNotes = true;
+                return true;
+            case CompanionRuleKind::kGreekDictionary: {
+                if (id != document_ids::kGreekTextVersioned) {
+                    continue;
+                }
+                // The Septuagint dictionary reads its words through the Greek Old Testament.
+                const bool septuagint = baseName.find("LXX") != std::string_view::npos;
+                if (septuagint && !lookup_.septuagintFound) {
+                    if (!ReaderServices::Current().LookupDocument().ModuleFileExists(
+                            module_names::kGreekOldTestamentModule)) {
+                        SetLookupText(module_names::kMissingGreekOldTestamentText);
+                        return false;
+                    }
+                    lookup_.septuagintFound = true;
+                }
+                companion = septuagint ? rule.second : rule.first;
+                lookup_.extendedSearch = true;
+                document->SetBookRangeKindValue(septuagint ? BookRangeKind::kOldTestament
+                                                           : BookRangeKind::kNewTestament);
+                lookup_.kind = LookupKind::kDictionary;
+                return true;
+            }
+            case CompanionRuleKind::kHebrewDictionary:
+                if (id != document_ids::kHebrewText) {
+                    continue;
+                }
+                companion = rule.first;
+                lookup_.kind = LookupKind::kDictionary;
+                return true;
+            case CompanionRuleKind::kGroupedNotes:
+                if (!ContainsNoCase(baseName, rule.namePart)) {
+                    continue;
+                }
+                companion = module_names::GroupedNotesFile(NoteFileGroupForBook(book));
+                lookup_.kind = LookupKind::kNotes;
+                return true;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string_view> ModuleDocument::LookupCopyrightKey(
+    std::optional<std::string_view> key) {
+    const ModuleDocument* current = ReaderServices::Current().CurrentDocument();
+    const std::string name = current != nullptr ? current->FileName() : std::string();
+    return LookupInCompanion(name, 1, 1, 1, key, false);
+}
+
+// ---- Reading an entry -----------------------------------------------------------------------
+
+std::string_view ModuleDocument::LookupCompanionEntry(std::string_view name, std::string_view key) {
+    ModuleDocument& lookupDocument = ReaderServices::Current().LookupDocument();
+    SetQuiet(true);
+    lookupDocument.SetQuiet(true);
+    // The name comes from module data or a link: it is looked for in the module folders only.
+    if (IsBareModuleName(name)) {
+        std::string path;
+        if (!PdbFile::ResolveModulePath(path, name, "+")) {
+            PdbFile::ResolveModulePath(path, name, "");
+        }
+        ReadRefIdEntry(path, key);
+    } else {
+        SetLookupText(std::string(kCannotFindPathText) + std::string(name));
+        lookup_.error = LookupError::kUnreadable;
+    }
+    SetQuiet(false);
+    lookupDocument.SetQuiet(false);
+    if (LookupText().size() < 2) {
+        SetLookupText(" " + std::string(key));
+        lookup_.error = LookupError::kNotFound;
+    }
+    return LookupText();
+}
+
+bool ModuleDocument::ReadDailyBibleEntry(std::string_view key) {
+    std::string path;
+    PdbFile::ResolveModulePath(path, kDailyBibleModule, "");
+    return ReadRefIdEntry(path, key);
+}
+
+bool ModuleDocument::ReadRefIdEntry(std::string_view path, std::string_view key) {
+    SetLookupText("");
+    CrossRefFile file;
+    file.path = path;
+    const auto record0 = ReadPdbRecordDirect(path, false, 0);
+    if (!record0) {
+        SetLookupText(std::string(kCannotFindPathText) + file.path);
+        lookup_.error = LookupError::kUnreadable;
+        return false;
+    }
+    // The record buffer is reused by every record read after this one.
+    file.record0.assign(record0->begin(), record0->end());
+    const std::uint32_t count = ReadPdbRecordCountDirect(path);
+    lookup_.lastTextRecord =
+        static_cast<std::uint16_t>(count > 0 ? std::min(count - 1, 0xFFFFu) : 0);
+    lookup_.fileFound = true;
+
+    const ByteSpan bytes(file.record0);
+    file.version = ByteReader::U16At(bytes, kVersionOffset).value_or(0);
+    file.compression = ByteReader::U16At(bytes, kCompressionOffset).value_or(0);
+    const std::uint32_t id = ByteReader::U16At(bytes, kDocumentIdOffset).value_or(0);
+    if (id == kReferenceKeyedId) {
+        FindRefIdByReference(file, key);
+    } else if (std::find(kNumberKeyedIds.begin(), kNumberKeyedIds.end(), id) !=
+               kNumberKeyedIds.end()) {
+        FindRefIdByKey(file, key);
+    }
+    if (!lookup_.keepLineBreaks) {
+        std::string text(LookupText());
+        BlankLineBreaks(text);
+        SetLookupText(text);
+    }
+    return true;
+}
+
+bool ModuleDocument::IsCrossRefRecord(std::uint32_t record) const {
+    return record >= kFirstCrossRefRecord && record <= lookup_.lastTextRecord;
+}
+
+bool ModuleDocument::ReadCrossRefRecord(const CrossRefFile& file, std::uint32_t record) {
+    const auto data = ReadPdbRecordDirect(file.path, !lookup_.quiet, record);
+    if (!data) {
+        SetLookupText(kNoRecordText);
+        lookup_.error = LookupError::kNotFound;
+        return false;
+    }
+    auto& lookup = ReaderServices::Current().Buffers().lookup;
+    if (file.compression == kZlib) {
+        lookup.fill('\0');
+        if (InflateRecord(*data, std::span<char>(lookup), EngineBuffers::kInflateCapacity) == 0) {
+            return true;
+        }
+    } else if (file.compression == kPlainText) {
+        SetLookupText(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        return true;
+    }
+    SetLookupText("");
+    lookup_.error = LookupError::kUnreadable;
+    return false;
+}
+
+bool ModuleDocument::FindRefIdByReference(const CrossRefFile& file, std::string_view key) {
+    if (key.empty()) {
+        return true;
+    }
+    std::string searchKey(key);
+    std::uint32_t packed = 0;
+    if (key.find('.') != std::string_view::npos || lookup_.kind != LookupKind::kNotes) {
+        packed = ParsePackedNumber(key);
+    } else {
+        // A note number of the wanted verse: "B.C.V.N" in the file.
+        const std::uint32_t note = StartsWithDigit(key) ? ParseDecimal(key) : kWordNoteNumber;
+        const std::uint32_t verse =
+            lookup_.splitNotes && note >= kFirstUnversedNote ? 0 : lookup_.wantedVerse;
+        packed = (std::uint32_t{lookup_.wantedBook} << 24) +
+                 (std::uint32_t{lookup_.wantedChapter} << 16) + (verse << 8) + note;
+        searchKey = std::to_string(lookup_.wantedBook) + "." +
+                    std::to_string(lookup_.wantedChapter) + "." +
+                    std::to_string(lookup_.wantedVerse) + "." + std::string(key);
+    }
+    const std::string tag = EntryTag(searchKey);
+
+    // The index: one packed key per text record from record 5 on, the last key it may hold.
+    const ByteSpan record0(file.record0);
+    const auto count = ByteReader::U16At(record0, kIndexCountOffset);
+    bool found = false;
+    if (count && kIndexOffset + std::size_t{*count} * 4 <= record0.size()) {
+        std::int64_t base = lookup_.lastTextRecord;
+        ByteReader index(record0, kIndexOffset);
+        for (std::uint32_t i = 0; i < *count; ++i) {
+            if (index.U32() >= packed) {
+                base = kFirstCrossRefRecord + i;
+                break;
+            }
+        }
+        std::vector<std::int64_t> tries{0, 1, -1, 2, 3, 4};
+        if (lookup_.extendedSearch) {
+            for (std::int64_t step = 5; step <= 11; ++step) {
+                tries.push_back(step);
+            }
+        }
+        for (const std::int64_t step : tries) {
+            const std::int64_t record = base + step;
+            if (record < 0 || record > 0xFFFF ||
+                !IsCrossRefRecord(static_cast<std::uint32_t>(record)) ||
+                !ReadCrossRefRecord(file, static_cast<std::uint32_t>(record))) {
+                continue;
+            }
+            const std::string_view text = LookupText();
+            const std::size_t at = text.find(tag);
+            if (at == std::string_view::npos) {
+                continue;
+            }
+            std::string entry(text.substr(at + tag.size()));
+            if (const std::size_t cut = entry.find(kEntryCut); cut != std::string::npos) {
+                entry.resize(cut);
+            }
+            if (lookup_.keyPrefix) {
+                entry = std::string(key) + "   " + entry;
+            }
+            if (!lookup_.keepLineBreaks) {
+                std::replace(entry.begin(), entry.end(), '\n', ' ');
+            }
+            SetLookupText(entry);
+            found = true;
+            break;
+        }
+    }
+    if (found) {
+        lookup_.error = LookupError::kNone;
+        return true;
+    }
+    lookup_.error = LookupError::kNotFound;
+    VerseRef wanted(lookup_.wantedBook, lookup_.wantedChapter, lookup_.wantedVerse);
+    wanted.SetOwner(&ReaderServices::Current());
+    const std::string reference(wanted.Format(VerseRef::kStyleShort));
+    SetLookupText(" Cannot find " + reference + " ref " + std::string(key) + "  " + file.path);
+    return false;
+}
+
+bool ModuleDocument::FindRefIdByKey(const CrossRefFile& file, std::string_view key) {
+    const std::string tag = EntryTag(key);
+    const ByteSpan record0(file.record0);
+    // The table: entry i (from 1) is the first key number of record i.
+    bool found = false;
+    if (kKeyTableOffset + kKeyTableEntries * 2 <= record0.size()) {
+        const std::uint32_t number = ParseFirstNumber(key);
+        std::uint32_t record = kKeyTableEntries;
+        ByteReader table(record0, kKeyTableOffset);
+        for (std::uint32_t i = 1; i <= kKeyTableEntries; ++i) {
+            if (table.U16() > number) {
+                record = i - 1;
+                break;
+            }
+        }
+        record = std::max<std::uint32_t>(record, 1);
+        if (file.version == kVersion10) {
+            record = std::max(record, kVersion10FirstRecord);
+        }
+        std::vector<std::uint32_t> tries{record};
+        if (record > 1) {
+            tries.push_back(record - 1);
+        }
+        if (record < kNeighbourLimit) {
+            tries.push_back(record + 1);
+        }
+        if (record > 2) {
+            tries.push_back(record - 2);
+        }
+        if (record < kNeighbourLimit) {
+            tries.push_back(record + 2);
+        }
+        for (const std::uint32_t candidate : tries) {
+            // Records past the file's last one are not there to be tried.
+            if (candidate > lookup_.lastTextRecord || !ReadCrossRefRecord(file, candidate)) {
+                continue;
+            }
+            std::string text(LookupText());
+            const std::size_t at = text.find(tag);
+            if (at == std::string::npos) {
+                continue;
+            }
+            // The entry starts with the key and two blanks where its tag ended.
+            const std::size_t tagEnd = at + kEntryTagStart.size() + key.size();
+            text[tagEnd] = ' ';
+            text[tagEnd + 1] = ' ';
+            ExtractRecordText(std::string_view(text).substr(at + kEntryTagStart.size() - 1));
+            found = true;
+            break;
+        }
+    }
+    if (found) {
+        lookup_.error = LookupError::kNone;
+        return true;
+    }
+    // Nothing of the records tried stays in the buffer to be taken for the entry.
+    SetLookupText("");
+    ReportLookupError(0, kNotFoundByNumberCaption, key);
+    return false;
+}
+
+void ModuleDocument::ExtractRecordText(std::string_view text) {
+    std::string entry(text.substr(std::min<std::size_t>(1, text.size())));
+    // The end mark is looked for from the start: a short entry ends within ten characters.
+    if (const std::size_t end = entry.find(kRecordEnd); end != std::string::npos) {
+        entry.resize(end);
+    }
+    const std::size_t window = std::min(entry.size(), kLineBreakWindow);
+    for (std::size_t i = 0; i < window; ++i) {
+        if (entry[i] != '\n' && entry[i] != '\r') {
+            continue;
+        }
+        if (i + 1 < entry.size() && IsDigitChar(entry[i + 1])) {
+            entry.resize(i);
+            break;
+        }
+        entry[i] = ' ';
+    }
+    SetLookupText(entry);
+}
+
+}  // namespace kel
