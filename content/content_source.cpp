@@ -28,8 +28,9 @@ ContentSource::~ContentSource() {
 void ContentSource::SetPosition(const LinkTarget& value) { position_.Assign(value); }
 
 int ContentSource::ReadNext(std::span<char>, std::uint16_t& size, std::uint8_t& flags, LinkTarget*,
-                            const HighlightMarks*& marks, std::uint16_t) {
+                            const HighlightMarks*& marks, std::uint16_t& start) {
     marks = nullptr;
+    start = 0;
     size = 0;
     flags = 0;
     return kReadRefused;
@@ -61,7 +62,7 @@ std::string_view ContentSource::FetchedText(std::uint16_t size) const {
 }
 
 bool ContentSource::FetchText(LinkTarget& position, const HighlightMarks*& marks, FetchMode mode,
-                              std::uint16_t& size, bool& complete, std::uint16_t start) {
+                              std::uint16_t& size, bool& complete, std::uint16_t& start) {
     complete = true;
     size = 0;
     marks = nullptr;
@@ -87,6 +88,7 @@ bool ContentSource::FetchText(LinkTarget& position, const HighlightMarks*& marks
             result = ReadNext(buffer, size, flags, &position, marks, start);
             break;
         case FetchMode::kBefore:
+            start = 0;
             result = ReadPrevious(buffer, size, flags, &position, marks);
             break;
         case FetchMode::kAfter:
@@ -138,7 +140,7 @@ bool ContentSource::SeekTo(LinkTarget& position, std::uint16_t offset) {
         break;
     }
 
-    const std::uint16_t start = ReloadStart(offset);
+    std::uint16_t start = ReloadStart(offset);
     ClearPageCache();
     const HighlightMarks* marks = nullptr;
     std::uint16_t size = 0;
@@ -223,7 +225,7 @@ bool ContentSource::ReadOnward(char& character, LinkTarget& position, std::uint1
         // The rest of a chunk that was cut: the same text again, from further on.
         start = ReloadStart(cache.cursor);
         if (!FetchText(at, readMarks, FetchMode::kAt, size, complete, start) ||
-            cache.cursor >= start + size) {
+            cache.cursor < start || cache.cursor >= start + size) {
             return false;
         }
     } else {
@@ -231,14 +233,15 @@ bool ContentSource::ReadOnward(char& character, LinkTarget& position, std::uint1
         // its next one (a source with one text has none).
         int reads = 0;
         do {
-            if (!FetchText(at, readMarks, FetchMode::kAfter, size, complete, 0)) {
+            start = 0;
+            if (!FetchText(at, readMarks, FetchMode::kAfter, size, complete, start)) {
                 return false;
             }
         } while (size == 0 && ++reads < kMaxEmptyChunks);
         if (size == 0) {
             return false;
         }
-        cache.cursor = 0;
+        cache.cursor = start;
     }
     cache.current = cache.AddSegment(FetchedText(size), at, readMarks, PageCache::Where::kAppend,
                                      start, complete && start == 0);
@@ -260,21 +263,21 @@ bool ContentSource::ReadBackward(char& character, LinkTarget& position, std::uin
     if (IsScrollable()) {
         int reads = 0;
         do {
-            if (!FetchText(at, readMarks, FetchMode::kBefore, size, complete, 0)) {
+            if (!FetchText(at, readMarks, FetchMode::kBefore, size, complete, start)) {
                 return false;
             }
         } while (size == 0 && ++reads < kMaxEmptyChunks);
         if (size == 0) {
             return false;
         }
-        cache.cursor = size - 1;
+        cache.cursor = start + size - 1;
     } else {
         start = HonoursStartOffset() ? static_cast<std::uint16_t>(
                                            std::max<std::int32_t>(s.documentOffset - kLookBack, 0))
                                      : 0;
         if (cache.cursor < start ||
             !FetchText(at, readMarks, FetchMode::kAt, size, complete, start) ||
-            cache.cursor >= start + size) {
+            cache.cursor < start || cache.cursor >= start + size) {
             return false;
         }
     }

@@ -17,9 +17,10 @@
 //   is an empty buffer (size and flags then 0).
 // - marks receives the marks that colour the chunk, or null; they belong to whoever made them
 //   and stay valid until the next read. It is set to null before anything else.
-// - start (ReadNext only) is the document offset the page cache wants the chunk to begin at;
-//   only kinds whose HonoursStartOffset answers true deliver from it, the others always from
-//   their text's beginning and are asked for 0.
+// - start (ReadNext only) is, in, the document offset the page cache wants the chunk to begin
+//   at and, out, the offset the chunk delivered really begins at. Only kinds whose
+//   HonoursStartOffset answers true can deliver from an offset; the others always deliver from
+//   their text's beginning (start 0) and are asked for 0.
 // - the result is kReadDelivered, kReadEnd (nothing more in that direction, size 0) or
 //   kReadRefused.
 // - which chunk: after SetPosition and ResetRead, ReadNext delivers the chunk at the current
@@ -80,7 +81,7 @@ public:
     // Makes the next ReadNext deliver the chunk at the current position itself.
     virtual void ResetRead() {}
     virtual int ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                         LinkTarget* position, const HighlightMarks*& marks, std::uint16_t start);
+                         LinkTarget* position, const HighlightMarks*& marks, std::uint16_t& start);
     virtual int ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                              LinkTarget* position, const HighlightMarks*& marks);
     // Whether ReadNext delivers its chunk from the start offset it is given.
@@ -115,9 +116,10 @@ public:
                       const HighlightMarks*& marks, bool& same);
     // One read into the engine's decode buffer: the chunk at the position, before it or after
     // it. position is rewritten with the chunk's; size receives its length; complete tells that
-    // the chunk is whole. A source that is not scrollable has only the chunk at the position.
+    // the chunk is whole; start is the offset asked for, and then the one the chunk begins at.
+    // A source that is not scrollable has only the chunk at the position.
     bool FetchText(LinkTarget& position, const HighlightMarks*& marks, FetchMode mode,
-                   std::uint16_t& size, bool& complete, std::uint16_t start);
+                   std::uint16_t& size, bool& complete, std::uint16_t& start);
     // The text of the last fetch (in the engine's decode buffer).
     std::string_view FetchedText(std::uint16_t size) const;
     // Empties the page cache so that the next seek reads afresh.

@@ -45,8 +45,10 @@ int EBookSource::ReadRecord(std::uint16_t record, std::span<char> buffer, std::u
 }
 
 int EBookSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                          LinkTarget* position, const HighlightMarks*& marks, std::uint16_t) {
+                          LinkTarget* position, const HighlightMarks*& marks,
+                          std::uint16_t& start) {
     marks = nullptr;
+    start = 0;
     if (position == nullptr || CapacityOf(buffer) == 0) {
         size = 0;
         flags = 0;

@@ -20,7 +20,7 @@ public:
     void SetPosition(const LinkTarget& value) override;
     void ResetRead() override { firstRead_ = true; }
     int ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                 LinkTarget* position, const HighlightMarks*& marks, std::uint16_t start) override;
+                 LinkTarget* position, const HighlightMarks*& marks, std::uint16_t& start) override;
     int ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                      LinkTarget* position, const HighlightMarks*& marks) override;
 

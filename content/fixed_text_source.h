@@ -23,7 +23,7 @@ public:
     // The text (at most capacity - 1 bytes), whole; the position argument's value is cleared,
     // its kind kept.
     int ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                 LinkTarget* position, const HighlightMarks*& marks, std::uint16_t start) override;
+                 LinkTarget* position, const HighlightMarks*& marks, std::uint16_t& start) override;
     // Nothing before the text.
     int ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                      LinkTarget* position, const HighlightMarks*& marks) override;

@@ -75,8 +75,10 @@ int VerseSource::Read(int mode, std::span<char> buffer, std::uint16_t& size, std
 }
 
 int VerseSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                          LinkTarget* position, const HighlightMarks*& marks, std::uint16_t) {
+                          LinkTarget* position, const HighlightMarks*& marks,
+                          std::uint16_t& start) {
     marks = nullptr;
+    start = 0;
     if (position == nullptr || CapacityOf(buffer) == 0) {
         size = 0;
         flags = 0;

@@ -22,7 +22,7 @@ public:
     // The next ReadNext reads the start reference's verse.
     void ResetRead() override;
     int ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                 LinkTarget* position, const HighlightMarks*& marks, std::uint16_t start) override;
+                 LinkTarget* position, const HighlightMarks*& marks, std::uint16_t& start) override;
     int ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                      LinkTarget* position, const HighlightMarks*& marks) override;
 

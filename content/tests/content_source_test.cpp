@@ -37,7 +37,8 @@ public:
     void ResetRead() override { reset_ = true; }
 
     int ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                 LinkTarget* position, const HighlightMarks*& marks, std::uint16_t start) override {
+                 LinkTarget* position, const HighlightMarks*& marks,
+                 std::uint16_t& start) override {
         marks = nullptr;
         int record = Current();
         if (!reset_) {
@@ -45,7 +46,10 @@ public:
         }
         reset_ = false;
         reads.push_back({'N', static_cast<std::uint16_t>(record), start});
-        return Deliver(record, honours_ ? start : 0, buffer, size, flags, position, marks);
+        if (!honours_ || fromBeginning) {
+            start = 0;
+        }
+        return Deliver(record, start, buffer, size, flags, position, marks);
     }
 
     int ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
@@ -57,6 +61,8 @@ public:
     }
 
     std::vector<Read> reads;
+    // Honours start offsets, but this time delivers from the beginning (a fallback page).
+    bool fromBeginning = false;
 
 private:
     int Current() const {
@@ -207,6 +213,25 @@ TEST_F(ContentSourceTest, KindsThatDeliverFromTheBeginningAreAskedForOffsetZero)
     EXPECT_EQ(source.Cache()->Segment(0).documentOffset, 0);
     EXPECT_TRUE(source.Cache()->Segment(0).complete);
     EXPECT_EQ(Here(source).c, 'Z');
+}
+
+TEST_F(ContentSourceTest, AChunkIsLabelledWithTheOffsetTheKindDelivered) {
+    std::string text(7000, 'a');
+    text[6000] = 'Z';
+    ScriptedSource source({text}, false, true);
+    source.fromBeginning = true;
+    LinkTarget at = At(0);
+    ASSERT_TRUE(source.SeekTo(at, 6000));
+    EXPECT_EQ(source.reads.back().start, 880);
+    EXPECT_EQ(source.Cache()->Segment(0).documentOffset, 0);
+    EXPECT_TRUE(source.Cache()->Segment(0).complete);
+    EXPECT_EQ(Here(source).c, 'Z');
+    // Whole from the beginning, so there is nothing after it to read.
+    LinkTarget end = At(0);
+    ASSERT_TRUE(source.SeekTo(end, 6999));
+    const auto reads = source.reads.size();
+    EXPECT_FALSE(Next(source).ok);
+    EXPECT_EQ(source.reads.size(), reads);
 }
 
 TEST_F(ContentSourceTest, ACutChunkIsReadOnFromWhereItWasCut) {
@@ -415,10 +440,15 @@ TEST_F(ContentSourceTest, AFetchOfASingleTextHasNothingBeforeOrAfterIt) {
     const HighlightMarks* marks = nullptr;
     std::uint16_t size = 0;
     bool complete = false;
-    EXPECT_FALSE(source.FetchText(at, marks, ContentSource::FetchMode::kAfter, size, complete, 0));
-    EXPECT_FALSE(source.FetchText(at, marks, ContentSource::FetchMode::kBefore, size, complete, 0));
+    std::uint16_t start = 0;
+    EXPECT_FALSE(
+        source.FetchText(at, marks, ContentSource::FetchMode::kAfter, size, complete, start));
+    EXPECT_FALSE(
+        source.FetchText(at, marks, ContentSource::FetchMode::kBefore, size, complete, start));
     EXPECT_TRUE(source.reads.empty());
-    ASSERT_TRUE(source.FetchText(at, marks, ContentSource::FetchMode::kAt, size, complete, 0));
+    start = 5;
+    ASSERT_TRUE(source.FetchText(at, marks, ContentSource::FetchMode::kAt, size, complete, start));
+    EXPECT_EQ(start, 0);  // a kind that delivers from the beginning says so
     EXPECT_EQ(source.FetchedText(size), "abc");
     EXPECT_TRUE(complete);
     ASSERT_NE(marks, nullptr);
@@ -434,13 +464,14 @@ TEST(FixedTextSourceTest, DeliversItsTextAgainAndNothingBefore) {
 
     std::vector<char> buffer(64, 'x');
     std::uint16_t size = 0;
+    std::uint16_t start = 0;
     std::uint8_t flags = 0;
     const HighlightMarks stale;
     const HighlightMarks* marks = &stale;
     LinkTarget position;
     position.SetVerse(1, 2, 3);
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, 0),
+        ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, start),
                   ContentSource::kReadDelivered);
         EXPECT_EQ(std::string(buffer.data()), hint);
         EXPECT_EQ(size, hint.size());
@@ -457,17 +488,18 @@ TEST(FixedTextSourceTest, DeliversItsTextAgainAndNothingBefore) {
 
     // Never more than the buffer holds.
     std::vector<char> small(5, 'x');
-    ASSERT_EQ(source.ReadNext(small, size, flags, &position, marks, 0),
+    ASSERT_EQ(source.ReadNext(small, size, flags, &position, marks, start),
               ContentSource::kReadDelivered);
     EXPECT_EQ(std::string(small.data()), " tap");
     EXPECT_EQ(size, 4);
     EXPECT_EQ(flags, ContentSource::kChunkCut);
 
     // Bad requests.
-    EXPECT_EQ(source.ReadNext(buffer, size, flags, nullptr, marks, 0), ContentSource::kReadRefused);
+    EXPECT_EQ(source.ReadNext(buffer, size, flags, nullptr, marks, start),
+              ContentSource::kReadRefused);
     EXPECT_EQ(size, 0);
     EXPECT_EQ(flags, 0);
-    EXPECT_EQ(source.ReadNext(std::span<char>(), size, flags, &position, marks, 0),
+    EXPECT_EQ(source.ReadNext(std::span<char>(), size, flags, &position, marks, start),
               ContentSource::kReadRefused);
 
     // Through the page cache, the text runs from its first character to its last.

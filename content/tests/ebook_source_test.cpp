@@ -47,11 +47,12 @@ protected:
         std::uint16_t size = 0;
         std::uint8_t flags = 0;
         const HighlightMarks* marks = nullptr;
+        std::uint16_t start = 0;
         LinkTarget position;
         source.SetPosition(At(textRecord));
         source.ResetRead();
         std::string seen;
-        while ((forward ? source.ReadNext(buffer, size, flags, &position, marks, 0)
+        while ((forward ? source.ReadNext(buffer, size, flags, &position, marks, start)
                         : source.ReadPrevious(buffer, size, flags, &position, marks)) ==
                ContentSource::kReadDelivered) {
             seen += std::string(buffer.data(), size) + " ";
@@ -91,12 +92,13 @@ TEST_F(EBookSourceTest, WithoutSectionsReadsToTheEndsOfTheText) {
     std::uint16_t size = 0;
     std::uint8_t flags = 0;
     const HighlightMarks* marks = nullptr;
+    std::uint16_t start = 0;
     LinkTarget position;
     LinkTarget early;
     early.SetRecordPosition(1, 7);
     source.SetPosition(early);
     source.ResetRead();
-    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, 0),
+    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, start),
               ContentSource::kReadDelivered);
     EXPECT_EQ(std::string(buffer.data()), "r0");
     std::uint16_t record = 0;
@@ -113,17 +115,19 @@ TEST_F(EBookSourceTest, AChunkLongerThanTheBufferIsCut) {
     std::uint16_t size = 0;
     std::uint8_t flags = 0;
     const HighlightMarks* marks = nullptr;
+    std::uint16_t start = 0;
     LinkTarget position;
     source.SetPosition(At(0));
     source.ResetRead();
-    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, 0),
+    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, start),
               ContentSource::kReadDelivered);
     EXPECT_EQ(std::string(buffer.data()), "r");
     EXPECT_EQ(size, 1);
     EXPECT_EQ(flags, ContentSource::kChunkCut);
-    EXPECT_EQ(source.ReadNext(buffer, size, flags, nullptr, marks, 0), ContentSource::kReadRefused);
+    EXPECT_EQ(source.ReadNext(buffer, size, flags, nullptr, marks, start),
+              ContentSource::kReadRefused);
     EBookSource none;
-    EXPECT_EQ(none.ReadNext(buffer, size, flags, &position, marks, 0), ContentSource::kReadEnd);
+    EXPECT_EQ(none.ReadNext(buffer, size, flags, &position, marks, start), ContentSource::kReadEnd);
     EXPECT_EQ(none.ReadPrevious(buffer, size, flags, &position, marks), ContentSource::kReadEnd);
 }
 

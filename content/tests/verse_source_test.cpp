@@ -160,7 +160,9 @@ TEST_F(VerseSourceTest, APaneThatIsNotVisibleOrADocumentNotThereReadsNothing) {
     std::uint16_t size = 9;
     std::uint8_t flags = 9;
     const HighlightMarks* marks = nullptr;
-    EXPECT_EQ(source.ReadNext(buffer, size, flags, nullptr, marks, 0), ContentSource::kReadRefused);
+    std::uint16_t start = 0;
+    EXPECT_EQ(source.ReadNext(buffer, size, flags, nullptr, marks, start),
+              ContentSource::kReadRefused);
     EXPECT_EQ(size, 0);
     EXPECT_EQ(flags, 0);
     EXPECT_EQ(source.ReadPrevious({}, size, flags, &at, marks), ContentSource::kReadRefused);
@@ -171,24 +173,25 @@ TEST_F(VerseSourceTest, AResetReadStartsAtThePositionLastSet) {
     std::uint16_t size = 0;
     std::uint8_t flags = 0;
     const HighlightMarks* marks = nullptr;
+    std::uint16_t start = 0;
     LinkTarget position;
     source.SetPosition(Verse(1, 1, 3));
     EXPECT_EQ(source.StartReference().verse, 3);
     source.ResetRead();
-    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, 0),
+    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, start),
               ContentSource::kReadDelivered);
     EXPECT_EQ(std::string(buffer.data()), "[<v1.1.3>v1.1.3  ]");
     EXPECT_EQ(size, 18);
     EXPECT_EQ(flags, ContentSource::kChunkWhole);
     EXPECT_TRUE(position.IsEqual(Verse(1, 1, 3)));
-    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, 0),
+    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, start),
               ContentSource::kReadDelivered);
     EXPECT_TRUE(position.IsEqual(Verse(1, 2, 1)));
     EXPECT_EQ(source.ReadBalance(), 2);
     source.ResetRead();
     EXPECT_EQ(source.ReadBalance(), 0);
     EXPECT_EQ(source.CurrentReference().verse, 3);
-    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, 0),
+    ASSERT_EQ(source.ReadNext(buffer, size, flags, &position, marks, start),
               ContentSource::kReadDelivered);
     EXPECT_TRUE(position.IsEqual(Verse(1, 1, 3)));
 }

@@ -1,0 +1,243 @@
+// modtool page FILE REF|RECORD:OFFSET [--strongs on|off] [--marks START:CODE,...]
+//              [--link KIND:TEXT]
+//     one page as the text view's content source delivers it: the decorated mark-up of the
+//     chunk at the position (a verse of a Bible or commentary at REF, an e-book record at
+//     RECORD:OFFSET) on one line (control characters and '\' as \xNN), then the highlight marks
+//     of the chunk as "offset code" lines. --strongs is the ShowStrongs switch of the decoration;
+//     --marks gives the highlights the pane's highlights database holds for each verse. With
+//     --link the page is the entry page of a link of that kind tapped at the position in FILE:
+//     3 or 4 a Strong's number ("G3056"), 0 a note link (five numbers "B.C.V.SUB.NOTE"),
+//     8, 9 or 10 the parsing of a word ("CODE,WORD"), 18 a cross-reference number, 21 a word
+//     study ("1,2"); the lexicons, notes files and word-study dictionaries are found in the
+//     module folders.
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/ebook_source.h"
+#include "content/entry_source.h"
+#include "content/highlight_marks.h"
+#include "content/markup_decorator.h"
+#include "content/search_session.h"
+#include "content/verse_source.h"
+#include "platform/code_page.h"
+#include "store/reader_services.h"
+#include "tools/modtool/modtool.h"
+#include "tools/modtool/module_text.h"
+
+namespace kel::modtool {
+namespace {
+
+constexpr std::string_view kUsage =
+    "page FILE REF|RECORD:OFFSET [--strongs on|off] [--marks START:CODE,...] [--link KIND:TEXT]";
+
+// The standalone services with the switches of the command line, showing FILE in pane 0.
+class PageServices final : public ReaderServices {
+public:
+    bool ShowStrongs() const override { return showStrongs; }
+    const HighlightMarks* LoadVerseMarks(int, std::uint16_t, std::uint16_t,
+                                         std::uint16_t) override {
+        return marks ? &*marks : nullptr;
+    }
+    ModuleDocument* CurrentDocument() override { return document; }
+    ModuleDocument* PaneModuleDocument(int pane) override {
+        return pane == -1 || pane == 0 ? document : nullptr;
+    }
+    std::optional<PaneDocumentFacts> PaneDocument(int pane) const override {
+        if (document == nullptr || (pane != -1 && pane != 0)) {
+            return std::nullopt;
+        }
+        PaneDocumentFacts facts;
+        facts.fileName = document->FileName();
+        return facts;
+    }
+
+    bool showStrongs = true;
+    std::optional<HighlightMarks> marks;
+    ModuleDocument* document = nullptr;
+};
+
+std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t limit) {
+    std::uint32_t value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size() ||
+        value > limit) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "START:CODE,START:CODE...".
+std::optional<HighlightMarks> ParseMarks(std::string_view text) {
+    HighlightMarks marks;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view mark = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        const std::size_t colon = mark.find(':');
+        if (colon == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const auto start = Number(mark.substr(0, colon), 0xFFFF);
+        const auto code = Number(mark.substr(colon + 1), 0xFF);
+        if (!start || !code) {
+            return std::nullopt;
+        }
+        marks.Append(static_cast<std::uint16_t>(*start), static_cast<std::uint8_t>(*code));
+    }
+    return marks;
+}
+
+// "KIND:TEXT": the link's target; a note link takes five numbers, a cross-reference link a key
+// number.
+std::optional<LinkTarget> ParseLink(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto kind = Number(text.substr(0, colon), 30);
+    if (!kind) {
+        return std::nullopt;
+    }
+    const std::string_view value = text.substr(colon + 1);
+    LinkTarget target(static_cast<std::int32_t>(*kind));
+    if (*kind == kLinkNote) {
+        std::uint16_t numbers[5] = {};
+        std::string_view rest = value;
+        for (std::uint16_t& n : numbers) {
+            const std::size_t dot = rest.find('.');
+            const auto number = Number(rest.substr(0, dot), 0xFFFF);
+            if (!number) {
+                return std::nullopt;
+            }
+            n = static_cast<std::uint16_t>(*number);
+            rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+        }
+        target.SetNoteLink(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]);
+    } else if (*kind == kLinkKeyNumber) {
+        const auto number = Number(value, 0xFFFF);
+        if (!number) {
+            return std::nullopt;
+        }
+        target.SetKeyNumber(static_cast<std::uint16_t>(*number));
+    } else {
+        target.SetText(platform::Utf8ToCp1252(value));
+    }
+    return target;
+}
+
+// "RECORD:OFFSET" as a record position.
+std::optional<LinkTarget> ParseRecordPosition(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto record = Number(text.substr(0, colon), 0xFFFF);
+    const auto offset = Number(text.substr(colon + 1), 0xFFFF);
+    if (!record || !offset) {
+        return std::nullopt;
+    }
+    LinkTarget position;
+    position.SetRecordPosition(static_cast<std::uint16_t>(*record),
+                               static_cast<std::uint16_t>(*offset));
+    return position;
+}
+
+int RunPage(Args args) {
+    if (args.size() < 2 || args.size() % 2 != 0) {
+        return Fail(std::string(kUsage));
+    }
+    PageServices services;
+    std::optional<LinkTarget> link;
+    for (std::size_t i = 2; i < args.size(); i += 2) {
+        const std::string& option = args[i];
+        const std::string& value = args[i + 1];
+        if (option == "--strongs" && (value == "on" || value == "off")) {
+            services.showStrongs = value == "on";
+        } else if (option == "--marks" && (services.marks = ParseMarks(value))) {
+        } else if (option == "--link" && (link = ParseLink(value))) {
+        } else {
+            return Fail(std::string(kUsage));
+        }
+    }
+    ReaderServices* previousServices = ReaderServices::Install(&services);
+    SearchSession session;
+    HighlightMarks searchHits;
+    MarkupDecorator decorator(session, searchHits);
+    TextDecoration* previousDecoration = ModuleDocument::SetTextDecoration(&decorator);
+    struct Restore {
+        ReaderServices* services;
+        TextDecoration* decoration;
+        ~Restore() {
+            ModuleDocument::SetTextDecoration(decoration);
+            ReaderServices::Install(services);
+        }
+    } restore{previousServices, previousDecoration};
+
+    ModuleDocument doc;
+    LinkTarget position;
+    if (const auto record = ParseRecordPosition(args[1])) {
+        if (!doc.Open(DevicePathOf(args[0]))) {
+            return Fail("cannot open " + args[0] + " as a module");
+        }
+        position = *record;
+    } else {
+        VerseRef ref;
+        if (const int status = OpenWithReference(args[0], args[1], doc, ref, true); status != 0) {
+            return status;
+        }
+        position.SetVerse(ref.Book(), ref.Chapter(), ref.Verse());
+    }
+    services.document = &doc;
+
+    // The entry page opens its own documents (a word study opens the dictionary in the source's
+    // document), so it reads a document of its own on FILE.
+    ModuleDocument entryDocument;
+    std::unique_ptr<ContentSource> source;
+    if (link) {
+        auto entry = std::make_unique<EntrySource>();
+        if (!entryDocument.Open(DevicePathOf(args[0]))) {
+            return Fail("cannot open " + args[0] + " as a module");
+        }
+        entry->SetDocument(&entryDocument);
+        entry->Request().target = *link;
+        entry->Request().origin = position;
+        if (link->Kind() == kLinkKeyNumber) {
+            position = *link;
+        }
+        source = std::move(entry);
+    } else if (position.Kind() == kLinkRecordPosition) {
+        if (!doc.IsEBook()) {
+            return Fail(args[0] + " is not an e-book: give a verse reference");
+        }
+        source = std::make_unique<EBookSource>();
+        source->SetDocument(&doc);
+    } else {
+        if (doc.IsEBook()) {
+            return Fail(args[0] + " is an e-book: give RECORD:OFFSET");
+        }
+        source = std::make_unique<VerseSource>();
+        source->SetDocument(&doc);
+    }
+
+    if (!source->SeekTo(position, 0) || source->Cache()->Count() == 0) {
+        return Fail("nothing to read at " + args[1]);
+    }
+    const PageCache& cache = *source->Cache();
+    const PageSegment& page = cache.Segment(cache.current);
+    std::cout << Escaped(ModuleTextToUtf8(doc, cache.Text(cache.current)), false) << '\n';
+    for (std::size_t i = 0; i < page.marks.Count(); ++i) {
+        std::cout << page.marks.StartAt(i) << ' ' << int{page.marks.ColorAt(i)} << '\n';
+    }
+    return 0;
+}
+
+const VerbRegistration kRegistration({"page", kUsage, RunPage});
+
+}  // namespace
+}  // namespace kel::modtool
