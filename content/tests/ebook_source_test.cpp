@@ -163,5 +163,30 @@ TEST_F(EBookSourceTest, AScrollIndexMovesTheDocument) {
     EXPECT_TRUE(IsRecordPositionKind(EBookSource().GetPosition().Kind()));
 }
 
+TEST_F(EBookSourceTest, ALinksWordNamesItsRecordAndOffset) {
+    builder::IndexedModuleBuilder module;
+    module.header.documentId = 51;
+    module.header.secondFlags = 1u << 4;  // a location index
+    module.locationIndex = builder::BuildLocationIndex({{"grace", 43, 10}, {"date_0102", 44, 7}});
+    module.textRecords = {builder::DeflateRecord("text")};
+    ASSERT_TRUE(module.Write("\\Keyed.pdb"));
+    ASSERT_TRUE(document.Open("\\Keyed.pdb"));
+    source.SetDocument(&document);
+    LinkTarget word;
+    word.SetDictionaryWord("grace");
+    std::uint16_t record = 0;
+    std::uint16_t offset = 0;
+    ASSERT_TRUE(source.LookupLinkTarget(word, record, offset));
+    EXPECT_EQ(record, 43);
+    EXPECT_EQ(offset, 10);
+    word.SetText("date_0102");
+    ASSERT_TRUE(source.LookupLinkTarget(word, record, offset));
+    EXPECT_EQ(record, 44);
+    EXPECT_EQ(offset, 7);
+    word.SetText("mercy");
+    EXPECT_FALSE(source.LookupLinkTarget(word, record, offset));
+    EXPECT_FALSE(EBookSource().LookupLinkTarget(word, record, offset));
+}
+
 }  // namespace
 }  // namespace kel

@@ -115,6 +115,39 @@ TEST_F(VerseSourceTest, ReadsDecoratedVersesForwardsAndBackwards) {
     EXPECT_LT(source.ReadBalance(), 0);
 }
 
+TEST_F(VerseSourceTest, AVerseLongerThanOneReadGoesOnWithoutRepeatingItself) {
+    // A verse of some 14000 characters comes in two reads; the second continues where the
+    // first stopped instead of reading the verse again.
+    BibleBuilder bible;
+    bible.header.name = "Long";
+    std::string words;
+    for (int i = 0; words.size() < 14000; ++i) {
+        words += "w" + std::to_string(i) + " ";
+    }
+    words += "end";
+    bible.AddVerse(BibleVerse{1, 1, 1, words});
+    bible.AddVerse(BibleVerse{1, 1, 2, "next"});
+    std::string error;
+    const auto pdb = bible.Build(error);
+    ASSERT_TRUE(pdb) << error;
+    ASSERT_TRUE(pdb->Write("\\Long.pdb"));
+    ModuleDocument longDocument;
+    ASSERT_TRUE(longDocument.Open("\\Long.pdb"));
+    source.SetDocument(&longDocument);
+    LinkTarget at = Verse(1, 1, 1);
+    ASSERT_TRUE(source.SeekTo(at, 0));
+    EXPECT_FALSE(source.Cache()->Segment(0).complete);
+    const std::string seen = Forward(40000);
+    EXPECT_EQ(seen.find("<v1.1.1>"), 1u);
+    EXPECT_EQ(seen.find("<v1.1.1>", 2), std::string::npos);
+    const std::size_t end = seen.find("end");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(seen.find("end", end + 1), std::string::npos);
+    EXPECT_NE(seen.find("[<v1.1.2>next  ]", end), std::string::npos);
+    EXPECT_GT(seen.size(), words.size());
+    EXPECT_LT(seen.size(), words.size() + 40);
+}
+
 TEST_F(VerseSourceTest, EachVerseCarriesTheHighlightsOfItsPane) {
     HighlightMarks yellow;
     yellow.Append(2, 3);
