@@ -319,14 +319,13 @@ bool SearchEngine::PrepareQuery() {
     }
     preparedCount_ = leadingWildcard ? 0 : preparedCount_;
     if (reportErrors_ && !indexed) {
-        ReaderServices& services = ReaderServices::Current();
         if (leadingWildcard) {
-            services.ShowDetailedMessage(0, kWildcardText, findText, kSearchCaption);
+            ShowSearchMessage(kWildcardText, findText, kSearchCaption);
         } else if (partlyMissing) {
-            services.ShowDetailedMessage(0, kPartlyMissingText, findText, kSearchCaption);
+            ShowSearchMessage(kPartlyMissingText, findText, kSearchCaption);
         } else {
-            services.CloseSearchProgressDialog();
-            services.ShowDetailedMessage(0, kMissingText, findText, kSearchCaption);
+            CloseProgressDialog();
+            ShowSearchMessage(kMissingText, findText, kSearchCaption);
         }
     }
     return false;
@@ -400,7 +399,7 @@ bool SearchEngine::CodeIsHit(std::uint32_t code, std::size_t position, std::size
 }
 
 bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& sink) {
-    if (hitCount_ > kHitLimit && !resultsDocument_) {
+    if (hitCount_ > kHitLimit && !ResultsDocumentOn()) {
         return false;
     }
     if (!queryPrepared_ || preparedCount_ == 0 || session_ == nullptr) {
@@ -483,7 +482,7 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
 }
 
 bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sink) {
-    if (hitCount_ >= kHitLimit && !resultsDocument_) {
+    if (hitCount_ >= kHitLimit && !ResultsDocumentOn()) {
         return false;
     }
     if (!queryPrepared_ || preparedCount_ == 0 || session_ == nullptr) {

@@ -24,6 +24,7 @@
 namespace kel {
 
 class DocumentRef;
+class ModuleDocument;
 
 // The engine's work buffers, used by one caller at a time.
 struct EngineBuffers {
@@ -161,6 +162,25 @@ public:
     // The installed home-screen module of the multimedia line that suits the screen; empty when
     // none is installed.
     virtual std::string FindHomeScreenFile() const;
+
+    // ---- The search state's commands --------------------------------------------------------
+
+    // The document of the current pane; null when there is none.
+    virtual ModuleDocument* CurrentDocument() { return nullptr; }
+    // Whether the current document may be searched (the engine shows its own message when not).
+    virtual bool CanSearch() { return false; }
+    // The engine's pending verse: where a search of the current document starts.
+    virtual PanePlace PendingVerse() const { return PanePlace{1, 1, 1, 0}; }
+    // Takes a text as a verse reference: true, with the pending verse set, when it is one.
+    virtual bool ParseVerseReference(std::string_view) { return false; }
+    // Shows the pending verse in the current pane.
+    virtual void GoToPendingVerse() {}
+    // Opens a module in a pane (-1: the current one); true when it opened.
+    virtual bool OpenDocument(int, std::string_view) { return false; }
+    // Closes the module (a path or a name) in every pane that shows it.
+    virtual void CloseDocumentByName(std::string_view) {}
+    // Rebuilds caption, command bar and panes.
+    virtual void PostRefresh() {}
 
     // The kind of the current pane (4 = the reference entry pane); 0 when there is none.
     virtual int CurrentPaneKind() const;

@@ -88,4 +88,17 @@ void RecordingReaderServices::GoToRecordOffset(std::uint16_t record, std::uint16
     recordsShown.push_back(RecordVisit{record, offset, pane});
 }
 
+bool RecordingReaderServices::ParseVerseReference(std::string_view text) {
+    parsedReferences.emplace_back(text);
+    return referenceParses;
+}
+
+bool RecordingReaderServices::OpenDocument(int pane, std::string_view name) {
+    openedDocuments.push_back(OpenedDocument{pane, std::string(name)});
+    if (openResult && openedDocument != nullptr) {
+        currentDocument = openedDocument;
+    }
+    return openResult;
+}
+
 }  // namespace kel

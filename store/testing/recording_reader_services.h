@@ -61,6 +61,18 @@ public:
     // The engine's rule over tabRules, in order.
     DocumentRef* FindTabForCategory(std::uint32_t category) override;
     std::string FindHomeScreenFile() const override { return homeScreenFile; }
+    ModuleDocument* CurrentDocument() override { return currentDocument; }
+    bool CanSearch() override { return canSearch; }
+    PanePlace PendingVerse() const override { return pendingVerse; }
+    // A reference is recorded and taken when referenceParses is set.
+    bool ParseVerseReference(std::string_view text) override;
+    void GoToPendingVerse() override { ++pendingVerseShown; }
+    // Recorded; opens nothing, answers openResult and makes openedDocument the current one when
+    // it is set.
+    bool OpenDocument(int pane, std::string_view name) override;
+    void CloseDocumentByName(std::string_view name) override { closedDocuments.emplace_back(name); }
+    void PostRefresh() override { ++refreshes; }
+
     int CurrentPaneKind() const override { return currentPaneKind; }
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
@@ -96,6 +108,22 @@ public:
     std::string selectedFilePath;
     std::vector<PanePlace> versesShown;  // fourth 0
     std::vector<RecordVisit> recordsShown;
+
+    ModuleDocument* currentDocument = nullptr;  // not owned
+    bool canSearch = true;
+    PanePlace pendingVerse{1, 1, 1, 0};
+    bool referenceParses = false;
+    std::vector<std::string> parsedReferences;
+    int pendingVerseShown = 0;
+    struct OpenedDocument {
+        int pane;
+        std::string name;
+    };
+    std::vector<OpenedDocument> openedDocuments;
+    bool openResult = true;
+    ModuleDocument* openedDocument = nullptr;  // not owned
+    std::vector<std::string> closedDocuments;
+    int refreshes = 0;
 
     std::vector<PaneFileCategory> paneFiles;
     std::vector<DocumentRef*> tabRules;  // not owned

@@ -1,0 +1,127 @@
+#include "content/background_search.h"
+
+#include "content/search_engine.h"
+#include "store/pdb_file.h"
+#include "store/reader_services.h"
+
+namespace kel {
+
+// ---- QueuedSearchProgress -----------------------------------------------------------------------
+
+void QueuedSearchProgress::Push(SearchEvent event) {
+    {
+        const std::lock_guard lock(mutex_);
+        events_.push_back(std::move(event));
+    }
+    queued_.notify_all();
+}
+
+void QueuedSearchProgress::SetRange(std::uint32_t first, std::uint32_t last) {
+    Push(SearchEvent{SearchEvent::Kind::kRange, first, last, {}, {}, {}});
+}
+
+void QueuedSearchProgress::SetProgress(std::uint32_t currentRecord, std::uint32_t hits) {
+    Push(SearchEvent{SearchEvent::Kind::kProgress, currentRecord, hits, {}, {}, {}});
+}
+
+void QueuedSearchProgress::AddLine(std::string_view line) {
+    Push(SearchEvent{SearchEvent::Kind::kLine, 0, 0, std::string(line), {}, {}});
+}
+
+void QueuedSearchProgress::InsertTopLine(std::string_view line) {
+    Push(SearchEvent{SearchEvent::Kind::kTopLine, 0, 0, std::string(line), {}, {}});
+}
+
+void QueuedSearchProgress::ShowMessage(std::string_view text, std::string_view detail,
+                                       std::string_view caption) {
+    Push(SearchEvent{SearchEvent::Kind::kMessage, 0, 0, std::string(text), std::string(detail),
+                     std::string(caption)});
+}
+
+void QueuedSearchProgress::CloseProgress() {
+    Push(SearchEvent{SearchEvent::Kind::kCloseProgress, 0, 0, {}, {}, {}});
+}
+
+std::vector<SearchEvent> QueuedSearchProgress::Take() {
+    const std::lock_guard lock(mutex_);
+    std::vector<SearchEvent> taken(std::make_move_iterator(events_.begin()),
+                                   std::make_move_iterator(events_.end()));
+    events_.clear();
+    return taken;
+}
+
+bool QueuedSearchProgress::WaitForEvent(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return queued_.wait_for(lock, timeout, [this] { return !events_.empty(); });
+}
+
+// ---- DetachedVerseOwner -------------------------------------------------------------------------
+
+DetachedVerseOwner::DetachedVerseOwner(VerseRefOwner& from)
+    : hasDocument_(from.HasCurrentDocument()),
+      deuterocanonical_(from.CurrentDocumentHasDeuterocanonicalBooks()) {}
+
+// ---- BackgroundSearch ---------------------------------------------------------------------------
+
+BackgroundSearch::BackgroundSearch(std::string_view path, const SearchSession& session,
+                                   ReaderServices& services, std::vector<std::string> modules)
+    : session_(session), owner_(services), results_(session_, &owner_) {
+    document_.SetReportErrors(false);
+    opened_ = document_.Open(path);
+    if (!opened_) {
+        return;
+    }
+    // The worker never asks the engine for anything: its references are named by its own
+    // table, and the module list is resolved here.
+    document_.BookList().SetOwner(&owner_);
+    for (const std::string& module : modules) {
+        std::string resolved;
+        PdbFile::ResolveModulePath(resolved, module, "");
+        modules_.push_back(resolved.empty() ? module : resolved);
+    }
+    BeginResults(document_, SearchContext{session_, &progress_, &results_, &owner_}, services);
+}
+
+BackgroundSearch::~BackgroundSearch() {
+    if (worker_.joinable()) {
+        progress_.Cancel();
+        worker_.join();
+    }
+}
+
+bool BackgroundSearch::Start() {
+    if (!opened_ || started_) {
+        return false;
+    }
+    started_ = true;
+    worker_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void BackgroundSearch::Run() {
+    const SearchContext context{session_, &progress_, &results_, &owner_};
+    outcome_ = SearchDocument(document_, SearchEngine::kModeList, context, SearchStart{}, modules_);
+    progress_.Push(SearchEvent{SearchEvent::Kind::kFinished, outcome_.hits, 0, {}, {}, {}});
+}
+
+std::optional<SearchOutcome> BackgroundSearch::Finish(SearchSession& into) {
+    if (!started_) {
+        return std::nullopt;
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    FinishResults(SearchContext{session_, nullptr, &results_, &owner_}, outcome_);
+    for (std::size_t i = 0; i < SearchSession::kHitTableSize; ++i) {
+        const SearchHit& hit = session_.Hit(i);
+        into.SetHit(i, hit.record, hit.offset, hit.module);
+    }
+    into.SetCurrentHit(0);
+    return outcome_;
+}
+
+std::string BackgroundSearch::ResultsPath() const {
+    return results_.IsWriting() || !results_.Path().empty() ? results_.Path() : std::string();
+}
+
+}  // namespace kel
