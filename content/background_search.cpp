@@ -8,12 +8,24 @@ namespace kel {
 
 // ---- QueuedSearchProgress -----------------------------------------------------------------------
 
-void QueuedSearchProgress::Push(SearchEvent event) {
+void QueuedSearchProgress::Push(SearchEvent event, bool wait) {
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (wait) {
+            space_.wait(lock, [this] { return events_.size() < kCapacity || Cancelled(); });
+        }
         events_.push_back(std::move(event));
     }
     queued_.notify_all();
+}
+
+void QueuedSearchProgress::Cancel() {
+    {
+        // Under the lock, so that a worker waiting for room sees it.
+        const std::lock_guard lock(mutex_);
+        cancelled_.store(true, std::memory_order_relaxed);
+    }
+    space_.notify_all();
 }
 
 void QueuedSearchProgress::SetRange(std::uint32_t first, std::uint32_t last) {
@@ -47,6 +59,7 @@ std::vector<SearchEvent> QueuedSearchProgress::Take() {
     std::vector<SearchEvent> taken(std::make_move_iterator(events_.begin()),
                                    std::make_move_iterator(events_.end()));
     events_.clear();
+    space_.notify_all();
     return taken;
 }
 
@@ -101,12 +114,29 @@ bool BackgroundSearch::Start() {
 void BackgroundSearch::Run() {
     const SearchContext context{session_, &progress_, &results_, &owner_};
     outcome_ = SearchDocument(document_, SearchEngine::kModeList, context, SearchStart{}, modules_);
-    progress_.Push(SearchEvent{SearchEvent::Kind::kFinished, outcome_.hits, 0, {}, {}, {}});
+    progress_.Push(SearchEvent{SearchEvent::Kind::kFinished, outcome_.hits, 0, {}, {}, {}}, false);
+    done_.store(true);
+}
+
+std::vector<SearchEvent> BackgroundSearch::TakeEvents() {
+    std::vector<SearchEvent> events = std::move(held_);
+    held_.clear();
+    for (SearchEvent& event : progress_.Take()) {
+        events.push_back(std::move(event));
+    }
+    return events;
 }
 
 std::optional<SearchOutcome> BackgroundSearch::Finish(SearchSession& into) {
     if (!started_) {
         return std::nullopt;
+    }
+    // The worker may wait for room in the queue: keep taking its events until it is done.
+    while (!done_.load()) {
+        progress_.WaitForEvent(std::chrono::milliseconds(100));
+        for (SearchEvent& event : progress_.Take()) {
+            held_.push_back(std::move(event));
+        }
     }
     if (worker_.joinable()) {
         worker_.join();

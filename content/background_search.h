@@ -50,9 +50,14 @@ struct SearchEvent {
     std::string caption;
 };
 
-// A progress sink that queues every report for another thread; its cancel flag is atomic.
+// A progress sink that queues every report for another thread; its cancel flag is atomic. As
+// the results list's lines were sent and waited for, a full queue holds the search until the
+// user-interface thread takes events (or the search is cancelled), so a search cannot run far
+// ahead of what the user sees.
 class QueuedSearchProgress : public SearchProgressSink {
 public:
+    static constexpr std::size_t kCapacity = 256;
+
     void SetRange(std::uint32_t first, std::uint32_t last) override;
     void SetProgress(std::uint32_t currentRecord, std::uint32_t hits) override;
     bool Cancelled() const override { return cancelled_.load(std::memory_order_relaxed); }
@@ -62,8 +67,9 @@ public:
                      std::string_view caption) override;
     void CloseProgress() override;
 
-    void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
-    void Push(SearchEvent event);
+    void Cancel();
+    // Queues an event; waits for room unless wait is clear (the last event of a search).
+    void Push(SearchEvent event, bool wait = true);
     // The events queued so far (none: empty).
     std::vector<SearchEvent> Take();
     // Waits until an event is queued or the time is over; whether one is queued.
@@ -73,6 +79,7 @@ private:
     std::atomic<bool> cancelled_{false};
     mutable std::mutex mutex_;
     std::condition_variable queued_;
+    std::condition_variable space_;
     std::deque<SearchEvent> events_;
 };
 
@@ -111,10 +118,12 @@ public:
     // Starts the worker; false when the module did not open or the search already started.
     bool Start();
     void Cancel() { progress_.Cancel(); }
-    std::vector<SearchEvent> TakeEvents() { return progress_.Take(); }
+    // The events since the last call, in order.
+    std::vector<SearchEvent> TakeEvents();
     bool WaitForEvent(std::chrono::milliseconds timeout) { return progress_.WaitForEvent(timeout); }
-    // Waits for the worker, finishes the results document and copies the hit table into the
-    // session given; the search's outcome (none when it never started).
+    // Waits for the worker (keeping the events it still reports for TakeEvents), finishes the
+    // results document and copies the hit table into the session given; the search's outcome
+    // (none when it never started).
     std::optional<SearchOutcome> Finish(SearchSession& into);
     // The results document's path; empty when the search writes none.
     std::string ResultsPath() const;
@@ -128,6 +137,8 @@ private:
     std::vector<std::string> modules_;
     SearchResultsPage results_;
     QueuedSearchProgress progress_;
+    std::vector<SearchEvent> held_;
+    std::atomic<bool> done_{false};
     SearchOutcome outcome_;
     bool opened_ = false;
     bool started_ = false;
