@@ -453,6 +453,13 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
         if (mode == kModeNextHit && CompareReferences(current_, searchStart_) < 0) {
             continue;
         }
+        // A record may hold the end of one book and the start of the next: the verses of books
+        // outside the search's range are passed over, as in word-indexed records.
+        if (mode != kModeNextHit && current_.book != 0 && current_.book <= kLastPrunedBook &&
+            (current_.book < session_->CurrentFirstBook() ||
+             current_.book > session_->CurrentLastBook())) {
+            continue;
+        }
         if (verseMatched) {
             continue;
         }

@@ -238,6 +238,9 @@ bool SearchEngine::OnVerseHit(int mode, ByteSpan record, const WordMatch& match)
     AppendVerseContext(record, match, line, resultsOn);
 
     if (hitCount_ < kHitLimit) {
+        if (progress_ != nullptr) {
+            progress_->HitListed(hit.book, hit.chapter, hit.verse, 0, 0);
+        }
         AddListLine(line.Text());
     } else if (!stoppedAtLimit_) {
         AddListLine(LimitLine(hitCount_ - 1));
@@ -527,6 +530,10 @@ bool SearchEngine::OnRecordHit(int mode, ByteSpan record, std::uint16_t recordNu
     }
 
     if (hitCount_ < kHitLimit) {
+        if (progress_ != nullptr) {
+            progress_->HitListed(hit.book, hit.chapter, hit.verse, recordNumber,
+                                 static_cast<std::uint16_t>(start));
+        }
         AddListLine(line.Text());
     } else if (!stoppedAtLimit_) {
         AddListLine(LimitLine(hitCount_ - 1));

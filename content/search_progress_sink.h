@@ -23,6 +23,11 @@ public:
     virtual bool Cancelled() const = 0;
     // A line added at the end of the results list.
     virtual void AddLine(std::string_view line) = 0;
+    // Said just before the line of a hit is added: the hit's verse (0 when it has none) and,
+    // for compression 8, its record and the unit its context starts at (0 and 0 otherwise).
+    virtual void HitListed(std::uint16_t /*book*/, std::uint16_t /*chapter*/,
+                           std::uint16_t /*verse*/, std::uint16_t /*record*/,
+                           std::uint16_t /*offset*/) {}
     // The heading line put at the top of the results list.
     virtual void InsertTopLine(std::string_view line) = 0;
     // A message of the search (text, detail, caption), and the end of the progress dialog

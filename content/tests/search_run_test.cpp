@@ -212,8 +212,7 @@ TEST_F(SearchRunCompression5Test, HitLinesCarryTheContext) {
 }
 
 TEST_F(SearchRunCompression5Test, NoHitsStillPutTheHeadingOnTop) {
-    WordIndexOptions options;
-    options.recordSize = 100;  // Matthew in a record of its own: ranges cover whole records
+    WordIndexOptions options;  // one record holds Genesis and Matthew: the verses are pruned
     OpenBible(kVerses, options);
     session_.SetFindText("Isaac");
     session_.SetBookRange(1, 1);
