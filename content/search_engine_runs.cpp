@@ -179,12 +179,27 @@ bool SearchEngine::SearchVerseRecords(int mode) {
     }
     const std::uint16_t firstBook =
         mode == kModeNextHit ? searchStart_.book : session_->CurrentFirstBook();
-    const std::uint16_t first = RecordOfChapter(firstBook, 1);
+    const std::uint16_t lastBook = session_->CurrentLastBook();
+    std::uint16_t first = RecordOfChapter(firstBook, 1);
+    std::uint16_t last = LastRecordOfBook(lastBook);
+    if (booksOutOfOrder_) {
+        // The range's books lie anywhere among the records (the deuterocanonical books between
+        // the testaments, say), and its first or last book may be missing: the records searched
+        // run from the lowest to the highest record of the books of the range present.
+        first = last = kNoRecord;
+        for (std::uint16_t book = firstBook; book <= lastBook && book <= kLastBook; ++book) {
+            const std::uint16_t start = RecordOfChapter(book, 1);
+            const std::uint16_t end = LastRecordOfBook(book);
+            if (start != kNoRecord && end != kNoRecord) {
+                first = first == kNoRecord ? start : std::min(first, start);
+                last = last == kNoRecord ? end : std::max(last, end);
+            }
+        }
+    }
     if (first == 0 || first == kNoRecord) {
         stoppedAtLimit_ = false;
         return true;
     }
-    const std::uint16_t last = LastRecordOfBook(session_->CurrentLastBook());
     if (progress_ != nullptr) {
         progress_->SetRange(first, last);
     }

@@ -211,6 +211,20 @@ TEST_F(SearchRunCompression5Test, HitLinesCarryTheContext) {
     EXPECT_EQ(sink_.lines[0].substr(0, 20), "Gen 1:2..formless an");
 }
 
+TEST_F(SearchRunCompression5Test, BooksOutOfOrderAreSearchedOverTheWholeRange) {
+    // The deuterocanonical books between the testaments, and a range up to book 85, which the
+    // module does not hold.
+    WordIndexOptions options;
+    options.recordSize = 10;
+    OpenBible({{1, 1, 1, "light"}, {67, 1, 1, "light"}, {40, 1, 1, "light"}, {41, 1, 1, "dark"}},
+              options);
+    ASSERT_TRUE(document_->BooksOutOfOrder());
+    session_.SetBookRange(1, 85);
+    EXPECT_EQ(Listed("light", FindMode::kIgnoreCase), (List{"Gen 1:1", "Tob 1:1", "Mat 1:1"}));
+    session_.SetBookRange(40, 66);
+    EXPECT_EQ(Listed("light", FindMode::kIgnoreCase), (List{"Mat 1:1"}));
+}
+
 TEST_F(SearchRunCompression5Test, NoHitsStillPutTheHeadingOnTop) {
     WordIndexOptions options;  // one record holds Genesis and Matthew: the verses are pruned
     OpenBible(kVerses, options);
