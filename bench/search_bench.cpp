@@ -79,8 +79,8 @@ void ListingSearch(benchmark::State& state, std::uint16_t compression, const cha
     for (auto _ : state) {
         CountingSink sink;
         session.SetFindText(query);
-        outcome = SearchDocument(sample.document, SearchEngine::kModeList,
-                                 SearchContext{session, &sink});
+        outcome =
+            SearchDocument(sample.document, SearchEngine::kModeList, SearchContext{session, &sink});
     }
     state.counters["hits"] = static_cast<double>(outcome.hits);
 }

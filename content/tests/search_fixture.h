@@ -94,7 +94,7 @@ protected:
     }
 
     SearchOutcome RunList(ModuleDocument& document, SearchResultsPage* results = nullptr,
-                       std::span<const std::string> modules = {}) {
+                          std::span<const std::string> modules = {}) {
         const SearchContext context{session_, &sink_, results};
         return SearchDocument(document, SearchEngine::kModeList, context, SearchStart{}, modules);
     }

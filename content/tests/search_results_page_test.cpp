@@ -168,10 +168,10 @@ TEST_F(SearchResultsPageTest, AnEmptySearchSaysSo) {
     session_.SetFindText("darkness");
     SearchResultsPage page(session_);
     RunListSearch(*document_, SearchContext{session_, &sink_, &page}, services_);
-    EXPECT_EQ(TextRecords(), std::vector<std::string>{
-                                 "<b>Search Results for \"darkness\" in Words</b><br>"
-                                 "Found 0 search results    <br><br>"
-                                 "<b> Sorry, no Search Results</b><br>"});
+    EXPECT_EQ(TextRecords(),
+              std::vector<std::string>{"<b>Search Results for \"darkness\" in Words</b><br>"
+                                       "Found 0 search results    <br><br>"
+                                       "<b> Sorry, no Search Results</b><br>"});
 }
 
 TEST_F(SearchResultsPageTest, TheCountFitsWhateverItsDigits) {
@@ -222,8 +222,7 @@ TEST_F(SearchResultsPageTest, HitLinesFollowTheOptions) {
         std::string line;
     };
     const Case cases[] = {
-        {true, false, true, false,
-         "<br><b><xb=1.1.1;Words.pdb>Genesis 1:1</xb></b> <br>T<br>"},
+        {true, false, true, false, "<br><b><xb=1.1.1;Words.pdb>Genesis 1:1</xb></b> <br>T<br>"},
         {false, true, true, false, "<li=1><b><xb=1.1.1;Words.pdb>Gen 1:1</xb></b> <ww>T"},
         {true, true, false, true, "<br><b><xb=1.1.1>Genesis 1:1</xb></b> <li=2><nowrap>T<br>"},
         {false, false, false, false, "<b><xb=1.1.1;Words.pdb>Gen 1:1</xb></b> <nowrap>T<br>"},
@@ -253,11 +252,11 @@ TEST_F(SearchResultsPageTest, AHebrewDocumentReadsRightToLeft) {
     page.WriteHeading();
     page.AddVerseHit(1, 1, 1, "text");
     ASSERT_TRUE(page.Finish(1));
-    EXPECT_EQ(TextRecords(), std::vector<std::string>{
-                                 "<b>Search Results for \"<fh>gamma beta alpha</fh>\" in "
-                                 "Hebrew</b><br>Found 1 search results    <br><br>"
-                                 "<br><b><xb=1.1.1;Hebrew.pdb>Genesis 1:1</xb></b> "
-                                 "<rtl><fh>text</fh></rtl><br>"});
+    EXPECT_EQ(TextRecords(),
+              std::vector<std::string>{"<b>Search Results for \"<fh>gamma beta alpha</fh>\" in "
+                                       "Hebrew</b><br>Found 1 search results    <br><br>"
+                                       "<br><b><xb=1.1.1;Hebrew.pdb>Genesis 1:1</xb></b> "
+                                       "<rtl><fh>text</fh></rtl><br>"});
 }
 
 TEST(RecordStreamWriterTest, CutsTheTextIntoRecordsBelow2048Bytes) {
@@ -268,7 +267,7 @@ TEST(RecordStreamWriterTest, CutsTheTextIntoRecordsBelow2048Bytes) {
     ASSERT_TRUE(writer.CreateModule(false, false, "ignored"));
     EXPECT_TRUE(writer.Append(std::string(1000, 'a')));
     EXPECT_TRUE(writer.Append(std::string(1047, 'b')));  // 2047: still one record
-    EXPECT_TRUE(writer.Append("c"));                      // would reach 2048: a new record
+    EXPECT_TRUE(writer.Append("c"));                     // would reach 2048: a new record
     EXPECT_FALSE(writer.Append(std::string(2048, 'd')));
     EXPECT_TRUE(writer.Close());
 

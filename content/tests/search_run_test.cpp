@@ -352,8 +352,7 @@ TEST_F(SearchModuleListTest, StopsAt598HitsAndKeepsTheModuleNames) {
     SearchOutcome outcome;
     {
         // The list goes away before the hit table is read.
-        const std::vector<std::string> modules = {"\\Missing.pdb", "\\First.pdb",
-                                                  "\\Second.pdb"};
+        const std::vector<std::string> modules = {"\\Missing.pdb", "\\First.pdb", "\\Second.pdb"};
         outcome = RunList(*document_, nullptr, modules);
     }
     ASSERT_TRUE(outcome.result);

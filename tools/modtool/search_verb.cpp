@@ -6,11 +6,11 @@
 // punctuation, 3 all words in any order; default 1); --range the books (verse modules, default
 // 1-85) or the percentages (e-books, default 0-100) searched; --distance the verse window of
 // mode 3 (at most 99). --results also writes the search results document to OUT.pdb.
+#include <unistd.h>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "content/document_search.h"
 #include "content/search_engine.h"
@@ -56,8 +56,8 @@ public:
     void HitListed(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
                    std::uint16_t record, std::uint16_t offset) override {
         if (verses_ && book != 0) {
-            place_ = std::to_string(book) + "." + std::to_string(chapter) + "." +
-                     std::to_string(verse);
+            place_ =
+                std::to_string(book) + "." + std::to_string(chapter) + "." + std::to_string(verse);
         } else {
             place_ = std::to_string(record) + ":" + std::to_string(offset);
         }
@@ -71,8 +71,7 @@ public:
     }
     // The heading line of the list is not a hit: it is left out.
     void InsertTopLine(std::string_view) override {}
-    void ShowMessage(std::string_view text, std::string_view detail,
-                     std::string_view) override {
+    void ShowMessage(std::string_view text, std::string_view detail, std::string_view) override {
         std::cout << "message: " << Printable(text) << Printable(detail) << '\n';
     }
     void CloseProgress() override {}
@@ -175,9 +174,9 @@ int RunSearch(Args args) {
             platform::CurrentDeviceRoot().FindExisting(folder + "\\SearchResults.pdb");
         std::error_code error;
         const bool copied =
-            written && std::filesystem::copy_file(
-                           *written, results, std::filesystem::copy_options::overwrite_existing,
-                           error);
+            written &&
+            std::filesystem::copy_file(*written, results,
+                                       std::filesystem::copy_options::overwrite_existing, error);
         if (host) {
             std::filesystem::remove_all(*host, error);
         }
