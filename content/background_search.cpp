@@ -90,7 +90,16 @@ BackgroundSearch::BackgroundSearch(std::string_view path, const SearchSession& s
     for (const std::string& module : modules) {
         std::string resolved;
         PdbFile::ResolveModulePath(resolved, module, "");
-        modules_.push_back(resolved.empty() ? module : resolved);
+        if (resolved.empty()) {
+            resolved = module;
+        }
+        // A module that does not open here is left out: opening it on the worker would report
+        // its error from there.
+        ModuleDocument probe;
+        probe.SetReportErrors(false);
+        if (probe.Open(resolved) && probe.IsWordCompressed()) {
+            modules_.push_back(std::move(resolved));
+        }
     }
     BeginResults(document_, SearchContext{session_, &progress_, &results_, &owner_}, services);
 }

@@ -139,6 +139,11 @@ TEST_F(SearchResultsPageTest, ReopensAsAnEBookWhoseLinksLeadToTheHits) {
     EXPECT_EQ(counts, (std::array<std::uint16_t, 4>{}));
     LocationIndexEntry entry;
     EXPECT_FALSE(results.LocateReference("1.1.3", 1, 1, 3, entry));
+    ModuleDocument::PositionReference position;
+    EXPECT_FALSE(results.ReferenceAtPosition(6, 0, position, false));
+    std::string key;
+    EXPECT_FALSE(results.FindKeyForPosition(6, 10, key));
+    EXPECT_TRUE(results.ReadCopyright());
 
     const auto text = results.ReadRecord(1, 6);
     ASSERT_TRUE(text.has_value());

@@ -117,6 +117,15 @@ TEST_F(SearchThreadTest, AWorkerSearchReportsMissingWordsAsEvents) {
     EXPECT_TRUE(services_.messages.empty());
     EXPECT_EQ(services_.progressDialogCloses, 0);
 
+    // A module list: the modules that do not open are left out before the worker starts.
+    services_.messages.clear();
+    BackgroundSearch list("\\Small.pdb", session_, services_, {"\\Gone.pdb", "\\Small.pdb"});
+    ASSERT_TRUE(list.Start());
+    const auto listed = list.Finish(session_);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->hits, 0u);
+    EXPECT_TRUE(services_.messages.empty());
+
     BackgroundSearch missing("\\Missing.pdb", session_, services_);
     EXPECT_FALSE(missing.Start());
     EXPECT_FALSE(missing.Finish(session_).has_value());
