@@ -101,7 +101,8 @@ BackgroundSearch::BackgroundSearch(std::string_view path, const SearchSession& s
             modules_.push_back(std::move(resolved));
         }
     }
-    BeginResults(document_, SearchContext{session_, &progress_, &results_, &owner_}, services);
+    resultsBegun_ =
+        BeginResults(document_, SearchContext{session_, &progress_, &results_, &owner_}, services);
 }
 
 BackgroundSearch::~BackgroundSearch() {
@@ -160,7 +161,7 @@ std::optional<SearchOutcome> BackgroundSearch::Finish(SearchSession& into) {
 }
 
 std::string BackgroundSearch::ResultsPath() const {
-    return results_.IsWriting() || !results_.Path().empty() ? results_.Path() : std::string();
+    return resultsBegun_ ? results_.Path() : std::string();
 }
 
 }  // namespace kel

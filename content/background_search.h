@@ -141,6 +141,7 @@ private:
     std::atomic<bool> done_{false};
     SearchOutcome outcome_;
     bool opened_ = false;
+    bool resultsBegun_ = false;
     bool started_ = false;
     std::thread worker_;
 };
