@@ -10,14 +10,9 @@
 
 namespace kel {
 
-SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchContext& context,
-                             const SearchStart& start, std::span<const std::string> modules) {
-    SearchOutcome outcome;
-    const bool searchMode = mode == SearchEngine::kModeList ||
-                            mode == SearchEngine::kModeFirstHit ||
-                            mode == SearchEngine::kModeNextHit;
-    if (!document.IsDocumentOpen() || !document.IsWordCompressed() || !searchMode) {
-        return outcome;
+SearchEngine* PrepareSearchEngine(ModuleDocument& document, const SearchContext& context) {
+    if (!document.IsDocumentOpen() || !document.IsWordCompressed()) {
+        return nullptr;
     }
     auto* engine = dynamic_cast<SearchEngine*>(document.SearchEngine());
     if (engine == nullptr) {
@@ -30,6 +25,19 @@ SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchCon
     engine->SetResultsPage(context.results);
     engine->SetVerseOwner(context.verseOwner);
     engine->SetMultiModuleName("");
+    return engine;
+}
+
+SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchContext& context,
+                             const SearchStart& start, std::span<const std::string> modules) {
+    SearchOutcome outcome;
+    const bool searchMode = mode == SearchEngine::kModeList ||
+                            mode == SearchEngine::kModeFirstHit ||
+                            mode == SearchEngine::kModeNextHit;
+    if (!document.IsDocumentOpen() || !document.IsWordCompressed() || !searchMode) {
+        return outcome;
+    }
+    SearchEngine* engine = PrepareSearchEngine(document, context);
     engine->SetReference(start.book, start.chapter, start.verse);
     engine->SetSecondReference(start.secondBook, start.secondChapter, start.secondVerse);
     engine->SetBooksOutOfOrder(document.BooksOutOfOrder());
@@ -40,7 +48,7 @@ SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchCon
     } else if (document.IsWordIndexed()) {
         const auto& header = document.HeaderValues();
         outcome.result =
-            engine->SearchRecords(mode, header.firstTextRecord,
+            engine->SearchRecords(mode, {}, header.firstTextRecord,
                                   std::uint32_t{header.firstTextRecord} + header.textRecordCount,
                                   header.wordIndexParameter);
     } else {

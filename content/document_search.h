@@ -49,9 +49,17 @@ struct SearchOutcome {
     std::uint16_t verse = 0;
 };
 
+class SearchEngine;
+
+// The document's search engine (made when it has none) set to report to the context; null for
+// a document that is not word-compressed. The document's text reads (ModuleDocument::ReadText)
+// then hand their searches to it.
+SearchEngine* PrepareSearchEngine(ModuleDocument& document, const SearchContext& context);
+
 // Searches a word-compressed document in mode 6 (list), 7 (first hit) or 8 (next hit after the
 // start, compression 5), over a list of modules when one is given (mode 6). The document gets
-// a search engine when it has none. A document that is not word-compressed gives false.
+// a search engine when it has none. A document that is not word-compressed gives false. Unlike a
+// text read it asks nothing of the reader services, so it may run on a worker thread.
 SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchContext& context,
                              const SearchStart& start = {},
                              std::span<const std::string> modules = {});

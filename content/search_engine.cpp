@@ -134,6 +134,27 @@ void SearchEngine::SetSecondReference(std::uint16_t book, std::uint16_t chapter,
     second_ = Reference{book, chapter, verse};
 }
 
+void SearchEngine::SetReadState(const SearchEngineReadState& state) {
+    current_ = Reference{state.book, state.chapter, state.verse};
+    second_ = Reference{state.secondBook, state.secondChapter, state.secondVerse};
+    // The second read-state byte selects the short-name style of verse numbers.
+    fullReference_ = state.readState[1] != 0;
+    booksOutOfOrder_ = state.booksOutOfOrder;
+    verseNavigable_ = state.verseNavigable;
+    readState_ = state;
+}
+
+SearchEngineReadState SearchEngine::ReadState() const {
+    SearchEngineReadState state = readState_;
+    state.book = current_.book;
+    state.chapter = current_.chapter;
+    state.verse = current_.verse;
+    state.secondBook = second_.book;
+    state.secondChapter = second_.chapter;
+    state.secondVerse = second_.verse;
+    return state;
+}
+
 bool SearchEngine::IsWordIndexedModule() const { return document_.IsWordIndexed(); }
 
 // ---- Dictionaries -------------------------------------------------------------------------------

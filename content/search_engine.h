@@ -229,7 +229,8 @@ public:
     // when the name is shorter than 3 characters or the dictionaries cannot be loaded.
     bool DecodeRecordText(std::string_view name, int purpose, std::span<char> out,
                           std::size_t& outLength, std::uint16_t firstDictionaryRecord,
-                          std::uint16_t textRecord, std::uint32_t index, std::size_t byteLimit);
+                          std::uint16_t textRecord, std::uint32_t index,
+                          std::size_t byteLimit) override;
 
     // The characters the first byteLimit bytes of a compression-8 text record decode to (the
     // offset of a word position in the record's text), decoded into a buffer of the size of
@@ -257,7 +258,7 @@ public:
     // Reads a verse of the module named in a reading mode (0, 1, 3, 5, 9, 10, 11) into out with
     // its length, or searches its verses (modes 6, 7 and 8, see the search runs below).
     bool ReadOrSearchVerses(std::string_view moduleName, int mode, std::span<char> out,
-                            std::size_t& length);
+                            std::size_t& length) override;
 
     // ---- Search runs (search_engine_runs.cpp) ------------------------------------------------
     //
@@ -274,12 +275,14 @@ public:
     // Compression 8: the text records from firstTextRecord up to (not including) endTextRecord,
     // dictionary range by dictionary range; totalUnits (the module's word-index parameter)
     // gives the percentages of documents that are not verse-navigable. False when the
-    // dictionaries cannot be loaded or the search was cancelled.
-    bool SearchRecords(int mode, std::uint16_t firstTextRecord, std::uint32_t endTextRecord,
-                       std::uint32_t totalUnits);
+    // dictionaries cannot be loaded or the search was cancelled. A list of modules is searched
+    // by SearchModuleList, not here (modules is not read).
+    bool SearchRecords(int mode, std::span<const std::string> modules,
+                       std::uint16_t firstTextRecord, std::uint32_t endTextRecord,
+                       std::uint32_t totalUnits) override;
     // Mode 6 over a list of modules (their names): each is opened and searched in turn, the
     // hits counted across them; the loop stops at 598 hits. True.
-    bool SearchModuleList(std::span<const std::string> modules);
+    bool SearchModuleList(std::span<const std::string> modules) override;
     // Sets the engine's reference to ref and appends its text in the style: after a blank
     // (trailing 0) or followed by ".." (trailing 1).
     void AppendVerseReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
@@ -320,6 +323,10 @@ public:
     void SetReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
     // The second reference: the last verse read, before which mode 5 reads.
     void SetSecondReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    // The references and read settings a document hands over before its reads, and the
+    // references it takes back (ModuleDocument::ReadText).
+    void SetReadState(const SearchEngineReadState& state) override;
+    SearchEngineReadState ReadState() const override;
     void SetBoldVerseNumbers(bool bold) { boldVerseNumbers_ = bold; }
     // The second read-state byte: verse numbers in the short-name style.
     void SetFullReferenceVerseNumbers(bool on) { fullReference_ = on; }
@@ -344,8 +351,8 @@ public:
     void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
     bool StoppedAtLimit() const { return stoppedAtLimit_; }
 
-    bool VerseEnded() const { return verseEnded_; }
-    bool SteppedBackIntoPreviousChapter() const { return steppedBack_; }
+    bool VerseEnded() const override { return verseEnded_; }
+    bool SteppedBackIntoPreviousChapter() const override { return steppedBack_; }
     bool EndOfRecord() const { return endOfRecord_; }
     bool EndOfDocument() const { return endOfDocument_; }
     bool AdvanceRecord() const { return advanceRecord_; }

@@ -344,8 +344,9 @@ void SearchEngine::AppendVerseContext(ByteSpan record, const WordMatch& match, T
 
 // ---- Compression 8 ------------------------------------------------------------------------------
 
-bool SearchEngine::SearchRecords(int mode, std::uint16_t firstTextRecord,
-                                 std::uint32_t endTextRecord, std::uint32_t totalUnits) {
+bool SearchEngine::SearchRecords(int mode, std::span<const std::string>,
+                                 std::uint16_t firstTextRecord, std::uint32_t endTextRecord,
+                                 std::uint32_t totalUnits) {
     if (multiModuleName_.empty()) {
         hitCount_ = 0;
     }
@@ -609,7 +610,7 @@ bool SearchEngine::SearchModuleList(std::span<const std::string> modules) {
         engine->SetHitCount(hitCount_);
         const ModuleHeader& header = lookup.HeaderValues();
         if (lookup.IsWordIndexed()) {
-            engine->SearchRecords(kModeList, header.firstTextRecord,
+            engine->SearchRecords(kModeList, {}, header.firstTextRecord,
                                   std::uint32_t{header.firstTextRecord} + header.textRecordCount,
                                   header.wordIndexParameter);
         } else {

@@ -351,14 +351,9 @@ bool SearchSession::StartSearch(ReaderServices& services) {
     }
     const PanePlace pane = services.PaneVerse(-1).value_or(PanePlace{});
     if (document->IsWordCompressed()) {
-        const PanePlace pending = services.PendingVerse();
-        SearchContext context{*this};
-        const SearchStart start{pending.book, pending.chapter, pending.verse,
-                                pane.book,    pane.chapter,    pane.verse};
-        const SearchOutcome outcome =
-            SearchDocument(*document, SearchEngine::kModeFirstHit, context, start);
-        if (outcome.result && outcome.hitCount > 0) {
-            services.GoToVerse(outcome.book, outcome.chapter, outcome.verse);
+        if (ReadHit(*document, ModuleDocument::kSearchFirstHit, services.PendingVerse(), pane)) {
+            services.GoToVerse(document->CurrentBook(), document->CurrentChapter(),
+                               document->CurrentVerse());
         }
         return true;
     }
@@ -366,6 +361,19 @@ bool SearchSession::StartSearch(ReaderServices& services) {
         services.GoToPendingVerse();
     }
     return true;
+}
+
+bool SearchSession::ReadHit(ModuleDocument& document, int mode, const PanePlace& start,
+                            const PanePlace& pane) {
+    SearchEngine* engine = PrepareSearchEngine(document, SearchContext{*this});
+    if (engine == nullptr) {
+        return false;
+    }
+    document.SetReference(start.book, start.chapter, start.verse);
+    document.SetSecondReference(pane.book, pane.chapter, pane.verse);
+    std::array<char, 16> unused{};
+    std::size_t length = 0;
+    return document.ReadText(mode, unused, length) && engine->HitCount() > 0;
 }
 
 void SearchSession::SearchNext(ReaderServices& services) {
@@ -399,14 +407,9 @@ void SearchSession::SearchNext(ReaderServices& services) {
             return;
         }
     } else if (document->IsWordCompressed()) {
-        const PanePlace pending = services.PendingVerse();
-        SearchContext context{*this};
-        const SearchStart start{pending.book, pending.chapter, pending.verse,
-                                pane.book,    pane.chapter,    pane.verse};
-        const SearchOutcome outcome =
-            SearchDocument(*document, SearchEngine::kModeNextHit, context, start);
-        if (outcome.result && outcome.hitCount > 0) {
-            services.GoToVerse(outcome.book, outcome.chapter, outcome.verse);
+        if (ReadHit(*document, ModuleDocument::kSearchNextHit, services.PendingVerse(), pane)) {
+            services.GoToVerse(document->CurrentBook(), document->CurrentChapter(),
+                               document->CurrentVerse());
         }
     } else {
         // Other documents are searched through their search index module, which this reader

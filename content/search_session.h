@@ -18,7 +18,9 @@
 namespace kel {
 
 class BookNameTable;
+class ModuleDocument;
 class ReaderServices;
+struct PanePlace;
 
 // FindMode: how the words of a query are matched.
 enum class FindMode : std::uint32_t {
@@ -190,6 +192,9 @@ public:
     void SearchNext(ReaderServices& services);
 
 private:
+    // A search of mode 7 or 8 from a verse through the document's text read; true at a hit (the
+    // document's reference is then the hit).
+    bool ReadHit(ModuleDocument& document, int mode, const PanePlace& start, const PanePlace& pane);
     static std::string Cut(std::string_view text) {
         return std::string(text.substr(0, std::min(text.size(), kQuerySize - 1)));
     }

@@ -4,6 +4,7 @@
 
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/temp_device_root.h"
+#include "store/note_lookup.h"
 #include "store/reader_services.h"
 
 namespace kel::fuzz {
@@ -17,6 +18,19 @@ public:
     int ShowMessageBox(std::string_view, std::string_view) override { return 0; }
     // The search results document goes to the fuzzing root.
     std::string DataFolder() const override { return "\\"; }
+    // Notes shown, on every odd verse, so that the readers mark verse lines.
+    bool ShowsPersonalNotes() const override { return true; }
+    NoteLookup& Notes() override { return notes; }
+
+    class OddVerseNotes final : public NoteLookup {
+    public:
+        bool OpenNotes(int) override { return true; }
+        std::uint16_t NoteRecord(std::uint16_t, std::uint16_t, std::uint16_t verse) override {
+            return verse % 2 == 1 ? 1 : 0;
+        }
+        void CloseNotes() override {}
+    };
+    OddVerseNotes notes;
 };
 
 struct Setup {

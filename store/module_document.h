@@ -27,6 +27,8 @@
 
 namespace kel {
 
+class HighlightMarks;  // the highlight marks of the content services
+
 class ModuleDocument : public PdbFile {
 public:
     // The pane index of a document shown in no pane.
@@ -310,6 +312,122 @@ public:
                                 bool slot0, int pane);
 
     // --- Text reading (module_document_text.cpp) ---
+    // The verse text of zlib Bible and commentary modules, read line by line forwards and
+    // backwards through a character stream over the text records; ReadText, the entry point of
+    // the verse text source and the search state, which hands word-compressed modules to the
+    // search engine; and the reading of e-book records. Buffers are spans whose size is the
+    // capacity, terminating NUL included: every text written is NUL-terminated within them.
+
+    // Reading modes of ReadText (any mode not listed reads as kReadCurrentVerse).
+    static constexpr int kReadCurrentVerse = 0;   // the current reference's verse line
+    static constexpr int kReadNextVerse = 1;      // the next verse line of the stream
+    static constexpr int kReadPreviousVerse = 3;  // the verse line before the current reference
+    static constexpr int kReadKeptRest = 4;       // the earlier part kept by a backward read
+    static constexpr int kReadBeforeSecond = 5;   // the verse line before the second reference
+    static constexpr int kSearchListHits = 6;     // word-compressed searches
+    static constexpr int kSearchFirstHit = 7;
+    static constexpr int kSearchNextHit = 8;
+    static constexpr int kReadFollowingVerse = 10;  // the verse line after the current verse
+    // Where the character stream stands (PeekStreamChar and the steps).
+    static constexpr int kInsideText = 0;
+    static constexpr int kAtTextStart = 1;
+    static constexpr int kPastTextEnd = 2;
+    // FindChapterIndex: no record holds the chapter.
+    static constexpr std::uint16_t kNoRecord = 0xFFFF;
+    // The TextEncoding of modules whose text is UTF-8; others are Windows-1252.
+    static constexpr std::uint16_t kUtf8Encoding = 3;
+
+    // A place in the character stream: a text record and a character offset in its decoded text
+    // (-1 = before its first character).
+    struct StreamPlace {
+        std::uint16_t record = kNotComputed;
+        std::int32_t position = 0;
+        bool operator==(const StreamPlace&) const = default;
+    };
+
+    // The current reference (the verse ReadText reads or starts from) and the second reference
+    // (the verse the last read found).
+    void SetReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    std::uint16_t CurrentBook() const { return currentBook_; }
+    std::uint16_t CurrentChapter() const { return currentChapter_; }
+    std::uint16_t CurrentVerse() const { return currentVerse_; }
+    void SetSecondReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    std::uint16_t SecondBook() const { return secondBook_; }
+    std::uint16_t SecondChapter() const { return secondChapter_; }
+    std::uint16_t SecondVerse() const { return secondVerse_; }
+
+    // Reads text by mode into buffer (its size is the capacity, at least 3) and gives its length;
+    // true when text was produced. The text returned ends in two blanks. searchModules lists the
+    // modules of a mode-6 search over several modules. A backward read (modes 3 and 5) of a line
+    // longer than the buffer returns its last part and keeps the rest for mode 4.
+    bool ReadText(int mode, std::span<char> buffer, std::size_t& length,
+                  std::span<const std::string> searchModules = {});
+    // Whether the last read ended at a line feed (word-compressed modules: at a verse end).
+    bool EndedAtLineBreak() const;
+    // The verse line of a mode for zlib modules; true when a verse line was read. A chapter that
+    // no record holds gives the text "cannot locate reference [e0041] " and the reference.
+    bool ReadVerseText(int mode, std::span<char> buffer, std::size_t& length);
+    // From the loaded record on: the line of the current reference's verse (the first verse of
+    // its chapter at or after it, or the first line beyond the chapter).
+    bool ReadCurrentVerse(std::span<char> buffer, std::size_t& length);
+    // The next verse line of the stream (empty, short and book lines passed over).
+    bool ReadVerses(std::span<char> buffer, std::size_t& length);
+    // One line of the stream, tags kept whole: the characters written (a line feed that ended
+    // the line counts one more), 0 at the end of the stream, -1 when no record is loaded.
+    std::ptrdiff_t ReadOneVerse(std::span<char> buffer);
+    // Places the stream so that the next ReadVerses returns the verse before the one given.
+    bool SeekVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    // Loads a text record into the stream (record 0 reports "[e0048]"; a record below the
+    // first verse record is raised to it and sets beforeFirst). False when it cannot be read or
+    // inflated ("[e0016]") or has no data.
+    bool LoadTextRecord(std::uint16_t record, bool* beforeFirst = nullptr);
+    // LoadTextRecord that also marks the stream loaded for ReadOneVerse.
+    bool LoadVerseRecord(std::uint16_t record);
+    // Loads the record unless it is the stream's and moves to the position (kept inside the
+    // record's text). False when the record cannot be loaded.
+    bool SeekTextRecord(std::uint16_t record, std::int32_t position);
+    // The current character (0 before the text and past its end) and where the stream stands;
+    // false past the end. The steps move one character and give the new current one; each
+    // fails at the boundary it moves towards.
+    bool PeekStreamChar(char& c, int& boundary);
+    bool StepStreamForward(char& c, int& boundary);
+    bool StepStreamBack(char& c, int& boundary);
+    StreamPlace CurrentPlace() const { return {decodedRecord_, textStream_.position}; }
+    // Where the line of the verse that ReadCurrentVerse found starts.
+    StreamPlace VersePlace() const { return textStream_.versePlace; }
+    // The text record where a book's chapter starts, from the chapter list of record 0 or else
+    // its chapter table; kNoRecord when there is none.
+    std::uint16_t FindChapterIndex(std::uint16_t book, std::uint16_t chapter) const;
+    // A verse line or a book line: "<v" or "bb" first.
+    static bool IsVerseStartText(std::string_view text);
+    // The formatting tags, which ReadOneVerse keeps together with their content.
+    static bool IsFormattingTag(std::string_view name);
+    // Turns the verse marker of a line into the note marker when the personal notes are shown
+    // and the second reference's verse has a note.
+    void MarkPersonalNote(std::span<char> line);
+
+    // Reads an e-book record into buffer: its bytes as they are, or with decode its text
+    // (inflated, plain, or decoded and decorated by the search engine); overflow tells that the
+    // text was cut to the buffer. A record that cannot be inflated gives the page text
+    // "eBook buffer too small [e0046]: " or "Cannot read eBook file [e0047]: or old database "
+    // with the file name (a blank for bad data) and false; another compression gives
+    // "eBook wrong comp type [e0048]: " and the file name.
+    bool ReadEBookRecord(std::uint16_t record, std::span<char> buffer, std::size_t& length,
+                         bool decode, bool& overflow, const HighlightMarks** marks = nullptr);
+    // Appends the entry of a key of a zlib e-book (a dictionary) to the text in buffer (length
+    // in: its text so far; out: with the entry), from the entry's position in the location
+    // index up to the next "<a" anchor. counter counts every character of the entry read;
+    // those read before it reaches startCount are passed over. An entry that lies past the
+    // module's records (or runs past its last) is handed on: the key goes to the pane's history
+    // as a dictionary word. False when the key is not located, the module is word-indexed, or a
+    // record cannot be inflated (its page text in the buffer).
+    bool ReadEBookEntry(std::string_view key, std::span<char> buffer, std::size_t& length,
+                        std::uint32_t& counter, std::uint32_t startCount);
+    // The page text of an e-book record that could not be inflated (zlibResult as
+    // InflateRecord gives it).
+    static std::string EBookInflateFailureText(int zlibResult, std::string_view fileName);
+    std::uint16_t LastEBookRecord() const { return lastEBookRecord_; }
+    std::uint16_t LastEBookLength() const { return lastEBookLength_; }
 
 private:
     // The flags derived from the header and the file name (one byte each in stored state).
@@ -450,8 +568,56 @@ private:
         // The character range of the font substitution of old headers.
         std::uint8_t substituteFirst = 14;
         std::uint8_t substituteLast = 30;
+        // The window (decodeBuffer_) holds the whole decoded text of record decodedRecord_:
+        // windowLength characters, and a supplied line feed when the record is lineFeedRecord.
+        std::size_t windowLength = 0;
+        std::int32_t position = 0;
+        std::uint16_t lineFeedRecord = kNotComputed;
+        // ReadOneVerse reads only while a record is loaded.
+        bool loaded = false;
+        // The peeked character, kept until the stream moves.
+        bool peekValid = false;
+        bool peekResult = false;
+        char peeked = 0;
+        int peekedBoundary = 0;
+        StreamPlace versePlace;
+        // The earlier part of a line read backwards, returned by mode 4.
+        std::string keptRest;
+        // The search engine asked for the pane's scroll overlap.
+        bool overlapWanted = false;
     };
     TextStreamState textStream_;
+    // The tag being collected by ReadOneVerse: 100 bytes when first needed, doubled when full;
+    // kept between reads and documents' opens.
+    std::vector<char> tagBuffer_;
+    // The line of a backward read, which is returned from its end.
+    std::vector<char> backwardLine_;
+
+    enum class TagScan { kNoTag, kTag, kTagEndingLine };
+    bool HasWindow() const { return decodedRecord_ != kNotComputed && !decodeBuffer_.empty(); }
+    // Loads a text record into the window; false (window unchanged) when it cannot.
+    bool LoadRecordIntoWindow(std::uint16_t record);
+    void SubstituteFontCharacters(std::span<char> text) const;
+    void MoveStreamTo(std::int32_t position);
+    // Collects the tag starting at the stream's '<' (storing at most keep bytes of it) and
+    // gives its whole length in length.
+    TagScan ScanTag(std::size_t keep, std::size_t& length);
+    void StoreTagChar(std::size_t index, std::size_t keep, char c);
+    // Reads the first characters of the line at the stream (at most 15, not past its end).
+    std::string ReadLineHead();
+    // Parses a verse marker into the second reference; with completeOnly a marker that is not
+    // complete leaves it as it was.
+    void ParseSecondReference(std::string_view line, bool completeOnly);
+    bool SecondBeyondCurrentChapter() const;
+    // Moves the stream forwards line by line to the line of a verse and stops before it.
+    bool SeekForwardToVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    void StepSecondBackAChapter();
+    bool ReadZlibText(int mode, std::span<char> buffer, std::size_t& length);
+    bool ReadWordCompressedText(int mode, std::span<char> buffer, std::size_t& length,
+                                std::span<const std::string> searchModules);
+    // Returns the last part of text that fits the buffer (after a blank) and keeps the rest.
+    void ReturnLastPart(std::string_view text, std::span<char> buffer, std::size_t& length,
+                        bool fromRest);
 
     // --- Keyed articles ---
     // The highest article record of a keyed work (0xFFFF = not yet computed).

@@ -299,9 +299,9 @@ bool ModuleDocument::LoadTocInfo() {
     // Where each book's text starts: its first top-level entry.
     state.jumpStarts.clear();
     for (const JumpTableEntry& jump : state.jumpTable) {
-        const auto top = std::find_if(
-            info->topEntries.begin(), info->topEntries.end(),
-            [&jump](const TocRecordEntry& entry) { return entry.book == jump.book; });
+        const auto top =
+            std::find_if(info->topEntries.begin(), info->topEntries.end(),
+                         [&jump](const TocRecordEntry& entry) { return entry.book == jump.book; });
         state.jumpStarts.push_back(top != info->topEntries.end() ? top->Position() : kNoStart);
     }
     return true;

@@ -1,5 +1,6 @@
 #include "store/reader_services.h"
 
+#include <cstring>
 #include <memory>
 
 #include "store/message_log.h"
@@ -102,5 +103,21 @@ int ReaderServices::CurrentPaneKind() const { return 0; }
 bool ReaderServices::OriginalLanguageFontToggled() const { return false; }
 
 bool ReaderServices::OriginalLanguageFontsOff() const { return false; }
+
+void ReaderServices::ValidatePendingVerse() {}
+
+void ReaderServices::ApplyScrollOverlap(int) {}
+
+bool ReaderServices::ShowsPersonalNotes() const { return false; }
+
+void ReaderServices::RecordHistory(int, const DocumentLocation&) {}
+
+std::size_t ReaderServices::DecorateText(ModuleDocument&, std::span<char> text, std::uint16_t,
+                                         const HighlightMarks** marks) {
+    if (marks != nullptr) {
+        *marks = nullptr;
+    }
+    return text.empty() ? 0 : strnlen(text.data(), text.size());
+}
 
 }  // namespace kel

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,9 @@
 
 namespace kel {
 
+class DocumentLocation;
 class DocumentRef;
+class HighlightMarks;  // the highlight marks of the content services
 class ModuleDocument;
 
 // The engine's work buffers, used by one caller at a time.
@@ -195,6 +198,23 @@ public:
     // The user's personal notes as the location look-ups see them; the standalone services have
     // none.
     virtual NoteLookup& Notes() { return noNotes_; }
+
+    // ---- What the text readers ask of the engine ----
+    // Makes the engine's pending verse valid for the current document (before a read of a
+    // word-compressed document).
+    virtual void ValidatePendingVerse();
+    // Applies the pane's scroll overlap setting to its text view (pane 0 to 5; others nothing).
+    virtual void ApplyScrollOverlap(int pane);
+    // The show-personal-notes switch: verse lines of verses with a personal note (Notes) get
+    // the note marker. Off in the standalone services.
+    virtual bool ShowsPersonalNotes() const;
+    // Appends a location to the history lists of a pane (-1 the current one).
+    virtual void RecordHistory(int pane, const DocumentLocation& location);
+    // Rewrites stored text (NUL-terminated within text) in place into mark-up and gives its new
+    // length; record is the e-book record decorated (0 for verses); marks receives the search
+    // marks of the text, or null. The standalone services leave the text as it is.
+    virtual std::size_t DecorateText(ModuleDocument& document, std::span<char> text,
+                                     std::uint16_t record, const HighlightMarks** marks);
 
     // Owner of verse references.
     BookNameTable& BookNames() override { return bookNames_; }

@@ -223,8 +223,8 @@ TEST_F(SearchEngineTest, MeasuresWordOffsetsForTheDocument) {
     WordIndexOptions options;
     options.compression = 8;
     std::string error;
-    const auto records = builder::BuildWordIndexedEBook("Once upon a time, there was.", options,
-                                                        error);
+    const auto records =
+        builder::BuildWordIndexedEBook("Once upon a time, there was.", options, error);
     ASSERT_TRUE(records.has_value()) << error;
     OpenRecords(builder::WordIndexedModule(builder::WordIndexedHeader(*records, options, nullptr),
                                            "Copyright", *records));

@@ -377,5 +377,30 @@ TEST_F(SearchModuleListTest, StopsAt598HitsAndKeepsTheModuleNames) {
     EXPECT_TRUE(sink_.messages.empty());
 }
 
+TEST_F(SearchModuleListTest, TheDocumentsTextReadHandsSearchesToTheEngine) {
+    WordIndexOptions options;
+    const auto other = WriteBible(AlphaVerses(3), options, "Other.pdb");
+    OpenBible(kVerses, options);
+    session_.SetFindText("light");
+    ASSERT_NE(PrepareSearchEngine(*document_, SearchContext{session_, &sink_}), nullptr);
+    std::array<char, 16> buffer{};
+    std::size_t length = 0;
+    EXPECT_TRUE(document_->ReadText(ModuleDocument::kSearchListHits, buffer, length));
+    EXPECT_EQ(LineReferences(sink_.lines), (List{"Gen 1:3", "Gen 1:4"}));
+
+    sink_ = RecordingSink{};
+    session_.SetFindText("alpha");
+    const std::vector<std::string> modules = {"\\Other.pdb"};
+    EXPECT_TRUE(document_->ReadText(ModuleDocument::kSearchListHits, buffer, length, modules));
+    EXPECT_EQ(sink_.lines.size(), 3u);
+    EXPECT_EQ(session_.Hit(2).module, "\\Other.pdb");
+
+    // A first hit moves the document's reference there.
+    session_.SetFindText("light");
+    document_->SetReference(1, 1, 1);
+    EXPECT_TRUE(document_->ReadText(ModuleDocument::kSearchFirstHit, buffer, length));
+    EXPECT_EQ(document_->CurrentVerse(), 3u);
+}
+
 }  // namespace
 }  // namespace kel

@@ -1,6 +1,9 @@
 #include "store/testing/recording_reader_services.h"
 
+#include <cstring>
+
 #include "platform/code_page.h"
+#include "store/document_location.h"
 #include "store/document_ref.h"
 
 namespace kel {
@@ -38,6 +41,24 @@ DocumentRef* RecordingReaderServices::FindTabForCategory(std::uint32_t category)
         }
     }
     return nullptr;
+}
+
+void RecordingReaderServices::RecordHistory(int pane, const DocumentLocation& location) {
+    std::string fileName;
+    location.GetFileName(fileName);
+    history.push_back(HistoryEntry{pane, fileName, location.Target().Kind(),
+                                   std::string(location.Target().Text())});
+}
+
+std::size_t RecordingReaderServices::DecorateText(ModuleDocument&, std::span<char> text,
+                                                  std::uint16_t record,
+                                                  const HighlightMarks** marks) {
+    if (marks != nullptr) {
+        *marks = nullptr;
+    }
+    const std::size_t length = text.empty() ? 0 : strnlen(text.data(), text.size());
+    decorated.emplace_back(record, std::string(text.data(), length));
+    return length;
 }
 
 std::optional<std::size_t> RecordingReaderServices::Slot(int pane) const {

@@ -77,6 +77,14 @@ public:
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
 
+    void ValidatePendingVerse() override { ++pendingVerseValidations; }
+    void ApplyScrollOverlap(int pane) override { overlapPanes.push_back(pane); }
+    bool ShowsPersonalNotes() const override { return showPersonalNotes; }
+    void RecordHistory(int pane, const DocumentLocation& location) override;
+    // Records the record and text it is given and leaves the text as it is.
+    std::size_t DecorateText(ModuleDocument& document, std::span<char> text, std::uint16_t record,
+                             const HighlightMarks** marks) override;
+
     // What was reported, in order. Notices are kept as UTF-8.
     std::vector<Message> messages;
     std::vector<std::string> notices;
@@ -131,6 +139,20 @@ public:
     int currentPaneKind = 0;
     bool fontToggled = false;
     bool fontsOff = false;
+
+    int pendingVerseValidations = 0;
+    std::vector<int> overlapPanes;
+    bool showPersonalNotes = false;
+    // The locations RecordHistory was given: the pane, the file name, the target's kind and text.
+    struct HistoryEntry {
+        int pane;
+        std::string fileName;
+        std::int32_t kind;
+        std::string text;
+    };
+    std::vector<HistoryEntry> history;
+    // What DecorateText was given: the record and the text.
+    std::vector<std::pair<std::uint16_t, std::string>> decorated;
 
 private:
     // The slot of pane -1 or 0 to 5; none outside.

@@ -1,16 +1,23 @@
-// modbuild bible --out FILE.pdb --source FILE.tsv --compression 5|8 [OPTION VALUE]...
-//     a word-compressed Bible from a source of one verse a line ("BOOK<TAB>CHAPTER<TAB>VERSE<TAB>
-//     TEXT", UTF-8; lines starting with '#' ignored).
+// modbuild bible --out FILE.pdb --in FILE.tsv [--compression 4|5|8] [OPTION VALUE]...
+//     a Bible from a source of one verse a line ("BOOK<TAB>CHAPTER<TAB>VERSE<TAB>TEXT", UTF-8;
+//     lines starting with '#' ignored; BOOK a name or a number): zlib-compressed (4, the default)
+//     or word-compressed (5 or 8). --source is the same as --in.
+//     Options of zlib Bibles: --layout table|list|both (the chapter locations of record 0,
+//     default both), --encoding cp1252|utf8 (the text as stored, default cp1252), --record-size
+//     (characters of text a record, 1 to 16379, the default).
 // modbuild ebook --out FILE.pdb --source FILE.txt --compression 8 [OPTION VALUE]...
 //     a word-compressed e-book holding the text of a file (UTF-8).
-// Options of both (numbers decimal or 0x hexadecimal): --name --copyright --kind (dictionary
-// kind 3 to 10) --word-start-offset --table-offset --digraphs (0 to 25) --record-size
-// --words-per-dictionary --records-per-range (compression 8) --no-verse-numbers 0|1.
+// Options of both word-compressed verbs (numbers decimal or 0x hexadecimal): --name --copyright
+// --kind (dictionary kind 3 to 10) --word-start-offset --table-offset --digraphs (0 to 25)
+// --record-size (16 to 65000) --words-per-dictionary --records-per-range (compression 8)
+// --no-verse-numbers 0|1.
 #include <string>
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "store/module_document.h"
 #include "tools/modbuild/modbuild.h"
+#include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/host_file.h"
 #include "tools/module_builder/pdb_builder.h"
 #include "tools/module_builder/word_index_builder.h"
@@ -25,6 +32,12 @@ int Build(Args args, bool bible) {
     std::string source;
     std::string name = bible ? "Bible" : "E-book";
     std::string copyright = "Copyright";
+    // What only zlib Bibles take, and what only word-compressed modules take.
+    builder::BibleBuilder zlib;
+    bool utf8 = false;
+    bool zlibOption = false;
+    bool wordOption = false;
+    std::optional<std::uint32_t> recordSize;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.starts_with("--") || i + 1 >= args.size()) {
@@ -35,41 +48,80 @@ int Build(Args args, bool bible) {
         std::optional<std::uint32_t> n;
         if (arg == "--out") {
             out = value;
-        } else if (arg == "--source") {
+        } else if (arg == "--source" || arg == "--in") {
             source = value;
+        } else if (bible && arg == "--layout") {
+            zlibOption = true;
+            if (value == "table") {
+                zlib.layout = builder::ChapterLayout::kTable;
+            } else if (value == "list") {
+                zlib.layout = builder::ChapterLayout::kList;
+            } else if (value == "both") {
+                zlib.layout = builder::ChapterLayout::kBoth;
+            } else {
+                return Fail("--layout takes table, list or both");
+            }
+        } else if (bible && arg == "--encoding") {
+            zlibOption = true;
+            if (value != "cp1252" && value != "utf8") {
+                return Fail("--encoding takes cp1252 or utf8");
+            }
+            utf8 = value == "utf8";
         } else if (arg == "--name") {
             name = value;
         } else if (arg == "--copyright") {
             copyright = value;
         } else if ((n = number(0xFFFFFF)); !n) {
             return Fail("bad value for " + arg + ": " + value);
-        } else if (arg == "--compression" && (*n == 5 || *n == 8)) {
+        } else if (arg == "--compression" && (*n == 5 || *n == 8 || (bible && *n == 4))) {
             options.compression = static_cast<std::uint16_t>(*n);
-        } else if (arg == "--kind" && *n <= 10) {
-            options.kind = static_cast<std::uint8_t>(*n);
-        } else if (arg == "--word-start-offset" && *n <= 255) {
-            options.wordStartOffset = static_cast<std::uint8_t>(*n);
-        } else if (arg == "--table-offset" && *n <= 255) {
-            options.tableOffset = static_cast<std::uint8_t>(*n);
-        } else if (arg == "--digraphs" && *n <= 25) {
-            options.digraphCount = *n;
-        } else if (arg == "--record-size" && *n >= 16 && *n <= 65000) {
-            options.recordSize = *n;
-        } else if (arg == "--words-per-dictionary") {
-            options.wordsPerDictionary = *n;
-        } else if (arg == "--records-per-range") {
-            options.recordsPerRange = *n;
-        } else if (arg == "--no-verse-numbers" && *n <= 1) {
-            options.noVerseNumbers = *n == 1;
+        } else if (arg == "--record-size") {
+            recordSize = *n;
         } else {
-            return Fail("unknown option or bad value: " + arg + " " + value);
+            wordOption = true;
+            if (arg == "--kind" && *n <= 10) {
+                options.kind = static_cast<std::uint8_t>(*n);
+            } else if (arg == "--word-start-offset" && *n <= 255) {
+                options.wordStartOffset = static_cast<std::uint8_t>(*n);
+            } else if (arg == "--table-offset" && *n <= 255) {
+                options.tableOffset = static_cast<std::uint8_t>(*n);
+            } else if (arg == "--digraphs" && *n <= 25) {
+                options.digraphCount = *n;
+            } else if (arg == "--words-per-dictionary") {
+                options.wordsPerDictionary = *n;
+            } else if (arg == "--records-per-range") {
+                options.recordsPerRange = *n;
+            } else if (arg == "--no-verse-numbers" && *n <= 1) {
+                options.noVerseNumbers = *n == 1;
+            } else {
+                return Fail("unknown option or bad value: " + arg + " " + value);
+            }
         }
     }
     if (out.empty() || source.empty()) {
-        return Fail("needs --out FILE and --source FILE");
+        return Fail("needs --out FILE and --in FILE");
+    }
+    if (bible && options.compression == 0) {
+        options.compression = static_cast<std::uint16_t>(ModuleCompression::kZlib);
     }
     if (options.compression == 0 || (!bible && options.compression != 8)) {
-        return Fail(bible ? "bible writes --compression 5 or 8" : "ebook writes --compression 8");
+        return Fail(bible ? "bible writes --compression 4, 5 or 8"
+                          : "ebook writes --compression 8");
+    }
+    const bool zlibBible = options.compression == 4;
+    if (zlibBible ? wordOption : zlibOption) {
+        return Fail(zlibBible
+                        ? "--kind, --digraphs and the like are options of word-compressed modules"
+                        : "--layout and --encoding are options of zlib Bibles (compression 4)");
+    }
+    if (recordSize) {
+        const bool fits = zlibBible ? *recordSize >= 1 && *recordSize <= builder::kMaxRecordText
+                                    : *recordSize >= 16 && *recordSize <= 65000;
+        if (!fits) {
+            return Fail("bad value for --record-size: " + std::to_string(*recordSize));
+        }
+        zlib.recordTextSize = *recordSize;
+        options.recordSize = *recordSize;
     }
     const auto bytes = ReadHostFile(source);
     if (!bytes) {
@@ -77,6 +129,26 @@ int Build(Args args, bool bible) {
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     std::string error;
+    if (zlibBible) {
+        const auto verses = builder::ReadBibleSource(text, error, utf8);
+        if (!verses) {
+            return Fail(source + ": " + error);
+        }
+        zlib.header.name = name;
+        zlib.header.textEncoding = utf8 ? ModuleDocument::kUtf8Encoding : 0;
+        zlib.copyright = copyright;
+        for (const builder::BibleVerse& verse : *verses) {
+            zlib.AddVerse(verse);
+        }
+        const auto pdb = zlib.Build(error);
+        if (!pdb) {
+            return Fail(source + ": " + error);
+        }
+        if (!pdb->Write(builder::UseHostFile(out))) {
+            return Fail("cannot write " + out);
+        }
+        return 0;
+    }
     std::optional<std::vector<builder::BibleVerse>> verses;
     std::optional<builder::WordIndexedRecords> records;
     if (bible) {
@@ -93,8 +165,9 @@ int Build(Args args, bool bible) {
     builder::ModuleHeaderBuilder header =
         builder::WordIndexedHeader(*records, options, verses ? &*verses : nullptr);
     header.name = name;
+    // Creators the library lists: a Bible creator, or the e-book creator.
     builder::PdbBuilder pdb(bible ? FourChars("TEXT").value() : FourChars("BOOK").value(),
-                            FourChars("BIBK").value());
+                            bible ? FourChars("KB00").value() : FourChars("EBOK").value());
     pdb.SetName(name);
     for (auto& record : builder::WordIndexedModule(header, copyright, *records)) {
         pdb.AddRecord(std::move(record));
@@ -109,7 +182,7 @@ int RunBible(Args args) { return Build(args, true); }
 int RunEBook(Args args) { return Build(args, false); }
 
 const VerbRegistration kBible({"bible",
-                               "bible --out FILE.pdb --source FILE.tsv --compression 5|8 "
+                               "bible --out FILE.pdb --in FILE.tsv [--compression 4|5|8] "
                                "[OPTION VALUE]...",
                                RunBible});
 const VerbRegistration kEBook({"ebook",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/search_engine.h"
 #include "platform/device_root.h"
 #include "tools/modtool/modtool.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
         kel::platform::SetDeviceRoot(*root);
         kel::modtool::UseDevicePaths();
     }
+    // Word-compressed modules are read through the content layer's search engine.
+    kel::InstallSearchEngine();
     const std::vector<kel::builder::Verb> verbs = kel::builder::RegisteredVerbs();
     return kel::builder::RunVerb("modtool", "[--root DIR] VERB ARGS...", verbs, args);
 }

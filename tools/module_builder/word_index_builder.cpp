@@ -932,6 +932,9 @@ constexpr std::pair<std::string_view, std::uint8_t> kSourceBookNames[] = {
     {"IV Maccabees", 84},
 };
 
+// The highest book number a source may give instead of a name.
+constexpr std::uint8_t kLastSourceBook = 85;
+
 std::optional<std::uint8_t> SourceNumber(std::string_view text) {
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -944,7 +947,8 @@ std::optional<std::uint8_t> SourceNumber(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::vector<BibleVerse>> ReadBibleSource(std::string_view text, std::string& error) {
+std::optional<std::vector<BibleVerse>> ReadBibleSource(std::string_view text, std::string& error,
+                                                       bool utf8) {
     BookNameTable names;
     std::vector<BibleVerse> verses;
     std::size_t lineNumber = 0;
@@ -971,6 +975,9 @@ std::optional<std::vector<BibleVerse>> ReadBibleSource(std::string_view text, st
         }
         fields[3] = line;
         std::uint8_t book = 0;
+        if (const auto number = SourceNumber(fields[0]); number && *number <= kLastSourceBook) {
+            book = *number;
+        }
         for (const auto& [name, number] : kSourceBookNames) {
             if (fields[0] == name) {
                 book = number;
@@ -994,7 +1001,9 @@ std::optional<std::vector<BibleVerse>> ReadBibleSource(std::string_view text, st
             error = "line " + std::to_string(lineNumber) + ": unknown book or reference";
             return std::nullopt;
         }
-        verses.push_back(BibleVerse{book, *chapter, *verse, platform::Utf8ToCp1252(fields[3])});
+        verses.push_back(
+            BibleVerse{book, *chapter, *verse,
+                       utf8 ? std::string(fields[3]) : platform::Utf8ToCp1252(fields[3])});
     }
     return verses;
 }

@@ -86,7 +86,9 @@ std::vector<std::vector<std::uint8_t>> WordIndexedModule(const ModuleHeaderBuild
 
 // The verses of a Bible source in the tab-separated form: lines "BOOK NAME<TAB>CHAPTER<TAB>
 // VERSE<TAB>TEXT" in UTF-8, lines starting with '#' ignored. Book names are the program's
-// names or the names of the sample source (book-name table of bible_source in the .cpp).
-std::optional<std::vector<BibleVerse>> ReadBibleSource(std::string_view text, std::string& error);
+// names or the names of the sample source (book-name table of bible_source in the .cpp), or a
+// book number from 1 to 85. The text is converted to Windows-1252 unless utf8 is set.
+std::optional<std::vector<BibleVerse>> ReadBibleSource(std::string_view text, std::string& error,
+                                                       bool utf8 = false);
 
 }  // namespace kel::builder

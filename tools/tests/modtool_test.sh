@@ -163,3 +163,57 @@ printf '  \x00\x00\x01\x01\x01\x00\x00\x00\x00\x00' >"$dir/old1"
 "$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'bookmark Gen 1:1 (1 1 1 0)'
 "$modtool" bookmarks --module "$dir/bkm_Mine.pdb" | grep -qx 'bookmark record 257 offset 256 (1 1 1 0)'
 echo ok
+
+# A Bible from a verse table: verses, a chapter and a decoded record.
+printf '# book, chapter, verse, text\nGenesis\t1\t1\tIn the beginning.\n1\t1\t2\tThe earth was “formless”.\nJohn\t3\t16\tFor God so loved.\nJohn\t3\t17\tFor God didn’t send.\r\nI John\t1\t1\tThat which was.\n' >"$dir/bible.tsv"
+"$modbuild" bible --in "$dir/bible.tsv" --out "$dir/Bible.pdb" --name "Test Bible"
+[ "$("$modtool" verse "$dir/Bible.pdb" 'John 3:16')" = '<v43.3.16>For God so loved.' ]
+[ "$("$modtool" verse "$dir/Bible.pdb" 'Gen 1:2')" = '<v1.1.2>The earth was “formless”.' ]
+[ "$("$modtool" verse "$dir/Bible.pdb" '1 John 1:1')" = '<v62.1.1>That which was.' ]
+expected=$(printf '43.3.16\tFor God so loved.\n43.3.17\tFor God didn’t send.')
+actual=$("$modtool" chapter "$dir/Bible.pdb" 'John 3')
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+expected=$(printf 'bb 01001\n<v1.1.1>In the beginning.\n<v1.1.2>The earth was “formless”.\nbb 43003\n<v43.3.16>For God so loved.\n<v43.3.17>For God didn’t send.\nbb 62001\n<v62.1.1>That which was.')
+actual=$("$modtool" record "$dir/Bible.pdb" 5)
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+# Stored as UTF-8 the text prints the same; small records run the lines across records.
+"$modbuild" bible --in "$dir/bible.tsv" --out "$dir/Utf8.pdb" --encoding utf8 --record-size 9 \
+  --layout table
+[ "$("$modtool" verse "$dir/Utf8.pdb" 'John 3:17')" = '<v43.3.17>For God didn’t send.' ]
+"$modtool" info "$dir/Utf8.pdb" | grep -qx 'record count: 25'  # 180 characters, 9 a record
+# A word-compressed Bible reads through the search engine.
+"$modbuild" bible --in "$dir/bible.tsv" --out "$dir/Words.pdb" --compression 5
+[ "$("$modtool" verse "$dir/Words.pdb" 'John 3:16')" = '<b>16 </b> For God so loved.' ]
+[ "$("$modtool" chapter "$dir/Words.pdb" 'John 3' | cut -f1 | tr '\n' ' ')" = '43.3.16 43.3.17 ' ]
+# Failures: the reader's own text, or modtool's, and exit status 1.
+if "$modtool" verse "$dir/Bible.pdb" 'Gen 9:1' 2>"$dir/err"; then exit 1; fi
+grep -qx 'modtool: cannot locate reference \[e0041\] Gen 9:1' "$dir/err"
+# A missing verse reads as the next line of the module that lies beyond it.
+[ "$("$modtool" verse "$dir/Bible.pdb" 'John 3:18')" = '<v62.1.1>That which was.' ]
+if "$modtool" verse "$dir/Bible.pdb" '1 John 1:2' 2>"$dir/err"; then exit 1; fi
+grep -qx 'modtool: cannot read 1 John 1:2' "$dir/err"
+if "$modtool" verse "$dir/Bible.pdb" 'Nothing' 2>"$dir/err"; then exit 1; fi
+grep -qx 'modtool: not a verse reference: Nothing' "$dir/err"
+if "$modtool" chapter "$dir/Bible.pdb" 'John 4' 2>"$dir/err"; then exit 1; fi
+grep -q 'e0041' "$dir/err"
+if "$modtool" record "$dir/Bible.pdb" 0 2>"$dir/err"; then exit 1; fi
+grep -qx 'modtool: cannot read record 0' "$dir/err"  # record 0 is no zlib stream
+if "$modtool" record "$dir/Bible.pdb" x 2>/dev/null; then exit 1; fi
+if "$modtool" verse "$dir/missing.pdb" 'John 3:16' 2>/dev/null; then exit 1; fi
+printf 'Genesis\t1\t2\tb\nGenesis\t1\t1\ta\n' >"$dir/order.tsv"
+if "$modbuild" bible --in "$dir/order.tsv" --out "$dir/x.pdb" 2>"$dir/err"; then exit 1; fi
+grep -q 'a book.s verses go in ascending order' "$dir/err"
+printf 'Nowhere\t1\t1\ta\n' >"$dir/name.tsv"
+if "$modbuild" bible --in "$dir/name.tsv" --out "$dir/x.pdb" 2>"$dir/err"; then exit 1; fi
+grep -q 'line 1: unknown book or reference' "$dir/err"
+# The options of one compression are refused for the other.
+if "$modbuild" bible --in "$dir/bible.tsv" --out "$dir/x.pdb" --kind 5 2>/dev/null; then exit 1; fi
+if "$modbuild" bible --in "$dir/bible.tsv" --out "$dir/x.pdb" --compression 5 --layout list \
+  2>/dev/null; then exit 1; fi
+echo ok

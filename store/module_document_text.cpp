@@ -1,0 +1,1204 @@
+// Text reading: the character stream over the zlib text records of verse modules, the verse
+// readers built on it, ReadText and the e-book record reader.
+//
+// The stream's window holds the whole decoded text of one record (a record decodes to at most
+// 16379 characters), so every offset of the stream is an offset into that record's text, and
+// moving past either end loads the neighbouring record.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "store/document_location.h"
+#include "store/link_target.h"
+#include "store/module_document.h"
+#include "store/module_index_records.h"
+#include "store/note_lookup.h"
+#include "store/reader_services.h"
+
+namespace kel {
+namespace {
+
+constexpr int kInvalidRecordCode = 48;
+constexpr std::string_view kInvalidRecordText = "Invalid record number [e0048].";
+constexpr std::string_view kInvalidRecordCaption = " ";
+constexpr int kCannotInflateCode = 16;
+constexpr std::string_view kCannotInflateText =
+    "Cannot read this database version [e0016] - (possible bad download or install).";
+constexpr std::string_view kCannotLocateText = "cannot locate reference [e0041] ";
+constexpr std::string_view kEBookTooSmallText = "eBook buffer too small [e0046]: ";
+constexpr std::string_view kEBookUnreadableText =
+    "Cannot read eBook file [e0047]: or old database ";
+constexpr std::string_view kEBookWrongCompressionText = "eBook wrong comp type [e0048]: ";
+
+// The search engine's purpose of decoding a whole record.
+constexpr int kDecodeWholeRecord = 1;
+// Text records are read through this slot.
+constexpr int kTextSlot = 1;
+// A decoded record keeps this many characters: the byte after them is set to 0.
+constexpr std::size_t kRecordTextLimit = EngineBuffers::kInflateCapacity - 1;
+
+// The font substitution of old headers: the pair count, the replacement characters and the
+// characters replaced, in the first 768 bytes of record 0.
+constexpr std::size_t kSubstitutionCountOffset = 684;
+constexpr std::size_t kReplacementsOffset = 688;
+constexpr std::size_t kReplacedOffset = 720;
+constexpr std::uint16_t kMaxSubstitutionPairs = 32;
+constexpr std::uint16_t kSubstitutionPairsOfTooLargeCount = 30;
+
+// Reference limits of ReadText: books 1 to 85, chapters below 155 and verses below 201.
+constexpr std::uint16_t kLastBook = 85;
+constexpr std::uint16_t kFirstInvalidChapter = 155;
+constexpr std::uint16_t kFirstInvalidVerse = 201;
+
+// ReadOneVerse: a tag name has at most 15 letters; a blank ends the line early when fewer than
+// 20 bytes are left, the '<' of text that is no tag when fewer than 40 are left.
+constexpr std::size_t kMaxTagName = 15;
+constexpr std::size_t kBlankBreakRoom = 20;
+constexpr std::size_t kNoTagBreakRoom = 40;
+constexpr std::size_t kFirstTagBufferSize = 100;
+
+// ReadCurrentVerse reads at most this many lines, ReadVerses this many.
+constexpr int kMaxLinesToVerse = 15000;
+constexpr int kMaxLinesToNextVerse = 20;
+// Lines shorter than these are passed over by ReadCurrentVerse and ReadVerses; ReadVerses
+// replaces a line of one character (a bare line feed) by a blank.
+constexpr std::ptrdiff_t kShortestVerseLine = 3;
+constexpr std::ptrdiff_t kShortestMarkerLine = 4;
+// SeekVerse reads this many characters of a line's start.
+constexpr std::size_t kLineHeadLength = 15;
+
+// ReadText: the text proper leaves room for the two blanks appended and the terminator; the
+// end of a backward read is searched this far back for an unclosed tag.
+constexpr std::size_t kReadTextReserve = 3;
+constexpr std::size_t kUnclosedTagWindow = 32;
+// The longest line a backward read takes whole.
+constexpr std::size_t kBackwardLineCapacity = 65536;
+
+// zlib results of InflateRecord that have a page text of their own.
+constexpr int kInflateBufferError = -5;
+constexpr int kInflateDataError = -3;
+
+// The formatting tags, sorted for the bisection of IsFormattingTag.
+constexpr std::array<std::string_view, 20> kFormattingTags = {
+    "b", "bc", "c",  "ch", "fc", "fg", "fh", "fr", "ft", "h",
+    "i", "j",  "xa", "xb", "xf", "xg", "xh", "xm", "xn", "xs",
+};
+static_assert(std::is_sorted(kFormattingTags.begin(), kFormattingTags.end()));
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TextIn(std::span<const char> buffer) {
+    return buffer.empty() ? std::string_view()
+                          : std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
+}
+
+// Writes text cut to the buffer, terminated; gives the length written.
+std::size_t WriteText(std::span<char> buffer, std::string_view text) {
+    if (buffer.empty()) {
+        return 0;
+    }
+    const std::size_t n = std::min(text.size(), buffer.size() - 1);
+    std::memcpy(buffer.data(), text.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+}  // namespace
+
+// ---- References -----------------------------------------------------------------------------
+
+void ModuleDocument::SetReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
+    currentBook_ = book;
+    currentChapter_ = chapter;
+    currentVerse_ = verse;
+}
+
+void ModuleDocument::SetSecondReference(std::uint16_t book, std::uint16_t chapter,
+                                        std::uint16_t verse) {
+    secondBook_ = book;
+    secondChapter_ = chapter;
+    secondVerse_ = verse;
+}
+
+// ---- Records and the window -------------------------------------------------------------------
+
+void ModuleDocument::SubstituteFontCharacters(std::span<char> text) const {
+    if (header_.databaseVersion >= 11) {
+        return;
+    }
+    const ByteSpan old(header_.oldHeader);
+    std::uint16_t count = ByteReader::U16At(old, kSubstitutionCountOffset).value_or(0);
+    if (count == 0) {
+        return;
+    }
+    if (count > kMaxSubstitutionPairs) {
+        count = kSubstitutionPairsOfTooLargeCount;
+    }
+    const std::size_t n = std::min(text.size(), kRecordTextLimit);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < textStream_.substituteFirst || c > textStream_.substituteLast || c == ' ' ||
+            c > 127) {
+            continue;
+        }
+        for (std::uint16_t pair = 0; pair < count; ++pair) {
+            if (ByteReader::U8At(old, kReplacedOffset + pair).value_or(0) == c) {
+                text[i] = static_cast<char>(
+                    ByteReader::U8At(old, kReplacementsOffset + pair).value_or(0));
+                break;
+            }
+        }
+    }
+}
+
+bool ModuleDocument::LoadRecordIntoWindow(std::uint16_t record) {
+    ReaderServices& services = ReaderServices::Current();
+    auto& text = services.Buffers().text;
+    const auto bytes = ReadRecord(kTextSlot, record);
+    text.fill('\0');
+    if (!bytes) {
+        return false;
+    }
+    if (bytes->empty()) {
+        ReleaseRecord(kTextSlot);
+        currentRecord_ = record;
+        return false;
+    }
+    if (IsZlibCompressed() &&
+        InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity) != 0) {
+        ReleaseRecord(kTextSlot);
+        services.ShowMessage(kCannotInflateCode, kCannotInflateText, fileName_);
+        return false;
+    }
+    ReleaseRecord(kTextSlot);
+    currentRecord_ = record;
+    SubstituteFontCharacters(std::span<char>(text).first(kRecordTextLimit));
+    text[kRecordTextLimit] = '\0';
+
+    if (decodeBuffer_.empty()) {
+        decodeBuffer_.resize(kDecodeBufferSize);
+    }
+    const std::size_t length = strnlen(text.data(), kRecordTextLimit);
+    std::memcpy(decodeBuffer_.data(), text.data(), length);
+    textStream_.windowLength = length;
+    if (record == textStream_.lineFeedRecord) {
+        decodeBuffer_[textStream_.windowLength++] = '\n';
+    }
+    decodedRecord_ = record;
+    MoveStreamTo(0);
+    return true;
+}
+
+bool ModuleDocument::LoadTextRecord(std::uint16_t record, bool* beforeFirst) {
+    if (beforeFirst != nullptr) {
+        *beforeFirst = false;
+    }
+    if (record == 0) {
+        ReaderServices::Current().ShowMessage(kInvalidRecordCode, kInvalidRecordText,
+                                              kInvalidRecordCaption);
+        record = firstVerseRecord_;
+    }
+    if (record < firstVerseRecord_) {
+        if (beforeFirst != nullptr) {
+            *beforeFirst = true;
+        }
+        record = firstVerseRecord_;
+    }
+    if (HasWindow() && record == decodedRecord_) {
+        currentRecord_ = record;
+        MoveStreamTo(0);
+        return true;
+    }
+    return LoadRecordIntoWindow(record);
+}
+
+bool ModuleDocument::LoadVerseRecord(std::uint16_t record) {
+    textStream_.loaded = LoadTextRecord(record);
+    return textStream_.loaded;
+}
+
+bool ModuleDocument::SeekTextRecord(std::uint16_t record, std::int32_t position) {
+    if (!HasWindow() || record != decodedRecord_) {
+        if (!LoadTextRecord(record)) {
+            return false;
+        }
+    }
+    const auto length = static_cast<std::int32_t>(textStream_.windowLength);
+    MoveStreamTo(std::clamp(position, std::int32_t{-1}, length));
+    return true;
+}
+
+void ModuleDocument::MoveStreamTo(std::int32_t position) {
+    textStream_.position = position;
+    textStream_.peekValid = false;
+}
+
+// ---- The character stream ---------------------------------------------------------------------
+
+bool ModuleDocument::PeekStreamChar(char& c, int& boundary) {
+    TextStreamState& s = textStream_;
+    // Inside the window's text (a window length is only set while a window is held).
+    if (s.position >= 0 && static_cast<std::size_t>(s.position) < s.windowLength) {
+        c = static_cast<char>(decodeBuffer_[static_cast<std::size_t>(s.position)]);
+        boundary = kInsideText;
+        return true;
+    }
+    if (s.peekValid) {
+        c = s.peeked;
+        boundary = s.peekedBoundary;
+        return s.peekResult;
+    }
+    c = '\0';
+    boundary = kPastTextEnd;
+    if (!HasWindow()) {
+        return false;
+    }
+    const auto remember = [&](char value, int where, bool result) {
+        s.peekValid = true;
+        s.peeked = c = value;
+        s.peekedBoundary = boundary = where;
+        s.peekResult = result;
+        return result;
+    };
+    // Before the record: the previous one's last character, unless this is the first record.
+    // Each turn loads a lower record, so the walk ends.
+    while (s.position < 0) {
+        if (decodedRecord_ <= firstVerseRecord_ ||
+            !LoadRecordIntoWindow(static_cast<std::uint16_t>(decodedRecord_ - 1))) {
+            s.position = -1;
+            return remember('\0', kAtTextStart, true);
+        }
+        s.position = static_cast<std::int32_t>(s.windowLength) - 1;
+    }
+    // At the end of the record's text: the next record, else one line feed supplied at the end
+    // of a text that lacks it. Each turn loads a higher record or supplies the line feed.
+    while (static_cast<std::size_t>(s.position) >= s.windowLength) {
+        const std::uint32_t next = std::uint32_t{decodedRecord_} + 1;
+        if (next < RecordCount() && LoadRecordIntoWindow(static_cast<std::uint16_t>(next))) {
+            continue;
+        }
+        const bool endsInLineFeed = s.windowLength > 0 && decodeBuffer_[s.windowLength - 1] == '\n';
+        if (!endsInLineFeed && s.lineFeedRecord != decodedRecord_ &&
+            s.windowLength < decodeBuffer_.size()) {
+            s.lineFeedRecord = decodedRecord_;
+            decodeBuffer_[s.windowLength++] = '\n';
+            continue;
+        }
+        s.position = static_cast<std::int32_t>(s.windowLength);
+        return remember('\0', kPastTextEnd, false);
+    }
+    return remember(static_cast<char>(decodeBuffer_[static_cast<std::size_t>(s.position)]),
+                    kInsideText, true);
+}
+
+bool ModuleDocument::StepStreamForward(char& c, int& boundary) {
+    char current = 0;
+    int where = 0;
+    PeekStreamChar(current, where);
+    if (where == kPastTextEnd) {
+        c = '\0';
+        boundary = where;
+        return false;
+    }
+    MoveStreamTo(textStream_.position + 1);
+    PeekStreamChar(c, boundary);
+    return true;
+}
+
+bool ModuleDocument::StepStreamBack(char& c, int& boundary) {
+    char current = 0;
+    int where = 0;
+    PeekStreamChar(current, where);
+    if (where == kAtTextStart || !HasWindow()) {
+        c = '\0';
+        boundary = kAtTextStart;
+        return false;
+    }
+    MoveStreamTo(textStream_.position - 1);
+    PeekStreamChar(c, boundary);
+    return true;
+}
+
+// ---- Lines ------------------------------------------------------------------------------------
+
+bool ModuleDocument::IsFormattingTag(std::string_view name) {
+    return std::binary_search(kFormattingTags.begin(), kFormattingTags.end(), name);
+}
+
+bool ModuleDocument::IsVerseStartText(std::string_view text) {
+    return text.starts_with("<v") || text.starts_with("bb");
+}
+
+void ModuleDocument::StoreTagChar(std::size_t index, std::size_t keep, char c) {
+    if (index >= keep) {
+        return;
+    }
+    if (index >= tagBuffer_.size()) {
+        std::size_t size = tagBuffer_.empty() ? kFirstTagBufferSize : tagBuffer_.size();
+        while (size <= index) {
+            size *= 2;
+        }
+        tagBuffer_.resize(size);
+    }
+    tagBuffer_[index] = c;
+}
+
+ModuleDocument::TagScan ModuleDocument::ScanTag(std::size_t keep, std::size_t& length) {
+    length = 0;
+    char c = 0;
+    int boundary = 0;
+    const auto take = [&]() {
+        StoreTagChar(length++, keep, c);
+        StepStreamForward(c, boundary);
+    };
+    PeekStreamChar(c, boundary);
+    take();  // the '<'
+
+    // The head: a name of letters (blanks skipped), then anything up to '>'.
+    std::string name;
+    bool afterName = false;
+    while (true) {
+        if (!PeekStreamChar(c, boundary) || c == '\n') {
+            return TagScan::kNoTag;
+        }
+        if (c == '>') {
+            if (name.empty()) {
+                return TagScan::kNoTag;
+            }
+            take();
+            break;
+        }
+        if (!afterName) {
+            if (IsLetter(c)) {
+                if (name.size() == kMaxTagName) {
+                    return TagScan::kNoTag;
+                }
+                name += c;
+            } else if (!IsBlank(c)) {
+                if (name.empty()) {
+                    return TagScan::kNoTag;
+                }
+                afterName = true;
+            }
+        }
+        take();
+    }
+    if (!IsFormattingTag(name)) {
+        return TagScan::kTag;
+    }
+
+    // A formatting tag takes its content up to its own closing tag.
+    const std::string closing = "</" + name + ">";
+    std::string tail;
+    while (true) {
+        if (!PeekStreamChar(c, boundary)) {
+            return TagScan::kTag;
+        }
+        if (c == '\n') {
+            StepStreamForward(c, boundary);
+            return TagScan::kTagEndingLine;
+        }
+        tail += c;
+        if (tail.size() > closing.size()) {
+            tail.erase(0, 1);
+        }
+        take();
+        if (tail == closing) {
+            return TagScan::kTag;
+        }
+    }
+}
+
+std::ptrdiff_t ModuleDocument::ReadOneVerse(std::span<char> buffer) {
+    if (!textStream_.loaded) {
+        return -1;
+    }
+    endedAtLineBreak_ = false;
+    if (buffer.empty()) {
+        return 0;
+    }
+    const std::size_t capacity = buffer.size();
+    std::size_t written = 0;
+    const auto finish = [&](bool lineFeed) -> std::ptrdiff_t {
+        buffer[written] = '\0';
+        if (lineFeed) {
+            endedAtLineBreak_ = true;
+        }
+        return static_cast<std::ptrdiff_t>(written + (lineFeed ? 1 : 0));
+    };
+    // A '<' given back as no tag is read as text the next time round.
+    bool plainLessThan = false;
+    while (true) {
+        char c = 0;
+        int boundary = 0;
+        if (!PeekStreamChar(c, boundary)) {
+            textStream_.loaded = false;
+            return finish(false);
+        }
+        const std::size_t room = capacity - 1 - written;
+        if (c == '<' && !plainLessThan) {
+            const StreamPlace start = CurrentPlace();
+            std::size_t tagLength = 0;
+            const TagScan scan = ScanTag(capacity - 1, tagLength);
+            if (scan == TagScan::kNoTag) {
+                SeekTextRecord(start.record, start.position);
+                plainLessThan = true;
+                continue;
+            }
+            if (tagLength > room && written > 0) {
+                // Read whole by the next call.
+                SeekTextRecord(start.record, start.position);
+                return finish(false);
+            }
+            // A tag larger than the whole buffer is given cut, so that reading goes on past it.
+            const std::size_t n = std::min(tagLength, room);
+            if (n > 0) {
+                std::memcpy(buffer.data() + written, tagBuffer_.data(), n);
+                written += n;
+            }
+            if (scan == TagScan::kTagEndingLine) {
+                return finish(true);
+            }
+            if (tagLength > room) {
+                return finish(false);
+            }
+            continue;
+        }
+        const bool givenBack = plainLessThan;
+        plainLessThan = false;
+        if (c == '\n') {
+            StepStreamForward(c, boundary);
+            return finish(true);
+        }
+        // The early ends leave something written, so that every call makes progress.
+        if (written > 0 && IsBlank(c) && capacity - written < kBlankBreakRoom) {
+            return finish(false);
+        }
+        if (written > 0 && givenBack && capacity - written < kNoTagBreakRoom) {
+            return finish(false);
+        }
+        const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\t';
+        if (!control) {
+            if (room == 0) {
+                return finish(false);
+            }
+            buffer[written++] = c;
+        }
+        StepStreamForward(c, boundary);
+    }
+}
+
+void ModuleDocument::ParseSecondReference(std::string_view line, bool completeOnly) {
+    VerseRef marker;
+    marker.Set(secondBook_, secondChapter_, secondVerse_);
+    if (marker.ParseMarkupCode(line) == 1 || !completeOnly) {
+        SetSecondReference(marker.Book(), marker.Chapter(), marker.Verse());
+    }
+}
+
+bool ModuleDocument::SecondBeyondCurrentChapter() const {
+    return secondBook_ > currentBook_ ||
+           (secondBook_ == currentBook_ && secondChapter_ > currentChapter_);
+}
+
+void ModuleDocument::MarkPersonalNote(std::span<char> line) {
+    ReaderServices& services = ReaderServices::Current();
+    if (!services.ShowsPersonalNotes()) {
+        return;
+    }
+    NoteLookup& notes = services.Notes();
+    const bool noted = notes.OpenNotes(paneIndex_) &&
+                       notes.NoteRecord(secondBook_, secondChapter_, secondVerse_) != 0;
+    notes.CloseNotes();
+    if (!noted) {
+        return;
+    }
+    static constexpr std::string_view kNoteMarker = "pnote";
+    const std::size_t length = TextIn(line).size();
+    // The marker is rewritten in place: it must reach past the note marker's '>'.
+    if (length <= kNoteMarker.size() + 2 || line[0] != '<' || line[1] != 'v' || !IsDigit(line[2])) {
+        return;
+    }
+    std::memcpy(line.data() + 1, kNoteMarker.data(), kNoteMarker.size());
+    line[kNoteMarker.size() + 1] = '>';
+    for (std::size_t i = kNoteMarker.size() + 2; i < length; ++i) {
+        const bool end = line[i] == '>';
+        line[i] = ' ';
+        if (end) {
+            break;
+        }
+    }
+}
+
+bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& length) {
+    length = 0;
+    if (!HasBook(currentBook_) || buffer.size() <= 2) {
+        return false;
+    }
+    buffer[0] = '\0';
+    SetSecondReference(0, 0, 0);
+    const std::span<char> line = buffer.first(buffer.size() - 2);
+    ReaderServices& services = ReaderServices::Current();
+    for (int i = 0; i < kMaxLinesToVerse; ++i) {
+        const StreamPlace start = CurrentPlace();
+        const std::ptrdiff_t n = ReadOneVerse(line);
+        if (n < 0) {
+            break;
+        }
+        if (n < kShortestVerseLine) {
+            continue;
+        }
+        const std::string_view text = TextIn(line);
+        bool found = false;
+        const auto inCurrentChapter = [this] {
+            return secondBook_ == currentBook_ && secondChapter_ == currentChapter_;
+        };
+        if (IsVerseStartText(text)) {
+            ParseSecondReference(text, false);
+            if (inCurrentChapter() && currentVerse_ <= 1) {
+                found = true;
+            } else if (SecondBeyondCurrentChapter() && !flags_.deuterocanonical) {
+                found = true;
+            } else if (text.starts_with('b')) {
+                continue;
+            }
+        }
+        if (!found && inCurrentChapter() && currentVerse_ > 0) {
+            ParseSecondReference(text, true);
+            found = currentVerse_ <= secondVerse_ || SecondBeyondCurrentChapter();
+        }
+        if (found) {
+            if (services.ShowsPersonalNotes()) {
+                MarkPersonalNote(line);
+            }
+            textStream_.versePlace = start;
+            length = TextIn(line).size();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ModuleDocument::ReadVerses(std::span<char> buffer, std::size_t& length) {
+    length = 0;
+    std::ptrdiff_t n = 0;
+    ReaderServices& services = ReaderServices::Current();
+    for (int i = 0; i < kMaxLinesToNextVerse; ++i) {
+        n = ReadOneVerse(buffer);
+        if (n == 1 && buffer.size() >= 2) {
+            buffer[0] = ' ';
+            buffer[1] = '\0';
+        }
+        if (n >= kShortestMarkerLine) {
+            const std::string_view text = TextIn(buffer);
+            ParseSecondReference(text, false);
+            if (services.ShowsPersonalNotes()) {
+                MarkPersonalNote(buffer);
+            }
+            if (!text.starts_with("bb")) {
+                break;
+            }
+        }
+        if (n < 1) {
+            break;
+        }
+    }
+    length = n > 0 ? static_cast<std::size_t>(n) : 0;
+    return n >= 0;
+}
+
+std::string ModuleDocument::ReadLineHead() {
+    std::string head;
+    char c = 0;
+    int boundary = 0;
+    while (head.size() < kLineHeadLength && PeekStreamChar(c, boundary) && c != '\n') {
+        if (boundary == kInsideText) {
+            head += c;
+        }
+        StepStreamForward(c, boundary);
+    }
+    return head;
+}
+
+bool ModuleDocument::SeekForwardToVerse(std::uint16_t book, std::uint16_t chapter,
+                                        std::uint16_t verse) {
+    char c = 0;
+    int boundary = 0;
+    while (PeekStreamChar(c, boundary)) {
+        const StreamPlace start = CurrentPlace();
+        const std::string head = ReadLineHead();
+        ParseSecondReference(head, false);
+        if (secondBook_ == book && secondChapter_ == chapter && secondVerse_ == verse) {
+            return SeekTextRecord(start.record, start.position);
+        }
+        // On to the next line.
+        while (PeekStreamChar(c, boundary) && c != '\n') {
+            StepStreamForward(c, boundary);
+        }
+        StepStreamForward(c, boundary);
+    }
+    return false;
+}
+
+bool ModuleDocument::SeekVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
+    if (!HasWindow()) {
+        return false;
+    }
+    char c = 0;
+    int boundary = 0;
+    PeekStreamChar(c, boundary);
+    if (boundary == kPastTextEnd && StepStreamBack(c, boundary) && c != '\n') {
+        StepStreamForward(c, boundary);
+    }
+    const std::uint16_t wanted = std::max<std::uint16_t>(verse, 1);
+    // Once the wanted verse's line is passed, the next line up that has a verse is the one.
+    bool found = false;
+    // For a missing verse: whether lines of the wanted chapter were passed, and the first of
+    // them with a verse below the wanted one.
+    bool inWantedChapter = false;
+    std::uint16_t lowerSeen = 0;
+    while (true) {
+        // Back to the start of a line: after a line feed, or the start of the text.
+        const bool atStart = !StepStreamBack(c, boundary);
+        if (!atStart && c != '\n') {
+            continue;
+        }
+        const StreamPlace lineFeed = CurrentPlace();
+        StepStreamForward(c, boundary);
+        const StreamPlace lineStart = CurrentPlace();
+        ParseSecondReference(ReadLineHead(), false);
+        const std::uint16_t lineVerse = secondVerse_;
+        const bool wantedChapter = secondBook_ == book && secondChapter_ == chapter;
+        // The start of the wanted chapter is reached at its heading (a line without a verse) or
+        // at the first line of another chapter above its lines. A lower verse seen is then the
+        // one to stop before; without one, the verse before the chapter is.
+        const bool chapterStart = !found && ((wantedChapter && lineVerse == 0) ||
+                                             (!wantedChapter && inWantedChapter && lineVerse != 0));
+        if (chapterStart && lowerSeen != 0) {
+            SeekTextRecord(lineStart.record, lineStart.position);
+            if (SeekForwardToVerse(book, chapter, lowerSeen)) {
+                textStream_.loaded = true;
+                return true;
+            }
+            return false;
+        }
+        if (chapterStart && wantedChapter) {
+            found = true;
+        } else if ((found || chapterStart) && lineVerse != 0) {
+            SeekTextRecord(lineStart.record, lineStart.position);
+            textStream_.loaded = true;
+            return true;
+        } else if (wantedChapter && lineVerse == wanted) {
+            found = true;
+        } else if (wantedChapter && lineVerse != 0) {
+            inWantedChapter = true;
+            if (lowerSeen == 0 && lineVerse < wanted) {
+                lowerSeen = lineVerse;
+            }
+        }
+        if (atStart) {
+            return false;
+        }
+        // Before the line feed that ends the previous line (a record that no longer loads ends
+        // the scan rather than reading the same line again).
+        if (!SeekTextRecord(lineFeed.record, lineFeed.position)) {
+            return false;
+        }
+    }
+}
+
+// ---- Chapters -----------------------------------------------------------------------------------
+
+std::uint16_t ModuleDocument::FindChapterIndex(std::uint16_t book, std::uint16_t chapter) const {
+    if (!header_.chapterList.empty()) {
+        // Entries {chapter, n}, or {255, book, chapter, n} for a new book; a 0 byte ends the list.
+        // The running record grows by n - 1 at every entry.
+        static constexpr std::uint8_t kNewBook = 255;
+        ByteReader list{ByteSpan(header_.chapterList)};
+        std::uint16_t running = 0;
+        std::uint16_t listBook = 0;
+        while (true) {
+            const std::uint8_t first = list.U8();
+            if (list.Failed() || first == 0) {
+                break;
+            }
+            std::uint8_t listChapter = first;
+            if (first == kNewBook) {
+                listBook = list.U8();
+                listChapter = list.U8();
+            }
+            const std::uint8_t n = list.U8();
+            if (list.Failed()) {
+                break;
+            }
+            running = static_cast<std::uint16_t>(running + n - 1);
+            if (listBook == book && listChapter == chapter) {
+                return running;
+            }
+        }
+        return kNoRecord;
+    }
+
+    // The chapter table: a chapter below 10 starts at the book's first entry; a later one at
+    // the entry of that chapter, or the last entry before it.
+    static constexpr std::uint16_t kFirstIndexedChapter = 10;
+    const ChapterTable& table = header_.chapterTable;
+    const auto first = std::find_if(table.begin(), table.end(),
+                                    [book](const ChapterTableEntry& e) { return e.book == book; });
+    if (book == 0 || first == table.end()) {
+        return kNoRecord;
+    }
+    const auto record = [](const ChapterTableEntry& e) {
+        return static_cast<std::uint16_t>(e.record & ModuleHeader::kChapterRecordMask);
+    };
+    if (chapter < kFirstIndexedChapter) {
+        return record(*first);
+    }
+    const ChapterTableEntry* best = nullptr;
+    for (auto it = first; it != table.end() && it->book == book; ++it) {
+        if (it->firstChapter == chapter) {
+            return record(*it);
+        }
+        if (it->firstChapter < chapter) {
+            best = &*it;
+        }
+    }
+    return best != nullptr ? record(*best) : kNoRecord;
+}
+
+// ---- Verse text ---------------------------------------------------------------------------------
+
+void ModuleDocument::StepSecondBackAChapter() {
+    if (secondChapter_ > 1) {
+        --secondChapter_;
+        return;
+    }
+    const std::uint16_t previous = PreviousBook(secondBook_);
+    if (previous != 0) {
+        VerseRef books = bookList_;
+        secondBook_ = previous;
+        secondChapter_ = books.ChaptersInBook(previous);
+    }
+}
+
+bool ModuleDocument::ReadVerseText(int mode, std::span<char> buffer, std::size_t& length) {
+    length = 0;
+    if (buffer.empty()) {
+        return false;
+    }
+    buffer[0] = '\0';
+    const bool backward = mode == kReadPreviousVerse || mode == kReadBeforeSecond;
+    const auto seekBefore = [&] {
+        return mode == kReadPreviousVerse ? SeekVerse(currentBook_, currentChapter_, currentVerse_)
+                                          : SeekVerse(secondBook_, secondChapter_, secondVerse_);
+    };
+    const auto readBackward = [&] {
+        const bool read = ReadVerses(buffer, length) && length >= 1;
+        if (currentVerse_ == 1 && secondChapter_ == currentChapter_) {
+            StepSecondBackAChapter();
+        }
+        return read;
+    };
+    if (mode == kReadNextVerse || mode == kReadKeptRest) {
+        return ReadVerses(buffer, length) && length >= 1;
+    }
+    if (backward && seekBefore()) {
+        return readBackward();
+    }
+
+    if (currentVerse_ == 0) {
+        currentVerse_ = 1;
+    }
+    std::uint16_t record = FindChapterIndex(currentBook_, currentChapter_);
+    if (record == kNoRecord) {
+        VerseRef reference;
+        reference.SetOwner(&ReaderServices::Current());
+        reference.Set(currentBook_, currentChapter_, currentVerse_);
+        length = WriteText(buffer, std::string(kCannotLocateText) +
+                                       std::string(reference.Format(VerseRef::kStyleShort)));
+        return false;
+    }
+    record = std::max(record, firstVerseRecord_);
+    if (!LoadVerseRecord(record)) {
+        return false;
+    }
+    currentRecord_ = record;
+    if (!ReadCurrentVerse(buffer, length)) {
+        return false;
+    }
+    if (TextIn(buffer).starts_with("bb") && !(ReadVerses(buffer, length) && length >= 1)) {
+        return false;
+    }
+    if (mode == kReadFollowingVerse) {
+        return ReadVerses(buffer, length) && length >= 1;
+    }
+    if (backward) {
+        // Without a verse before it the stream would be left at the start of the text.
+        return seekBefore() && readBackward();
+    }
+    return true;
+}
+
+void ModuleDocument::ReturnLastPart(std::string_view text, std::span<char> buffer,
+                                    std::size_t& length, bool fromRest) {
+    const std::size_t fits = buffer.size() - kReadTextReserve;
+    std::string_view part = text;
+    std::string rest;
+    if (text.size() > fits) {
+        // The last part that fits, starting after a blank; a text without such a blank is cut.
+        const std::size_t earliest = text.size() - fits;
+        const std::size_t blank = text.find_first_of(" \t", earliest - 1);
+        const std::size_t start = blank == std::string_view::npos ? earliest : blank + 1;
+        part = text.substr(start);
+        rest = std::string(text.substr(0, blank == std::string_view::npos ? earliest : blank));
+    }
+    // A tag that the part cuts open at its end is left out.
+    const std::size_t window = std::min(part.size(), kUnclosedTagWindow);
+    const std::size_t open = part.find_last_of('<');
+    if (open != std::string_view::npos && open >= part.size() - window &&
+        part.find('>', open) == std::string_view::npos) {
+        part = part.substr(0, open);
+    }
+    length = WriteText(buffer, part);
+    textStream_.keptRest = std::move(rest);
+    // While a rest is kept the line has not been read back to its start; the last part of the
+    // rest reaches it.
+    if (!textStream_.keptRest.empty()) {
+        endedAtLineBreak_ = false;
+    } else if (fromRest) {
+        endedAtLineBreak_ = true;
+    }
+}
+
+bool ModuleDocument::ReadZlibText(int mode, std::span<char> buffer, std::size_t& length) {
+    buffer[0] = '\0';
+    if (mode != kReadPreviousVerse && mode != kReadBeforeSecond) {
+        const bool read = ReadVerseText(mode, buffer.first(buffer.size() - 2), length);
+        length = TextIn(buffer).size();
+        return read;
+    }
+    if (backwardLine_.size() < kBackwardLineCapacity) {
+        backwardLine_.resize(kBackwardLineCapacity);
+    }
+    std::size_t lineLength = 0;
+    const bool read = ReadVerseText(mode, std::span<char>(backwardLine_), lineLength);
+    if (!read) {
+        length = WriteText(buffer.first(buffer.size() - 2), TextIn(backwardLine_));
+        return false;
+    }
+    ReturnLastPart(TextIn(backwardLine_), buffer, length, false);
+    return true;
+}
+
+bool ModuleDocument::ReadWordCompressedText(int mode, std::span<char> buffer, std::size_t& length,
+                                            std::span<const std::string> searchModules) {
+    ModuleSearchEngine* engine = MakeSearchEngine();
+    if (engine == nullptr) {
+        return false;
+    }
+    ReaderServices::Current().ValidatePendingVerse();
+    engine->SetReadState(SearchEngineReadState{
+        currentBook_, currentChapter_, currentVerse_, secondBook_, secondChapter_, secondVerse_,
+        searchReadState_, flags_.booksOutOfOrder, IsVerseNavigable()});
+    if (mode == kSearchListHits && !searchModules.empty()) {
+        return engine->SearchModuleList(searchModules);
+    }
+    bool read = false;
+    const std::span<char> out = buffer.first(buffer.size() - 2);
+    if (IsWordIndexed()) {
+        if (mode >= kSearchListHits && mode <= kSearchNextHit) {
+            read = engine->SearchRecords(
+                mode, {}, header_.firstTextRecord,
+                std::uint32_t{header_.firstTextRecord} + header_.textRecordCount,
+                header_.wordIndexParameter);
+        }
+    } else {
+        read = engine->ReadOrSearchVerses(fileName_, mode, out, length);
+        if (engine->SteppedBackIntoPreviousChapter()) {
+            // Read the verse before the engine's reference instead.
+            SearchEngineReadState state = engine->ReadState();
+            if (state.verse > 1) {
+                --state.verse;
+            } else {
+                VerseRef books = bookList_;
+                if (state.chapter > 1) {
+                    --state.chapter;
+                } else if (const std::uint16_t previous = PreviousBook(state.book); previous != 0) {
+                    state.book = previous;
+                    state.chapter = books.ChaptersInBook(previous);
+                }
+                books.SetBook(state.book);
+                state.verse = books.VersesInChapter(state.chapter);
+            }
+            engine->SetReadState(state);
+            read = engine->ReadOrSearchVerses(fileName_, kReadCurrentVerse, out, length);
+        }
+    }
+    length = std::min(length, TextIn(out).size());
+    const SearchEngineReadState state = engine->ReadState();
+    SetReference(state.book, state.chapter, state.verse);
+    SetSecondReference(state.secondBook, state.secondChapter, state.secondVerse);
+    searchReadState_ = state.readState;
+    if (!HasStrongsNumbers() && engine->WantsScrollOverlap()) {
+        textStream_.overlapWanted = true;
+    }
+    return read;
+}
+
+bool ModuleDocument::ReadText(int mode, std::span<char> buffer, std::size_t& length,
+                              std::span<const std::string> searchModules) {
+    length = 0;
+    if (!buffer.empty()) {
+        buffer[0] = '\0';
+    }
+    if (!open_ || buffer.size() < kReadTextReserve) {
+        return false;
+    }
+    // A valid current reference, in the book list after an open.
+    if (currentBook_ == 0 || currentBook_ > kLastBook) {
+        SetReference(1, 1, 1);
+    }
+    if (currentChapter_ == 0 || currentChapter_ >= kFirstInvalidChapter) {
+        currentChapter_ = 1;
+        currentVerse_ = 1;
+    }
+    if (currentVerse_ == 0 || currentVerse_ >= kFirstInvalidVerse) {
+        currentVerse_ = 1;
+    }
+    if (bookListCheckPending_) {
+        if (bookList_.IndexOfBook(currentBook_) == 0) {
+            VerseRef books = bookList_;
+            std::uint16_t lowest = 0;
+            const std::uint16_t count = books.BookCount();
+            for (std::uint32_t i = 1; i <= count; ++i) {
+                const std::uint16_t book = books.BookAt(static_cast<std::uint16_t>(i));
+                if (book != 0 && (lowest == 0 || book < lowest)) {
+                    lowest = book;
+                }
+            }
+            if (lowest != 0) {
+                SetReference(lowest, 1, 1);
+            }
+        }
+        bookListCheckPending_ = false;
+    }
+    if (currentBook_ < header_.firstBook && !IsWordIndexed()) {
+        return false;
+    }
+    if (mode == kReadPreviousVerse && currentBook_ == header_.firstBook && currentChapter_ == 1 &&
+        currentVerse_ == 1) {
+        return false;
+    }
+    const bool fromRest = mode == kReadKeptRest && !textStream_.keptRest.empty();
+    if (mode == kReadKeptRest && !fromRest) {
+        mode = !IsZlibCompressed() || endedAtLineBreak_ ? kReadBeforeSecond : kReadNextVerse;
+    }
+    if (mode == kReadPreviousVerse) {
+        textStream_.keptRest.clear();
+    }
+    const bool search = mode >= kSearchListHits && mode <= kSearchNextHit;
+    if (search && !IsWordCompressed()) {
+        return false;
+    }
+    if (IsWordCompressed() && mode == kSearchListHits && !searchModules.empty()) {
+        return ReadWordCompressedText(mode, buffer, length, searchModules);
+    }
+
+    bool read = false;
+    if (fromRest) {
+        const std::string rest = std::move(textStream_.keptRest);
+        ReturnLastPart(rest, buffer, length, true);
+        read = true;
+    } else if (IsZlibCompressed()) {
+        read = ReadZlibText(mode, buffer, length);
+    } else if (IsWordCompressed()) {
+        read = ReadWordCompressedText(mode, buffer, length, searchModules);
+    }
+
+    const bool overlapSwitchOn = header_.overlapSwitch == 0 || textStream_.overlapWanted;
+    if (overlapSwitchOn && !flags_.scrollOverlapApplied) {
+        flags_.scrollOverlapApplied = true;
+        ReaderServices::Current().ApplyScrollOverlap(paneIndex_);
+    }
+    if (read && (mode == kReadCurrentVerse || mode == kReadNextVerse)) {
+        textStream_.keptRest.clear();
+    }
+    length = std::min(length, buffer.size() - kReadTextReserve);
+    buffer[length++] = ' ';
+    buffer[length++] = ' ';
+    buffer[length] = '\0';
+    return read;
+}
+
+bool ModuleDocument::EndedAtLineBreak() const {
+    if (IsWordCompressed() && searchEngine_) {
+        return searchEngine_->VerseEnded();
+    }
+    return IsZlibCompressed() ? endedAtLineBreak_ : true;
+}
+
+// ---- E-book records -----------------------------------------------------------------------------
+
+std::string ModuleDocument::EBookInflateFailureText(int zlibResult, std::string_view fileName) {
+    if (zlibResult == kInflateDataError) {
+        return " ";
+    }
+    return std::string(zlibResult == kInflateBufferError ? kEBookTooSmallText
+                                                         : kEBookUnreadableText) +
+           std::string(fileName);
+}
+
+bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffer,
+                                     std::size_t& length, bool decode, bool& overflow,
+                                     const HighlightMarks** marks) {
+    overflow = false;
+    length = 0;
+    if (marks != nullptr) {
+        *marks = nullptr;
+    }
+    if (buffer.empty()) {
+        return false;
+    }
+    buffer[0] = '\0';
+    const bool wordIndexed = IsWordIndexed();
+    std::optional<ByteSpan> bytes;
+    if (!wordIndexed || !decode) {
+        bytes = ReadRecord(readSlot_, record);
+        if (!bytes) {
+            return false;
+        }
+    }
+    const auto remember = [&] {
+        lastEBookRecord_ = record;
+        lastEBookLength_ = static_cast<std::uint16_t>(std::min<std::size_t>(length, 0xFFFF));
+    };
+    const std::size_t room = buffer.size() - 1;
+    if (!decode) {
+        // The bytes as they are: as many as the buffer holds, and that many counted.
+        length = std::min(bytes->size(), room);
+        overflow = bytes->size() > room;
+        std::memcpy(buffer.data(), bytes->data(), length);
+        ReleaseRecord(readSlot_);
+        remember();
+        return true;
+    }
+
+    ReaderServices& services = ReaderServices::Current();
+    switch (Compression()) {
+        case ModuleCompression::kZlib: {
+            auto& text = services.Buffers().text;
+            const int result =
+                InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity);
+            if (result != 0) {
+                ReleaseRecord(readSlot_);
+                length = WriteText(buffer, EBookInflateFailureText(result, fileName_));
+                return false;
+            }
+            const std::string_view decoded(text.data(), strnlen(text.data(), text.size()));
+            overflow = decoded.size() > room;
+            WriteText(buffer, decoded);
+            break;
+        }
+        case ModuleCompression::kPlainText:
+            overflow = bytes->size() > room;
+            WriteText(buffer, std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                               bytes->size()));
+            break;
+        case ModuleCompression::kWordIndex: {
+            ModuleSearchEngine* engine = MakeSearchEngine();
+            std::size_t decoded = 0;
+            const std::uint16_t first = header_.firstTextRecord;
+            const std::uint32_t textIndex = record >= first ? record - first : 0;
+            if (engine == nullptr ||
+                !engine->DecodeRecordText(fileName_, kDecodeWholeRecord, buffer, decoded,
+                                          header_.firstDictionaryRecord, record, textIndex, 0) ||
+                decoded == 0) {
+                buffer[0] = '\0';
+                return false;
+            }
+            buffer[buffer.size() - 1] = '\0';
+            services.DecorateText(*this, buffer, record, marks);
+            break;
+        }
+        default:
+            WriteText(buffer, std::string(kEBookWrongCompressionText) + fileName_);
+            break;
+    }
+    buffer[room] = '\0';
+    length = TextIn(buffer).size();
+    if (!wordIndexed) {
+        ReleaseRecord(readSlot_);
+    }
+    remember();
+    return true;
+}
+
+bool ModuleDocument::ReadEBookEntry(std::string_view key, std::span<char> buffer,
+                                    std::size_t& length, std::uint32_t& counter,
+                                    std::uint32_t startCount) {
+    if (buffer.empty() || IsWordIndexed()) {
+        return false;
+    }
+    length = std::min(length, buffer.size() - 1);
+    buffer[length] = '\0';
+    LocationIndexEntry entry;
+    if (!LocateReference(key, 0, 0, 0, entry)) {
+        return false;
+    }
+    ReaderServices& services = ReaderServices::Current();
+    const auto handOn = [&] {
+        DocumentLocation location;
+        location.SetFileName(fileName_);
+        location.Target().SetDictionaryWord(key);
+        services.RecordHistory(paneIndex_, location);
+        return true;
+    };
+    auto& text = services.Buffers().text;
+    const std::size_t room = buffer.size() - 1;
+    int anchors = 0;
+    char previous = '\0';
+    bool lastCopiedIsLessThan = false;
+    std::size_t offset = entry.offset;
+    for (std::uint32_t record = entry.record; record < RecordCount(); ++record, offset = 0) {
+        const auto bytes = ReadRecord(readSlot_, record);
+        if (!bytes) {
+            return false;
+        }
+        const int result =
+            InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity);
+        ReleaseRecord(readSlot_);
+        if (result != 0) {
+            length = WriteText(buffer, EBookInflateFailureText(result, fileName_));
+            return false;
+        }
+        const std::string_view decoded(text.data(), strnlen(text.data(), text.size()));
+        for (std::size_t i = offset; i < decoded.size(); ++i) {
+            const char c = decoded[i];
+            // The entry ends at the second anchor: the '<' of it is taken back.
+            if (previous == '<' && c == 'a' && ++anchors == 2) {
+                if (lastCopiedIsLessThan && length > 0) {
+                    buffer[--length] = '\0';
+                }
+                return true;
+            }
+            previous = c;
+            ++counter;
+            if (counter <= startCount) {
+                continue;
+            }
+            if (length < room) {
+                buffer[length++] = c;
+                buffer[length] = '\0';
+                lastCopiedIsLessThan = c == '<';
+            } else {
+                lastCopiedIsLessThan = false;
+            }
+        }
+    }
+    return handOn();
+}
+
+}  // namespace kel

@@ -1,0 +1,66 @@
+// modtool chapter FILE REF: every verse of REF's chapter ("Psalm 23"), one
+// "book.chapter.verse<TAB>text" line each, the text without its verse marker.
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/modtool/modtool.h"
+#include "tools/modtool/module_text.h"
+
+namespace kel::modtool {
+namespace {
+
+int RunChapter(Args args) {
+    if (args.size() != 2) {
+        return Fail("chapter takes FILE and REF");
+    }
+    ModuleDocument doc;
+    VerseRef ref;
+    if (const int status = OpenWithReference(args[0], args[1], doc, ref, false); status != 0) {
+        return status;
+    }
+    const std::uint16_t book = ref.Book();
+    const std::uint16_t chapter = ref.Chapter();
+    doc.SetReference(book, chapter, 1);
+    std::vector<char> buffer(kTextBufferSize);
+    std::size_t length = 0;
+    int mode = ModuleDocument::kReadCurrentVerse;
+    int printed = 0;
+    // A chapter has at most 200 verses; the bound only guards against a module that repeats.
+    for (int reads = 0; reads <= 255; ++reads) {
+        if (!doc.ReadText(mode, buffer, length)) {
+            if (printed == 0) {
+                return FailRead(doc, buffer, args[1]);
+            }
+            break;
+        }
+        // The verse read: the second reference of zlib modules, the current one that the search
+        // engine moves for word-compressed ones.
+        const bool word = doc.IsWordCompressed();
+        const std::uint16_t readBook = word ? doc.CurrentBook() : doc.SecondBook();
+        const std::uint16_t readChapter = word ? doc.CurrentChapter() : doc.SecondChapter();
+        const std::uint16_t readVerse = word ? doc.CurrentVerse() : doc.SecondVerse();
+        if (readBook != book || readChapter != chapter) {
+            break;
+        }
+        std::string_view text = TrimTrailingBlanks(TextOf(buffer));
+        if (text.starts_with("<v")) {
+            const std::size_t end = text.find('>');
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        }
+        std::cout << book << '.' << chapter << '.' << readVerse << '\t'
+                  << ModuleTextToUtf8(doc, text) << '\n';
+        ++printed;
+        mode = ModuleDocument::kReadNextVerse;
+    }
+    if (printed == 0) {
+        return Fail("no verse of " + args[1] + "'s chapter");
+    }
+    return 0;
+}
+
+const VerbRegistration kRegistration({"chapter", "chapter FILE REF", RunChapter});
+
+}  // namespace
+}  // namespace kel::modtool

@@ -1,0 +1,46 @@
+#include "tools/modtool/module_text.h"
+
+#include <cstring>
+
+#include "content/search_engine.h"
+#include "platform/code_page.h"
+#include "store/reader_services.h"
+#include "tools/modtool/modtool.h"
+
+namespace kel::modtool {
+
+std::string ModuleTextToUtf8(const ModuleDocument& doc, std::string_view text) {
+    return doc.TextEncoding() == ModuleDocument::kUtf8Encoding ? std::string(text)
+                                                               : platform::Cp1252ToUtf8(text);
+}
+
+std::string_view TextOf(const std::vector<char>& buffer) {
+    return std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(" \t");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+int OpenWithReference(const std::string& file, const std::string& text, ModuleDocument& doc,
+                      VerseRef& ref, bool verseNeeded) {
+    // Word-compressed modules are read through the content services' search engine.
+    if (!doc.Open(DevicePathOf(file))) {
+        return Fail("cannot open " + file + " as a module");
+    }
+    ref = doc.BookList();
+    ref.SetOwner(&ReaderServices::Current());
+    const bool parsed = ref.Parse(platform::Utf8ToCp1252(text));
+    if (!(parsed || (!verseNeeded && ref.Book() != 0 && ref.Chapter() != 0))) {
+        return Fail("not a verse reference: " + text);
+    }
+    return 0;
+}
+
+int FailRead(const ModuleDocument& doc, const std::vector<char>& buffer, std::string_view what) {
+    const std::string_view text = TrimTrailingBlanks(TextOf(buffer));
+    return Fail(text.empty() ? "cannot read " + std::string(what) : ModuleTextToUtf8(doc, text));
+}
+
+}  // namespace kel::modtool

@@ -1,0 +1,47 @@
+// modtool record FILE N: the decoded text of record N as the e-book reader reads it.
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/modtool/modtool.h"
+#include "tools/modtool/module_text.h"
+
+namespace kel::modtool {
+namespace {
+
+int RunRecord(Args args) {
+    if (args.size() != 2) {
+        return Fail("record takes FILE and N");
+    }
+    std::uint32_t index = 0;
+    const std::string& number = args[1];
+    const auto [end, failure] =
+        std::from_chars(number.data(), number.data() + number.size(), index);
+    if (number.empty() || failure != std::errc() || end != number.data() + number.size() ||
+        index > 0xFFFF) {
+        return Fail("not a record number: " + number);
+    }
+    ModuleDocument doc;
+    if (!doc.Open(DevicePathOf(args[0]))) {
+        return Fail("cannot open " + args[0] + " as a module");
+    }
+    std::vector<char> buffer(kTextBufferSize);
+    std::size_t length = 0;
+    bool overflow = false;
+    if (!doc.ReadEBookRecord(static_cast<std::uint16_t>(index), buffer, length, true, overflow)) {
+        return FailRead(doc, buffer, "record " + number);
+    }
+    const std::string text = ModuleTextToUtf8(doc, TextOf(buffer));
+    std::cout << text;
+    if (!text.empty() && text.back() != '\n') {
+        std::cout << '\n';
+    }
+    return 0;
+}
+
+const VerbRegistration kRegistration({"record", "record FILE N", RunRecord});
+
+}  // namespace
+}  // namespace kel::modtool

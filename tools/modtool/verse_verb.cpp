@@ -1,0 +1,36 @@
+// modtool verse FILE REF: the text the reader reads for the verse REF ("John 3:16"): the verse
+// line as the module stores it, its verse marker included, on one line with its trailing blanks
+// trimmed.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/modtool/modtool.h"
+#include "tools/modtool/module_text.h"
+
+namespace kel::modtool {
+namespace {
+
+int RunVerse(Args args) {
+    if (args.size() != 2) {
+        return Fail("verse takes FILE and REF");
+    }
+    ModuleDocument doc;
+    VerseRef ref;
+    if (const int status = OpenWithReference(args[0], args[1], doc, ref, true); status != 0) {
+        return status;
+    }
+    doc.SetReference(ref.Book(), ref.Chapter(), ref.Verse());
+    std::vector<char> buffer(kTextBufferSize);
+    std::size_t length = 0;
+    if (!doc.ReadText(ModuleDocument::kReadCurrentVerse, buffer, length)) {
+        return FailRead(doc, buffer, args[1]);
+    }
+    std::cout << ModuleTextToUtf8(doc, TrimTrailingBlanks(TextOf(buffer))) << '\n';
+    return 0;
+}
+
+const VerbRegistration kRegistration({"verse", "verse FILE REF", RunVerse});
+
+}  // namespace
+}  // namespace kel::modtool
