@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/hebrew_text.h"
+#include "store/module_document.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -92,6 +93,10 @@ int CompareGreekWords(std::string_view a, std::string_view b) {
 
 int CompareHebrewWords(std::string_view a, std::string_view b) {
     return CompareInOrder(ReducedHebrewWord(a), ReducedHebrewWord(b), kHebrewAlphabetOrder, false);
+}
+
+void InstallScriptWordOrder() {
+    ModuleDocument::SetScriptWordOrder(CompareGreekWords, CompareHebrewWords);
 }
 
 }  // namespace kel

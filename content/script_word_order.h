@@ -30,4 +30,8 @@ int CompareGreekWords(std::string_view a, std::string_view b);
 // g; E e I i K k to k; O l to l; o u to o; J x to x.
 int CompareHebrewWords(std::string_view a, std::string_view b);
 
+// Makes the module documents' word lists compare Greek and Hebrew words in these orders
+// (ModuleDocument::SetScriptWordOrder).
+void InstallScriptWordOrder();
+
 }  // namespace kel

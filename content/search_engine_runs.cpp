@@ -459,6 +459,12 @@ bool SearchEngine::OnRecordHit(int mode, ByteSpan record, std::uint16_t recordNu
         // The reference and a blank, not "..".
         line.Truncate(line.Length() - 2);
         line.Append(" ");
+    } else if (std::string title;
+               document_.UsesTocForTitles() &&
+               document_.FindSectionTitle(recordNumber, static_cast<std::uint16_t>(match.position),
+                                          true, title) &&
+               !title.empty()) {
+        line.Append(title.substr(0, std::min<std::size_t>(title.size(), 100)) + " - ");
     } else {
         const std::uint64_t percent =
             totalUnits > 0

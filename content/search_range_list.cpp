@@ -1,11 +1,16 @@
 #include "content/search_range_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include "store/module_document.h"
+#include "store/module_title_records.h"
 
 namespace kel {
 namespace {
+
+// The top-level entries of a table of contents read for a Bible's range: one a book.
+constexpr std::size_t kMaxTopEntries = 90;
 
 struct Predefined {
     bool books;
@@ -176,6 +181,7 @@ void SearchRangeList::EnableForDocument(ModuleDocument* document) {
         const std::uint16_t books = document->BookCount();
         std::uint16_t first = document->BookAt(1);
         std::uint16_t last = document->BookAt(books);
+        std::array<TocEntry, kMaxTopEntries> top;
         if (document->IsSplitModule() && books >= 2) {
             // The part files hold their books in any order: lowest to highest.
             for (std::uint16_t i = 1; i <= books; ++i) {
@@ -183,6 +189,12 @@ void SearchRangeList::EnableForDocument(ModuleDocument* document) {
                 first = std::min(first, book);
                 last = std::max(last, book);
             }
+        } else if (const std::size_t entries = document->GetTocTopEntries(
+                       top, document->HeaderValues().tocRecordCount == 0);
+                   entries > 0 && top[0].book != 0 && top[entries - 1].book != 0) {
+            // The table of contents lists the books.
+            first = top[0].book;
+            last = top[entries - 1].book;
         }
         whole.markerA = whole.markerB = SearchRange::kBookMarker;
         whole.first = first;

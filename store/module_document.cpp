@@ -189,11 +189,14 @@ void ModuleDocument::ResetState() {
     readSlot_ = kDefaultReadSlot;
     firstVerseRecord_ = kFirstVerseRecordOld;
     currentRecord_ = kFirstVerseRecord;
+    underlineSearchedWords_ = false;
     bookListCheckPending_ = false;
     endedAtLineBreak_ = false;
     locations_ = LocationState{};
     textStream_ = TextStreamState{};
     keyArticleCache_ = kNotComputed;
+    toc_ = TocState{};
+    articles_ = ArticleState{};
     open_ = false;
     bookRangeKind_ = BookRangeKind::kNone;
     textScript_ = TextScript::kDefault;
@@ -491,9 +494,6 @@ bool ModuleDocument::CoversTestament(int part) {
 
 // ---- Scroll extent ------------------------------------------------------------------------------
 
-// The topic-key index is not read yet, so the highest article record stays not computed.
-std::uint16_t ModuleDocument::KeyedWorkScrollExtent() { return keyArticleCache_; }
-
 void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
     if (IsKeyedWork()) {
         const std::uint16_t highest = KeyedWorkScrollExtent();
@@ -509,7 +509,8 @@ void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
     }
     if (ReaderServices::Current().CurrentPaneKind() == kReferenceEntryPaneKind) {
         scrollExtent_ = 0;
-    } else if (IsBibleText() && !skipChecks) {
+    } else if (IsBibleText() && !IsKeyedWork() && !skipChecks) {
+        // A keyed work keeps its highest article: its positions are articles, not chapters.
         VerseRef books = bookList_;
         const std::uint16_t count = books.BookCount();
         std::uint32_t chapters = 0;

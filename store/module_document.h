@@ -19,15 +19,18 @@
 #include <string_view>
 #include <vector>
 
+#include "store/module_article_records.h"
 #include "store/module_header.h"
 #include "store/module_index_records.h"
 #include "store/module_search_engine.h"
+#include "store/module_title_records.h"
 #include "store/pdb_file.h"
 #include "store/verse_ref.h"
 
 namespace kel {
 
 class HighlightMarks;  // the highlight marks of the content services
+class TextDecoration;
 
 class ModuleDocument : public PdbFile {
 public:
@@ -160,6 +163,8 @@ public:
     bool UsesGreekFont() const;
     bool UsesHebrewFont() const;
     bool HasStrongsNumbers() const;
+    // Hebrew and Greek Strong's codes ("<H1234,G5678>") behind the words.
+    bool HasHebrewStrongsCodes() const { return flags_.strongsHebrew; }
     bool HasNoteLinks() const { return flags_.noteLinks; }
     bool IsHebrewOldTestament() const { return flags_.hebrewOldTestament; }
     bool IsSeptuagint() const { return flags_.septuagint; }
@@ -429,6 +434,160 @@ public:
     std::uint16_t LastEBookRecord() const { return lastEBookRecord_; }
     std::uint16_t LastEBookLength() const { return lastEBookLength_; }
 
+    // --- Table of contents, titles and word list (module_document_toc.cpp) ---
+    //
+    // The TOC that the document chooser shows level by level, the titles and headings shown for
+    // a position or a search hit, and the word list of dictionaries. A record that cannot be
+    // read, or one whose counts or offsets do not fit it, ends an operation with "nothing"
+    // (false or 0) and no message.
+
+    // A word comparison of the word list's Greek and Hebrew orders (negative, 0 or positive).
+    using WordCompare = int (*)(std::string_view a, std::string_view b);
+    // Installs the Greek and Hebrew alphabet orders (the content services' script text
+    // handling); null restores the plain byte order used until then.
+    static void SetScriptWordOrder(WordCompare greek, WordCompare hebrew);
+
+    // How ReadWordList compares the words with the prefix.
+    static constexpr int kCompareNoCase = 0;
+    static constexpr int kCompareGreek = 1;
+    static constexpr int kCompareHebrew = 2;
+
+    // Top-level TOC entry index (from the TOC info record of the TOC group, or of the key group
+    // with keyGroup set): position, level, reference, child count and its labels; false when
+    // there is no TOC, the entry lies outside the info record or past its last entry, or its text
+    // offset lies outside the record.
+    bool GetTocTopEntry(TocEntry& entry, std::uint16_t index, bool keyGroup);
+    // Top-level entries 0 to entries.size() - 1; the number filled (they are filled in order,
+    // up to the first that cannot be).
+    std::size_t GetTocTopEntries(std::span<TocEntry> entries, bool keyGroup);
+    // The children of an entry, from the R records of its top-level block: the entries of the
+    // next level after the parent, up to its child count. With only >= 0 child only fills
+    // children[0]. keyGroup reads the key group (the verse index), where a level-2 parent also
+    // skips children of an earlier book or chapter. Elements of children missing up to the child
+    // count are labelled "?++" (not with only). The number of children found.
+    std::size_t GetTocChildren(const TocEntry& parent, std::span<TocEntry> children, bool keyGroup,
+                               int only = -1);
+    // The title entry of the title group at or before the entry's position (record and offset
+    // in), of the first kind (kind set) or the second: its text parsed into the entry. True
+    // unless a record cannot be read; the entry keeps its texts when no title entry lies before.
+    bool FindTocEntryForPosition(TocEntry& entry, bool kind);
+    // The second label of the title entry at or before a position.
+    bool GetTocTitleForPosition(std::string& title, std::uint16_t record, std::uint16_t offset);
+    // The TOC gives the titles of positions: a TOC group and no key group.
+    bool UsesTocForTitles() const;
+    // The title of the position-title entry covering a position (word-indexed modules only;
+    // others and positions no entry covers give an empty title). found is set whenever a title
+    // is given. The last entry found is cached.
+    std::string GetPositionTitle(std::uint16_t record, std::uint16_t offset, bool& found);
+    // The heading (first kind with kind set, else the second) of the heading records that covers
+    // a position, as a search hit's title; title stays as it is when none lies before. False
+    // when a record cannot be read.
+    bool FindSectionTitle(std::uint16_t record, std::uint16_t offset, bool kind,
+                          std::string& title);
+    // Places up to count (at most 40) words of the word list that match the prefix in the
+    // engine's word slots (the rest get empty texts) and gives the number placed. Word numbers
+    // count every word of the list from 1, continuations included. With skip the first index
+    // matches are passed over; index out is the number of words read before the first placed.
+    std::uint16_t ReadWordList(std::uint16_t& index, std::string_view prefix, bool skip,
+                               std::uint16_t count, int compareMode);
+    // The next byte of the word list, reading its records (at most four) as needed; false at its
+    // end. ReadWordList starts the list again; the first call after a reset or a close does too.
+    bool NextWordListByte(std::uint8_t& byte);
+
+    // --- Keyed articles, related works and positions (module_document_articles.cpp) ---
+    //
+    // Keyed works reach their articles by 16-bit topic keys through the topic-key index (every
+    // operation answers kNotComputed or false for a document that is not a keyed work); the
+    // positions of the pane's scroll bar; the percentage shown for e-book positions; the search
+    // index module that belongs to a module; the private character table; the map descriptor.
+
+    // The number of pairs of the topic-key index with this key (0: none).
+    std::uint16_t HasArticleForKey(std::uint16_t key);
+    // The article of the first pair with this key.
+    std::uint16_t ArticleRecordForKey(std::uint16_t key);
+    // The highest article of all pairs, computed once and cached.
+    std::uint16_t HighestArticleRecord();
+    // The key of the first pair of the current article (cached).
+    std::uint16_t CurrentArticleKey();
+    std::uint16_t CurrentArticleRecord() const { return articles_.currentRecord; }
+    // Makes the pair with the lowest article current.
+    void SelectFirstArticle();
+    // Makes an article current: 0 selects the first; another is held to the highest article and
+    // the articles around it are tried (r + 1, r - 2, r + 3, ...) until one has a key; when that
+    // probing ends on an article without a key, the nearest article with one is taken.
+    void SelectArticleRecord(std::uint16_t record);
+    // The title text of the n-th pair (from 0) with this key: number gets the pair's article,
+    // which counts the texts to pass over in the article-title record; the text is copied into
+    // out (NUL-terminated, at most out.size() - 1 bytes) and length counts all of its bytes. True
+    // when the whole text and its terminator fit.
+    bool GetArticleForKey(std::uint16_t key, std::uint16_t n, std::span<char> out,
+                          std::size_t& length, std::uint16_t& number);
+    // Opens related work i in this document (closed first) with the light-open flag set during
+    // the open; false for i of 10 or more or when its file is not found or cannot be opened.
+    bool OpenRelatedWork(std::size_t i);
+
+    // The first text record of e-book positions: the header's for version 11, else 5.
+    std::uint16_t FirstTextRecord() const;
+    // The position of the pane's scroll bar for a document position: index and count out (left
+    // as they are where the document gives none).
+    void GetScrollPosition(std::uint16_t record, std::uint16_t offset, std::uint32_t& index,
+                           std::uint32_t& count);
+    // Moves the current pane to a scroll-bar position (through the engine).
+    void ScrollToPosition(std::uint32_t index);
+    // The position order of record and offset (module_index_records.h).
+    static constexpr std::uint32_t PackPosition(std::uint16_t record, std::uint16_t offset) {
+        return kel::PackPosition(record, offset);
+    }
+    // The record and offset of a stored e-book place (a bookmark's four numbers): record =
+    // recordHigh * 256 + recordLow, offset likewise; true. Other modules give the first text
+    // record and offset 0, and false.
+    bool PackPosition(std::uint16_t recordHigh, std::uint16_t recordLow, std::uint16_t offsetHigh,
+                      std::uint16_t offsetLow, std::uint16_t& record, std::uint16_t& offset) const;
+    // The position text of a stored e-book place: the TOC title of the position when the TOC
+    // gives titles, else " %d.%03ld %%" of the record's share of the text records, " -- " for
+    // record 0.
+    std::string FormatPositionPercent(std::uint16_t recordHigh, std::uint16_t recordLow,
+                                      std::uint16_t offsetHigh, std::uint16_t offsetLow);
+    // The path of the search index module that belongs to the document; none for modules of no
+    // such kind, and none (reported with the caption "Missing search file:") when it is missing.
+    std::optional<std::string> FindSearchIndexFile();
+    // Maps 8-bit text to UTF-16 through the module's private character table (record 2, read on
+    // the first call and held): out receives the characters and two zero characters, within its
+    // size; outBytes grows by 2 for each character. False, with out empty, when the module has no
+    // valid table of this id.
+    bool MapCharToUnicode(std::uint16_t tableId, std::string_view text, std::span<char16_t> out,
+                          std::size_t& outBytes);
+    // Map entry n of a map module's descriptor (record 2, read on the first call; a descriptor
+    // shorter than 480 bytes closes the document), or the descriptor from byte 16 when n is not
+    // below the map data record count or the entry does not fit; none when the descriptor needs
+    // a newer reader ("This map database requires a newer Kelvorander", caption "Sorry").
+    std::optional<ByteSpan> ReadMapDescriptor(std::uint16_t n);
+    // Record n through read slot 1 while the document is open.
+    std::optional<ByteSpan> ReadMapRecord(std::uint16_t n);
+    // The map data record count of a map module, 0 otherwise.
+    std::uint16_t MapDataRecord() const;
+    // Bytes 2-3 of the last map entry ReadMapDescriptor gave.
+    std::uint16_t MapEntryValue() const { return articles_.mapEntryValue; }
+    // Stored as several part files (feature flag 0x20000).
+    bool IsMultiFile() const;
+
+    // --- Decoration (module_document_decoration.cpp) ---
+
+    // Rewrites a verse text or an e-book record's text (NUL-terminated within text) in place
+    // into mark-up through the installed decoration and gives its new length; the decorated
+    // text never leaves the span. record is the e-book record decorated (0 for verses);
+    // marksOut receives the search-hit marks, or null, when search hits are marked. Without an
+    // installed decoration the text stays as it is.
+    std::uint32_t DecorateText(std::span<char> text, const HighlightMarks** marksOut,
+                               std::uint16_t record);
+    // Installs the decoration for every document (null: none); the caller keeps it alive while
+    // installed. Returns the one installed before.
+    static TextDecoration* SetTextDecoration(TextDecoration* decoration);
+    // The underline-searched-words flag: decorated text marks the words last searched for. The
+    // search results page and stepping to the next hit set it.
+    bool UnderlinesSearchedWords() const { return underlineSearchedWords_; }
+    void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
+
 private:
     // The flags derived from the header and the file name (one byte each in stored state).
     struct DerivedFlags {
@@ -493,6 +652,7 @@ private:
     ModuleHeader header_;
 
     // ---- Open settings ----
+    bool underlineSearchedWords_ = false;
     bool lightOpen_ = false;
     bool reportErrors_ = true;
 
@@ -623,9 +783,67 @@ private:
     // The highest article record of a keyed work (0xFFFF = not yet computed).
     std::uint16_t keyArticleCache_ = kNotComputed;
     // The scroll extent of a keyed work: selects its first article and gives the highest article
-    // record; 0 or 0xFFFF when it has none. Until the topic-key index is read, no keyed work has
-    // articles.
+    // record; 0 or 0xFFFF when it has none.
     std::uint16_t KeyedWorkScrollExtent();
+
+    // --- Table of contents, titles and word list (module_document_toc.cpp) ---
+    // ResetState resets it to its default member values.
+    struct TocState {
+        // The position-title cache: the range of the last entry found and its title; a start
+        // record of kNotComputed marks a document without position titles.
+        bool titleCached = false;
+        std::uint16_t titleStartRecord = 0;
+        std::uint16_t titleStartOffset = 0;
+        std::uint16_t titleEndRecord = 0;
+        std::uint16_t titleEndOffset = 0;
+        std::string title;
+        // The word-list reader: the records read (0: not started), the total byte count and the
+        // bytes delivered, and the current record's chunk with the bytes read of it.
+        std::size_t wordRecordsRead = 0;
+        std::uint32_t wordTotal = 0;
+        std::uint32_t wordTotalRead = 0;
+        std::vector<std::uint8_t> wordChunk;
+        std::size_t wordChunkRead = 0;
+        bool wordListEnded = false;
+    };
+    TocState toc_;
+    // The TOC info record at the first record of the group, when it is marked.
+    std::optional<std::vector<std::uint8_t>> ReadTocInfoRecord(bool keyGroup);
+    // The records of the heading records and the position-title records: C / 2 each after the
+    // text records.
+    RecordRange HeadingRecords() const;
+    RecordRange PositionTitleRecords() const;
+    // Reads the word-list record that follows the ones read; false at the end of the list.
+    bool NextWordListRecord();
+    // The next word of the word list (at most 41 characters kept); false at its end.
+    bool NextWord(std::string& word, bool& skipped);
+
+    // --- Keyed articles, related works and positions (module_document_articles.cpp) ---
+    // ResetState resets it to its default member values.
+    struct ArticleState {
+        std::uint16_t currentRecord = kNotComputed;
+        std::uint16_t currentKey = kNotComputed;
+        // The pairs of the topic-key index, read once.
+        bool pairsRead = false;
+        std::vector<TopicKeyPair> pairs;
+        // The private character table, once read and valid.
+        std::optional<CharacterTable> characterTable;
+        // The map descriptor (record 2), read on the first call; refused when it needs a newer
+        // reader.
+        bool mapRead = false;
+        bool mapRefused = false;
+        std::vector<std::uint8_t> mapDescriptor;
+        std::uint16_t mapDataRecords = 0;
+        std::uint16_t mapEntryValue = 0;
+    };
+    ArticleState articles_;
+    // The pairs of the topic-key index (read once); empty for a document that is not a keyed
+    // work or whose index cannot be read.
+    const std::vector<TopicKeyPair>& TopicKeyPairs();
+    // Makes an article current and forgets its key.
+    void MakeArticleCurrent(std::uint16_t record);
+    // Whether any pair names the article.
+    bool ArticleHasKey(std::uint16_t record);
 
     // ---- Open flag, path and derived values ----
     bool open_ = false;
@@ -634,5 +852,9 @@ private:
     TextScript textScript_ = TextScript::kDefault;
     DerivedFlags flags_;
 };
+
+// The font a document is drawn in, for the engine's current document: 3 the Greek font, 4 the
+// Hebrew font, else 1 (also without a document).
+int CurrentDocumentFontKind(const ModuleDocument* document);
 
 }  // namespace kel

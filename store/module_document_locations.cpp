@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/reader_services.h"
+#include "store/slot_record.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -51,25 +52,6 @@ bool IsDateKey(std::string_view key) {
     int day = 0;
     return ParseDateRecordName(key, month, day);
 }
-
-// One record read through a read slot; the slot is released when it goes.
-class SlotRecord {
-public:
-    SlotRecord(PdbFile& file, int slot, std::uint32_t index) : file_(file), slot_(slot) {
-        bytes_ = file.ReadRecord(slot, index);
-    }
-    ~SlotRecord() { file_.ReleaseRecord(slot_); }
-    SlotRecord(const SlotRecord&) = delete;
-    SlotRecord& operator=(const SlotRecord&) = delete;
-
-    bool Ok() const { return bytes_.has_value(); }
-    ByteSpan Bytes() const { return *bytes_; }
-
-private:
-    PdbFile& file_;
-    int slot_;
-    std::optional<ByteSpan> bytes_;
-};
 
 // How a scan over index records ended.
 enum class Scan { kStopped, kEnded, kFailed };

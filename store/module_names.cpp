@@ -95,6 +95,21 @@ constexpr std::array<FixedTitle, 2> kStudyWorkTitles{{
     {"Glim_IntrosOfBooks", "Book Introductions"},
 }};
 
+// The related reference works: keyed works that share one scheme of topic keys, so that an
+// article of one leads to the articles of the others on the same topic.
+constexpr std::array<RelatedWork, kRelatedWorkCount> kRelatedWorks{{
+    {"Bible Dictionary", "Ref_BibleDictionary"},
+    {"Names and Places", "Ref_NamesPlaces"},
+    {"Topical Index", "Ref_TopicalIndex"},
+    {"Word Studies", "Ref_WordStudies"},
+    {"Handbook", "Ref_Handbook"},
+    {"Encyclopedia", "Ref_Encyclopedia"},
+    {"Customs", "Ref_Customs"},
+    {"Atlas Notes", "Ref_AtlasNotes"},
+    {"Timeline", "Ref_Timeline"},
+    {"Glossary", "Ref_Glossary"},
+}};
+
 constexpr bool HasCreator(std::uint32_t creator) {
     return std::any_of(kBibleCreators.begin(), kBibleCreators.end(),
                        [creator](const BibleCreator& entry) { return entry.creator == creator; });
@@ -128,4 +143,33 @@ std::span<const FixedTitle> VideoTitles() { return kVideoTitles; }
 
 std::span<const FixedTitle> StudyWorkTitles() { return kStudyWorkTitles; }
 
+std::span<const RelatedWork> RelatedWorks() { return kRelatedWorks; }
+
 }  // namespace kel::module_names
+
+namespace kel {
+
+std::optional<std::string_view> GetRelatedWorkTitle(std::size_t i) {
+    if (i >= module_names::kRelatedWorkCount) {
+        return std::nullopt;
+    }
+    return module_names::kRelatedWorks[i].title;
+}
+
+std::optional<std::string_view> GetRelatedWorkFile(std::size_t i) {
+    if (i >= module_names::kRelatedWorkCount) {
+        return std::nullopt;
+    }
+    return module_names::kRelatedWorks[i].file;
+}
+
+std::size_t FindRelatedWork(std::string_view title) {
+    for (std::size_t i = 0; i < module_names::kRelatedWorkCount; ++i) {
+        if (module_names::kRelatedWorks[i].title == title) {
+            return i;
+        }
+    }
+    return module_names::kRelatedWorkCount;
+}
+
+}  // namespace kel

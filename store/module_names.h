@@ -3,7 +3,9 @@
 // describe our own module library, so they live here as configuration, apart from the rules.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -75,6 +77,21 @@ inline constexpr std::string_view kFirstDatedDevotional = "Daily2_Morning";
 inline constexpr std::string_view kSecondDatedDevotional = "Daily2_Evening";
 // kAudioBibleModule (above) is also the audio module stored as several part files.
 
+// The search index modules that belong to texts without an index of their own (their word
+// index lives in a module beside them): the Greek New Testament morphology module of our library,
+// which the Greek New Testament's searches use when it is installed, its lemma companion, and the
+// publisher's index module of texts with key-word links.
+inline constexpr std::string_view kGreekMorphologyModule = "KoineMorphology_nt";
+inline constexpr std::string_view kGreekLemmaModule = "KoineLemmas_nt";
+inline constexpr std::string_view kKeywordIndexModule = "Pub_KeywordIndex";
+
+// A related reference work: the title of its menu entry and its module file name.
+struct RelatedWork {
+    std::string_view title;
+    std::string_view file;
+};
+inline constexpr std::size_t kRelatedWorkCount = 10;
+
 // The 96 creator codes of Bible text modules.
 std::span<const BibleCreator> BibleCreators();
 bool IsBibleCreator(std::uint32_t creator);
@@ -91,4 +108,19 @@ std::span<const FixedTitle> VideoTitles();
 // The two study works of the multimedia line.
 std::span<const FixedTitle> StudyWorkTitles();
 
+// The ten related reference works whose articles on the current topic key the reader offers.
+std::span<const RelatedWork> RelatedWorks();
+
 }  // namespace kel::module_names
+
+namespace kel {
+
+// The title and the module file name of related work i; none for i of 10 or more.
+std::optional<std::string_view> GetRelatedWorkTitle(std::size_t i);
+std::optional<std::string_view> GetRelatedWorkFile(std::size_t i);
+// The index of the related work with exactly this title; 10 when there is none.
+std::size_t FindRelatedWork(std::string_view title);
+
+}  // namespace kel
+
+namespace kel::module_names {}  // namespace kel::module_names

@@ -1,9 +1,9 @@
 #include "store/reader_services.h"
 
-#include <cstring>
 #include <memory>
 
 #include "store/message_log.h"
+#include "store/module_document.h"
 
 namespace kel {
 namespace {
@@ -112,12 +112,9 @@ bool ReaderServices::ShowsPersonalNotes() const { return false; }
 
 void ReaderServices::RecordHistory(int, const DocumentLocation&) {}
 
-std::size_t ReaderServices::DecorateText(ModuleDocument&, std::span<char> text, std::uint16_t,
-                                         const HighlightMarks** marks) {
-    if (marks != nullptr) {
-        *marks = nullptr;
-    }
-    return text.empty() ? 0 : strnlen(text.data(), text.size());
+std::size_t ReaderServices::DecorateText(ModuleDocument& document, std::span<char> text,
+                                         std::uint16_t record, const HighlightMarks** marks) {
+    return document.DecorateText(text, marks, record);
 }
 
 }  // namespace kel

@@ -41,6 +41,17 @@ struct EngineBuffers {
     // Copyright text, look-up and cross-reference entries.
     std::array<char, kTextBufferSize> lookup{};
     std::array<std::uint8_t, kRecordBufferSize> record{};
+
+    // The word slots the dictionary word list fills (ModuleDocument::ReadWordList): the word (at
+    // most kWordTextSize - 1 characters), its label "LR_%d" with its word number, and the number.
+    struct WordSlot {
+        std::string text;
+        std::string label;
+        std::uint16_t number = 0;
+    };
+    static constexpr std::size_t kWordSlotCount = 40;
+    static constexpr std::size_t kWordTextSize = 42;
+    std::array<WordSlot, kWordSlotCount> wordSlots{};
 };
 
 struct ScriptPosition {
@@ -192,8 +203,31 @@ public:
     // their fonts.
     virtual bool OriginalLanguageFontToggled() const;
     virtual bool OriginalLanguageFontsOff() const;
+    // The display switches the decoration of stored text reads: ShowStrongs (Strong's numbers
+    // and key-word codes shown in the text rather than hidden behind the word; on at start-up),
+    // SyntaxColoring (note links coloured by kind; off) and ShowPublishersNotes (on).
+    virtual bool ShowStrongs() const { return true; }
+    virtual bool SyntaxColoring() const { return false; }
+    virtual bool ShowPublishersNotes() const { return true; }
 
     EngineBuffers& Buffers() { return *buffers_; }
+
+    // ---- What the table of contents, keyed articles and scroll positions ask of the engine ----
+    // Shows a verse in the current verse, e-book or dated pane (opening the part file that holds
+    // the book when needed) without recording history.
+    virtual void ShowVerse([[maybe_unused]] std::uint16_t book,
+                           [[maybe_unused]] std::uint16_t chapter,
+                           [[maybe_unused]] std::uint16_t verse) {}
+    // Moves a pane (-1: the current one) to a record and offset of its document and redraws it.
+    virtual void ShowRecord([[maybe_unused]] int pane, [[maybe_unused]] std::uint16_t record,
+                            [[maybe_unused]] std::uint16_t offset) {}
+    // The current pane shows a reference entry: its text view takes the scroll position and is
+    // redrawn.
+    virtual void ScrollReferenceEntry([[maybe_unused]] std::uint32_t position) {}
+    // Marks the panes' container and the root widget for redrawing and redraws the root widget.
+    virtual void RedrawScreen() {}
+    // The Greek search mode of the search state: 1 lemma, 2 morphology, else 0.
+    virtual int GreekSearchMode() const { return 0; }
 
     // The user's personal notes as the location look-ups see them; the standalone services have
     // none.
@@ -212,7 +246,8 @@ public:
     virtual void RecordHistory(int pane, const DocumentLocation& location);
     // Rewrites stored text (NUL-terminated within text) in place into mark-up and gives its new
     // length; record is the e-book record decorated (0 for verses); marks receives the search
-    // marks of the text, or null. The standalone services leave the text as it is.
+    // marks of the text, or null, when search hits are marked. By default the document's
+    // decoration does it (ModuleDocument::DecorateText).
     virtual std::size_t DecorateText(ModuleDocument& document, std::span<char> text,
                                      std::uint16_t record, const HighlightMarks** marks);
 

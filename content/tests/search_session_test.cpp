@@ -5,6 +5,8 @@
 #include "content/search_range_list.h"
 #include "content/tests/search_fixture.h"
 #include "store/book_name_table.h"
+#include "tools/module_builder/module_index_builder.h"
+#include "tools/module_builder/module_toc_builder.h"
 
 namespace kel {
 namespace {
@@ -189,6 +191,29 @@ TEST_F(SearchRangeDocumentTest, EnablesTheRangesThatFitTheDocument) {
     EXPECT_EQ(EnabledNames(list), (List{"Whole Document", "First Half", "Second Half"}));
     EXPECT_TRUE(list.RangeAt(0)->IsPercentRange());
     EXPECT_EQ(list.RangeAt(0)->last, 100u);
+}
+
+TEST_F(SearchRangeDocumentTest, ABibleWithATableOfContentsTakesItsBooksFromIt) {
+    builder::TocTreeBuilder toc;
+    toc.jumpTable = true;
+    for (const std::uint8_t book : {std::uint8_t{19}, std::uint8_t{20}, std::uint8_t{23}}) {
+        builder::TocNode node;
+        node.entry = {40, 0, 0, book, 0, 0, 0, 0};
+        toc.top.push_back(node);
+    }
+    builder::IndexedModuleBuilder module;
+    module.header.subVersion = 9;
+    module.groupA = toc.Build(module.GroupAFirst());
+    module.groupC = builder::BuildTitleGroup({}, 2);
+    module.textRecords = {{'t'}};
+    ASSERT_TRUE(module.Write("\\Toc.pdb"));
+    ModuleDocument document;
+    ASSERT_TRUE(document.Open("\\Toc.pdb"));
+    ASSERT_TRUE(document.IsBibleText());
+    SearchRangeList list;
+    list.EnableForDocument(&document);
+    EXPECT_EQ(list.RangeAt(0)->first, 19u);
+    EXPECT_EQ(list.RangeAt(0)->last, 23u);
 }
 
 // ---- The view's search commands -----------------------------------------------------------------

@@ -76,7 +76,21 @@ public:
     int CurrentPaneKind() const override { return currentPaneKind; }
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
+    bool ShowStrongs() const override { return showStrongs; }
+    bool SyntaxColoring() const override { return syntaxColoring; }
+    bool ShowPublishersNotes() const override { return showPublishersNotes; }
 
+    void ShowVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) override {
+        verseShows.push_back({book, chapter, verse, 0});
+    }
+    void ShowRecord(int pane, std::uint16_t record, std::uint16_t offset) override {
+        recordShows.push_back({record, offset, pane});
+    }
+    void ScrollReferenceEntry(std::uint32_t position) override {
+        referenceEntryScrolls.push_back(position);
+    }
+    void RedrawScreen() override { ++screenRedraws; }
+    int GreekSearchMode() const override { return greekSearchMode; }
     void ValidatePendingVerse() override { ++pendingVerseValidations; }
     void ApplyScrollOverlap(int pane) override { overlapPanes.push_back(pane); }
     bool ShowsPersonalNotes() const override { return showPersonalNotes; }
@@ -139,7 +153,16 @@ public:
     int currentPaneKind = 0;
     bool fontToggled = false;
     bool fontsOff = false;
+    bool showStrongs = true;
+    bool syntaxColoring = false;
+    bool showPublishersNotes = true;
 
+    // ShowVerse (fourth 0) and ShowRecord calls, in order, apart from the GoTo calls above.
+    std::vector<PanePlace> verseShows;
+    std::vector<RecordVisit> recordShows;
+    std::vector<std::uint32_t> referenceEntryScrolls;
+    int screenRedraws = 0;
+    int greekSearchMode = 0;
     int pendingVerseValidations = 0;
     std::vector<int> overlapPanes;
     bool showPersonalNotes = false;

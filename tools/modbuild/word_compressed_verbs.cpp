@@ -4,9 +4,16 @@
 //     or word-compressed (5 or 8). --source is the same as --in.
 //     Options of zlib Bibles: --layout table|list|both (the chapter locations of record 0,
 //     default both), --encoding cp1252|utf8 (the text as stored, default cp1252), --record-size
-//     (characters of text a record, 1 to 16379, the default).
-// modbuild ebook --out FILE.pdb --source FILE.txt --compression 8 [OPTION VALUE]...
-//     a word-compressed e-book holding the text of a file (UTF-8).
+//     (characters of text a record, 1 to 16379, the default); and for texts that carry stored
+//     codes behind their words --main-flags (record 0's main flags: bits 0-2 Strong's numbers,
+//     3 Hebrew and Greek Strong's codes, 4 note links, 6 morphology codes, 8 Hebrew Old
+//     Testament, 11 key-word links), --id (the document id, 12 for publisher's notes) and
+//     --script (the script code, 3 Greek, 4 Hebrew).
+// modbuild ebook --out FILE.pdb --in FILE.txt --compression 4|8 [OPTION VALUE]...
+//     an e-book: compression 8 a word-compressed e-book holding the text of a file (UTF-8);
+//     compression 4 a zlib e-book with a table of contents from an outline file (its format in
+//     tools/FORMATS.md; its options --name, --copyright and --record-size, 16 to 16379
+//     characters of text a record, 16000 by default).
 // Options of both word-compressed verbs (numbers decimal or 0x hexadecimal): --name --copyright
 // --kind (dictionary kind 3 to 10) --word-start-offset --table-offset --digraphs (0 to 25)
 // --record-size (16 to 65000) --words-per-dictionary --records-per-range (compression 8)
@@ -18,12 +25,45 @@
 #include "store/module_document.h"
 #include "tools/modbuild/modbuild.h"
 #include "tools/module_builder/bible_builder.h"
+#include "tools/module_builder/ebook_builder.h"
 #include "tools/module_builder/host_file.h"
 #include "tools/module_builder/pdb_builder.h"
 #include "tools/module_builder/word_index_builder.h"
 
 namespace kel::modbuild {
 namespace {
+
+// A zlib e-book with a TOC from an outline source.
+int WriteOutlineEBook(const std::string& source, const std::string& name,
+                      const std::string& copyright, std::optional<std::uint32_t> recordSize,
+                      const std::string& out) {
+    builder::ZlibEBookBuilder ebook;
+    if (recordSize) {
+        if (*recordSize < 16 || *recordSize > builder::kMaxRecordText) {
+            return Fail("bad value for --record-size: " + std::to_string(*recordSize));
+        }
+        ebook.recordTextSize = *recordSize;
+    } else {
+        ebook.recordTextSize = 16000;
+    }
+    const auto bytes = ReadHostFile(source);
+    if (!bytes) {
+        return Fail("cannot read " + source);
+    }
+    std::string error;
+    auto sections = builder::ReadOutline(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+    if (!sections) {
+        return Fail(source + ": " + error);
+    }
+    ebook.name = name;
+    ebook.copyright = copyright;
+    ebook.sections = std::move(*sections);
+    if (!ebook.Build().Write(builder::UseHostFile(out))) {
+        return Fail("cannot write " + out);
+    }
+    return 0;
+}
 
 int Build(Args args, bool bible) {
     builder::WordIndexOptions options;
@@ -73,10 +113,19 @@ int Build(Args args, bool bible) {
             copyright = value;
         } else if ((n = number(0xFFFFFF)); !n) {
             return Fail("bad value for " + arg + ": " + value);
-        } else if (arg == "--compression" && (*n == 5 || *n == 8 || (bible && *n == 4))) {
+        } else if (arg == "--compression" && (*n == 5 || *n == 8 || *n == 4)) {
             options.compression = static_cast<std::uint16_t>(*n);
         } else if (arg == "--record-size") {
             recordSize = *n;
+        } else if (bible && (arg == "--main-flags" || arg == "--id" || arg == "--script")) {
+            zlibOption = true;
+            if (*n > 0xFFFF) {
+                return Fail("bad value for " + arg + ": " + value);
+            }
+            const auto field = static_cast<std::uint16_t>(*n);
+            (arg == "--main-flags" ? zlib.header.mainFlags
+             : arg == "--id"       ? zlib.header.documentId
+                                   : zlib.header.scriptCode) = field;
         } else {
             wordOption = true;
             if (arg == "--kind" && *n <= 10) {
@@ -104,15 +153,22 @@ int Build(Args args, bool bible) {
     if (bible && options.compression == 0) {
         options.compression = static_cast<std::uint16_t>(ModuleCompression::kZlib);
     }
-    if (options.compression == 0 || (!bible && options.compression != 8)) {
+    if (options.compression == 0 || (!bible && options.compression == 5)) {
         return Fail(bible ? "bible writes --compression 4, 5 or 8"
-                          : "ebook writes --compression 8");
+                          : "ebook writes --compression 4 or 8");
+    }
+    if (!bible && options.compression == 4) {
+        if (wordOption) {
+            return Fail("--kind, --digraphs and the like are options of word-compressed modules");
+        }
+        return WriteOutlineEBook(source, name, copyright, recordSize, out);
     }
     const bool zlibBible = options.compression == 4;
     if (zlibBible ? wordOption : zlibOption) {
         return Fail(zlibBible
                         ? "--kind, --digraphs and the like are options of word-compressed modules"
-                        : "--layout and --encoding are options of zlib Bibles (compression 4)");
+                        : "--layout, --encoding, --main-flags, --id and --script are options "
+                          "of zlib Bibles (compression 4)");
     }
     if (recordSize) {
         const bool fits = zlibBible ? *recordSize >= 1 && *recordSize <= builder::kMaxRecordText
@@ -186,7 +242,7 @@ const VerbRegistration kBible({"bible",
                                "[OPTION VALUE]...",
                                RunBible});
 const VerbRegistration kEBook({"ebook",
-                               "ebook --out FILE.pdb --source FILE.txt --compression 8 "
+                               "ebook --out FILE.pdb --in FILE.txt --compression 4|8 "
                                "[OPTION VALUE]...",
                                RunEBook});
 

@@ -266,7 +266,15 @@ ModuleHeaderBuilder IndexedModuleBuilder::LaidOutHeader() const {
     h.keyIndexRecordCount = c > 0 ? static_cast<std::uint16_t>(a + b + c) : a;
     h.tocRecordCount = b;
     h.titleRecordCount = c;
-    h.strongsKeyIndexRecord = static_cast<std::uint16_t>(2 + area);
+    std::uint16_t next = static_cast<std::uint16_t>(2 + area);
+    if (!wordList.empty()) {
+        h.wordListRecord = next;
+        next = static_cast<std::uint16_t>(next + wordList.size());
+    }
+    if (topicKeyIndex) {
+        h.keyIndexRecord = next++;
+    }
+    h.strongsKeyIndexRecord = next;
     h.firstTextRecord = static_cast<std::uint16_t>(h.strongsKeyIndexRecord + strongsIndex.size());
     h.textRecordCount = count(textRecords);
     return h;
@@ -276,8 +284,14 @@ std::vector<IndexRecord> IndexedModuleBuilder::Build() const {
     std::vector<IndexRecord> records;
     records.push_back(LaidOutHeader().Build());
     records.emplace_back(copyright.begin(), copyright.end());
+    for (const auto* group : {&locationIndex, &groupA, &groupB, &groupC, &wordList}) {
+        records.insert(records.end(), group->begin(), group->end());
+    }
+    if (topicKeyIndex) {
+        records.push_back(*topicKeyIndex);
+    }
     for (const auto* group :
-         {&locationIndex, &groupA, &groupB, &groupC, &strongsIndex, &textRecords}) {
+         {&strongsIndex, &textRecords, &headingRecords, &positionTitleRecords}) {
         records.insert(records.end(), group->begin(), group->end());
     }
     return records;

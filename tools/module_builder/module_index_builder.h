@@ -124,7 +124,8 @@ std::vector<IndexRecord> BuildStrongsKeyIndex(const std::vector<StrongsKeyEntry>
 // ---- A module with an index area ---------------------------------------------------------------
 
 // Record 0, the copyright record 1, the index area from record 2 (the location-index records,
-// then groups A, B and C), the Strong's key index, then the text records.
+// then groups A, B and C), the word list, the topic-key index, the Strong's key index, the text
+// records, then the heading and position-title records.
 struct IndexedModuleBuilder {
     ModuleHeaderBuilder header;
     std::string copyright = "Copyright";
@@ -132,15 +133,23 @@ struct IndexedModuleBuilder {
     std::vector<IndexRecord> groupA;  // the key-index stream or the verse index
     std::vector<IndexRecord> groupB;  // the TOC of documents without the indexed TOC
     std::vector<IndexRecord> groupC;  // title records, then as many position records
+    // At most four records; the header's word-list record names the first when there is one.
+    std::vector<IndexRecord> wordList;
+    // The header's key-index record names it when there is one.
+    std::optional<IndexRecord> topicKeyIndex;
     std::vector<IndexRecord> strongsIndex;
     std::vector<IndexRecord> textRecords;
+    // C / 2 records each (C = groupC's size) after the text records.
+    std::vector<IndexRecord> headingRecords;
+    std::vector<IndexRecord> positionTitleRecords;
 
     // The record group A starts at.
     std::uint32_t GroupAFirst() const;
     // The header with the index fields set from the groups: the index record count, the key-
     // index, TOC and title record counts (the key-index count takes in groups B and C when there
-    // is a title group), the Strong's key index record, the first text record and the text
-    // record count. The sub-version must store the title count (9 or 10) when groupC is used.
+    // is a title group), the word-list and key-index records when they are written, the Strong's
+    // key index record, the first text record and the text record count. The sub-version must store
+    // the title count (9 or 10) when groupC is used.
     ModuleHeaderBuilder LaidOutHeader() const;
     std::vector<IndexRecord> Build() const;
     // Writes the module (type "TEXT", creator "BIBK") at a device path.

@@ -162,6 +162,52 @@ printf '  \x00\x00\x01\x01\x01\x00\x00\x00\x00\x00' >"$dir/old1"
 "$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'layout: 12-byte entries (older)'
 "$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'bookmark Gen 1:1 (1 1 1 0)'
 "$modtool" bookmarks --module "$dir/bkm_Mine.pdb" | grep -qx 'bookmark record 257 offset 256 (1 1 1 0)'
+# An e-book with a table of contents from an outline, and what a position of it reads as.
+printf '= Ruth|Ruth|The Book of Ruth\n== 1|Ruth 1|Naomi and Ruth\nIn the days of the judges.\n== 2|Ruth 2|The field of Boaz\nNaomi had a relative.\n= Jonah\n== Jonah 1\nThe word came.\n' >"$dir/outline.txt"
+"$modbuild" ebook --out "$dir/Short.pdb" --in "$dir/outline.txt" --compression 4 --name Short
+expected='Ruth | Ruth | The Book of Ruth  record 9 offset 0
+  1 | Ruth 1 | Naomi and Ruth  record 9 offset 27
+  2 | Ruth 2 | The field of Boaz  record 9 offset 81
+Jonah | Jonah | Jonah  record 9 offset 133
+  Jonah 1 | Jonah 1 | Jonah 1  record 9 offset 149'
+actual=$("$modtool" toc "$dir/Short.pdb")
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+expected='reference: none
+title: Ruth 2
+heading: Ruth 2
+position text: Ruth 2'
+actual=$("$modtool" position "$dir/Short.pdb" 9 100)
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+printf 'no heading\n' >"$dir/bad_outline.txt"
+if "$modbuild" ebook --out "$dir/bad.pdb" --in "$dir/bad_outline.txt" --compression 4 2>"$dir/err"; then exit 1; fi
+grep -q 'text before the first heading' "$dir/err"
+
+# A keyed dictionary: articles by topic key and by word; positions without a TOC give percentages.
+printf 'Noah\tBuilt the ark.\t40\nabraham\tFather of many.\nMoses\tLed the people.\n' >"$dir/names.tsv"
+"$modbuild" dict --out "$dir/Names_Dictionary.pdb" --in "$dir/names.tsv" --name Names
+expected='key 40: 1 article
+article 3: Noah  record 5 offset 70
+<b>Noah</b><br>Built the ark.<p>'
+actual=$("$modtool" article "$dir/Names_Dictionary.pdb" 40)
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  exit 1
+fi
+"$modtool" article "$dir/Names_Dictionary.pdb" Moses | grep -qx '<b>Moses</b><br>Led the people.<p>'
+"$modtool" article "$dir/Names_Dictionary.pdb" 2 | grep -qx 'article 2: Moses  record 5 offset 36'
+"$modtool" article "$dir/Names_Dictionary.pdb" 7 | grep -qx 'key 7: 0 articles'
+if "$modtool" article "$dir/Names_Dictionary.pdb" Nobody 2>/dev/null; then exit 1; fi
+"$modtool" position "$dir/Names_Dictionary.pdb" 5 0 | grep -qx 'position text:  0.000 %'
+"$modtool" position "$dir/Names_Dictionary.pdb" 0 0 | grep -qx 'position text:  -- '
+printf 'Noah\n' >"$dir/bad.tsv"
+if "$modbuild" dict --out "$dir/bad.pdb" --in "$dir/bad.tsv" 2>"$dir/err"; then exit 1; fi
+grep -q 'needs WORD<TAB>ARTICLE' "$dir/err"
 echo ok
 
 # A Bible from a verse table: verses, a chapter and a decoded record.

@@ -1,0 +1,106 @@
+#include "store/module_article_records.h"
+
+#include <algorithm>
+
+namespace kel {
+
+// ---- Topic-key index ----------------------------------------------------------------------------
+
+TopicKeyPair TopicKeyPair::Read(ByteReader& in) {
+    TopicKeyPair pair;
+    pair.key = in.U16();
+    pair.record = in.U16();
+    return pair;
+}
+
+std::vector<TopicKeyPair> TopicKeyPair::ReadAll(ByteSpan record) {
+    std::vector<TopicKeyPair> pairs;
+    ByteReader in(record, std::min(record.size(), kFirstPair));
+    while (in.Remaining() >= kSize) {
+        pairs.push_back(Read(in));
+    }
+    return pairs;
+}
+
+std::optional<ArticleTexts::Text> ArticleTexts::Find(ByteSpan record, std::uint16_t number) {
+    if (record.size() < kFirstText) {
+        return std::nullopt;
+    }
+    std::size_t at = kFirstText;
+    for (std::uint16_t skipped = 0; skipped < number; ++skipped) {
+        const auto end =
+            std::find(record.begin() + static_cast<std::ptrdiff_t>(at), record.end(), kTextEnd);
+        if (end == record.end()) {
+            return std::nullopt;
+        }
+        at = static_cast<std::size_t>(end - record.begin()) + 1;
+    }
+    const ByteSpan rest = record.subspan(at);
+    const auto end = std::find(rest.begin(), rest.end(), kTextEnd);
+    const std::size_t length = static_cast<std::size_t>(end - rest.begin());
+    return Text{std::string_view(reinterpret_cast<const char*>(rest.data()), length),
+                end != rest.end()};
+}
+
+// ---- Private character table ----------------------------------------------------------------
+
+std::optional<char16_t> CharacterTable::Find(std::uint8_t first, std::uint8_t second) const {
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+        return entry.first == first && entry.second == second;
+    });
+    if (found == entries.end()) {
+        return std::nullopt;
+    }
+    return found->unicode;
+}
+
+std::optional<CharacterTable> CharacterTable::Parse(ByteSpan record) {
+    if (record.size() < kMinimumSize) {
+        return std::nullopt;
+    }
+    ByteReader in(record);
+    const std::uint16_t signature = in.U16();
+    const std::uint16_t version = in.U16();
+    CharacterTable table;
+    table.tableId = in.U16();
+    const std::uint16_t count = in.U16();
+    // The entries start at byte 76: all of them must lie inside the record.
+    if (signature != kSignature || version != kVersion ||
+        std::size_t{count} * kEntrySize > record.size() - kEntriesOffset) {
+        return std::nullopt;
+    }
+    in.Seek(kEntriesOffset);
+    table.entries.reserve(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        Entry entry;
+        entry.first = in.U8();
+        entry.second = in.U8();
+        entry.unicode = static_cast<char16_t>(in.U16());
+        table.entries.push_back(entry);
+    }
+    return table;
+}
+
+// ---- Map descriptor -------------------------------------------------------------------------
+
+std::optional<MapDescriptor> MapDescriptor::Parse(ByteSpan record) {
+    if (record.size() < kMinimumSize) {
+        return std::nullopt;
+    }
+    ByteReader in(record);
+    MapDescriptor descriptor;
+    descriptor.formatWord = in.U16();
+    descriptor.dataRecordCount = in.U16();
+    return descriptor;
+}
+
+std::optional<ByteSpan> MapDescriptor::Entry(ByteSpan record, std::uint16_t n) {
+    const std::size_t index = n == 0 ? 0 : std::size_t{n} - 1;
+    const std::size_t at = kEntriesOffset + index * kEntrySize;
+    if (at > record.size() || record.size() - at < kEntrySize) {
+        return std::nullopt;
+    }
+    return record.subspan(at, kEntrySize);
+}
+
+}  // namespace kel

@@ -1,0 +1,108 @@
+#include "store/module_title_records.h"
+
+#include <algorithm>
+
+namespace kel {
+namespace {
+
+// ParseTocEntry looks this far for each of the two leading separators.
+constexpr std::size_t kLeadSearch = 40;
+
+// The text up to the first of the stop characters (or its end), cut to a field of width bytes
+// (width - 1 characters and the terminator); the rest after that stop character in rest.
+std::string TakeField(std::string_view& rest, std::string_view stops, std::size_t width) {
+    const std::size_t end = std::min(rest.find_first_of(stops), rest.size());
+    std::string field(rest.substr(0, std::min(end, width - 1)));
+    rest = end < rest.size() ? rest.substr(end + 1) : std::string_view{};
+    return field;
+}
+
+void SkipPastSeparator(std::string_view& rest) {
+    const std::size_t bar = rest.substr(0, std::min(rest.size(), kLeadSearch)).find('|');
+    if (bar != std::string_view::npos) {
+        rest.remove_prefix(bar + 1);
+    }
+}
+
+template <typename Entry>
+std::vector<Entry> ReadWhole(ByteSpan record) {
+    std::vector<Entry> entries;
+    ByteReader in(record);
+    while (in.Remaining() >= Entry::kSize) {
+        entries.push_back(Entry::Read(in));
+    }
+    return entries;
+}
+
+}  // namespace
+
+// ---- TocEntry -----------------------------------------------------------------------------------
+
+void ParseTocEntry(TocEntry& entry, std::string_view text) {
+    // A stored text ends at its NUL.
+    std::string_view rest = text.substr(0, std::min(text.find('\0'), text.size()));
+    SkipPastSeparator(rest);
+    SkipPastSeparator(rest);
+    entry.firstLabel = TakeField(rest, "|", TocEntry::kFirstLabelSize);
+    entry.secondLabel = TakeField(rest, "|", TocEntry::kSecondLabelSize);
+    entry.title = TakeField(rest, ">", TocEntry::kTitleSize);
+}
+
+void ClearTocEntry(TocEntry& entry) { entry = TocEntry{}; }
+
+void SetTocEntryTitles(TocEntry& entry, std::string_view text) {
+    const std::string_view stored = text.substr(0, std::min(text.find('\0'), text.size()));
+    const auto cut = [stored](std::size_t width) {
+        return std::string(stored.substr(0, std::min(stored.size(), width - 1)));
+    };
+    entry.firstLabel = cut(TocEntry::kFirstLabelSize);
+    entry.secondLabel = cut(TocEntry::kSecondLabelSize);
+    entry.title = cut(TocEntry::kTitleSize);
+}
+
+// ---- Heading and position-title records ---------------------------------------------------------
+
+HeadingEntry HeadingEntry::Read(ByteReader& in) {
+    HeadingEntry entry;
+    entry.record = in.U16();
+    entry.value = in.U16();
+    entry.offset = in.U16();
+    entry.text = in.Text(kTextSize);
+    return entry;
+}
+
+std::vector<HeadingEntry> HeadingEntry::ReadAll(ByteSpan record) {
+    return ReadWhole<HeadingEntry>(record);
+}
+
+PositionTitleEntry PositionTitleEntry::Read(ByteReader& in) {
+    PositionTitleEntry entry;
+    entry.startRecord = in.U16();
+    entry.startOffset = in.U16();
+    entry.endRecord = in.U16();
+    entry.endOffset = in.U16();
+    entry.title = in.Text(kTitleSize);
+    return entry;
+}
+
+std::vector<PositionTitleEntry> PositionTitleEntry::ReadAll(ByteSpan record) {
+    return ReadWhole<PositionTitleEntry>(record);
+}
+
+// ---- Word list ----------------------------------------------------------------------------------
+
+std::optional<WordListChunk> WordListChunk::Parse(ByteSpan record, bool first) {
+    ByteReader in(record);
+    WordListChunk chunk;
+    if (first) {
+        chunk.total = in.U32();
+    }
+    const std::uint16_t count = in.U16();
+    if (in.Failed() || count > in.Remaining()) {
+        return std::nullopt;
+    }
+    chunk.data = in.Bytes(count);
+    return chunk;
+}
+
+}  // namespace kel

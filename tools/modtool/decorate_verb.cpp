@@ -1,0 +1,83 @@
+// modtool decorate FILE REF [--strongs on|off]: the mark-up the reader makes of the verse REF:
+// the verse line as the module stores it, decorated by the module's decorators (Strong's numbers,
+// Hebrew Strong's codes, key-word links, note links, morphology codes, publisher's notes, the
+// Greek font) with ShowStrongs on (the default) or off, on one line with its trailing blanks
+// trimmed.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "content/highlight_marks.h"
+#include "content/markup_decorator.h"
+#include "content/search_session.h"
+#include "store/reader_services.h"
+#include "tools/modtool/modtool.h"
+#include "tools/modtool/module_text.h"
+
+namespace kel::modtool {
+namespace {
+
+// The standalone services with the ShowStrongs switch of the command line.
+class DecorateServices final : public ReaderServices {
+public:
+    explicit DecorateServices(bool showStrongs) : showStrongs_(showStrongs) {}
+    bool ShowStrongs() const override { return showStrongs_; }
+
+private:
+    bool showStrongs_;
+};
+
+// Installs the services and the decoration for the verb's run.
+class DecorationScope {
+public:
+    explicit DecorationScope(bool showStrongs)
+        : services_(showStrongs),
+          decorator_(session_, searchHits_),
+          previousServices_(ReaderServices::Install(&services_)),
+          previousDecoration_(ModuleDocument::SetTextDecoration(&decorator_)) {}
+    ~DecorationScope() {
+        ModuleDocument::SetTextDecoration(previousDecoration_);
+        ReaderServices::Install(previousServices_);
+    }
+    DecorationScope(const DecorationScope&) = delete;
+    DecorationScope& operator=(const DecorationScope&) = delete;
+
+private:
+    DecorateServices services_;
+    SearchSession session_;
+    HighlightMarks searchHits_;
+    MarkupDecorator decorator_;
+    ReaderServices* previousServices_;
+    TextDecoration* previousDecoration_;
+};
+
+int RunDecorate(Args args) {
+    bool showStrongs = true;
+    if (args.size() == 4 && args[2] == "--strongs" && (args[3] == "on" || args[3] == "off")) {
+        showStrongs = args[3] == "on";
+    } else if (args.size() != 2) {
+        return Fail("decorate takes FILE REF [--strongs on|off]");
+    }
+    const DecorationScope scope(showStrongs);
+    ModuleDocument doc;
+    VerseRef ref;
+    if (const int status = OpenWithReference(args[0], args[1], doc, ref, true); status != 0) {
+        return status;
+    }
+    doc.SetReference(ref.Book(), ref.Chapter(), ref.Verse());
+    std::vector<char> buffer(kTextBufferSize);
+    std::size_t length = 0;
+    if (!doc.ReadText(ModuleDocument::kReadCurrentVerse, buffer, length)) {
+        return FailRead(doc, buffer, args[1]);
+    }
+    const HighlightMarks* marks = nullptr;
+    doc.DecorateText(buffer, &marks, 0);
+    std::cout << ModuleTextToUtf8(doc, TrimTrailingBlanks(TextOf(buffer))) << '\n';
+    return 0;
+}
+
+const VerbRegistration kRegistration({"decorate", "decorate FILE REF [--strongs on|off]",
+                                      RunDecorate});
+
+}  // namespace
+}  // namespace kel::modtool
