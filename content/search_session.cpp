@@ -412,10 +412,18 @@ void SearchSession::SearchNext(ReaderServices& services) {
                                document->CurrentVerse());
         }
     } else {
-        // Other documents are searched through their search index module, which this reader
-        // does not locate yet: nothing moves.
-        navigating_ = 0;
-        return;
+        // Other documents are searched through their search index module, from the pane's verse.
+        const std::optional<std::string> index = document->FindSearchIndexFile();
+        ModuleDocument lookup;
+        lookup.SetReportErrors(false);
+        if (!index || !lookup.Open(*index) || !lookup.IsWordCompressed()) {
+            navigating_ = 0;
+            return;
+        }
+        if (ReadHit(lookup, ModuleDocument::kSearchNextHit, pane, pane)) {
+            services.GoToVerse(lookup.CurrentBook(), lookup.CurrentChapter(),
+                               lookup.CurrentVerse());
+        }
     }
     navigating_ = 0;
     services.PostRefresh();

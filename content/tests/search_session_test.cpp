@@ -4,6 +4,7 @@
 
 #include "content/search_range_list.h"
 #include "content/tests/search_fixture.h"
+#include "platform/device_file.h"
 #include "store/book_name_table.h"
 #include "tools/module_builder/module_index_builder.h"
 #include "tools/module_builder/module_toc_builder.h"
@@ -270,6 +271,31 @@ TEST_F(SearchCommandTest, NextStepsThroughTheHitTableOfAWordIndexedModule) {
     EXPECT_EQ(services_.recordsShown[0].record, session_.Hit(1).record);
     EXPECT_EQ(services_.recordsShown[1].pane, -1);
     EXPECT_TRUE(services_.openedDocuments.empty());
+}
+
+TEST_F(SearchCommandTest, NextSearchesTheIndexModuleOfAnOriginalLanguageText) {
+    WordIndexOptions options;
+    options.recordSize = 10;
+    WriteBible(verses_, options, "LXX_index.pdb");
+    builder::ModuleHeaderBuilder header;  // a zlib Septuagint
+    header.mainFlags = main_flags::kSeptuagint;
+    OpenRecords({header.Build(), {'C'}}, "Septuagint.pdb");
+    services_.databaseDir = "\\";
+    services_.currentDocument = document_.get();
+    services_.paneVerses[0] = PanePlace{1, 1, 1, 0};
+    session_.SetFindText("light");
+    session_.SearchNext(services_);
+    ASSERT_EQ(services_.versesShown.size(), 1u);
+    EXPECT_EQ(services_.versesShown[0].chapter, 2u);  // after the pane's verse
+    EXPECT_EQ(services_.refreshes, 1);
+
+    // Without its index module nothing moves; the missing file is reported.
+    ASSERT_TRUE(platform::DeleteDeviceFile("\\LXX_index.pdb"));
+    session_.SearchNext(services_);
+    EXPECT_EQ(services_.versesShown.size(), 1u);
+    EXPECT_EQ(services_.refreshes, 1);
+    ASSERT_FALSE(services_.messages.empty());
+    EXPECT_EQ(services_.messages.back().caption, "Missing search file:");
 }
 
 TEST_F(SearchCommandTest, OtherDocumentsTakeTheQueryAsAReference) {
