@@ -102,6 +102,9 @@ int RecordingReaderServices::CountNoteMarkersBefore(std::uint16_t, std::uint16_t
 int RecordingReaderServices::OpenDocument(int pane, std::string_view name, std::uint32_t option,
                                           bool flag) {
     documentsOpened.push_back(DocumentOpening{pane, std::string(name), option, flag});
+    if (openDocumentResult != 0 && openedDocument != nullptr) {
+        currentDocument = openedDocument;
+    }
     return openDocumentResult;
 }
 
@@ -113,6 +116,11 @@ void RecordingReaderServices::GoToVerse(std::uint16_t book, std::uint16_t chapte
 void RecordingReaderServices::GoToRecordOffset(std::uint16_t record, std::uint16_t offset,
                                                int pane) {
     recordsShown.push_back(RecordVisit{record, offset, pane});
+}
+
+bool RecordingReaderServices::ParseVerseReference(std::string_view text) {
+    parsedReferences.emplace_back(text);
+    return referenceParses;
 }
 
 }  // namespace kel
