@@ -1,3 +1,13 @@
+option(KELVORANDER_TSAN "Build with ThreadSanitizer (the thread tests)" OFF)
+if(KELVORANDER_SANITIZE AND KELVORANDER_TSAN)
+  message(FATAL_ERROR "KELVORANDER_SANITIZE and KELVORANDER_TSAN exclude each other")
+endif()
+if(KELVORANDER_TSAN)
+  set(KEL_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${KEL_TSAN_FLAGS})
+  add_link_options(${KEL_TSAN_FLAGS})
+endif()
+
 if(KELVORANDER_SANITIZE)
   set(KEL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${KEL_SAN_FLAGS})

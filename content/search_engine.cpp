@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "content/search_progress_sink.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"
 
@@ -65,8 +66,17 @@ void TextOutput::Truncate(std::size_t length) {
 // ---- Construction -------------------------------------------------------------------------------
 
 SearchEngine::SearchEngine(ModuleDocument& document) : document_(document) {
-    verseRef_.SetOwner(&ReaderServices::Current());
+    verseRef_.SetOwner(Owner());
     ResetDecodeState();
+}
+
+void SearchEngine::SetVerseOwner(VerseRefOwner* owner) {
+    verseOwner_ = owner;
+    verseRef_.SetOwner(Owner());
+}
+
+VerseRefOwner* SearchEngine::Owner() const {
+    return verseOwner_ != nullptr ? verseOwner_ : &ReaderServices::Current();
 }
 
 SearchEngine::~SearchEngine() = default;
@@ -79,7 +89,6 @@ void InstallSearchEngine() {
 }
 
 void SearchEngine::ResetDecodeState() {
-    const std::uint16_t hits = hitCount_;
     noVerseNumbers_ = false;
     firstIndexBook_ = lastIndexBook_ = 0;
     dictionaryCount_ = 0;
@@ -112,8 +121,8 @@ void SearchEngine::ResetDecodeState() {
     queryWildcards_.clear();
     queryPrepared_ = false;
     wildcardInQuery_ = false;
-    // A search over several modules counts its hits across them.
-    hitCount_ = multiModuleName_.empty() ? 0 : hits;
+    // The hit count stays: a search counts its hits across dictionary ranges and, over a list
+    // of modules, across modules; each search clears it when it starts.
 }
 
 void SearchEngine::SetReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
@@ -233,8 +242,13 @@ bool SearchEngine::LoadDictionaries(std::string_view name, std::uint16_t firstRe
         }
         if (copy.size() < kFurtherWords || copy[0] != 'o' || copy[1] != 'l') {
             if (k >= 2) {
-                ReaderServices::Current().ShowMessageBox(
-                    std::string(kInvalidDictionaryHeader) + std::to_string(k + 1), "");
+                const std::string text =
+                    std::string(kInvalidDictionaryHeader) + std::to_string(k + 1);
+                if (progress_ != nullptr) {
+                    progress_->ShowMessage(text, "", "");
+                } else {
+                    ReaderServices::Current().ShowMessageBox(text, "");
+                }
             }
             UnloadDictionaries();
             state_ = State::kDictionariesNotLoadable;
@@ -283,12 +297,15 @@ void SearchEngine::ReportUnknownKind(std::uint8_t kind) {
         return;
     }
     --messageAllowance_;
-    ReaderServices& services = ReaderServices::Current();
-    const std::string address = services.DownloadAddress();
+    const std::string address = ReaderServices::Current().DownloadAddress();
     const std::string text =
         kind < 10 ? std::string(kUpgradeDatabaseText) + address + std::string(kUpgradeDatabaseEnd)
                   : std::string(kUpgradeReaderText) + address + std::string(kUpgradeReaderEnd);
-    services.ShowMessage(0, text, "");
+    if (progress_ != nullptr) {
+        progress_->ShowMessage(text, "", "");
+    } else {
+        ReaderServices::Current().ShowMessage(0, text, "");
+    }
 }
 
 std::optional<std::size_t> SearchEngine::ParseDictionaryHeader(ByteSpan record) {
@@ -745,7 +762,7 @@ bool SearchEngine::IsAtLastChapter() {
     } else {
         verseRef_ = VerseRef();
     }
-    verseRef_.SetOwner(&ReaderServices::Current());
+    verseRef_.SetOwner(Owner());
     const std::uint16_t count = verseRef_.BookCount();
     const std::uint16_t lastBook = verseRef_.BookAt(count);
     const std::uint16_t lastChapter = verseRef_.ChaptersInBook(lastBook);

@@ -40,7 +40,10 @@
 namespace kel {
 
 class ModuleDocument;
+class SearchProgressSink;
+class SearchResultsPage;
 class SearchSession;
+class VerseRefOwner;
 
 // One entry of the chapter index: the first text record of a chapter. Book 154 marks entries
 // that do not end a book.
@@ -253,9 +256,37 @@ public:
     // ---- Verse reading of compression 5 ------------------------------------------------------
 
     // Reads a verse of the module named in a reading mode (0, 1, 3, 5, 9, 10, 11) into out with
-    // its length. The search modes are not read here.
+    // its length, or searches its verses (modes 6, 7 and 8, see the search runs below).
     bool ReadOrSearchVerses(std::string_view moduleName, int mode, std::span<char> out,
                             std::size_t& length) override;
+
+    // ---- Search runs (search_engine_runs.cpp) ------------------------------------------------
+    //
+    // A search runs over the text records of the session's range: mode 6 lists every hit (hit
+    // table, results list, results document), mode 7 stops at the first hit and mode 8
+    // (compression 5) at the first hit after the search start reference; the engine's current
+    // reference is then the hit's verse. The progress sink hears of every record before it is
+    // searched and may cancel; a cancelled search keeps the hits it found. Without the results
+    // document a search stops at 600 hits (the list shows 599 and a limit line).
+
+    // The record loop of compression 5, from the session's first book to its last. False when
+    // a record cannot be read or the search was cancelled.
+    bool SearchVerseRecords(int mode);
+    // Compression 8: the text records from firstTextRecord up to (not including) endTextRecord,
+    // dictionary range by dictionary range; totalUnits (the module's word-index parameter)
+    // gives the percentages of documents that are not verse-navigable. False when the
+    // dictionaries cannot be loaded or the search was cancelled. A list of modules is searched
+    // by SearchModuleList, not here (modules is not read).
+    bool SearchRecords(int mode, std::span<const std::string> modules,
+                       std::uint16_t firstTextRecord, std::uint32_t endTextRecord,
+                       std::uint32_t totalUnits) override;
+    // Mode 6 over a list of modules (their names): each is opened and searched in turn, the
+    // hits counted across them; the loop stops at 598 hits. True.
+    bool SearchModuleList(std::span<const std::string> modules) override;
+    // Sets the engine's reference to ref and appends its text in the style: after a blank
+    // (trailing 0) or followed by ".." (trailing 1).
+    void AppendVerseReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
+                              TextOutput& text, int style, int trailing);
 
     // ---- Queries -----------------------------------------------------------------------------
 
@@ -302,7 +333,23 @@ public:
     void SetBooksOutOfOrder(bool on) { booksOutOfOrder_ = on; }
     void SetVerseNavigable(bool on) { verseNavigable_ = on; }
     void SetReportErrors(bool on) { reportErrors_ = on; }
+    // Hits are listed past the list's limit (as with the results document).
     void SetResultsDocumentEnabled(bool on) { resultsDocument_ = on; }
+    // Where a search reports: progress and results list (null: nowhere), the results document
+    // (null: none), and the owner whose book names format references (null: the reader
+    // services).
+    void SetProgressSink(SearchProgressSink* sink) { progress_ = sink; }
+    void SetResultsPage(SearchResultsPage* page) { results_ = page; }
+    void SetVerseOwner(VerseRefOwner* owner);
+    // A mode-6 search of compression 5 puts its heading line on top of the results list.
+    void SetListHeader(bool on) { listHeader_ = on; }
+    bool ListHeadingAdded() const { return listHeadingAdded_; }
+    // The module of a search over several modules (kept in the hit table); empty otherwise.
+    void SetMultiModuleName(std::string_view name) { multiModuleName_ = name; }
+    // The searched words are shown underlined (set at a hit that the view goes to).
+    bool UnderlineSearchedWords() const { return underlineSearchedWords_; }
+    void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
+    bool StoppedAtLimit() const { return stoppedAtLimit_; }
 
     bool VerseEnded() const override { return verseEnded_; }
     bool SteppedBackIntoPreviousChapter() const override { return steppedBack_; }
@@ -312,8 +359,8 @@ public:
     std::size_t ReadOffset() const { return readOffset_; }
     std::size_t EndOffset() const { return endOffset_; }
 
-    std::uint16_t HitCount() const { return hitCount_; }
-    void SetHitCount(std::uint16_t count) { hitCount_ = count; }
+    std::uint32_t HitCount() const { return hitCount_; }
+    void SetHitCount(std::uint32_t count) { hitCount_ = count; }
     bool QueryPrepared() const { return queryPrepared_; }
     std::uint32_t PreparedCount() const { return preparedCount_; }
     // The codes that count as query word column (row 0 first; 0 = empty).
@@ -384,6 +431,25 @@ private:
     bool AdjacencyHolds(std::size_t wordCount) const;
     void ClearPositions();
 
+    // Search runs.
+    bool ResultsDocumentOn() const;
+    bool Cancelled() const;
+    void AddListLine(std::string_view line);
+    // Messages of a search: through the progress sink when there is one, else the services.
+    void ShowSearchMessage(std::string_view text, std::string_view detail,
+                           std::string_view caption);
+    void CloseProgressDialog();
+    VerseRefOwner* Owner() const;
+    // The session's query in Strong's form for modules with Strong's numbers (but not Hebrew
+    // Strong's codes).
+    void FormatStrongsQueryForModule();
+    bool SearchVerseRecordsFrom(int mode);
+    bool OnVerseHit(int mode, ByteSpan record, const WordMatch& match);
+    void AppendVerseContext(ByteSpan record, const WordMatch& match, TextOutput& line,
+                            bool resultsOn);
+    bool OnRecordHit(int mode, ByteSpan record, std::uint16_t recordNumber,
+                     std::uint64_t unitsBefore, std::uint32_t totalUnits, const WordMatch& match);
+
     ModuleDocument& document_;
     SearchSession* session_ = nullptr;
     VerseRef verseRef_;
@@ -445,9 +511,15 @@ private:
     std::uint32_t messageAllowance_ = 2;
 
     // Search.
-    std::uint16_t hitCount_ = 0;
+    std::uint32_t hitCount_ = 0;
     bool stoppedAtLimit_ = false;
     bool reportErrors_ = true;
+    bool listHeader_ = true;
+    bool listHeadingAdded_ = false;
+    bool underlineSearchedWords_ = false;
+    SearchProgressSink* progress_ = nullptr;
+    SearchResultsPage* results_ = nullptr;
+    VerseRefOwner* verseOwner_ = nullptr;
     // The module searched in a search over several modules; empty for one module.
     std::string multiModuleName_;
     bool resultsDocument_ = false;

@@ -319,14 +319,13 @@ bool SearchEngine::PrepareQuery() {
     }
     preparedCount_ = leadingWildcard ? 0 : preparedCount_;
     if (reportErrors_ && !indexed) {
-        ReaderServices& services = ReaderServices::Current();
         if (leadingWildcard) {
-            services.ShowDetailedMessage(0, kWildcardText, findText, kSearchCaption);
+            ShowSearchMessage(kWildcardText, findText, kSearchCaption);
         } else if (partlyMissing) {
-            services.ShowDetailedMessage(0, kPartlyMissingText, findText, kSearchCaption);
+            ShowSearchMessage(kPartlyMissingText, findText, kSearchCaption);
         } else {
-            services.CloseSearchProgressDialog();
-            services.ShowDetailedMessage(0, kMissingText, findText, kSearchCaption);
+            CloseProgressDialog();
+            ShowSearchMessage(kMissingText, findText, kSearchCaption);
         }
     }
     return false;
@@ -400,7 +399,7 @@ bool SearchEngine::CodeIsHit(std::uint32_t code, std::size_t position, std::size
 }
 
 bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& sink) {
-    if (hitCount_ > kHitLimit && !resultsDocument_) {
+    if (hitCount_ > kHitLimit && !ResultsDocumentOn()) {
         return false;
     }
     if (!queryPrepared_ || preparedCount_ == 0 || session_ == nullptr) {
@@ -454,6 +453,13 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
         if (mode == kModeNextHit && CompareReferences(current_, searchStart_) < 0) {
             continue;
         }
+        // A record may hold the end of one book and the start of the next: the verses of books
+        // outside the search's range are passed over, as in word-indexed records.
+        if (mode != kModeNextHit && current_.book != 0 && current_.book <= kLastPrunedBook &&
+            (current_.book < session_->CurrentFirstBook() ||
+             current_.book > session_->CurrentLastBook())) {
+            continue;
+        }
         if (verseMatched) {
             continue;
         }
@@ -483,7 +489,7 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
 }
 
 bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sink) {
-    if (hitCount_ >= kHitLimit && !resultsDocument_) {
+    if (hitCount_ >= kHitLimit && !ResultsDocumentOn()) {
         return false;
     }
     if (!queryPrepared_ || preparedCount_ == 0 || session_ == nullptr) {

@@ -382,6 +382,10 @@ bool SearchEngine::ReadOrSearchVerses(std::string_view moduleName, int mode, std
     if (!out.empty()) {
         out[0] = '\0';
     }
+    const bool search = mode == kModeList || mode == kModeFirstHit || mode == kModeNextHit;
+    if ((mode == kModeList || mode == kModeFirstHit) && multiModuleName_.empty()) {
+        hitCount_ = 0;
+    }
     searchStart_ = current_;
     state_ = State::kOk;
     stoppedAtLimit_ = false;
@@ -390,9 +394,8 @@ bool SearchEngine::ReadOrSearchVerses(std::string_view moduleName, int mode, std
     if (!LoadDictionaries(moduleName, kVerseDictionaryRecord, 0)) {
         return false;
     }
-    if (mode == kModeList || mode == kModeFirstHit || mode == kModeNextHit) {
-        // Searches run record by record through the search runs, not through a verse read.
-        return false;
+    if (search) {
+        return SearchVerseRecordsFrom(mode);
     }
     if (mode == kModeStoredOffset) {
         current_ = nextVerse_;
@@ -424,7 +427,7 @@ bool SearchEngine::ReadOrSearchVerses(std::string_view moduleName, int mode, std
     } else {
         if (mode == kModeLastInRecord) {
             VerseRef books = document_.BookList();
-            books.SetOwner(&ReaderServices::Current());
+            books.SetOwner(Owner());
             const std::uint16_t chapters = books.ChaptersInBook(current_.book);
             if (chapters > 0) {
                 current_.chapter = books.ChapterNumberAt(chapters);

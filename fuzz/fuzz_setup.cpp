@@ -16,6 +16,8 @@ public:
     void ShowDetailedMessage(int, std::string_view, std::string_view, std::string_view) override {}
     void ShowNotice(std::u16string_view) override {}
     int ShowMessageBox(std::string_view, std::string_view) override { return 0; }
+    // The search results document goes to the fuzzing root.
+    std::string DataFolder() const override { return "\\"; }
     // Notes shown, on every odd verse, so that the readers mark verse lines.
     bool ShowsPersonalNotes() const override { return true; }
     NoteLookup& Notes() override { return notes; }

@@ -199,6 +199,21 @@ public:
     // none is installed.
     virtual std::string FindHomeScreenFile() const;
 
+    // ---- The search state's commands --------------------------------------------------------
+
+    // Whether the current document may be searched (the engine shows its own message when not).
+    virtual bool CanSearch() { return false; }
+    // The engine's pending verse: where a search of the current document starts.
+    virtual PanePlace PendingVerse() const { return PanePlace{1, 1, 1, 0}; }
+    // Takes a text as a verse reference: true, with the pending verse set, when it is one.
+    virtual bool ParseVerseReference(std::string_view) { return false; }
+    // Shows the pending verse in the current pane.
+    virtual void GoToPendingVerse() {}
+    // Closes the module (a path or a name) in every pane that shows it.
+    virtual void CloseDocumentByName(std::string_view) {}
+    // Rebuilds caption, command bar and panes.
+    virtual void PostRefresh() {}
+
     // The kind of the current pane (4 = the reference entry pane); 0 when there is none.
     virtual int CurrentPaneKind() const;
     // The Greek and Hebrew font switches: the view's toggle and the switch that turns the fonts

@@ -102,6 +102,9 @@ int RecordingReaderServices::CountNoteMarkersBefore(std::uint16_t, std::uint16_t
 int RecordingReaderServices::OpenDocument(int pane, std::string_view name, std::uint32_t option,
                                           bool flag) {
     documentsOpened.push_back(DocumentOpening{pane, std::string(name), option, flag});
+    if (openDocumentResult != 0 && openedDocument != nullptr) {
+        currentDocument = openedDocument;
+    }
     return openDocumentResult;
 }
 
@@ -138,6 +141,11 @@ const HighlightMarks* RecordingReaderServices::LoadVerseMarks(int pane, std::uin
     verseMarksRequests.push_back(VerseMarksRequest{pane, book, chapter, verse});
     const auto found = verseMarks.find({book, chapter, verse});
     return found != verseMarks.end() ? found->second : nullptr;
+}
+
+bool RecordingReaderServices::ParseVerseReference(std::string_view text) {
+    parsedReferences.emplace_back(text);
+    return referenceParses;
 }
 
 }  // namespace kel

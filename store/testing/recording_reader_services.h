@@ -39,7 +39,8 @@ public:
     // The field, or the quiet flag of the look-up document.
     bool LookupQuiet() const override { return lookupQuiet || ReaderServices::LookupQuiet(); }
     ModuleDocument* CurrentDocument() override { return currentDocument; }
-    // Records the call; openDocumentResult.
+    // Records the call and answers openDocumentResult; a successful one makes openedDocument,
+    // when set, the current document.
     int OpenDocument(int pane, std::string_view name, std::uint32_t option, bool flag) override;
 
     // Pane -1 is currentPane; slots outside 0 to 5 have nothing.
@@ -66,6 +67,14 @@ public:
     // The engine's rule over tabRules, in order.
     DocumentRef* FindTabForCategory(std::uint32_t category) override;
     std::string FindHomeScreenFile() const override { return homeScreenFile; }
+    bool CanSearch() override { return canSearch; }
+    PanePlace PendingVerse() const override { return pendingVerse; }
+    // A reference is recorded and taken when referenceParses is set.
+    bool ParseVerseReference(std::string_view text) override;
+    void GoToPendingVerse() override { ++pendingVerseShown; }
+    void CloseDocumentByName(std::string_view name) override { closedDocuments.emplace_back(name); }
+    void PostRefresh() override { ++refreshes; }
+
     int CurrentPaneKind() const override { return currentPaneKind; }
     bool OriginalLanguageFontToggled() const override { return fontToggled; }
     bool OriginalLanguageFontsOff() const override { return fontsOff; }
@@ -134,6 +143,16 @@ public:
     std::string selectedFilePath;
     std::vector<PanePlace> versesShown;  // fourth 0
     std::vector<RecordVisit> recordsShown;
+
+    bool canSearch = true;
+    PanePlace pendingVerse{1, 1, 1, 0};
+    bool referenceParses = false;
+    std::vector<std::string> parsedReferences;
+    int pendingVerseShown = 0;
+    // Made the current document by a successful OpenDocument when set.
+    ModuleDocument* openedDocument = nullptr;  // not owned
+    std::vector<std::string> closedDocuments;
+    int refreshes = 0;
 
     std::vector<PaneFileCategory> paneFiles;
     std::vector<DocumentRef*> tabRules;  // not owned

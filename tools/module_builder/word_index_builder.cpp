@@ -52,12 +52,37 @@ struct Segments {
     std::vector<std::string> between;
 };
 
-Segments Segment(std::string_view text) {
+// The length of the tag at text[i] ('<', a name without blanks, '>'), 0 when none starts there.
+std::size_t TagLength(std::string_view text, std::size_t i) {
+    constexpr std::size_t kMaxTag = 40;
+    if (text[i] != '<') {
+        return 0;
+    }
+    for (std::size_t j = i + 1; j < text.size() && j - i < kMaxTag; ++j) {
+        if (text[j] == '>') {
+            return j > i + 1 ? j - i + 1 : 0;
+        }
+        if (text[j] == ' ' || text[j] == '<' || text[j] == '\n') {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// With tagWords a tag is one word, as the mark-up of real modules is stored (the blank-bit kinds
+// join their words without rules, so a tag word keeps the text exact).
+Segments Segment(std::string_view text, bool tagWords) {
     Segments out;
     out.between.emplace_back();
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (const std::size_t tag = tagWords ? TagLength(text, i) : 0; tag > 0) {
+            out.words.emplace_back(text.substr(i, tag));
+            out.between.emplace_back();
+            i += tag;
+            continue;
+        }
         if (!IsWordChar(c)) {
             out.between.back() += text[i++];
             continue;
@@ -92,7 +117,7 @@ bool BlankBitKind(std::uint8_t kind) { return kind == 9 || kind == 10; }
 // Scanned-dictionary rules: a word gets a blank after it; a word with a leading blank is glued
 // to the text before it, taking back the blank that ends it, and gets none.
 std::vector<Token> Tokenize(std::string_view text, std::uint8_t kind, bool trailingBlank) {
-    const Segments s = Segment(text);
+    const Segments s = Segment(text, BlankBitKind(kind));
     std::vector<Token> tokens;
     if (BlankBitKind(kind)) {
         const auto addBetween = [&](std::string piece) {

@@ -1,0 +1,97 @@
+// Listing searches (the search dialog's run, with its hit lines) over the whole sample Bible
+// as a compression-8 and a compression-5 module: a common word, a rare word and a phrase of
+// three words.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "content/document_search.h"
+#include "content/search_engine.h"
+#include "content/search_progress_sink.h"
+#include "content/search_session.h"
+#include "platform/testing/temp_device_root.h"
+#include "store/module_category.h"
+#include "store/module_document.h"
+#include "store/testing/recording_reader_services.h"
+#include "tools/module_builder/pdb_builder.h"
+#include "tools/module_builder/word_index_builder.h"
+
+namespace kel {
+namespace {
+
+class CountingSink : public SearchProgressSink {
+public:
+    void SetRange(std::uint32_t, std::uint32_t) override {}
+    void SetProgress(std::uint32_t, std::uint32_t) override {}
+    bool Cancelled() const override { return false; }
+    void AddLine(std::string_view line) override {
+        ++lines;
+        benchmark::DoNotOptimize(line.data());
+    }
+    void InsertTopLine(std::string_view) override {}
+    void ShowMessage(std::string_view, std::string_view, std::string_view) override {}
+    void CloseProgress() override {}
+    std::size_t lines = 0;
+};
+
+// The sample Bible written once per compression into a temporary device root.
+struct SampleBible {
+    explicit SampleBible(std::uint16_t compression) {
+        std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        std::string error;
+        const auto verses = builder::ReadBibleSource(text, error);
+        if (!verses) {
+            return;
+        }
+        builder::WordIndexOptions options;
+        options.compression = compression;
+        const auto records = builder::BuildWordIndexedBible(*verses, options, error);
+        if (!records) {
+            return;
+        }
+        builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("BIBK"));
+        const auto header = builder::WordIndexedHeader(*records, options, &*verses);
+        for (const auto& record : builder::WordIndexedModule(header, "Copyright", *records)) {
+            pdb.AddRecord(record);
+        }
+        open = pdb.Write("\\Sample.pdb") && document.Open("\\Sample.pdb");
+    }
+
+    platform::TempDeviceRoot root;
+    RecordingReaderServices services;
+    ModuleDocument document;
+    bool open = false;
+};
+
+void ListingSearch(benchmark::State& state, std::uint16_t compression, const char* query) {
+    SampleBible sample(compression);
+    if (!sample.open) {
+        state.SkipWithError("no sample Bible");
+        return;
+    }
+    SearchSession session;
+    session.SetFindText(query);
+    session.SetBookRange(1, 85);
+    SearchOutcome outcome;
+    for (auto _ : state) {
+        CountingSink sink;
+        session.SetFindText(query);
+        outcome =
+            SearchDocument(sample.document, SearchEngine::kModeList, SearchContext{session, &sink});
+    }
+    state.counters["hits"] = static_cast<double>(outcome.hits);
+}
+BENCHMARK_CAPTURE(ListingSearch, c8_one_word, 8, "light")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListingSearch, c8_rare_word, 8, "Methuselah")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListingSearch, c8_three_words, 8, "the living God")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListingSearch, c5_one_word, 5, "light")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListingSearch, c5_rare_word, 5, "Methuselah")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListingSearch, c5_three_words, 5, "the living God")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kel

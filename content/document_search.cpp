@@ -1,0 +1,98 @@
+#include "content/document_search.h"
+
+#include <array>
+#include <memory>
+
+#include "content/search_engine.h"
+#include "content/search_results_page.h"
+#include "content/search_session.h"
+#include "store/module_document.h"
+
+namespace kel {
+
+SearchEngine* PrepareSearchEngine(ModuleDocument& document, const SearchContext& context) {
+    if (!document.IsDocumentOpen() || !document.IsWordCompressed()) {
+        return nullptr;
+    }
+    auto* engine = dynamic_cast<SearchEngine*>(document.SearchEngine());
+    if (engine == nullptr) {
+        auto made = std::make_unique<SearchEngine>(document);
+        engine = made.get();
+        document.SetSearchEngine(std::move(made));
+    }
+    engine->SetSearchSession(&context.session);
+    engine->SetProgressSink(context.progress);
+    engine->SetResultsPage(context.results);
+    engine->SetVerseOwner(context.verseOwner);
+    engine->SetMultiModuleName("");
+    return engine;
+}
+
+SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchContext& context,
+                             const SearchStart& start, std::span<const std::string> modules) {
+    SearchOutcome outcome;
+    const bool searchMode = mode == SearchEngine::kModeList ||
+                            mode == SearchEngine::kModeFirstHit ||
+                            mode == SearchEngine::kModeNextHit;
+    if (!document.IsDocumentOpen() || !document.IsWordCompressed() || !searchMode) {
+        return outcome;
+    }
+    SearchEngine* engine = PrepareSearchEngine(document, context);
+    engine->SetReference(start.book, start.chapter, start.verse);
+    engine->SetSecondReference(start.secondBook, start.secondChapter, start.secondVerse);
+    engine->SetBooksOutOfOrder(document.BooksOutOfOrder());
+    engine->SetVerseNavigable(document.IsVerseNavigable());
+
+    if (mode == SearchEngine::kModeList && !modules.empty()) {
+        outcome.result = engine->SearchModuleList(modules);
+    } else if (document.IsWordIndexed()) {
+        const auto& header = document.HeaderValues();
+        outcome.result =
+            engine->SearchRecords(mode, {}, header.firstTextRecord,
+                                  std::uint32_t{header.firstTextRecord} + header.textRecordCount,
+                                  header.wordIndexParameter);
+    } else {
+        std::array<char, 4> unused{};
+        std::size_t length = 0;
+        outcome.result = engine->ReadOrSearchVerses(document.FileName(), mode, unused, length);
+    }
+    outcome.hitCount = engine->HitCount();
+    outcome.hits = outcome.hitCount - (engine->ListHeadingAdded() ? 1 : 0);
+    outcome.stoppedAtLimit = engine->StoppedAtLimit();
+    outcome.book = engine->Book();
+    outcome.chapter = engine->Chapter();
+    outcome.verse = engine->Verse();
+    return outcome;
+}
+
+bool BeginResults(const ModuleDocument& document, const SearchContext& context,
+                  ReaderServices& services) {
+    SearchResultsPage* page = context.results;
+    if (page == nullptr || !page->IsEnabled() || !page->Begin(document, services)) {
+        return false;
+    }
+    page->WriteHeading();
+    return true;
+}
+
+void FinishResults(const SearchContext& context, const SearchOutcome& outcome) {
+    SearchResultsPage* page = context.results;
+    if (page == nullptr || !page->IsWriting()) {
+        return;
+    }
+    if (outcome.hits == 0) {
+        page->WriteNoResults();
+    }
+    page->Finish(outcome.hits);
+}
+
+SearchOutcome RunListSearch(ModuleDocument& document, const SearchContext& context,
+                            ReaderServices& services, std::span<const std::string> modules) {
+    BeginResults(document, context, services);
+    const SearchOutcome outcome =
+        SearchDocument(document, SearchEngine::kModeList, context, SearchStart{}, modules);
+    FinishResults(context, outcome);
+    return outcome;
+}
+
+}  // namespace kel
