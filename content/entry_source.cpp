@@ -31,11 +31,11 @@ constexpr std::array<ProperName, 5> kSeptuagintNames{{
      "\x49\x65\x72\x6F\x73\x6F\x6C\x75\x93\x6D\x6F\x22"},
 }};
 
-// The byte the Greek font uses as a breathing mark in front of a word's first letter; lemmas are
-// keyed without it.
+// A mark byte of the Greek font that the lexicon keys its lemmas without (at most ten of them are
+// taken out of a word).
 constexpr char kBreathingMark = '\xAF';
 constexpr std::size_t kMaxBreathingMarks = 10;
-// The Septuagint lemma ends at the first of these.
+// A Septuagint lemma ends at the first of these.
 constexpr char kLemmaJoin = '+';
 constexpr char kLemmaEnd = '\xA2';
 constexpr int kHomographNumbers = 5;

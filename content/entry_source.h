@@ -2,7 +2,8 @@
 // module's notes file, a lexicon entry of a Strong's number, the entries of a word study, the
 // parsing of a Greek or Hebrew word, a cross-reference entry. The link is the target of the
 // source's LinkRequest, which the engine fills before the pane reloads; its origin gives the
-// reference the link was tapped at. Every read builds the whole page again; a page that finds
+// reference the link was tapped at, and its flag word stands in for the book when the origin is
+// no verse. Every read builds the whole page again; a page that finds
 // nothing shows a fallback message, never a blank.
 #pragma once
 

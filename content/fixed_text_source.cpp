@@ -6,7 +6,7 @@
 namespace kel {
 
 void FixedTextSource::SetText(std::string_view text) {
-    text_ = text.substr(0, std::min(text.find('\0'), text.size()));
+    text_ = text.substr(0, std::min({text.find('\0'), text.size(), kMaxText}));
 }
 
 int FixedTextSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,

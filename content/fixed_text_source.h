@@ -16,7 +16,7 @@ public:
     FixedTextSource() = default;
 
     // The text belongs to the caller and must outlive the source's use of it; it ends at its
-    // first NUL.
+    // first NUL, and at most kMaxText characters of it are delivered.
     void SetText(std::string_view text);
     std::string_view Text() const { return text_; }
 

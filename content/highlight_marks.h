@@ -17,9 +17,6 @@ namespace kel {
 
 class HighlightMarks {
 public:
-    static constexpr std::uint8_t kNoHighlight = 0;
-    static constexpr std::uint8_t kBold = 238;
-    static constexpr std::uint8_t kUnderline = 239;
     // The count is a 16-bit number: a mark at this index or beyond is not kept.
     static constexpr std::size_t kMaxMarks = 0xFFFF;
     // The first capacity of a list; it doubles whenever a mark lies beyond it.

@@ -502,6 +502,12 @@ TEST(FixedTextSourceTest, DeliversItsTextAgainAndNothingBefore) {
     EXPECT_EQ(source.ReadNext(std::span<char>(), size, flags, &position, marks, start),
               ContentSource::kReadRefused);
 
+    // A text longer than the decode buffer holds is delivered up to what it holds.
+    const std::string longText(12000, 'y');
+    FixedTextSource longSource;
+    longSource.SetText(longText);
+    EXPECT_EQ(longSource.Text().size(), FixedTextSource::kMaxText);
+
     // Through the page cache, the text runs from its first character to its last.
     LinkTarget at;
     ASSERT_TRUE(source.SeekTo(at, 0));
