@@ -469,8 +469,10 @@ int EntrySource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint
     }
     scrollExtent_ = ScrollExtentOf(page.size());
     if (page.size() < 3) {
+        // The fallback message is a page of its own, whole from its beginning.
         page = fallback;
         start = 0;
+        flags = kChunkWhole;
     }
     ReaderServices::Current().Buffers().secondLookup.fill('\0');
     return deliver(page);

@@ -100,6 +100,7 @@ protected:
         int result = -1;
         std::string text;
         std::uint8_t flags = 0;
+        std::uint16_t start = 0;  // where the page really starts
     };
     Page Read(std::size_t capacity = 10240, std::uint16_t start = 0) {
         Page page;
@@ -109,6 +110,7 @@ protected:
         LinkTarget position;
         source.ResetRead();
         page.result = source.ReadNext(buffer, size, page.flags, &position, marks, start);
+        page.start = start;
         if (page.result == ContentSource::kReadDelivered) {
             page.text.assign(buffer.data(), size);
             EXPECT_EQ(page.text.size(), std::strlen(buffer.data()));
@@ -305,9 +307,11 @@ TEST_F(WordStudyTest, TheEntriesOfTheNumbersFollowOneAnother) {
     Tap(21, "3,9,1", 43);
     EXPECT_EQ(Read().text, "<a>3</a> peace. ");
     Tap(21, "9", 43);
-    const Page missing = Read();
+    const Page missing = Read(10240, 300);
     EXPECT_EQ(missing.result, ContentSource::kReadDelivered);
     EXPECT_EQ(missing.text, EntrySource::kCannotFindReference);
+    EXPECT_EQ(missing.flags, ContentSource::kChunkWhole);
+    EXPECT_EQ(missing.start, 0);
 }
 
 TEST_F(WordStudyTest, ADictionaryThatCannotBeOpenedIsNamed) {
@@ -341,6 +345,7 @@ TEST_F(WordStudyTest, ALongEntryIsReadOnFromTheOffsetTheCacheAsksFor) {
     const Page later = Read(4000, 7000);
     EXPECT_EQ(later.text, whole.substr(7000, 4000 - EntrySource::kPageReserve));
     EXPECT_EQ(later.flags, ContentSource::kChunkCut);
+    EXPECT_EQ(later.start, 7000);
     const Page last = Read(4000, 9000);
     EXPECT_EQ(last.text, whole.substr(9000));
     EXPECT_EQ(last.flags, ContentSource::kChunkCut);
