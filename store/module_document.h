@@ -458,7 +458,7 @@ public:
     // runs to the end of the text records. At most kMaxIndexedVerseText characters are kept. False
     // when the position lies outside the records or past its record's text, or a record the verse
     // needs cannot be decoded.
-    bool ReadIndexedVerseAt(const PositionReference& at, IndexedVerse& out);
+    bool ReadIndexedVerseAt(PositionReference at, IndexedVerse& out);
     // The indexed verse after a position (ReferenceAtPosition); none after the last.
     std::optional<PositionReference> NextIndexedVerse(std::uint16_t record, std::uint16_t offset);
 

@@ -56,7 +56,7 @@ bool ModuleDocument::ReadIndexedVerse(std::uint16_t book, std::uint16_t chapter,
     return ReadIndexedVerseAt(at, out);
 }
 
-bool ModuleDocument::ReadIndexedVerseAt(const PositionReference& at, IndexedVerse& out) {
+bool ModuleDocument::ReadIndexedVerseAt(PositionReference at, IndexedVerse& out) {
     out = IndexedVerse{at, std::nullopt, {}};
     if (!open_) {
         return false;
