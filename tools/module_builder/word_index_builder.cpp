@@ -25,8 +25,6 @@ constexpr std::size_t kMaxRecord = 65000;
 constexpr std::size_t kMaxRecordText = 8000;
 constexpr std::uint32_t kFirstIndexedCode = 258;
 constexpr std::uint16_t kBlankBit = 0x8000;
-// The first dictionary record of modules without a location index, after the empty record 2.
-constexpr std::uint16_t kFirstDictionary = 3;
 // Second flag word bit 4: the location index is present.
 constexpr std::uint16_t kLocationIndexPresent = 1u << 4;
 
