@@ -1,6 +1,6 @@
 // A fuzzed file opened as a content module and asked every location look-up: references to
-// positions and back, keys, dates, the TOC counts, the title group and the note markers. A bad
-// index must give "not found", never a read past a record.
+// positions and back, keys, dates, the TOC counts, the title group, the note markers and a verse
+// read through the index. A bad index must give "not found", never a read past a record.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -57,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             doc.TextOffsetInRecord(record, offset);
         }
         doc.CollectAnnotatedVerses(record, positions, false, 0);
+    }
+    ModuleDocument::IndexedVerse verse;
+    if (doc.ReadIndexedVerse(1, 1, 1, verse) && verse.next) {
+        doc.ReadIndexedVerseAt(*verse.next, verse);
     }
     return 0;
 }

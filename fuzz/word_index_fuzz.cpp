@@ -1,6 +1,7 @@
 // A fuzzed file opened as a word-compressed module: its dictionary records loaded, every verse
-// reading mode and record decoding run over its text records, a few queries prepared and
-// matched. Nothing may read or write outside the records and buffers.
+// reading mode and record decoding run over its text records, verses read through its index, a
+// few queries prepared and matched. Nothing may read or write outside the records and buffers.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -67,6 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.DecodeWord(code, out, 2, true, true);
         }
     }
+    // Verses located through the module's index and decoded by the document's own engine.
+    InstallSearchEngine();
+    ModuleDocument::IndexedVerse verse;
+    for (const std::uint16_t book : std::array<std::uint16_t, 2>{1, 40}) {
+        if (doc.ReadIndexedVerse(book, 1, 1, verse) && verse.next) {
+            doc.ReadIndexedVerseAt(*verse.next, verse);
+        }
+    }
+    doc.ReadIndexedVerseAt({1, 1, 1, header.firstTextRecord, 3}, verse);
     std::size_t length = 0;
     engine.SetReference(1, 1, 1);
     engine.ReadOrSearchVerses(doc.FileName(), 0, buffer, length);

@@ -737,6 +737,39 @@ public:
     bool UnderlinesSearchedWords() const { return underlineSearchedWords_; }
     void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
 
+    // --- Indexed verses (module_document_indexed_verses.cpp) ---
+    //
+    // The verses of documents that the module's index locates: verse-navigable word-indexed
+    // Bibles (compression 8), whose text records hold no verse text for the verse modes of
+    // ReadText, are read so. A verse begins at the position of its index entry (a character offset
+    // in its record's decoded text) and runs up to the next indexed verse's position.
+
+    // The longest verse text read: a position's offset is 16 bits, so no record holds more
+    // text that a position can name.
+    static constexpr std::size_t kMaxIndexedVerseText = 0xFFFF;
+
+    // A verse read through the index: the verse and where it begins, the next indexed verse (none
+    // after the last), and its text as the records decode it, the blank that ends it included.
+    struct IndexedVerse {
+        PositionReference at;
+        std::optional<PositionReference> next;
+        std::string text;
+    };
+    // Locates a verse (LocateReference) and reads it (ReadIndexedVerseAt). A key-index stream or
+    // a verse index may place a verse that is not indexed at the nearest one before it; at then
+    // names the verse read. False when the verse is not located or cannot be read.
+    bool ReadIndexedVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
+                          IndexedVerse& out);
+    // Reads the verse that begins at an index position (as the next of an earlier read gives it):
+    // the decoded text of its record (ReadEBookRecord) from the position up to the next indexed
+    // verse's, on through the following records when the verse runs on into them; the last verse
+    // runs to the end of the text records. At most kMaxIndexedVerseText characters are kept. False
+    // when the position lies outside the records or past its record's text, or a record the verse
+    // needs cannot be decoded.
+    bool ReadIndexedVerseAt(PositionReference at, IndexedVerse& out);
+    // The indexed verse after a position (ReferenceAtPosition); none after the last.
+    std::optional<PositionReference> NextIndexedVerse(std::uint16_t record, std::uint16_t offset);
+
 private:
     // The flags derived from the header and the file name (one byte each in stored state).
     struct DerivedFlags {

@@ -1,5 +1,6 @@
 // modtool chapter FILE REF: every verse of REF's chapter ("Psalm 23"), one
-// "book.chapter.verse<TAB>text" line each, the text without its verse marker.
+// "book.chapter.verse<TAB>text" line each, the text without its verse marker. Word-indexed
+// modules (compression 8) are read verse by verse through the module's index, from verse 1 on.
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -10,6 +11,40 @@
 
 namespace kel::modtool {
 namespace {
+
+// The verses of a chapter of a word-indexed module, each read up to the next indexed verse.
+int PrintIndexedChapter(ModuleDocument& doc, std::uint16_t book, std::uint16_t chapter,
+                        const std::string& what) {
+    ModuleDocument::IndexedVerse read;
+    if (!doc.ReadIndexedVerse(book, chapter, 1, read)) {
+        return Fail("cannot locate " + what);
+    }
+    int printed = 0;
+    // A chapter has at most 200 verses, and an index may start a few verses before it; the
+    // bound only guards against an index that repeats.
+    for (int reads = 0; reads <= 400; ++reads) {
+        const bool inChapter = read.at.book == book && read.at.chapter == chapter;
+        if (inChapter) {
+            std::cout << book << '.' << chapter << '.' << read.at.verse << '\t'
+                      << ModuleTextToUtf8(doc, TrimTrailingBlanks(read.text)) << '\n';
+            ++printed;
+        } else if (printed > 0) {
+            break;
+        }
+        if (!read.next) {
+            break;
+        }
+        const ModuleDocument::PositionReference next = *read.next;
+        if (!doc.ReadIndexedVerseAt(next, read)) {
+            return Fail("cannot read " + std::to_string(next.book) + "." +
+                        std::to_string(next.chapter) + "." + std::to_string(next.verse));
+        }
+    }
+    if (printed == 0) {
+        return Fail("no verse of " + what + "'s chapter");
+    }
+    return 0;
+}
 
 int RunChapter(Args args) {
     if (args.size() != 2) {
@@ -22,6 +57,9 @@ int RunChapter(Args args) {
     }
     const std::uint16_t book = ref.Book();
     const std::uint16_t chapter = ref.Chapter();
+    if (doc.IsWordIndexed()) {
+        return PrintIndexedChapter(doc, book, chapter, args[1]);
+    }
     doc.SetReference(book, chapter, 1);
     std::vector<char> buffer(kTextBufferSize);
     std::size_t length = 0;

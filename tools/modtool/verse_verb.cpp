@@ -1,6 +1,7 @@
 // modtool verse FILE REF: the text the reader reads for the verse REF ("John 3:16"): the verse
 // line as the module stores it, its verse marker included, on one line with its trailing blanks
-// trimmed.
+// trimmed. Word-indexed modules (compression 8) store no marker text: their verse is the text
+// between its position in the module's index and the next verse's, as the records decode.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@ int RunVerse(Args args) {
     VerseRef ref;
     if (const int status = OpenWithReference(args[0], args[1], doc, ref, true); status != 0) {
         return status;
+    }
+    if (doc.IsWordIndexed()) {
+        ModuleDocument::IndexedVerse read;
+        // An index that places a verse it lacks at the one before has not located it.
+        if (!doc.ReadIndexedVerse(ref.Book(), ref.Chapter(), ref.Verse(), read) ||
+            read.at.book != ref.Book() || read.at.chapter != ref.Chapter() ||
+            read.at.verse != ref.Verse()) {
+            return Fail("cannot locate " + args[1]);
+        }
+        std::cout << ModuleTextToUtf8(doc, TrimTrailingBlanks(read.text)) << '\n';
+        return 0;
     }
     doc.SetReference(ref.Book(), ref.Chapter(), ref.Verse());
     std::vector<char> buffer(kTextBufferSize);

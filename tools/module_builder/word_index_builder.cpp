@@ -10,6 +10,7 @@
 #include "store/book_name_table.h"
 #include "store/byte_io.h"
 #include "store/text_helpers.h"
+#include "tools/module_builder/module_index_builder.h"
 
 namespace kel::builder {
 namespace {
@@ -24,7 +25,8 @@ constexpr std::size_t kMaxRecord = 65000;
 constexpr std::size_t kMaxRecordText = 8000;
 constexpr std::uint32_t kFirstIndexedCode = 258;
 constexpr std::uint16_t kBlankBit = 0x8000;
-constexpr std::uint16_t kFirstDictionary = 3;
+// Second flag word bit 4: the location index is present.
+constexpr std::uint16_t kLocationIndexPresent = 1u << 4;
 
 // Characters that stand for the characters from 0x80 on in a compression-5 word stream, whose
 // bytes after the first must lie below 0x80. The decoder writes digits, letters, ':', blanks
@@ -106,9 +108,13 @@ Segments Segment(std::string_view text, bool tagWords) {
 }
 
 // A token of the text: a dictionary word and, for the blank-bit kinds, whether a blank follows.
+// at is where the token's characters begin in the text the tokens decode to; it is exact for the
+// tokens a text record may begin with (every token of the blank-bit kinds, the plain words of the
+// others), which are never glued to the text before them.
 struct Token {
     std::string word;
     bool blank = false;
+    std::size_t at = 0;
 };
 
 bool BlankBitKind(std::uint8_t kind) { return kind == 9 || kind == 10; }
@@ -119,67 +125,78 @@ bool BlankBitKind(std::uint8_t kind) { return kind == 9 || kind == 10; }
 std::vector<Token> Tokenize(std::string_view text, std::uint8_t kind, bool trailingBlank) {
     const Segments s = Segment(text, BlankBitKind(kind));
     std::vector<Token> tokens;
+    std::size_t at = 0;
     if (BlankBitKind(kind)) {
+        // Words of these kinds join without rules: each token's text follows the one before.
+        const auto push = [&](std::string word, bool blank) {
+            const std::size_t size = word.size();
+            tokens.push_back(Token{std::move(word), blank, at});
+            at += size + (blank ? 1 : 0);
+        };
         const auto addBetween = [&](std::string piece) {
             if (piece.empty()) {
                 return;
             }
             if (piece.back() == ' ' && !tokens.empty() && !tokens.back().blank && piece == " ") {
                 tokens.back().blank = true;
+                ++at;
                 return;
             }
             const bool blank = piece.size() > 1 && piece.back() == ' ';
             if (blank) {
                 piece.pop_back();
             }
-            // Long pieces are split: words of these kinds join without rules.
+            // Long pieces are split.
             while (piece.size() > kMaxWordBytes) {
-                tokens.push_back(Token{piece.substr(0, kMaxWordBytes), false});
+                push(piece.substr(0, kMaxWordBytes), false);
                 piece.erase(0, kMaxWordBytes);
             }
-            tokens.push_back(Token{piece, blank});
+            push(piece, blank);
         };
         addBetween(s.between[0]);
         for (std::size_t i = 0; i < s.words.size(); ++i) {
-            tokens.push_back(Token{s.words[i], false});
+            push(s.words[i], false);
             addBetween(s.between[i + 1]);
         }
         if (trailingBlank) {
             if (!tokens.empty() && !tokens.back().blank) {
                 tokens.back().blank = true;
             } else {
-                tokens.push_back(Token{" ", false});
+                push(" ", false);
             }
         }
         return tokens;
     }
+    // Here only the plain words (and a head that does not begin with a blank) are placed
+    // exactly: a glued word begins by taking back the character before it.
     std::string head = s.between[0];
     if (s.words.empty() && trailingBlank) {
         head += ' ';
     }
     if (!head.empty()) {
-        if (head[0] == ' ') {
-            tokens.push_back(Token{head, false});  // the first word is written as it is
-        } else {
-            tokens.push_back(Token{head, false});
-            tokens.push_back(Token{" ", false});  // takes back the blank after it
+        tokens.push_back(Token{head, false, 0});  // the first word is written as it is
+        if (head[0] != ' ') {
+            tokens.push_back(Token{" ", false, head.size()});  // takes back the blank after it
         }
     }
+    at = s.between[0].size();
     for (std::size_t i = 0; i < s.words.size(); ++i) {
-        tokens.push_back(Token{s.words[i], false});
+        tokens.push_back(Token{s.words[i], false, at});
         const std::string& after = s.between[i + 1];
+        at += s.words[i].size();
         const bool last = i + 1 == s.words.size();
         if (!last) {
             if (after != " ") {
-                tokens.push_back(Token{" " + after, false});
+                tokens.push_back(Token{" " + after, false, at});
             }
         } else if (trailingBlank) {
             if (!after.empty()) {
-                tokens.push_back(Token{" " + after + " ", false});
+                tokens.push_back(Token{" " + after + " ", false, at});
             }
         } else {
-            tokens.push_back(Token{" " + after, false});
+            tokens.push_back(Token{" " + after, false, at});
         }
+        at += after.size();
     }
     return tokens;
 }
@@ -541,11 +558,13 @@ std::map<std::string, std::size_t> CountRange(const std::vector<std::vector<Item
     return counts;
 }
 
-// The records of a compression-8 module from record 2 on: record 2 empty, each range's
-// dictionaries (the first range's at record 3, record 4 passed over), then the text records.
+// The records of a compression-8 module from record 2 on: indexRecords empty records (the index
+// area, filled by the caller), each range's dictionaries from the record after them (record 4
+// passed over when the first one is record 3), then the text records.
 std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vector<Item>>& records,
                                                       std::uint8_t kind,
                                                       const WordIndexOptions& options,
+                                                      std::size_t indexRecords,
                                                       std::string& error) {
     for (const auto& record : records) {
         for (const Item& item : record) {
@@ -560,6 +579,11 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
                                      : options.recordsPerRange;
     // First the ranges and where their dictionaries lie, then every range's records with the
     // whole range table.
+    const std::size_t firstDictionary = 2 + indexRecords;
+    if (firstDictionary > 0xFFFF) {
+        error = "the index area is too large";
+        return std::nullopt;
+    }
     std::vector<DictionaryRangeEntry> ranges;
     std::size_t offset = 0;
     for (std::size_t first = 0; first < records.size(); first += perRange) {
@@ -573,14 +597,15 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
         ranges.push_back(DictionaryRangeEntry{static_cast<std::uint16_t>(offset),
                                               static_cast<std::uint16_t>(first),
                                               static_cast<std::uint16_t>(last)});
-        offset += DictionarySpan(dictionaries->size(), kFirstDictionary + offset);
+        offset += DictionarySpan(dictionaries->size(), firstDictionary + offset);
     }
     if (ranges.size() > kMaxRanges) {
         error = "more than 200 dictionary ranges";
         return std::nullopt;
     }
     WordIndexedRecords result;
-    result.records.emplace_back();  // record 2
+    result.records.resize(indexRecords);
+    result.firstDictionaryRecord = static_cast<std::uint16_t>(firstDictionary);
     std::vector<std::vector<std::uint8_t>> texts;
     for (const DictionaryRangeEntry& range : ranges) {
         Dictionaries numbering;
@@ -590,7 +615,7 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
         if (!dictionaries) {
             return std::nullopt;
         }
-        const std::size_t at = kFirstDictionary + range.recordOffset;
+        const std::size_t at = firstDictionary + range.recordOffset;
         for (std::size_t i = 0; i < dictionaries->size(); ++i) {
             if (i == 1 && at == 3) {
                 result.records.emplace_back();  // record 4
@@ -610,6 +635,10 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
             result.totalUnits += static_cast<std::uint32_t>(out.Position() / 2);
             texts.push_back(out.Take());
         }
+    }
+    if (2 + result.records.size() + texts.size() > 0xFFFF) {
+        error = "too many records";
+        return std::nullopt;
     }
     result.firstTextRecord = static_cast<std::uint16_t>(2 + result.records.size());
     result.textRecordCount = static_cast<std::uint16_t>(texts.size());
@@ -741,30 +770,81 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
     std::vector<std::vector<Item>> records(1);
     std::size_t size = 0;
     std::size_t chars = 0;
+    // Whether the item began a new record.
     const auto add = [&](Item item, std::size_t bytes, std::size_t text, bool canStart) {
-        if (!records.back().empty() && canStart &&
-            (size + bytes > options.recordSize || chars + text > kMaxRecordText)) {
+        const bool starts = !records.back().empty() && canStart &&
+                            (size + bytes > options.recordSize || chars + text > kMaxRecordText);
+        if (starts) {
             records.emplace_back();
             size = chars = 0;
         }
         records.back().push_back(std::move(item));
         size += bytes;
         chars += text;
+        return starts;
     };
+    // Where each verse begins: its text record (counted from the first) and the offset of its
+    // first character in the record's decoded text, where each verse reads as its text and a
+    // blank.
+    struct VerseStart {
+        std::size_t record = 0;
+        std::size_t offset = 0;
+    };
+    std::vector<VerseStart> starts;
+    std::size_t decoded = 0;  // characters the current record decodes to so far
     for (std::size_t v = 0; v < verses.size(); ++v) {
-        if (!BlankBitKind(kind) && !verses[v].text.empty() &&
-            (verses[v].text[0] == ' ' || verses[v].text[0] == '<')) {
-            error = "dictionary kind 8 cannot store a verse that begins with a blank or a tag";
+        const std::string& text = verses[v].text;
+        if (!BlankBitKind(kind) && (text.empty() || text[0] == ' ' || text[0] == '<')) {
+            // Such a verse would begin by taking back the blank that ends the verse before.
+            error =
+                "dictionary kinds without the blank bit cannot store a verse that is empty or "
+                "begins with a blank or a tag";
             return std::nullopt;
         }
-        add(Item{true, verses[v].book, verses[v].chapter, verses[v].verse, {}}, 4, 0, true);
+        if (add(Item{true, verses[v].book, verses[v].chapter, verses[v].verse, {}}, 4, 0, true)) {
+            decoded = 0;
+        }
+        starts.push_back(VerseStart{records.size() - 1, decoded});
+        // The characters of the record before the verse's part in it, and where in the verse's
+        // text that part begins.
+        std::size_t before = decoded;
+        std::size_t from = 0;
         for (const Token& token : tokens[v]) {
             const bool canStart =
                 BlankBitKind(kind) || (token.word[0] != ' ' && token.word[0] != '<');
-            add(Item{false, 0, 0, 0, token}, 2, token.word.size() + 1, canStart);
+            if (add(Item{false, 0, 0, 0, token}, 2, token.word.size() + 1, canStart)) {
+                before = 0;
+                from = token.at;
+            }
         }
+        decoded = before + text.size() + 1 - from;
     }
-    return BuildIndexedRecords(records, kind, options, error);
+    // The location index: one "book.chapter.verse" entry a verse, in records 2 on; the
+    // dictionaries follow it.
+    const std::size_t perRecord = std::max<std::size_t>(options.locationEntriesPerRecord, 1);
+    if (perRecord * LocationIndexEntry::kSize > kMaxRecord) {
+        error = "location-index records that large cannot be read";
+        return std::nullopt;
+    }
+    const std::size_t indexRecords = (starts.size() + perRecord - 1) / perRecord;
+    auto bible =
+        BuildIndexedRecords(records, kind, options, std::max<std::size_t>(indexRecords, 1), error);
+    if (!bible || indexRecords == 0) {
+        return bible;
+    }
+    std::vector<LocationIndexEntry> entries;
+    for (std::size_t v = 0; v < verses.size(); ++v) {
+        const std::string key = std::to_string(verses[v].book) + "." +
+                                std::to_string(verses[v].chapter) + "." +
+                                std::to_string(verses[v].verse);
+        entries.push_back(LocationIndexEntry{
+            key, static_cast<std::uint16_t>(bible->firstTextRecord + starts[v].record),
+            static_cast<std::uint16_t>(starts[v].offset)});
+    }
+    std::vector<IndexRecord> index = BuildLocationIndex(entries, perRecord);
+    std::move(index.begin(), index.end(), bible->records.begin());
+    bible->locationIndexRecords = static_cast<std::uint16_t>(indexRecords);
+    return bible;
 }
 
 std::optional<WordIndexedRecords> BuildWordIndexedEBook(std::string_view text,
@@ -793,7 +873,7 @@ std::optional<WordIndexedRecords> BuildWordIndexedEBook(std::string_view text,
         size += 2;
         chars += length;
     }
-    return BuildIndexedRecords(records, kind, options, error);
+    return BuildIndexedRecords(records, kind, options, 1, error);
 }
 
 ModuleHeaderBuilder WordIndexedHeader(const WordIndexedRecords& records,
@@ -801,7 +881,11 @@ ModuleHeaderBuilder WordIndexedHeader(const WordIndexedRecords& records,
                                       const std::vector<BibleVerse>* verses) {
     ModuleHeaderBuilder header;
     header.compression = options.compression;
-    header.indexRecordCount = 1;  // record 2: an empty location index
+    // The location index of compression-8 Bibles, else record 2: an empty one.
+    header.indexRecordCount = records.locationIndexRecords > 0 ? records.locationIndexRecords : 1;
+    if (records.locationIndexRecords > 0) {
+        header.secondFlags = kLocationIndexPresent;
+    }
     header.firstTextRecord = records.firstTextRecord;
     header.textRecordCount = records.textRecordCount;
     header.firstDictionaryRecord = records.firstDictionaryRecord;

@@ -49,12 +49,16 @@ struct WordIndexOptions {
     std::size_t wordsPerDictionary = 0;
     // Compression 8: this many text records share one set of dictionaries (0: all).
     std::size_t recordsPerRange = 0;
+    // Compression-8 Bibles: entries of the location index a record (36 bytes each).
+    std::size_t locationEntriesPerRecord = 1800;
 };
 
 // The records of a word-compressed module from record 2 on, and the header values that say
 // where they are.
 struct WordIndexedRecords {
     std::vector<std::vector<std::uint8_t>> records;  // records 2, 3, ...
+    // Compression-8 Bibles: the location index, records 2 to 1 + this (0: record 2 is empty).
+    std::uint16_t locationIndexRecords = 0;
     std::uint16_t firstDictionaryRecord = 3;
     std::uint16_t firstTextRecord = 0;
     std::uint16_t textRecordCount = 0;

@@ -22,6 +22,25 @@ for c in 5 8; do
   [ "$(printf '%s\n' "$out" | tail -1)" = "2 matches" ] || fail "compression $c ignoring case: $out"
 done
 
+# Compression 8: each verse is located through the module's index and read from its decoded
+# record up to the next verse; small records make the verses run on into the next record.
+for size in 16000 16; do
+  "$modbuild" bible --out "$work/v$size.pdb" --source "$work/b.tsv" --compression 8 --record-size "$size"
+  out=$("$modtool" verse "$work/v$size.pdb" 'Gen 1:1')
+  [ "$out" = 'In the beginning, God created the heavens and the earth.' ] || fail "verse, $size: $out"
+  out=$("$modtool" verse "$work/v$size.pdb" 'Matthew 1:1')
+  [ "$out" = 'The book of Jesus.' ] || fail "last verse, $size: $out"
+  expected=$(printf '1.1.1\tIn the beginning, God created the heavens and the earth.\n1.1.2\tThe earth was formless and empty.')
+  out=$("$modtool" chapter "$work/v$size.pdb" 'Genesis 1')
+  [ "$out" = "$expected" ] || fail "chapter, $size: $out"
+  if "$modtool" verse "$work/v$size.pdb" 'Gen 1:3' 2>"$work/err"; then fail "Gen 1:3 read"; fi
+  grep -qx 'modtool: cannot locate Gen 1:3' "$work/err" || fail "Gen 1:3: $(cat "$work/err")"
+  if "$modtool" chapter "$work/v$size.pdb" 'Exodus 1' 2>"$work/err"; then fail "Exodus 1 read"; fi
+  grep -qx 'modtool: cannot locate Exodus 1' "$work/err" || fail "Exodus 1: $(cat "$work/err")"
+done
+records() { "$modtool" info "$1" | sed -n 's/^record count: //p'; }
+[ "$(records "$work/v16.pdb")" -gt $(($(records "$work/v16000.pdb") + 2)) ] || fail "records not small"
+
 "$modbuild" ebook --out "$work/e.pdb" --source "$work/e.txt" --compression 8
 "$modtool" info "$work/e.pdb" | grep -qx "e-book: yes" || fail "the e-book is no e-book"
 [ "$("$modtool" match "$work/e.pdb" "story" | tail -1)" = "2 matches" ] || fail "e-book match"
