@@ -2,7 +2,8 @@
 //              [--link KIND:TEXT]
 //     one page as the text view's content source delivers it: the decorated mark-up of the
 //     chunk at the position (a verse of a Bible or commentary at REF, an e-book record at
-//     RECORD:OFFSET) on one line (control characters and '\' as \xNN), then the highlight marks
+//     RECORD:OFFSET, the record holding the verse REF of a word-indexed Bible, which is read as
+//     an e-book) on one line (control characters and '\' as \xNN), then the highlight marks
 //     of the chunk as "offset code" lines. --strongs is the ShowStrongs switch of the decoration;
 //     --marks gives the highlights the pane's highlights database holds for each verse. With
 //     --link the page is the entry page of a link of that kind tapped at the position in FILE:
@@ -26,6 +27,7 @@
 #include "content/search_session.h"
 #include "content/verse_source.h"
 #include "platform/code_page.h"
+#include "store/module_index_records.h"
 #include "store/reader_services.h"
 #include "tools/modtool/modtool.h"
 #include "tools/modtool/module_text.h"
@@ -192,6 +194,15 @@ int RunPage(Args args) {
             return status;
         }
         position.SetVerse(ref.Book(), ref.Chapter(), ref.Verse());
+        // A word-indexed Bible is shown record by record, as an e-book with verse navigation:
+        // the page is the record that holds the verse.
+        LocationIndexEntry entry;
+        if (!link && doc.IsWordIndexed()) {
+            if (!doc.LocateReference({}, ref.Book(), ref.Chapter(), ref.Verse(), entry)) {
+                return Fail("cannot locate " + args[1]);
+            }
+            position.SetRecordPosition(entry.record, entry.offset);
+        }
     }
     services.document = &doc;
 
@@ -212,7 +223,7 @@ int RunPage(Args args) {
         }
         source = std::move(entry);
     } else if (position.Kind() == kLinkRecordPosition) {
-        if (!doc.IsEBook()) {
+        if (!doc.IsEBook() && !doc.IsWordIndexed()) {
             return Fail(args[0] + " is not an e-book: give a verse reference");
         }
         source = std::make_unique<EBookSource>();

@@ -52,6 +52,11 @@ first=$("$modtool" info "$work/Book.pdb" | sed -n 's/^first text record: //p')
 expect '<b>First</b><br>' Book.pdb "$first:0"
 expect 'In the beginning.<p>' Book.pdb "$((first + 1)):0"
 
+# A word-indexed Bible is read as an e-book: the page of a verse is the record that holds it.
+"$modbuild" bible --out "$work/Indexed.pdb" --in "$work/john.tsv" --compression 8
+out=$("$modtool" page "$work/Indexed.pdb" "John 1:2")
+case "$out" in *"In the beginning"*"with God"*) ;; *) fail "word-indexed page: got '$out'" ;; esac
+
 # Failures: exit status 1 and a message.
 for args in "Book.pdb John_1:1" "WordStudyKJV.pdb 9:0" "WordStudyKJV.pdb John_1:1 --marks 1:x" \
   "WordStudyKJV.pdb John_1:1 --link 0:1.2" "WordStudyKJV.pdb John_1:1 --strongs maybe" \
