@@ -17,7 +17,6 @@ namespace kel::builder {
 // The layout of a cross-reference text file keyed by number, as its reader takes it.
 namespace number_keyed {
 inline constexpr std::size_t kVersionOffset = 4;
-inline constexpr std::size_t kCompressionOffset = 6;
 inline constexpr std::size_t kDocumentIdOffset = 18;
 // Entry i (from 1) of the table is the first key number of record i.
 inline constexpr std::size_t kTableOffset = 30;
