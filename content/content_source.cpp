@@ -48,6 +48,18 @@ std::uint16_t ContentSource::CapacityOf(std::span<char> buffer) {
     return static_cast<std::uint16_t>(std::min<std::size_t>(buffer.size(), 0xFFFF));
 }
 
+bool ContentSource::ReadArgumentsUsable(std::span<char> buffer, const LinkTarget* position,
+                                        std::uint16_t& size, std::uint8_t& flags,
+                                        const HighlightMarks*& marks) {
+    marks = nullptr;
+    if (position == nullptr || CapacityOf(buffer) == 0) {
+        size = 0;
+        flags = 0;
+        return false;
+    }
+    return true;
+}
+
 std::uint16_t ContentSource::ReloadStart(std::int32_t offset) const {
     if (!HonoursStartOffset() || offset <= 0) {
         return 0;

@@ -135,6 +135,11 @@ public:
 protected:
     // The capacity of a read buffer as the protocol counts it (16 bits).
     static std::uint16_t CapacityOf(std::span<char> buffer);
+    // The common start of a read: no marks yet; false (with nothing delivered) when there is
+    // no position to fill or no room for text.
+    static bool ReadArgumentsUsable(std::span<char> buffer, const LinkTarget* position,
+                                    std::uint16_t& size, std::uint8_t& flags,
+                                    const HighlightMarks*& marks);
 
     LinkTarget position_;
 

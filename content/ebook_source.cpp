@@ -47,11 +47,8 @@ int EBookSource::ReadRecord(std::uint16_t record, std::span<char> buffer, std::u
 int EBookSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                           LinkTarget* position, const HighlightMarks*& marks,
                           std::uint16_t& start) {
-    marks = nullptr;
     start = 0;
-    if (position == nullptr || CapacityOf(buffer) == 0) {
-        size = 0;
-        flags = 0;
+    if (!ReadArgumentsUsable(buffer, position, size, flags, marks)) {
         return kReadRefused;
     }
     if (Document() == nullptr) {
@@ -88,10 +85,7 @@ int EBookSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint
 
 int EBookSource::ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                               LinkTarget* position, const HighlightMarks*& marks) {
-    marks = nullptr;
-    if (position == nullptr || CapacityOf(buffer) == 0) {
-        size = 0;
-        flags = 0;
+    if (!ReadArgumentsUsable(buffer, position, size, flags, marks)) {
         return kReadRefused;
     }
     if (Document() == nullptr) {

@@ -12,11 +12,8 @@ void FixedTextSource::SetText(std::string_view text) {
 int FixedTextSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                               LinkTarget* position, const HighlightMarks*& marks,
                               std::uint16_t& start) {
-    marks = nullptr;
     start = 0;
-    if (position == nullptr || buffer.empty()) {
-        size = 0;
-        flags = 0;
+    if (!ReadArgumentsUsable(buffer, position, size, flags, marks)) {
         return kReadRefused;
     }
     flags = kChunkWhole;

@@ -77,11 +77,8 @@ int VerseSource::Read(int mode, std::span<char> buffer, std::uint16_t& size, std
 int VerseSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                           LinkTarget* position, const HighlightMarks*& marks,
                           std::uint16_t& start) {
-    marks = nullptr;
     start = 0;
-    if (position == nullptr || CapacityOf(buffer) == 0) {
-        size = 0;
-        flags = 0;
+    if (!ReadArgumentsUsable(buffer, position, size, flags, marks)) {
         return kReadRefused;
     }
     balance_ = std::max<std::int16_t>(balance_, 0);
@@ -101,10 +98,7 @@ int VerseSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint
 
 int VerseSource::ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                               LinkTarget* position, const HighlightMarks*& marks) {
-    marks = nullptr;
-    if (position == nullptr || CapacityOf(buffer) == 0) {
-        size = 0;
-        flags = 0;
+    if (!ReadArgumentsUsable(buffer, position, size, flags, marks)) {
         return kReadRefused;
     }
     flags = kChunkWhole;
