@@ -16,10 +16,6 @@ constexpr std::size_t kTitleWidth = 40;
 constexpr std::size_t kNameOffset = 320;
 constexpr std::size_t kNameWidth = 32;
 
-std::string_view Cut(const std::string& text, std::size_t most) {
-    return std::string_view(text).substr(0, std::min(text.size(), most));
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EBookHeaderRecord::Build(ByteSpan payload) const {
@@ -32,10 +28,10 @@ std::vector<std::uint8_t> EBookHeaderRecord::Build(ByteSpan payload) const {
     out.Zeros(kFirstTextOffset - out.Position());
     out.U16(firstTextRecord);
     out.Zeros(kTypeOffset - out.Position());
-    out.Text(Cut(type, kMaxType), kTypeWidth);
-    out.Text(Cut(title, kMaxTitle), kTitleWidth);
+    out.Text(std::string_view(type).substr(0, kMaxType), kTypeWidth);
+    out.Text(std::string_view(title).substr(0, kMaxTitle), kTitleWidth);
     out.Zeros(kNameOffset - out.Position());
-    out.Text(Cut(name, kMaxName), kNameWidth);
+    out.Text(std::string_view(name).substr(0, kMaxName), kNameWidth);
     out.Zeros(kSize - out.Position());
     std::vector<std::uint8_t> bytes = out.Take();
     if (!payload.empty()) {
