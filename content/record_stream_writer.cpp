@@ -13,12 +13,10 @@ std::vector<std::uint8_t> BytesOf(std::string_view text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::uint32_t CodeOf(std::string_view code) {
-    std::uint32_t value = 0;
-    for (const char c : code.substr(0, 4)) {
-        value = (value << 8) | static_cast<std::uint8_t>(c);
-    }
-    return value;
+// A record's text as read back: at most a record's worth of bytes.
+std::string RecordText(ByteSpan bytes) {
+    const ByteSpan kept = bytes.first(std::min(bytes.size(), RecordStreamWriter::kMaxRecord));
+    return std::string(kept.begin(), kept.end());
 }
 
 }  // namespace
@@ -41,8 +39,8 @@ bool RecordStreamWriter::CreateModule(bool append, bool results, std::string_vie
         return true;
     }
     // Create replaces a module that exists: the old results go.
-    const std::uint32_t creator = results ? CodeOf(kResultsCreator) : CodeOf(kEBookCode);
-    const std::uint32_t type = results ? kResultsType : CodeOf(kEBookCode);
+    const std::uint32_t creator = results ? kResultsCreator : kEBookCode;
+    const std::uint32_t type = results ? kResultsType : kEBookCode;
     if (!database_.Create(path_, creator, type) || !database_.Open(path_, PdbMode::kReadWrite)) {
         return false;
     }
@@ -101,17 +99,13 @@ std::optional<std::string> RecordStreamWriter::ReadRecord(std::uint32_t index) {
         return std::nullopt;
     }
     if (index >= firstPending_ && index < nextRecord_) {
-        const auto& bytes = pending_[index - firstPending_];
-        return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
-                                                              std::min(bytes.size(), kMaxRecord)));
+        return RecordText(pending_[index - firstPending_]);
     }
     const auto bytes = database_.ReadRecord(1, index);
-    if (!bytes) {
-        database_.ReleaseRecord(1);
-        return std::nullopt;
+    std::optional<std::string> text;
+    if (bytes) {
+        text = RecordText(*bytes);
     }
-    std::string text(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(
-                                                          std::min(bytes->size(), kMaxRecord)));
     database_.ReleaseRecord(1);
     return text;
 }

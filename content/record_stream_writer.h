@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/module_category.h"
 #include "store/pdb_file.h"
 
 namespace kel {
@@ -26,9 +27,9 @@ public:
     // The first text record of a new module.
     static constexpr std::uint32_t kFirstTextRecord = 6;
     static constexpr std::string_view kNotice = "Search results written by Kelvorander.";
-    static constexpr std::string_view kResultsCreator = "BIR0";
+    static constexpr std::uint32_t kResultsCreator = FourCharCode("BIR0");
     static constexpr std::uint32_t kResultsType = 0x00040008;
-    static constexpr std::string_view kEBookCode = "EBOK";
+    static constexpr std::uint32_t kEBookCode = FourCharCode("EBOK");
 
     // No buffer and no module yet.
     RecordStreamWriter(std::string path, std::string title, std::string type);
