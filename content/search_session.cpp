@@ -7,6 +7,7 @@
 #include "content/search_engine.h"
 #include "platform/code_page.h"
 #include "store/book_name_table.h"
+#include "store/module_display_name.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"
 #include "store/text_helpers.h"
@@ -75,28 +76,16 @@ std::optional<std::uint32_t> ParseNumber(std::string_view text) {
     return value;
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ToUpperChar(x) == ToUpperChar(y);
-           });
-}
-
-// The name of a module path: what follows its last separator.
-std::string_view BaseOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // A module name compared with a document's: the document's name may carry ".pdb".
 bool NamesSameModule(std::string_view module, std::string_view document) {
     const auto strip = [](std::string_view name) {
-        name = BaseOf(name);
-        if (name.size() > 4 && SameNameIgnoringCase(name.substr(name.size() - 4), ".pdb")) {
+        name = BaseNameOfPath(name);
+        if (name.size() > 4 && EndsWithNoCase(name, ".pdb")) {
             name.remove_suffix(4);
         }
         return name;
     };
-    return SameNameIgnoringCase(strip(module), strip(document));
+    return EqualsNoCase(strip(module), strip(document));
 }
 
 SearchEngine* EngineOf(ModuleDocument& document) {
