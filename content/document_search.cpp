@@ -1,6 +1,5 @@
 #include "content/document_search.h"
 
-#include <array>
 #include <memory>
 
 #include "content/search_engine.h"
@@ -34,10 +33,10 @@ SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchCon
     const bool searchMode = mode == SearchEngine::kModeList ||
                             mode == SearchEngine::kModeFirstHit ||
                             mode == SearchEngine::kModeNextHit;
-    if (!document.IsDocumentOpen() || !document.IsWordCompressed() || !searchMode) {
+    SearchEngine* engine = searchMode ? PrepareSearchEngine(document, context) : nullptr;
+    if (engine == nullptr) {
         return outcome;
     }
-    SearchEngine* engine = PrepareSearchEngine(document, context);
     engine->SetReference(start.book, start.chapter, start.verse);
     engine->SetSecondReference(start.secondBook, start.secondChapter, start.secondVerse);
     engine->SetBooksOutOfOrder(document.BooksOutOfOrder());
@@ -45,16 +44,8 @@ SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchCon
 
     if (mode == SearchEngine::kModeList && !modules.empty()) {
         outcome.result = engine->SearchModuleList(modules);
-    } else if (document.IsWordIndexed()) {
-        const auto& header = document.HeaderValues();
-        outcome.result =
-            engine->SearchRecords(mode, {}, header.firstTextRecord,
-                                  std::uint32_t{header.firstTextRecord} + header.textRecordCount,
-                                  header.wordIndexParameter);
     } else {
-        std::array<char, 4> unused{};
-        std::size_t length = 0;
-        outcome.result = engine->ReadOrSearchVerses(document.FileName(), mode, unused, length);
+        outcome.result = engine->SearchWholeDocument(mode);
     }
     outcome.hitCount = engine->HitCount();
     outcome.hits = outcome.hitCount - (engine->ListHeadingAdded() ? 1 : 0);

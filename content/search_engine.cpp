@@ -20,12 +20,10 @@ constexpr std::string_view kUpgradeReaderText =
 constexpr std::string_view kUpgradeReaderEnd = " to download and install our latest reader.";
 constexpr std::string_view kInvalidDictionaryHeader = "invalid header on dictionary";
 
-constexpr std::uint8_t kWordStartBit = 0x80;
 constexpr std::uint16_t kBlankFollowsBit = 0x8000;
 // Outside 256 mode the 128th code is this one.
 constexpr std::uint32_t kCode128 = 128;
 constexpr std::uint32_t kCode128Replacement = 32769;
-constexpr std::uint32_t kStart256 = 257;
 constexpr std::uint32_t kMaxCode = 0xFFFF;
 // Further dictionaries: "ol", then the first code at bytes 9-10 and the words from byte 11.
 constexpr std::size_t kFurtherFirstCode = 9;

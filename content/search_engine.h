@@ -283,6 +283,9 @@ public:
     // Mode 6 over a list of modules (their names): each is opened and searched in turn, the
     // hits counted across them; the loop stops at 598 hits. True.
     bool SearchModuleList(std::span<const std::string> modules) override;
+    // A search of the whole document: its text records when it is word-indexed, else its
+    // verses. The answer of SearchRecords or ReadOrSearchVerses.
+    bool SearchWholeDocument(int mode);
     // Sets the engine's reference to ref and appends its text in the style: after a blank
     // (trailing 0) or followed by ".." (trailing 1).
     void AppendVerseReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
@@ -383,6 +386,13 @@ public:
     std::uint32_t NextCode(std::uint32_t count) const;
 
 private:
+    // Layouts the engine's readers share.
+    static constexpr std::size_t kMarkerSize = 4;           // a verse marker in a text record
+    static constexpr std::uint8_t kWordStartBit = 0x80;     // on the first byte of a stored word
+    static constexpr std::uint32_t kStart256 = 257;         // the first word code in mode 256
+    static constexpr std::string_view kPartlyMissingText =  // string 9573
+        "One or more of the word(s) with this search criteria not in this Bible version:  ";
+
     struct Reference {
         std::uint16_t book = 0;
         std::uint16_t chapter = 0;
@@ -435,6 +445,12 @@ private:
     bool ResultsDocumentOn() const;
     bool Cancelled() const;
     void AddListLine(std::string_view line);
+    // A hit's line in the list while under the hit limit, else the limit line once.
+    void ListHitLine(std::string_view line, const Reference& hit, std::uint16_t record,
+                     std::uint16_t offset);
+    // After a hit is listed: whether the run goes on (a cancel, or the limit without the
+    // results document, stops it).
+    bool ContinueAfterHit(bool resultsOn);
     // Messages of a search: through the progress sink when there is one, else the services.
     void ShowSearchMessage(std::string_view text, std::string_view detail,
                            std::string_view caption);

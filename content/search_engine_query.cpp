@@ -15,17 +15,12 @@ namespace {
 constexpr std::string_view kSearchCaption = "Search...";  // string 9569
 constexpr std::string_view kWildcardText =
     "Wild card '*' must be only at the end of any of the words.  ";
-constexpr std::string_view kPartlyMissingText =  // string 9573
-    "One or more of the word(s) with this search criteria not in this Bible version:  ";
 constexpr std::string_view kMissingText =  // string 9574
     "Word(s) with this search criteria not in this Bible version.";
 
 constexpr std::size_t kRows = 10;
 constexpr std::size_t kColumns = 10;
 constexpr std::uint32_t kMaxPreparedCount = 9;
-constexpr std::size_t kMarkerSize = 4;
-constexpr std::uint8_t kWordStartBit = 0x80;
-constexpr std::uint32_t kStart256 = 257;
 // Compression-8 markers: book 89, chapter 155 and verse 203 mean none.
 constexpr std::uint16_t kNoBook = 89;
 constexpr std::uint16_t kNoChapter = 155;

@@ -16,8 +16,6 @@
 namespace kel {
 namespace {
 
-constexpr std::string_view kPartlyMissingText =  // string 9573
-    "One or more of the word(s) with this search criteria not in this Bible version:  ";
 constexpr std::string_view kNoResultsLine = " No results found. ";
 // A hit line holds fewer than this many characters.
 constexpr std::size_t kLineLimit = 350;
@@ -27,7 +25,6 @@ constexpr std::size_t kRecordLineBuffer = 456;
 // The context of a hit: this many codes, or while a full verse is the context this many.
 constexpr std::size_t kContextCodes = 16;
 constexpr std::size_t kFullVerseContextCodes = 150;
-constexpr std::size_t kMarkerSize = 4;
 // A search over several modules stops when the table has less room than a module may need.
 constexpr std::uint32_t kModuleListStop = 598;
 constexpr std::uint8_t kLastBook = 85;
@@ -96,6 +93,32 @@ void SearchEngine::AddListLine(std::string_view line) {
     if (progress_ != nullptr) {
         progress_->AddLine(line);
     }
+}
+
+void SearchEngine::ListHitLine(std::string_view line, const Reference& hit, std::uint16_t record,
+                               std::uint16_t offset) {
+    if (hitCount_ < kHitLimit) {
+        if (progress_ != nullptr) {
+            progress_->HitListed(hit.book, hit.chapter, hit.verse, record, offset);
+        }
+        AddListLine(line);
+    } else if (!stoppedAtLimit_) {
+        AddListLine(LimitLine(hitCount_ - 1));
+    }
+}
+
+bool SearchEngine::ContinueAfterHit(bool resultsOn) {
+    if (resultsOn && Cancelled()) {
+        stoppedAtLimit_ = true;
+        return false;
+    }
+    if (hitCount_ >= kHitLimit) {
+        stoppedAtLimit_ = true;
+        if (!resultsOn) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void SearchEngine::ShowSearchMessage(std::string_view text, std::string_view detail,
@@ -252,28 +275,11 @@ bool SearchEngine::OnVerseHit(int mode, ByteSpan record, const WordMatch& match)
     const std::size_t prefix = line.Length();
     AppendVerseContext(record, match, line, resultsOn);
 
-    if (hitCount_ < kHitLimit) {
-        if (progress_ != nullptr) {
-            progress_->HitListed(hit.book, hit.chapter, hit.verse, 0, 0);
-        }
-        AddListLine(line.Text());
-    } else if (!stoppedAtLimit_) {
-        AddListLine(LimitLine(hitCount_ - 1));
-    }
+    ListHitLine(line.Text(), hit, 0, 0);
     if (resultsOn && results_ != nullptr) {
         results_->AddVerseHit(hit.book, hit.chapter, hit.verse, line.Text().substr(prefix));
     }
-    if (resultsOn && Cancelled()) {
-        stoppedAtLimit_ = true;
-        return false;
-    }
-    if (hitCount_ >= kHitLimit) {
-        stoppedAtLimit_ = true;
-        if (!resultsOn) {
-            return false;
-        }
-    }
-    return true;
+    return ContinueAfterHit(resultsOn);
 }
 
 void SearchEngine::AppendVerseContext(ByteSpan record, const WordMatch& match, TextOutput& line,
@@ -551,15 +557,7 @@ bool SearchEngine::OnRecordHit(int mode, ByteSpan record, std::uint16_t recordNu
         line.Append("</" + openFont + ">");
     }
 
-    if (hitCount_ < kHitLimit) {
-        if (progress_ != nullptr) {
-            progress_->HitListed(hit.book, hit.chapter, hit.verse, recordNumber,
-                                 static_cast<std::uint16_t>(start));
-        }
-        AddListLine(line.Text());
-    } else if (!stoppedAtLimit_) {
-        AddListLine(LimitLine(hitCount_ - 1));
-    }
+    ListHitLine(line.Text(), hit, recordNumber, static_cast<std::uint16_t>(start));
     if (resultsOn && results_ != nullptr) {
         const std::string_view text = line.Text().substr(prefix);
         const bool morphological =
@@ -571,20 +569,22 @@ bool SearchEngine::OnRecordHit(int mode, ByteSpan record, std::uint16_t recordNu
                                    line.Text().substr(0, prefix), text);
         }
     }
-    if (resultsOn && Cancelled()) {
-        stoppedAtLimit_ = true;
-        return false;
-    }
-    if (hitCount_ >= kHitLimit) {
-        stoppedAtLimit_ = true;
-        if (!resultsOn) {
-            return false;
-        }
-    }
-    return true;
+    return ContinueAfterHit(resultsOn);
 }
 
 // ---- A list of modules --------------------------------------------------------------------------
+
+bool SearchEngine::SearchWholeDocument(int mode) {
+    if (document_.IsWordIndexed()) {
+        const ModuleHeader& header = document_.HeaderValues();
+        return SearchRecords(mode, {}, header.firstTextRecord,
+                             std::uint32_t{header.firstTextRecord} + header.textRecordCount,
+                             header.wordIndexParameter);
+    }
+    std::array<char, 4> unused{};
+    std::size_t length = 0;
+    return ReadOrSearchVerses(document_.FileName(), mode, unused, length);
+}
 
 bool SearchEngine::SearchModuleList(std::span<const std::string> modules) {
     hitCount_ = 0;
@@ -614,16 +614,7 @@ bool SearchEngine::SearchModuleList(std::span<const std::string> modules) {
         engine->SetReportErrors(false);
         engine->SetMultiModuleName(module);
         engine->SetHitCount(hitCount_);
-        const ModuleHeader& header = lookup.HeaderValues();
-        if (lookup.IsWordIndexed()) {
-            engine->SearchRecords(kModeList, {}, header.firstTextRecord,
-                                  std::uint32_t{header.firstTextRecord} + header.textRecordCount,
-                                  header.wordIndexParameter);
-        } else {
-            std::array<char, 4> unused{};
-            std::size_t length = 0;
-            engine->ReadOrSearchVerses(lookup.FileName(), kModeList, unused, length);
-        }
+        engine->SearchWholeDocument(kModeList);
         hitCount_ = engine->HitCount();
         if (hitCount_ >= kModuleListStop || Cancelled()) {
             break;

@@ -9,7 +9,6 @@
 namespace kel {
 namespace {
 
-constexpr std::size_t kMarkerSize = 4;
 // A read starts this far back and then moves forward to the next marker, at most so far.
 constexpr std::size_t kMarkerBackStep = 2;
 constexpr std::size_t kMarkerSearchLimit = 121;
