@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "content/tests/word_index_fixture.h"
@@ -291,18 +289,6 @@ TEST_F(BadIndexTest, PositionsOutsideTheTextAreRefusedAndNextVersesKeptInside) {
 }
 
 // ---- The sample Bible -----------------------------------------------------------------------
-
-std::vector<BibleVerse> SampleBible() {
-    std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto verses = builder::ReadBibleSource(text, error);
-    EXPECT_TRUE(verses.has_value()) << error;
-    return verses.value_or(std::vector<BibleVerse>{});
-}
 
 class SampleIndexedBibleTest : public IndexedVerseTest {
 protected:

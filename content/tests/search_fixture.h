@@ -77,17 +77,7 @@ protected:
     std::unique_ptr<ModuleDocument> WriteBible(const std::vector<builder::BibleVerse>& verses,
                                                const builder::WordIndexOptions& options,
                                                std::string_view name) {
-        std::string error;
-        const auto records = builder::BuildWordIndexedBible(verses, options, error);
-        EXPECT_TRUE(records.has_value()) << error;
-        const builder::ModuleHeaderBuilder header =
-            builder::WordIndexedHeader(*records, options, &verses);
-        builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("BIBK"));
-        for (const auto& record : builder::WordIndexedModule(header, "Copyright", *records)) {
-            pdb.AddRecord(record);
-        }
-        const std::string path = "\\" + std::string(name);
-        EXPECT_TRUE(pdb.Write(path));
+        const std::string path = WriteRecords(BibleRecords(verses, options), name);
         auto document = std::make_unique<ModuleDocument>();
         EXPECT_TRUE(document->Open(path));
         return document;

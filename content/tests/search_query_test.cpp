@@ -19,24 +19,13 @@ public:
     std::vector<std::string> matches;
 };
 
-const std::vector<BibleVerse> kVerses = {
-    {1, 1, 1, "In the beginning, God created the heavens and the earth."},
-    {1, 1, 2, "The earth was formless and empty. Darkness was on the deep."},
-    {1, 1, 3, "God said, \x93Let there be light,\x94 and there was light."},
-    {1, 1, 4, "God saw the light, and saw that it was good."},
-    {1, 2, 1, "The heavens, the earth, and all their vast array were finished."},
-    {1, 2, 2, "On the seventh day GOD finished his work."},
-    {40, 1, 1, "The book of the genealogy of Jesus Christ."},
-    {40, 1, 2, "Abraham became the father of Isaac."},
-};
-
 class SearchQueryTest : public WordIndexFixture, public ::testing::WithParamInterface<int> {
 protected:
     void Open(std::uint16_t compression = 5) {
         WordIndexOptions options;
         options.compression = compression;
         options.recordSize = 100;  // a few records
-        OpenBible(kVerses, options);
+        OpenBible(kSearchVerses, options);
     }
 
     // The matches of a query in every text record ("book chapter:verse" each).

@@ -14,17 +14,6 @@ using builder::BibleVerse;
 using builder::WordIndexOptions;
 using List = std::vector<std::string>;
 
-const std::vector<BibleVerse> kVerses = {
-    {1, 1, 1, "In the beginning, God created the heavens and the earth."},
-    {1, 1, 2, "The earth was formless and empty. Darkness was on the deep."},
-    {1, 1, 3, "God said, \x93Let there be light,\x94 and there was light."},
-    {1, 1, 4, "God saw the light, and saw that it was good."},
-    {1, 2, 1, "The heavens, the earth, and all their vast array were finished."},
-    {1, 2, 2, "On the seventh day GOD finished his work."},
-    {40, 1, 1, "The book of the genealogy of Jesus Christ."},
-    {40, 1, 2, "Abraham became the father of Isaac."},
-};
-
 // n verses of 20 a chapter that all hold the word "alpha".
 std::vector<BibleVerse> AlphaVerses(std::uint16_t count, std::uint8_t book = 1) {
     std::vector<BibleVerse> verses;
@@ -40,7 +29,7 @@ class SearchRunTest : public SearchRunFixture, public ::testing::WithParamInterf
 protected:
     std::uint16_t Compression() const { return static_cast<std::uint16_t>(GetParam()); }
 
-    ModuleDocument& Open(const std::vector<BibleVerse>& verses = kVerses) {
+    ModuleDocument& Open(const std::vector<BibleVerse>& verses = kSearchVerses) {
         WordIndexOptions options;
         options.compression = Compression();
         options.recordSize = 100;  // several records
@@ -178,7 +167,7 @@ class SearchRunCompression5Test : public SearchRunTest {};
 TEST_F(SearchRunCompression5Test, NextHitLiesAfterTheStartVerse) {
     WordIndexOptions options;
     options.noVerseNumbers = true;
-    OpenBible(kVerses, options);
+    OpenBible(kSearchVerses, options);
     session_.SetFindText("light");
     const SearchContext context{session_};
     // Started on a hit's verse, the next hit is a later verse.
@@ -195,7 +184,7 @@ TEST_F(SearchRunCompression5Test, NextHitLiesAfterTheStartVerse) {
 TEST_F(SearchRunCompression5Test, HitLinesCarryTheContext) {
     WordIndexOptions options;
     options.noVerseNumbers = true;
-    OpenBible(kVerses, options);
+    OpenBible(kSearchVerses, options);
     session_.SetFindText("created");
     RunList(*document_);
     ASSERT_EQ(sink_.lines.size(), 1u);
@@ -227,7 +216,7 @@ TEST_F(SearchRunCompression5Test, BooksOutOfOrderAreSearchedOverTheWholeRange) {
 
 TEST_F(SearchRunCompression5Test, NoHitsStillPutTheHeadingOnTop) {
     WordIndexOptions options;  // one record holds Genesis and Matthew: the verses are pruned
-    OpenBible(kVerses, options);
+    OpenBible(kSearchVerses, options);
     session_.SetFindText("Isaac");
     session_.SetBookRange(1, 1);
     const SearchOutcome outcome = RunList(*document_);
@@ -238,7 +227,7 @@ TEST_F(SearchRunCompression5Test, NoHitsStillPutTheHeadingOnTop) {
 
 TEST_F(SearchRunCompression5Test, MissingWordsAreReportedThroughTheSink) {
     WordIndexOptions options;
-    OpenBible(kVerses, options);
+    OpenBible(kSearchVerses, options);
     session_.SetFindText("unicorn");
     const SearchOutcome outcome = RunList(*document_);
     EXPECT_FALSE(outcome.result);
@@ -347,7 +336,7 @@ TEST_F(SearchModuleListTest, StopsAt598HitsAndKeepsTheModuleNames) {
     options.noVerseNumbers = true;
     const auto first = WriteBible(AlphaVerses(598), options, "First.pdb");
     const auto second = WriteBible(AlphaVerses(5), options, "Second.pdb");
-    OpenBible(kVerses, options);
+    OpenBible(kSearchVerses, options);
     session_.SetFindText("alpha");
     SearchOutcome outcome;
     {
@@ -380,7 +369,7 @@ TEST_F(SearchModuleListTest, StopsAt598HitsAndKeepsTheModuleNames) {
 TEST_F(SearchModuleListTest, TheDocumentsTextReadHandsSearchesToTheEngine) {
     WordIndexOptions options;
     const auto other = WriteBible(AlphaVerses(3), options, "Other.pdb");
-    OpenBible(kVerses, options);
+    OpenBible(kSearchVerses, options);
     session_.SetFindText("light");
     ASSERT_NE(PrepareSearchEngine(*document_, SearchContext{session_, &sink_}), nullptr);
     std::array<char, 16> buffer{};

@@ -2,9 +2,6 @@
 // sample Bible. Run under ThreadSanitizer too (the tests whose names hold "Thread").
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "content/background_search.h"
 #include "content/tests/search_fixture.h"
 
@@ -13,16 +10,6 @@ namespace {
 
 using builder::BibleVerse;
 using builder::WordIndexOptions;
-
-std::vector<BibleVerse> SampleBible() {
-    std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    return builder::ReadBibleSource(text, error).value_or(std::vector<BibleVerse>{});
-}
 
 class SearchThreadTest : public SearchRunFixture {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,17 +75,63 @@ inline std::vector<std::uint8_t> FurtherDictionary(std::uint16_t firstCode,
     return out.Take();
 }
 
+// A few verses of Genesis and Matthew that the query and search-run tests search.
+inline const std::vector<builder::BibleVerse> kSearchVerses = {
+    {1, 1, 1, "In the beginning, God created the heavens and the earth."},
+    {1, 1, 2, "The earth was formless and empty. Darkness was on the deep."},
+    {1, 1, 3, "God said, \x93Let there be light,\x94 and there was light."},
+    {1, 1, 4, "God saw the light, and saw that it was good."},
+    {1, 2, 1, "The heavens, the earth, and all their vast array were finished."},
+    {1, 2, 2, "On the seventh day GOD finished his work."},
+    {40, 1, 1, "The book of the genealogy of Jesus Christ."},
+    {40, 1, 2, "Abraham became the father of Isaac."},
+};
+
+// The verses of the sample Bible; none when its source is not there.
+inline std::vector<builder::BibleVerse> SampleBible() {
+    std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
+    if (!in) {
+        return {};
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto verses = builder::ReadBibleSource(text, error);
+    EXPECT_TRUE(verses.has_value()) << error;
+    return verses.value_or(std::vector<builder::BibleVerse>{});
+}
+
 class WordIndexFixture : public ::testing::Test {
 protected:
-    // Writes a module of the given records (record 0 first) at "\<name>" and opens it.
-    ModuleDocument& OpenRecords(const std::vector<std::vector<std::uint8_t>>& records,
-                                std::string_view name = "Words.pdb") {
+    // Writes a module of the given records (record 0 first) at "\<name>"; its path.
+    static std::string WriteRecords(const std::vector<std::vector<std::uint8_t>>& records,
+                                    std::string_view name) {
         builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("BIBK"));
         for (const auto& record : records) {
             pdb.AddRecord(record);
         }
         const std::string path = "\\" + std::string(name);
         EXPECT_TRUE(pdb.Write(path));
+        return path;
+    }
+
+    // The records of a module the builder makes of verses.
+    static std::vector<std::vector<std::uint8_t>> BibleRecords(
+        const std::vector<builder::BibleVerse>& verses, const builder::WordIndexOptions& options) {
+        std::string error;
+        const auto records = builder::BuildWordIndexedBible(verses, options, error);
+        EXPECT_TRUE(records.has_value()) << error;
+        if (!records) {
+            return {};
+        }
+        const builder::ModuleHeaderBuilder header =
+            builder::WordIndexedHeader(*records, options, &verses);
+        return builder::WordIndexedModule(header, "Copyright", *records);
+    }
+
+    // Writes a module of the given records (record 0 first) at "\<name>" and opens it.
+    ModuleDocument& OpenRecords(const std::vector<std::vector<std::uint8_t>>& records,
+                                std::string_view name = "Words.pdb") {
+        const std::string path = WriteRecords(records, name);
         document_ = std::make_unique<ModuleDocument>();
         EXPECT_TRUE(document_->Open(path));
         engine_ = std::make_unique<SearchEngine>(*document_);
@@ -108,12 +156,7 @@ protected:
     // A module the builder makes of verses.
     ModuleDocument& OpenBible(const std::vector<builder::BibleVerse>& verses,
                               const builder::WordIndexOptions& options) {
-        std::string error;
-        const auto records = builder::BuildWordIndexedBible(verses, options, error);
-        EXPECT_TRUE(records.has_value()) << error;
-        const builder::ModuleHeaderBuilder header =
-            builder::WordIndexedHeader(*records, options, &verses);
-        return OpenRecords(builder::WordIndexedModule(header, "Copyright", *records));
+        return OpenRecords(BibleRecords(verses, options));
     }
 
     bool Load() { return engine_->LoadDictionaries(document_->FileName(), 3, 0); }

@@ -2,9 +2,6 @@
 // for verse as its source text.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "content/tests/word_index_fixture.h"
 
 namespace kel {
@@ -12,18 +9,6 @@ namespace {
 
 using builder::BibleVerse;
 using builder::WordIndexOptions;
-
-std::vector<BibleVerse> SampleBible() {
-    std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
-    if (!in) {
-        return {};
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto verses = builder::ReadBibleSource(text, error);
-    EXPECT_TRUE(verses.has_value()) << error;
-    return verses.value_or(std::vector<BibleVerse>{});
-}
 
 class WordIndexRoundTripTest : public WordIndexFixture {
 protected:
