@@ -3,19 +3,14 @@
 // three words.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "bench/sample_bible.h"
 #include "content/document_search.h"
 #include "content/search_engine.h"
 #include "content/search_progress_sink.h"
 #include "content/search_session.h"
 #include "platform/testing/temp_device_root.h"
-#include "store/module_category.h"
 #include "store/module_document.h"
 #include "store/testing/recording_reader_services.h"
-#include "tools/module_builder/pdb_builder.h"
-#include "tools/module_builder/word_index_builder.h"
 
 namespace kel {
 namespace {
@@ -38,26 +33,10 @@ public:
 // The sample Bible written once per compression into a temporary device root.
 struct SampleBible {
     explicit SampleBible(std::uint16_t compression) {
-        std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        std::string error;
-        const auto verses = builder::ReadBibleSource(text, error);
-        if (!verses) {
-            return;
-        }
         builder::WordIndexOptions options;
         options.compression = compression;
-        const auto records = builder::BuildWordIndexedBible(*verses, options, error);
-        if (!records) {
-            return;
-        }
-        builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("BIBK"));
-        const auto header = builder::WordIndexedHeader(*records, options, &*verses);
-        for (const auto& record : builder::WordIndexedModule(header, "Copyright", *records)) {
-            pdb.AddRecord(record);
-        }
-        open = pdb.Write("\\Sample.pdb") && document.Open("\\Sample.pdb");
+        open = WriteBibleModule(ReadSampleBible(), options, "\\Sample.pdb") &&
+               document.Open("\\Sample.pdb");
     }
 
     platform::TempDeviceRoot root;

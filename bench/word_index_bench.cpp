@@ -2,18 +2,14 @@
 // the verse reader): decoding every verse, and matching queries against every record.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
+#include "bench/sample_bible.h"
 #include "content/search_engine.h"
 #include "content/search_session.h"
 #include "platform/testing/temp_device_root.h"
-#include "store/module_category.h"
 #include "store/module_document.h"
 #include "store/testing/recording_reader_services.h"
-#include "tools/module_builder/pdb_builder.h"
-#include "tools/module_builder/word_index_builder.h"
 
 namespace kel {
 namespace {
@@ -30,24 +26,13 @@ public:
 // The sample Bible written once per compression into a temporary device root.
 struct SampleModule {
     explicit SampleModule(std::uint16_t compression) {
-        std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        std::string error;
-        verses = builder::ReadBibleSource(text, error).value_or(verses);
+        verses = ReadSampleBible();
         builder::WordIndexOptions options;
         options.compression = compression;
         options.noVerseNumbers = true;
-        const auto records = builder::BuildWordIndexedBible(verses, options, error);
-        if (!records) {
+        if (!WriteBibleModule(verses, options, "\\Sample.pdb")) {
             return;
         }
-        builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("BIBK"));
-        const auto header = builder::WordIndexedHeader(*records, options, &verses);
-        for (const auto& record : builder::WordIndexedModule(header, "Copyright", *records)) {
-            pdb.AddRecord(record);
-        }
-        pdb.Write("\\Sample.pdb");
         document.Open("\\Sample.pdb");
         engine = std::make_unique<SearchEngine>(document);
         engine->SetSearchSession(&session);
