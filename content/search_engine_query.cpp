@@ -31,16 +31,7 @@ constexpr int kGreekFont = kLanguageGreek;
 constexpr int kHebrewFont = kLanguageHebrew;
 
 void SqueezeBlanks(std::string& text) {
-    for (int pass = 0; pass < 2; ++pass) {
-        std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            out += text[i];
-            if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') {
-                ++i;
-            }
-        }
-        text = std::move(out);
-    }
+    SqueezeDoubleBlanks(text);
     TrimLeadingBlanks(text);
     TrimTrailingBlanks(text);
 }

@@ -40,23 +40,6 @@ constexpr std::string_view kSettingKeys[] = {
     "EndSearch_eBook1",
 };
 
-void SqueezeDoubleBlanks(std::string& text) {
-    // Twice, as the query is normalised: three blanks become one.
-    for (int pass = 0; pass < 2; ++pass) {
-        std::string out;
-        out.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') {
-                out += ' ';
-                ++i;
-            } else {
-                out += text[i];
-            }
-        }
-        text = std::move(out);
-    }
-}
-
 bool IsWildcardMark(char c) {
     return c == SearchSession::kWildcard || c == SearchSession::kWildcardNoBreakSpace;
 }
@@ -231,6 +214,22 @@ bool SearchSession::SetSetting(std::string_view key, std::string_view value) {
 }
 
 // ---- Words --------------------------------------------------------------------------------------
+
+void SqueezeDoubleBlanks(std::string& text) {
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string out;
+        out.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') {
+                out += ' ';
+                ++i;
+            } else {
+                out += text[i];
+            }
+        }
+        text = std::move(out);
+    }
+}
 
 void SearchSession::SplitQueryWords(int mode) {
     SqueezeDoubleBlanks(splitCopy_);

@@ -237,6 +237,10 @@ private:
 bool CopyQueryWord(std::string& destination, std::string_view source, std::size_t n,
                    bool& leadingWildcard);
 
+// Two passes that each make every pair of blanks one blank (so three blanks become one), as a
+// query is normalised before it is split or searched.
+void SqueezeDoubleBlanks(std::string& text);
+
 // A query holding a decimal digit becomes the Strong's tag it names: '<' and '>' become blanks,
 // leading and trailing blanks go, and the rest is put between '<' and '>' ("H1234" and
 // "<H1234>" both give "<H1234>"). Other queries are left alone.
