@@ -126,8 +126,7 @@ std::optional<std::vector<BookmarkEntry>> BookmarkFile::ReadEntries() {
     if (!record) {
         return std::nullopt;
     }
-    return BookmarkEntry::ReadList(
-        record->first(std::min<std::size_t>(record->size(), BookmarkEntry::kMaxRecordBytes)));
+    return BookmarkEntry::ReadList(*record);
 }
 
 bool BookmarkFile::WriteEntries(const std::vector<BookmarkEntry>& entries) {
