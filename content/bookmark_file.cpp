@@ -126,8 +126,7 @@ std::optional<std::vector<BookmarkEntry>> BookmarkFile::ReadEntries() {
     if (!record) {
         return std::nullopt;
     }
-    return BookmarkEntry::ReadList(
-        record->first(std::min<std::size_t>(record->size(), BookmarkEntry::kMaxRecordBytes)));
+    return BookmarkEntry::ReadList(*record);
 }
 
 bool BookmarkFile::WriteEntries(const std::vector<BookmarkEntry>& entries) {
@@ -182,89 +181,75 @@ std::optional<std::size_t> BookmarkFile::UsedEntry(const std::vector<BookmarkEnt
     return std::nullopt;
 }
 
-bool BookmarkFile::HasBookmark(const PanePlace& place) {
-    bool found = false;
-    if (OpenOrCreate()) {
-        const auto stored = StoredPlace(place);
-        if (const auto entries = ReadEntries()) {
-            found = std::any_of(entries->begin(), entries->end(), [&](const BookmarkEntry& e) {
-                return e.Matches(stored, perModule_);
-            });
-        }
-    }
+std::optional<std::vector<BookmarkEntry>> BookmarkFile::LoadEntries() {
+    auto entries = OpenOrCreate() ? ReadEntries() : std::nullopt;
     Close();
-    return found;
+    return entries;
+}
+
+bool BookmarkFile::HasBookmark(const PanePlace& place) {
+    const auto entries = LoadEntries();
+    if (!entries) {
+        return false;
+    }
+    const auto stored = StoredPlace(place);
+    return std::any_of(entries->begin(), entries->end(),
+                       [&](const BookmarkEntry& e) { return e.Matches(stored, perModule_); });
 }
 
 std::optional<PanePlace> BookmarkFile::GetBookmark(std::size_t n) {
-    std::optional<PanePlace> place;
-    if (OpenOrCreate()) {
-        if (const auto entries = ReadEntries()) {
-            if (const auto i = UsedEntry(*entries, n)) {
-                place = DisplayPlace((*entries)[*i]);
-            }
-        }
-    }
-    Close();
-    return place;
+    const auto entries = LoadEntries();
+    const auto i = entries ? UsedEntry(*entries, n) : std::nullopt;
+    return i ? std::optional<PanePlace>(DisplayPlace((*entries)[*i])) : std::nullopt;
 }
 
 std::optional<PanePlace> BookmarkFile::GetStoredBookmark(std::size_t n) {
-    std::optional<PanePlace> place;
-    if (OpenOrCreate()) {
-        if (const auto entries = ReadEntries()) {
-            if (const auto i = UsedEntry(*entries, n)) {
-                const auto& p = (*entries)[*i].place;
-                place = PanePlace{p[0], p[1], p[2], p[3]};
-            }
-        }
+    const auto entries = LoadEntries();
+    const auto i = entries ? UsedEntry(*entries, n) : std::nullopt;
+    if (!i) {
+        return std::nullopt;
     }
-    Close();
-    return place;
+    const auto& p = (*entries)[*i].place;
+    return PanePlace{p[0], p[1], p[2], p[3]};
 }
 
 std::size_t BookmarkFile::CountBookmarks() {
-    std::size_t count = 0;
-    if (OpenOrCreate()) {
-        if (const auto entries = ReadEntries()) {
-            count = static_cast<std::size_t>(
-                std::count_if(entries->begin(), entries->end(),
-                              [&](const BookmarkEntry& e) { return e.IsUsed(perModule_); }));
-        }
+    const auto entries = LoadEntries();
+    if (!entries) {
+        return 0;
     }
-    Close();
-    return count;
+    return static_cast<std::size_t>(
+        std::count_if(entries->begin(), entries->end(),
+                      [&](const BookmarkEntry& e) { return e.IsUsed(perModule_); }));
 }
 
 std::size_t BookmarkFile::ListBookmarks(std::vector<std::string>& lines) {
     ReaderServices& services = ReaderServices::Current();
-    if (OpenOrCreate()) {
-        if (const auto entries = ReadEntries()) {
-            for (const BookmarkEntry& e : *entries) {
-                if (lines.size() >= kMaxLines) {
-                    break;
-                }
-                if (!e.IsUsed(perModule_)) {
-                    continue;
-                }
-                const auto& p = e.place;
-                std::string line;
-                if (perModule_) {
-                    line = services.FormatLocation(-1, PanePlace{p[0], p[1], p[2], p[3]});
-                } else if (p[0] <= VerseRef::kLastBook) {
-                    VerseRef ref(p[0], p[1], p[2]);
-                    ref.SetOwner(&services);
-                    line = ref.Format(VerseRef::kStyleShort);
-                } else {
-                    // Every bookmark gets a line, so that line k is bookmark k.
-                    line = std::to_string(p[0]) + " " + std::to_string(p[1]) + ":" +
-                           std::to_string(p[2]);
-                }
-                lines.push_back(line.substr(0, kMaxLineLength));
-            }
-        }
+    const auto entries = LoadEntries();
+    if (!entries) {
+        return lines.size();
     }
-    Close();
+    for (const BookmarkEntry& e : *entries) {
+        if (lines.size() >= kMaxLines) {
+            break;
+        }
+        if (!e.IsUsed(perModule_)) {
+            continue;
+        }
+        const auto& p = e.place;
+        std::string line;
+        if (perModule_) {
+            line = services.FormatLocation(-1, PanePlace{p[0], p[1], p[2], p[3]});
+        } else if (p[0] <= VerseRef::kLastBook) {
+            VerseRef ref(p[0], p[1], p[2]);
+            ref.SetOwner(&services);
+            line = ref.Format(VerseRef::kStyleShort);
+        } else {
+            // Every bookmark gets a line, so that line k is bookmark k.
+            line = std::to_string(p[0]) + " " + std::to_string(p[1]) + ":" + std::to_string(p[2]);
+        }
+        lines.push_back(line.substr(0, kMaxLineLength));
+    }
     return lines.size();
 }
 

@@ -101,6 +101,8 @@ private:
     bool OpenBookmarks(bool forUpdate);
     static std::optional<std::vector<std::uint8_t>> NewImage(std::string_view path);
     std::optional<std::vector<BookmarkEntry>> ReadEntries();
+    // OpenOrCreate, ReadEntries and Close: the bookmarks of the current file.
+    std::optional<std::vector<BookmarkEntry>> LoadEntries();
     // Record 1 becomes the entries (it grows when they need more room; a longer record keeps the
     // bytes past them), and the update is committed.
     bool WriteEntries(const std::vector<BookmarkEntry>& entries);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/device_file.h"
 #include "store/module_category.h"
 #include "store/pdb_file.h"
 
@@ -33,12 +32,6 @@ std::optional<std::vector<std::uint8_t>> NewUserDatabaseImage(
         out.Bytes(record.bytes);
     }
     return bytes;
-}
-
-bool WriteNewUserDatabase(std::string_view path, std::uint32_t creator,
-                          std::span<const NewDatabaseRecord> records, std::size_t padding) {
-    const auto image = NewUserDatabaseImage(path, creator, records, padding);
-    return image && platform::WriteFileReplacing(path, *image);
 }
 
 }  // namespace kel

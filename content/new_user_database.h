@@ -1,5 +1,6 @@
-// Writes a new user database file whole: header, record list and records go to the disk in one
-// step (platform::WriteFileReplacing), so the path never holds half a database.
+// A new user database file whole: header, record list and records as one image, which goes to
+// the disk in one step (platform::WriteFileReplacing, or a new database's update), so the path
+// never holds half a database.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +26,5 @@ struct NewDatabaseRecord {
 std::optional<std::vector<std::uint8_t>> NewUserDatabaseImage(
     std::string_view path, std::uint32_t creator, std::span<const NewDatabaseRecord> records,
     std::size_t padding);
-
-// Writes that database at the path (an existing file is replaced). False when it cannot be
-// written; nothing is left at the path then that was not there before.
-bool WriteNewUserDatabase(std::string_view path, std::uint32_t creator,
-                          std::span<const NewDatabaseRecord> records, std::size_t padding);
 
 }  // namespace kel

@@ -15,11 +15,6 @@ namespace {
 constexpr std::string_view kPath = "\\My Documents\\Bible\\bkm_Kelvorander.pdb";
 constexpr std::string_view kHeader = "BB BB BB 00 15 00 00 00 03 00 00 00 00 00 00 00";
 
-std::string Be32(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-            static_cast<char>(v)};
-}
-
 // A bookmark file of four records as the reader makes it, record 1 as given.
 std::string BookmarkFileBytes(std::string_view record1) {
     std::string bytes("bkm_Kelvorander");

@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::string_view kNotesPath = "\\My Documents\\Bible\\note_Kelvorander.pdb";
 
-std::string Be16(std::uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
-std::string Be32(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-            static_cast<char>(v)};
-}
-
 // A new notes-layout file as the reader has always made it: the record list, one padding byte,
 // record 0 and count - 1 records of one ".".
 std::string NewLayoutFile(std::string_view name, std::string_view creator, std::uint16_t count,

@@ -49,6 +49,15 @@ inline std::string Hex(std::string_view text) {
     return out;
 }
 
+// Big-endian numbers as bytes, for the record lists of hand-made files.
+inline std::string Be16(std::uint16_t v) {
+    return {static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+inline std::string Be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
 inline std::string AsString(ByteSpan bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }

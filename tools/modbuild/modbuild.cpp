@@ -1,6 +1,5 @@
 #include "tools/modbuild/modbuild.h"
 
-#include <charconv>
 #include <fstream>
 #include <iterator>
 
@@ -33,34 +32,34 @@ std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::string& path) {
 }
 
 std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t max) {
-    int base = 10;
     if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
-        base = 16;
+        return builder::WholeNumber(text.substr(2), max, 16);
     }
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > max) {
-        return std::nullopt;
-    }
-    return value;
+    return builder::WholeNumber(text, max);
 }
 
 std::optional<int> Number(std::string_view text, int min, int max) {
-    if (text.empty() || text.size() > 9) {
+    const auto value = builder::WholeNumber(text, static_cast<std::uint32_t>(max));
+    if (!value || static_cast<int>(*value) < min) {
         return std::nullopt;
     }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
+    return static_cast<int>(*value);
+}
+
+std::optional<std::vector<std::uint8_t>> NumberList(std::string_view text) {
+    std::vector<std::uint8_t> numbers;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const auto number = Number(text.substr(0, comma), 255);
+        if (!number) {
             return std::nullopt;
         }
-        value = value * 10 + (c - '0');
+        numbers.push_back(static_cast<std::uint8_t>(*number));
+        if (comma == std::string_view::npos) {
+            return numbers;
+        }
+        text.remove_prefix(comma + 1);
     }
-    if (value < min || value > max) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 bool WriteHostFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -24,6 +24,8 @@ std::optional<std::uint32_t> FourChars(std::string_view text);
 std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t max);
 // A whole decimal number from min to max.
 std::optional<int> Number(std::string_view text, int min, int max);
+// A comma-separated list of numbers 0 to 255; nullopt when any is none.
+std::optional<std::vector<std::uint8_t>> NumberList(std::string_view text);
 // The bytes of a host file, or nullopt when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadHostFile(const std::string& path);
 bool WriteHostFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

@@ -5,6 +5,7 @@
 //     --first-book --last-book --books (comma-separated: a book table of one chapter each)
 //     --feature-flags --second-flags --main-flags --first-text-record --records --copyright
 //     --type --creator (default TEXT and BIBK).
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,20 +25,29 @@ namespace {
 
 // A comma-separated list of book numbers 1 to 255.
 std::optional<std::vector<std::uint8_t>> BookList(std::string_view text) {
-    std::vector<std::uint8_t> books;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const auto book = Number(text.substr(0, comma), 255);
-        if (!book || *book == 0) {
-            return std::nullopt;
-        }
-        books.push_back(static_cast<std::uint8_t>(*book));
-        if (comma == std::string_view::npos) {
-            return books;
-        }
-        text.remove_prefix(comma + 1);
+    auto books = NumberList(text);
+    if (books && std::ranges::find(*books, 0) != books->end()) {
+        return std::nullopt;
     }
+    return books;
 }
+
+// The 16-bit header fields, each set by its option.
+struct HeaderField {
+    std::string_view option;
+    std::uint16_t builder::ModuleHeaderBuilder::*field;
+};
+constexpr HeaderField kHeaderFields[] = {
+    {"--version", &builder::ModuleHeaderBuilder::version},
+    {"--sub-version", &builder::ModuleHeaderBuilder::subVersion},
+    {"--compression", &builder::ModuleHeaderBuilder::compression},
+    {"--id", &builder::ModuleHeaderBuilder::documentId},
+    {"--first-book", &builder::ModuleHeaderBuilder::firstBook},
+    {"--last-book", &builder::ModuleHeaderBuilder::lastBook},
+    {"--second-flags", &builder::ModuleHeaderBuilder::secondFlags},
+    {"--main-flags", &builder::ModuleHeaderBuilder::mainFlags},
+    {"--first-text-record", &builder::ModuleHeaderBuilder::firstTextRecord},
+};
 
 int RunModule(Args args) {
     builder::ModuleHeaderBuilder header;
@@ -55,15 +65,13 @@ int RunModule(Args args) {
             return Fail(arg + " needs a value");
         }
         const std::string& value = args[++i];
-        const auto number16 = [&](std::uint16_t& field) {
-            const auto n = Number(value, 0xFFFF);
-            if (n) {
-                field = static_cast<std::uint16_t>(*n);
-            }
-            return n.has_value();
-        };
+        const auto field16 = std::ranges::find(kHeaderFields, arg, &HeaderField::option);
         bool ok = true;
-        if (arg == "--out") {
+        if (field16 != std::end(kHeaderFields)) {
+            const auto n = Number(value, 0xFFFF);
+            ok = n.has_value();
+            header.*field16->field = static_cast<std::uint16_t>(n.value_or(0));
+        } else if (arg == "--out") {
             out = value;
         } else if (arg == "--type") {
             type = value;
@@ -73,24 +81,6 @@ int RunModule(Args args) {
             header.name = value;
         } else if (arg == "--copyright") {
             copyright = value;
-        } else if (arg == "--version") {
-            ok = number16(header.version);
-        } else if (arg == "--sub-version") {
-            ok = number16(header.subVersion);
-        } else if (arg == "--compression") {
-            ok = number16(header.compression);
-        } else if (arg == "--id") {
-            ok = number16(header.documentId);
-        } else if (arg == "--first-book") {
-            ok = number16(header.firstBook);
-        } else if (arg == "--last-book") {
-            ok = number16(header.lastBook);
-        } else if (arg == "--second-flags") {
-            ok = number16(header.secondFlags);
-        } else if (arg == "--main-flags") {
-            ok = number16(header.mainFlags);
-        } else if (arg == "--first-text-record") {
-            ok = number16(header.firstTextRecord);
         } else if (arg == "--feature-flags") {
             const auto n = Number(value, 0xFFFFFFFF);
             ok = n.has_value();

@@ -27,22 +27,6 @@ bool UseHostFolder(const std::string& folder) {
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> NumberList(std::string_view text) {
-    std::vector<std::uint8_t> numbers;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const auto number = Number(text.substr(0, comma), 255);
-        if (!number) {
-            return std::nullopt;
-        }
-        numbers.push_back(static_cast<std::uint8_t>(*number));
-        if (comma == std::string_view::npos) {
-            return numbers;
-        }
-        text.remove_prefix(comma + 1);
-    }
-}
-
 int RunPerBook(Args args) {
     builder::PerBookFileBuilder file;
     std::string folder;

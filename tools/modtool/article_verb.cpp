@@ -7,33 +7,24 @@
 #include <vector>
 
 #include "store/module_document.h"
-#include "store/reader_services.h"
 #include "store/text_helpers.h"
 #include "tools/modtool/modtool.h"
+#include "tools/modtool/module_text.h"
 
 namespace kel::modtool {
 namespace {
 
 constexpr std::string_view kParagraphEnd = "<p>";
 
-// The decoded text of a record: inflated for zlib modules, as stored for plain text.
+// The decoded text of a record, as the reader reads an e-book record.
 std::optional<std::string> RecordText(ModuleDocument& doc, std::uint16_t record) {
-    const auto bytes = doc.ReadRecord(0, record);
-    if (!bytes) {
+    std::vector<char> buffer(kTextBufferSize);
+    std::size_t length = 0;
+    bool overflow = false;
+    if (!doc.ReadEBookRecord(record, buffer, length, true, overflow)) {
         return std::nullopt;
     }
-    std::string text;
-    if (doc.IsZlibCompressed()) {
-        std::vector<char> out(EngineBuffers::kTextBufferSize);
-        std::size_t produced = 0;
-        if (InflateRecord(*bytes, out, EngineBuffers::kInflateCapacity, &produced) == 0) {
-            text.assign(out.data(), produced);
-        }
-    } else if (doc.Compression() == ModuleCompression::kPlainText) {
-        text.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    }
-    doc.ReleaseRecord(0);
-    return text;
+    return std::string(buffer.data(), length);
 }
 
 void PrintText(ModuleDocument& doc, std::uint16_t record, std::uint16_t offset) {

@@ -2,7 +2,6 @@
 // one line per bookmark: "bookmark PLACE (B C V F)" with the four stored numbers. PLACE is the
 // short verse reference, or with --module (an e-book's "-Book" file) "record R offset O". A file
 // of the older 12-byte layout is shown as the reader converts it, and left as it is.
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -29,10 +28,7 @@ int RunBookmarks(Args args) {
     }
     const auto old = module ? std::nullopt : BookmarkEntry::ReadOldList(*record);
     std::cout << "layout: " << (old ? "12-byte entries (older)" : "8-byte entries") << '\n';
-    const std::vector<BookmarkEntry> entries =
-        old ? *old
-            : BookmarkEntry::ReadList(
-                  record->first(std::min(record->size(), BookmarkEntry::kMaxRecordBytes)));
+    const std::vector<BookmarkEntry> entries = old ? *old : BookmarkEntry::ReadList(*record);
     for (const BookmarkEntry& e : entries) {
         if (!e.IsUsed(module)) {
             continue;

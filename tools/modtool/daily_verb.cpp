@@ -23,16 +23,9 @@ int RunDaily(Args args) {
     if (args.size() != 3) {
         return Fail("daily takes FILE MONTH DAY");
     }
-    const auto number = [](const std::string& text, int max) -> std::optional<std::uint16_t> {
-        if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos) {
-            return std::nullopt;
-        }
-        const int value = std::stoi(text);
-        return value >= 1 && value <= max ? std::optional<std::uint16_t>(value) : std::nullopt;
-    };
-    const auto month = number(args[1], 12);
-    const auto day = number(args[2], 31);
-    if (!month || !day) {
+    const auto month = WholeNumber(args[1], 12);
+    const auto day = WholeNumber(args[2], 31);
+    if (!month || !day || *month == 0 || *day == 0) {
         return Fail("MONTH is 1 to 12 and DAY 1 to 31");
     }
     ModuleDocument reader;
@@ -41,8 +34,8 @@ int RunDaily(Args args) {
     }
     const std::string text(ModuleDocument::LookupText());
     DateRecord date;
-    date.SetMonth(*month);
-    date.SetDay(*day);
+    date.SetMonth(static_cast<std::uint16_t>(*month));
+    date.SetDay(static_cast<std::uint16_t>(*day));
     DailyReading plan;
     plan.Parse(text, date);
     std::cout << Printable(plan.Subtitle()) << '\n';

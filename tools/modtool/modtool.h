@@ -14,6 +14,7 @@ namespace kel::modtool {
 using builder::Args;
 using builder::Verb;
 using builder::VerbRegistration;
+using builder::WholeNumber;
 
 // Set by --root: FILE arguments are device paths inside that root.
 void UseDevicePaths();

@@ -11,6 +11,7 @@
 #include "content/highlights_database.h"
 #include "content/note_index_entry.h"
 #include "content/notes_database.h"
+#include "store/byte_io.h"
 #include "tools/modtool/user_databases.h"
 
 namespace kel::modtool {
@@ -72,11 +73,7 @@ int RunNotes(Args args) {
             }
             const auto text =
                 e.textRecord < db.RecordCount() ? db.ReadRecord(1, e.textRecord) : std::nullopt;
-            std::string shown;
-            if (text) {
-                shown.assign(reinterpret_cast<const char*>(text->data()), text->size());
-                shown = shown.substr(0, shown.find('\0'));
-            }
+            const std::string shown = text ? ByteReader(*text).Text(text->size()) : std::string();
             std::cout << "note " << place << sub << ": "
                       << (text ? Printable(shown) : std::string("(no text)")) << '\n';
         }

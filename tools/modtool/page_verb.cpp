@@ -11,7 +11,6 @@
 //     8, 9 or 10 the parsing of a word ("CODE,WORD"), 18 a cross-reference number, 21 a word
 //     study ("1,2"); the lexicons, notes files and word-study dictionaries are found in the
 //     module folders.
-#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -64,16 +63,6 @@ public:
     ModuleDocument* document = nullptr;
 };
 
-std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t limit) {
-    std::uint32_t value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size() ||
-        value > limit) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // "START:CODE,START:CODE...".
 std::optional<HighlightMarks> ParseMarks(std::string_view text) {
     HighlightMarks marks;
@@ -85,8 +74,8 @@ std::optional<HighlightMarks> ParseMarks(std::string_view text) {
         if (colon == std::string_view::npos) {
             return std::nullopt;
         }
-        const auto start = Number(mark.substr(0, colon), 0xFFFF);
-        const auto code = Number(mark.substr(colon + 1), 0xFF);
+        const auto start = WholeNumber(mark.substr(0, colon), 0xFFFF);
+        const auto code = WholeNumber(mark.substr(colon + 1), 0xFF);
         if (!start || !code) {
             return std::nullopt;
         }
@@ -102,7 +91,7 @@ std::optional<LinkTarget> ParseLink(std::string_view text) {
     if (colon == std::string_view::npos) {
         return std::nullopt;
     }
-    const auto kind = Number(text.substr(0, colon), 30);
+    const auto kind = WholeNumber(text.substr(0, colon), 30);
     if (!kind) {
         return std::nullopt;
     }
@@ -113,7 +102,7 @@ std::optional<LinkTarget> ParseLink(std::string_view text) {
         std::string_view rest = value;
         for (std::uint16_t& n : numbers) {
             const std::size_t dot = rest.find('.');
-            const auto number = Number(rest.substr(0, dot), 0xFFFF);
+            const auto number = WholeNumber(rest.substr(0, dot), 0xFFFF);
             if (!number) {
                 return std::nullopt;
             }
@@ -122,7 +111,7 @@ std::optional<LinkTarget> ParseLink(std::string_view text) {
         }
         target.SetNoteLink(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]);
     } else if (*kind == kLinkKeyNumber) {
-        const auto number = Number(value, 0xFFFF);
+        const auto number = WholeNumber(value, 0xFFFF);
         if (!number) {
             return std::nullopt;
         }
@@ -139,8 +128,8 @@ std::optional<LinkTarget> ParseRecordPosition(std::string_view text) {
     if (colon == std::string_view::npos) {
         return std::nullopt;
     }
-    const auto record = Number(text.substr(0, colon), 0xFFFF);
-    const auto offset = Number(text.substr(colon + 1), 0xFFFF);
+    const auto record = WholeNumber(text.substr(0, colon), 0xFFFF);
+    const auto offset = WholeNumber(text.substr(colon + 1), 0xFFFF);
     if (!record || !offset) {
         return std::nullopt;
     }

@@ -21,27 +21,12 @@
 namespace kel::modtool {
 namespace {
 
-// A whole decimal number of at most max.
-std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t max) {
-    if (text.empty() || text.size() > 9) {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    return value <= max ? std::optional<std::uint32_t>(value) : std::nullopt;
-}
-
 int RunPicture(Args args) {
     std::vector<std::string> plain;
     int reduction = 1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--reduce") {
-            const auto r = i + 1 < args.size() ? Number(args[i + 1], 8) : std::nullopt;
+            const auto r = i + 1 < args.size() ? WholeNumber(args[i + 1], 8) : std::nullopt;
             if (!r || (*r != 1 && *r != 2 && *r != 4 && *r != 8)) {
                 return Fail("--reduce takes 1, 2, 4 or 8");
             }
@@ -54,7 +39,7 @@ int RunPicture(Args args) {
     if (plain.size() != 3) {
         return Fail("picture takes FILE RECORD [--reduce 1|2|4|8] OUT.png");
     }
-    const auto record = Number(plain[1], kPdbMaxRecords - 1);
+    const auto record = WholeNumber(plain[1], kPdbMaxRecords - 1);
     if (!record) {
         return Fail("RECORD is a record number from 0 to 65534");
     }

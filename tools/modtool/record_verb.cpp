@@ -1,5 +1,4 @@
 // modtool record FILE N: the decoded text of record N as the e-book reader reads it.
-#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -15,12 +14,9 @@ int RunRecord(Args args) {
     if (args.size() != 2) {
         return Fail("record takes FILE and N");
     }
-    std::uint32_t index = 0;
     const std::string& number = args[1];
-    const auto [end, failure] =
-        std::from_chars(number.data(), number.data() + number.size(), index);
-    if (number.empty() || failure != std::errc() || end != number.data() + number.size() ||
-        index > 0xFFFF) {
+    const auto index = WholeNumber(number, 0xFFFF);
+    if (!index) {
         return Fail("not a record number: " + number);
     }
     ModuleDocument doc;
@@ -30,7 +26,7 @@ int RunRecord(Args args) {
     std::vector<char> buffer(kTextBufferSize);
     std::size_t length = 0;
     bool overflow = false;
-    if (!doc.ReadEBookRecord(static_cast<std::uint16_t>(index), buffer, length, true, overflow)) {
+    if (!doc.ReadEBookRecord(static_cast<std::uint16_t>(*index), buffer, length, true, overflow)) {
         return FailRead(doc, buffer, "record " + number);
     }
     const std::string text = ModuleTextToUtf8(doc, TextOf(buffer));

@@ -81,13 +81,11 @@ private:
     std::string place_;
 };
 
-bool ParseNumber(const std::string& text, std::uint32_t most, std::uint32_t& value) {
-    if (text.empty() || text.size() > 5 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    value = static_cast<std::uint32_t>(std::stoul(text));
-    return value <= most;
+// WholeNumber into value; false when the text is no number up to most.
+bool ParseNumber(std::string_view text, std::uint32_t most, std::uint32_t& value) {
+    const auto number = WholeNumber(text, most);
+    value = number.value_or(value);
+    return number.has_value();
 }
 
 int RunSearch(Args args) {

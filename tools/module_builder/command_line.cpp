@@ -1,6 +1,7 @@
 #include "tools/module_builder/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 
 namespace kel::builder {
@@ -20,6 +21,16 @@ std::vector<Verb> RegisteredVerbs() {
     std::sort(verbs.begin(), verbs.end(),
               [](const Verb& a, const Verb& b) { return a.name < b.name; });
     return verbs;
+}
+
+std::optional<std::uint32_t> WholeNumber(std::string_view text, std::uint32_t max, int base) {
+    std::uint32_t value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+    if (text.empty() || error != std::errc() || stop != end || value > max) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 int Fail(std::string_view program, std::string_view message) {

@@ -1,6 +1,8 @@
 // The command line of the tools: a verb followed by its arguments, dispatched through a table.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +25,10 @@ struct VerbRegistration {
 };
 // The registered verbs, in name order.
 std::vector<Verb> RegisteredVerbs();
+
+// A command-line number: digits only, in the base (10 or 16), at most max; nullopt for anything
+// else.
+std::optional<std::uint32_t> WholeNumber(std::string_view text, std::uint32_t max, int base = 10);
 
 // Writes "PROGRAM: message" to standard error; returns the exit status 1.
 int Fail(std::string_view program, std::string_view message);

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # modbuild writes a daily-reading module and modtool prints a day's reading of it.
 set -euo pipefail
-modbuild=$1
-modtool=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "daily_tools_test: $*" >&2; exit 1; }
+source "$(dirname "$0")/tools_test_setup.sh" "$@"
 
 {
   printf '# a short plan\n'

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # modbuild writes Bibles whose verses carry stored codes and modtool prints their mark-up.
 set -euo pipefail
-modbuild=$1
-modtool=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "decorate_tools_test: $*" >&2; exit 1; }
+source "$(dirname "$0")/tools_test_setup.sh" "$@"
 # expect FILE REF EXPECTED [OPTIONS...]
 expect() {
   local file=$1 ref=$2 expected=$3

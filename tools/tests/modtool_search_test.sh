@@ -2,12 +2,7 @@
 # modtool search runs listing searches over modules modbuild wrote, and writes the results
 # document.
 set -euo pipefail
-modbuild=$1
-modtool=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "modtool_search_test: $*" >&2; exit 1; }
+source "$(dirname "$0")/tools_test_setup.sh" "$@"
 
 printf 'Genesis\t1\t1\tIn the beginning, God created the heavens and the earth.\n' >"$work/b.tsv"
 printf 'Genesis\t1\t2\tThe earth was formless and empty.\nMatthew\t1\t1\tThe book of the earth.\n' >>"$work/b.tsv"

@@ -2,12 +2,7 @@
 # modbuild writes Bibles, e-books and lexicons; modtool page prints the pages the content sources
 # deliver from them, with their highlight marks.
 set -euo pipefail
-modbuild=$1
-modtool=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "page_tools_test: $*" >&2; exit 1; }
+source "$(dirname "$0")/tools_test_setup.sh" "$@"
 # expect EXPECTED FILE POSITION [OPTIONS...]
 expect() {
   local expected=$1 file=$2 position=$3

@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
 # modbuild writes word-compressed modules and modtool matches queries in them.
 set -euo pipefail
-modbuild=$1
-modtool=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/tools_test_setup.sh" "$@"
 
 printf '# verses\nGenesis\t1\t1\tIn the beginning, God created the heavens and the earth.\n' >"$work/b.tsv"
 printf 'Genesis\t1\t2\tThe earth was formless and empty.\nMatthew\t1\t1\tThe book of Jesus.\n' >>"$work/b.tsv"
 printf 'Once upon a time there was a story, and the story ended.\n' >"$work/e.txt"
-
-fail() { echo "word_index_tools_test: $*" >&2; exit 1; }
 
 for c in 5 8; do
   "$modbuild" bible --out "$work/b$c.pdb" --source "$work/b.tsv" --compression "$c"
