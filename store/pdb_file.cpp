@@ -88,6 +88,47 @@ bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
            });
 }
 
+// A file written beside the database: deleted again unless Keep() takes its handle.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::string path)
+        : path_(std::move(path)), file_(platform::File::Create(path_)) {}
+    ~ScratchFile() {
+        if (file_.IsOpen()) {
+            file_.Close();
+            platform::DeleteDeviceFile(path_);
+        }
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    platform::File& File() { return file_; }
+    platform::File Keep() { return std::move(file_); }
+
+private:
+    std::string path_;
+    platform::File file_;
+};
+
+// Copies length bytes of from at fromAt to to at toAt, a chunk at a time; zeros when from is
+// null.
+bool CopyBytes(const platform::File* from, std::uint64_t fromAt, platform::File& to,
+               std::uint64_t toAt, std::uint64_t length) {
+    std::vector<std::uint8_t> chunk(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyChunk)));
+    for (std::uint64_t done = 0; done < length;) {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kCopyChunk));
+        const std::span<std::uint8_t> part(chunk.data(), n);
+        if ((from != nullptr && !from->ReadExactAt(fromAt + done, part)) ||
+            !to.WriteAt(toAt + done, part)) {
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
 void ShowNotice(const std::string& text) {
     ReaderServices::Current().ShowNotice(platform::CharToWide(text));
 }
@@ -294,34 +335,19 @@ bool PdbFile::BeginUpdate() {
     if (!file_.IsOpen() || updating_) {
         return false;
     }
-    const std::string workPath = path_ + std::string(kWorkingCopySuffix);
-    platform::File copy = platform::File::Create(workPath);
-    if (!copy.IsOpen()) {
+    ScratchFile copy(path_ + std::string(kWorkingCopySuffix));
+    if (!copy.File().IsOpen()) {
         return false;
     }
-    const auto fail = [&] {
-        copy.Close();
-        platform::DeleteDeviceFile(workPath);
-        return false;
-    };
     // The header as this object holds it, then the stored bytes behind it.
     std::vector<std::uint8_t> front;
     ByteWriter out(front);
     header_.Write(out);
-    if (!copy.WriteAt(0, front)) {
-        return fail();
+    if (!copy.File().WriteAt(0, front) || !CopyBytes(&file_, kPdbHeaderSize, copy.File(),
+                                                     kPdbHeaderSize, fileSize_ - kPdbHeaderSize)) {
+        return false;
     }
-    std::vector<std::uint8_t> chunk(kCopyChunk);
-    for (std::uint64_t at = kPdbHeaderSize; at < fileSize_;) {
-        const std::size_t n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(fileSize_ - at, kCopyChunk));
-        const std::span<std::uint8_t> part(chunk.data(), n);
-        if (!file_.ReadExactAt(at, part) || !copy.WriteAt(at, part)) {
-            return fail();
-        }
-        at += n;
-    }
-    file_ = std::move(copy);
+    file_ = copy.Keep();
     modeBeforeUpdate_ = mode_;
     mode_ = PdbMode::kReadWrite;
     updating_ = true;
@@ -336,12 +362,11 @@ bool PdbFile::BeginUpdateOfNewDatabase(std::string_view path, ByteSpan image) {
         return false;
     }
     {
-        platform::File copy = platform::File::Create(workPath);
-        if (!copy.IsOpen() || !copy.WriteAt(0, image)) {
-            copy.Close();
-            platform::DeleteDeviceFile(workPath);
+        ScratchFile copy(workPath);
+        if (!copy.File().IsOpen() || !copy.File().WriteAt(0, image)) {
             return false;
         }
+        copy.Keep();  // closed here, and opened below as the database
     }
     if (!Open(workPath, PdbMode::kReadWrite)) {
         platform::DeleteDeviceFile(workPath);
@@ -517,15 +542,10 @@ bool PdbFile::Rewrite(const PdbHeader& header, std::vector<Record> records, Byte
         return false;
     }
     const std::string tempPath = ActivePath() + std::string(kTempSuffix);
-    platform::File temp = platform::File::Create(tempPath);
-    if (!temp.IsOpen()) {
+    ScratchFile temp(tempPath);
+    if (!temp.File().IsOpen()) {
         return false;
     }
-    const auto fail = [&] {
-        temp.Close();
-        platform::DeleteDeviceFile(tempPath);
-        return false;
-    };
     std::vector<std::uint8_t> front;
     ByteWriter out(front);
     header.Write(out);
@@ -534,42 +554,26 @@ bool PdbFile::Rewrite(const PdbHeader& header, std::vector<Record> records, Byte
     }
     out.Bytes(gap);
     std::uint64_t at = 0;
-    if (!temp.WriteAt(at, front)) {
-        return fail();
+    if (!temp.File().WriteAt(at, front)) {
+        return false;
     }
     at += front.size();
-    std::vector<std::uint8_t> chunk;
     for (const Piece& piece : pieces) {
-        if (!piece.bytes.empty()) {
-            if (!temp.WriteAt(at, piece.bytes)) {
-                return fail();
-            }
-            at += piece.bytes.size();
-            continue;
+        const bool written = piece.bytes.empty()
+                                 ? CopyBytes(piece.zeros ? nullptr : &file_, piece.fileOffset,
+                                             temp.File(), at, piece.length)
+                                 : temp.File().WriteAt(at, piece.bytes);
+        if (!written) {
+            return false;
         }
-        chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(piece.length, kCopyChunk)));
-        for (std::uint64_t done = 0; done < piece.length;) {
-            const std::size_t n =
-                static_cast<std::size_t>(std::min<std::uint64_t>(piece.length - done, kCopyChunk));
-            const std::span<std::uint8_t> part(chunk.data(), n);
-            if (piece.zeros) {
-                std::fill(part.begin(), part.end(), 0);
-            } else if (!file_.ReadExactAt(piece.fileOffset + done, part)) {
-                return fail();
-            }
-            if (!temp.WriteAt(at, part)) {
-                return fail();
-            }
-            at += n;
-            done += n;
-        }
+        at += piece.bytes.empty() ? piece.length : piece.bytes.size();
     }
-    if (at != newSize || !temp.Flush() || !platform::ReplaceFile(tempPath, ActivePath())) {
-        return fail();
+    if (at != newSize || !temp.File().Flush() || !platform::ReplaceFile(tempPath, ActivePath())) {
+        return false;
     }
     // The temporary file's handle is open for reading and writing, as both writing modes are,
     // and names the database now.
-    file_ = std::move(temp);
+    file_ = temp.Keep();
     header_ = header;
     headerChanged_ = false;
     records_ = std::move(records);
