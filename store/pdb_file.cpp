@@ -129,6 +129,35 @@ bool CopyBytes(const platform::File* from, std::uint64_t fromAt, platform::File&
     return true;
 }
 
+// A database opened for one direct read; closed when the path is too long or the file missing.
+platform::File OpenDirect(std::string_view path) {
+    return path.size() <= kPdbMaxPath
+               ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
+               : platform::File();
+}
+
+// What a direct read needs of a database: its header, when the record list fits the file.
+struct DirectView {
+    PdbHeader header;
+    std::uint64_t size = 0;
+    std::uint64_t listEnd = 0;
+};
+
+std::optional<DirectView> ReadDirectView(const platform::File& file) {
+    std::array<std::uint8_t, kPdbHeaderSize> bytes{};
+    const auto size = file.Size();
+    const auto header = file.ReadExactAt(0, bytes) ? PdbHeader::Parse(bytes) : std::nullopt;
+    if (!size || !header) {
+        return std::nullopt;
+    }
+    const std::uint64_t listEnd =
+        kPdbHeaderSize + std::uint64_t{header->recordCount} * kPdbRecordEntrySize;
+    if (listEnd > *size) {
+        return std::nullopt;
+    }
+    return DirectView{*header, *size, listEnd};
+}
+
 void ShowNotice(const std::string& text) {
     ReaderServices::Current().ShowNotice(platform::CharToWide(text));
 }
@@ -919,10 +948,7 @@ int InflateRecord(ByteSpan data, std::span<char> destination, std::size_t capaci
 }
 
 std::uint32_t ReadPdbTypeAndCreator(std::string_view path, std::uint32_t& type) {
-    if (path.size() > kPdbMaxPath) {
-        return 0;
-    }
-    const platform::File file = platform::File::OpenExisting(path, platform::FileAccess::kRead);
+    const platform::File file = OpenDirect(path);
     if (!file.IsOpen()) {
         return 0;
     }
@@ -935,9 +961,7 @@ std::uint32_t ReadPdbTypeAndCreator(std::string_view path, std::uint32_t& type) 
 std::uint32_t ReadPdbRecordCountDirect(std::string_view path) {
     ReaderServices& services = ReaderServices::Current();
     const std::string shown(path);
-    const platform::File file =
-        path.size() <= kPdbMaxPath ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
-                                   : platform::File();
+    const platform::File file = OpenDirect(path);
     if (!file.IsOpen()) {
         if (!services.LookupQuiet()) {
             ShowNotice("[e0005] Cannot open file: " + shown + " \nCheck for new files at: \n\n" +
@@ -946,26 +970,21 @@ std::uint32_t ReadPdbRecordCountDirect(std::string_view path) {
         return 0;
     }
     // A count whose record list does not fit the file is as unreadable as a short header.
-    std::array<std::uint8_t, kPdbHeaderSize> bytes{};
-    const auto size = file.Size();
-    const auto header = file.ReadExactAt(0, bytes) ? PdbHeader::Parse(bytes) : std::nullopt;
-    if (!size || !header ||
-        kPdbHeaderSize + std::uint64_t{header->recordCount} * kPdbRecordEntrySize > *size) {
+    const auto view = ReadDirectView(file);
+    if (!view) {
         if (!services.LookupQuiet()) {
             ShowNotice("[e0006] Cannot read file: " + shown);
         }
         return 0;
     }
-    return header->recordCount;
+    return view->header.recordCount;
 }
 
 std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErrors,
                                             std::uint32_t index) {
     ReaderServices& services = ReaderServices::Current();
     const std::string shown(path);
-    const platform::File file =
-        path.size() <= kPdbMaxPath ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
-                                   : platform::File();
+    const platform::File file = OpenDirect(path);
     if (!file.IsOpen()) {
         if (showErrors && !services.LookupQuiet()) {
             ShowNotice("[e0007] Cannot open file: '" + shown + "' \n\nCheck for new files at: \n" +
@@ -981,17 +1000,11 @@ std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErro
         }
         return std::nullopt;
     };
-    std::array<std::uint8_t, kPdbHeaderSize> bytes{};
-    const auto size = file.Size();
-    const auto header = file.ReadExactAt(0, bytes) ? PdbHeader::Parse(bytes) : std::nullopt;
-    if (!size || !header) {
+    const auto view = ReadDirectView(file);
+    if (!view) {
         return fail(false);
     }
-    const std::uint32_t count = header->recordCount;
-    const std::uint64_t listEnd = kPdbHeaderSize + std::uint64_t{count} * kPdbRecordEntrySize;
-    if (listEnd > *size) {
-        return fail(false);
-    }
+    const std::uint32_t count = view->header.recordCount;
     if (index >= count) {
         return fail(true);
     }
@@ -1006,8 +1019,8 @@ std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErro
     const std::uint64_t offset = in.U32();
     in.Skip(4);
     const std::uint64_t next = last ? 0 : in.U32();
-    const std::uint64_t end = next == 0 ? *size : next;
-    if (offset < listEnd || offset > end || end > *size) {
+    const std::uint64_t end = next == 0 ? view->size : next;
+    if (offset < view->listEnd || offset > end || end > view->size) {
         return fail(true);
     }
     auto& buffer = services.Buffers().record;
