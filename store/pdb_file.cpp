@@ -12,6 +12,7 @@
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
 #include "store/reader_services.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -77,15 +78,6 @@ std::string MakeCandidate(std::string_view folder, std::string_view name, std::s
     std::replace(path.begin(), path.end(), from, to);
     ReduceDoubled(path, to);
     return path;
-}
-
-bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto fold = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-               };
-               return fold(x) == fold(y);
-           });
 }
 
 // A file written beside the database: deleted again unless Keep() takes its handle.
@@ -830,8 +822,7 @@ std::string PdbFile::NameFromPath(std::string_view path) {
     std::string name(path.substr(slash + 1, kPdbNameSize - 1));
     // Only the first dot is looked at, so "a.b.pdb" keeps its whole name.
     if (const std::size_t dot = name.find('.');
-        dot != std::string::npos &&
-        EqualsNoCaseAscii(std::string_view(name).substr(dot, 4), ".pdb")) {
+        dot != std::string::npos && EqualsNoCase(std::string_view(name).substr(dot, 4), ".pdb")) {
         name.resize(dot);
     }
     return name;
