@@ -97,19 +97,15 @@ constexpr std::string_view kBuiltInList =
     "|84,4Mac,4 Maccabees,"
     "|85,ADa,ADan,Additions to Daniel,";
 
-// One (book, chapter count) pair per book 1 to 85. Books 1-66 have the chapters of the
-// Protestant canon (1189 in all).
-constexpr std::uint8_t kChapterTable[] = {
-    1,  50, 2,  40, 3,  27, 4,  36, 5,  34, 6,  24, 7,  21, 8,  4,   9,  31, 10, 24, 11, 22,
-    12, 25, 13, 29, 14, 36, 15, 10, 16, 13, 17, 10, 18, 42, 19, 150, 20, 31, 21, 12, 22, 8,
-    23, 66, 24, 52, 25, 5,  26, 48, 27, 12, 28, 14, 29, 3,  30, 9,   31, 1,  32, 4,  33, 7,
-    34, 3,  35, 3,  36, 3,  37, 2,  38, 14, 39, 4,  40, 28, 41, 16,  42, 24, 43, 21, 44, 28,
-    45, 16, 46, 16, 47, 13, 48, 6,  49, 6,  50, 4,  51, 4,  52, 5,   53, 3,  54, 6,  55, 4,
-    56, 3,  57, 1,  58, 13, 59, 5,  60, 5,  61, 3,  62, 5,  63, 1,   64, 1,  65, 1,  66, 22,
-    67, 14, 68, 16, 69, 15, 70, 19, 71, 51, 72, 5,  73, 1,  74, 1,   75, 1,  76, 1,  77, 16,
-    78, 15, 79, 9,  80, 1,  81, 1,  82, 7,  83, 16, 84, 18, 85, 3,
+// Chapters of books 1 to 85, in book order. Books 1-66 have the chapters of the Protestant canon
+// (1189 in all).
+constexpr std::uint8_t kChapterCounts[] = {
+    50, 40, 27, 36, 34, 24, 21, 4, 31, 24, 22, 25, 29, 36, 10, 13, 10, 42, 150, 31, 12, 8,
+    66, 52, 5,  48, 12, 14, 3,  9, 1,  4,  7,  3,  3,  3,  2,  14, 4,  28, 16,  24, 21, 28,
+    16, 16, 13, 6,  6,  4,  4,  5, 3,  6,  4,  3,  1,  13, 5,  5,  3,  5,  1,   1,  1,  22,
+    14, 16, 15, 19, 51, 5,  1,  1, 1,  1,  16, 15, 9,  1,  1,  7,  16, 18, 3,
 };
-static_assert(sizeof(kChapterTable) == 2 * BookNameTable::kBookCount);
+static_assert(std::size(kChapterCounts) == BookNameTable::kBookCount);
 
 // Prefixes tried after the short names and Genesis' longer names, before the longer names of
 // the other books.
@@ -258,12 +254,7 @@ BookNameTable::BookMatch BookNameTable::MatchBook(std::string& text) const {
 }
 
 std::uint16_t BookNameTable::BuiltInChapterCount(std::uint16_t book) {
-    for (std::size_t i = 0; i + 1 < sizeof(kChapterTable); i += 2) {
-        if (kChapterTable[i] == book) {
-            return kChapterTable[i + 1];
-        }
-    }
-    return 0;
+    return book >= 1 && book <= kBookCount ? kChapterCounts[book - 1u] : 0;
 }
 
 }  // namespace kel

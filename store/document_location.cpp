@@ -1,13 +1,11 @@
 #include "store/document_location.h"
 
+#include "store/text_helpers.h"
+
 namespace kel {
 
 void DocumentLocation::SetFileName(std::string_view name) {
-    const std::size_t end = name.find('\0');
-    if (end != std::string_view::npos) {
-        name = name.substr(0, end);
-    }
-    fileName_.assign(name.substr(0, kMaxFileName));
+    fileName_.assign(TextBeforeNul(name).substr(0, kMaxFileName));
 }
 
 bool DocumentLocation::Equals(const DocumentLocation& other) const {

@@ -7,18 +7,6 @@
 #include "store/text_helpers.h"
 
 namespace kel {
-namespace {
-
-// The part of a text before its first NUL, at most limit characters.
-std::string_view Bounded(std::string_view text, std::size_t limit) {
-    const std::size_t end = text.find('\0');
-    if (end != std::string_view::npos) {
-        text = text.substr(0, end);
-    }
-    return text.substr(0, std::min(text.size(), limit));
-}
-
-}  // namespace
 
 LinkTarget::LinkTarget(std::int32_t kind) : kind_(kind) {}
 
@@ -71,7 +59,7 @@ void LinkTarget::SetKind(std::int32_t kind, bool clear) {
 }
 
 void LinkTarget::StoreText(std::string_view text, std::size_t limit) {
-    const std::string_view kept = Bounded(text, limit);
+    const std::string_view kept = TextBeforeNul(text).substr(0, limit);
     text_.fill('\0');
     std::copy(kept.begin(), kept.end(), text_.begin());
 }
@@ -94,7 +82,7 @@ void LinkTarget::SetVerse(std::uint16_t book, std::uint16_t chapter, std::uint16
 }
 
 int LinkTarget::ParseVerse(std::string_view text) {
-    const std::string_view copy = Bounded(text, kMaxVerseText);
+    const std::string_view copy = TextBeforeNul(text).substr(0, kMaxVerseText);
     const std::size_t firstDot = copy.find('.');
     if (firstDot == std::string_view::npos) {
         return 1;
@@ -145,7 +133,7 @@ void LinkTarget::SetScrollIndex(std::uint16_t index) {
 
 void LinkTarget::SetUrl(std::string_view address) {
     ChangeKind(kLinkUrl);
-    url_.emplace(Bounded(address, address.size()));
+    url_.emplace(TextBeforeNul(address));
     // A web address takes the place of the first two numbers.
     numbers_[0] = 0;
     numbers_[1] = 0;

@@ -14,8 +14,7 @@ namespace {
 
 struct LogState {
     platform::File file;
-    std::string path;
-    bool pathKnown = false;
+    std::string path;  // the last one opened; empty before that
     bool loggingOn = false;
     bool logOnly = false;
 };
@@ -59,7 +58,7 @@ int MessageLog::Open(std::string_view path) {
     std::string target;
     if (!path.empty()) {
         target = path;
-    } else if (state.pathKnown) {
+    } else if (!state.path.empty()) {
         target = state.path;
     } else {
         target = ReaderServices::Current().DataFolder() + std::string(kMessageLogName);
@@ -83,7 +82,6 @@ int MessageLog::Open(std::string_view path) {
     }
 
     state.path = target;
-    state.pathKnown = true;
     // The opening line ends with a line end, so that the first entry starts on a line of its own.
     Append("Message log file opened " + FormatTimeStamp() + "\n");
     state.loggingOn = true;
@@ -140,7 +138,7 @@ int MessageLog::WriteEntry(int code, std::string_view message, std::string_view 
     return 0;
 }
 
-std::string MessageLog::Path() { return State().pathKnown ? State().path : std::string(); }
+std::string MessageLog::Path() { return State().path; }
 
 void MessageLog::Reset() { State() = LogState(); }
 

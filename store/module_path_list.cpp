@@ -4,6 +4,7 @@
 
 #include "platform/device_file.h"
 #include "platform/device_root.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 
@@ -39,9 +40,7 @@ bool ModulePathList::ReadPathIni(std::string_view cardFolder) {
         }
         std::string_view line = std::string_view(*text).substr(start, end - start);
         start = end + 1;
-        if (const auto nul = line.find('\0'); nul != std::string_view::npos) {
-            line = line.substr(0, nul);  // the file is text: a NUL ends its line
-        }
+        line = TextBeforeNul(line);  // the file is text: a NUL ends its line
         if (line.empty()) {
             continue;
         }

@@ -12,6 +12,7 @@
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
 #include "store/reader_services.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -79,13 +80,74 @@ std::string MakeCandidate(std::string_view folder, std::string_view name, std::s
     return path;
 }
 
-bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto fold = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-               };
-               return fold(x) == fold(y);
-           });
+// A file written beside the database: deleted again unless Keep() takes its handle.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::string path)
+        : path_(std::move(path)), file_(platform::File::Create(path_)) {}
+    ~ScratchFile() {
+        if (file_.IsOpen()) {
+            file_.Close();
+            platform::DeleteDeviceFile(path_);
+        }
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    platform::File& File() { return file_; }
+    platform::File Keep() { return std::move(file_); }
+
+private:
+    std::string path_;
+    platform::File file_;
+};
+
+// Copies length bytes of from at fromAt to to at toAt, a chunk at a time; zeros when from is
+// null.
+bool CopyBytes(const platform::File* from, std::uint64_t fromAt, platform::File& to,
+               std::uint64_t toAt, std::uint64_t length) {
+    std::vector<std::uint8_t> chunk(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyChunk)));
+    for (std::uint64_t done = 0; done < length;) {
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kCopyChunk));
+        const std::span<std::uint8_t> part(chunk.data(), n);
+        if ((from != nullptr && !from->ReadExactAt(fromAt + done, part)) ||
+            !to.WriteAt(toAt + done, part)) {
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// A database opened for one direct read; closed when the path is too long or the file missing.
+platform::File OpenDirect(std::string_view path) {
+    return path.size() <= kPdbMaxPath
+               ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
+               : platform::File();
+}
+
+// What a direct read needs of a database: its header, when the record list fits the file.
+struct DirectView {
+    PdbHeader header;
+    std::uint64_t size = 0;
+    std::uint64_t listEnd = 0;
+};
+
+std::optional<DirectView> ReadDirectView(const platform::File& file) {
+    std::array<std::uint8_t, kPdbHeaderSize> bytes{};
+    const auto size = file.Size();
+    const auto header = file.ReadExactAt(0, bytes) ? PdbHeader::Parse(bytes) : std::nullopt;
+    if (!size || !header) {
+        return std::nullopt;
+    }
+    const std::uint64_t listEnd =
+        kPdbHeaderSize + std::uint64_t{header->recordCount} * kPdbRecordEntrySize;
+    if (listEnd > *size) {
+        return std::nullopt;
+    }
+    return DirectView{*header, *size, listEnd};
 }
 
 void ShowNotice(const std::string& text) {
@@ -294,34 +356,19 @@ bool PdbFile::BeginUpdate() {
     if (!file_.IsOpen() || updating_) {
         return false;
     }
-    const std::string workPath = path_ + std::string(kWorkingCopySuffix);
-    platform::File copy = platform::File::Create(workPath);
-    if (!copy.IsOpen()) {
+    ScratchFile copy(path_ + std::string(kWorkingCopySuffix));
+    if (!copy.File().IsOpen()) {
         return false;
     }
-    const auto fail = [&] {
-        copy.Close();
-        platform::DeleteDeviceFile(workPath);
-        return false;
-    };
     // The header as this object holds it, then the stored bytes behind it.
     std::vector<std::uint8_t> front;
     ByteWriter out(front);
     header_.Write(out);
-    if (!copy.WriteAt(0, front)) {
-        return fail();
+    if (!copy.File().WriteAt(0, front) || !CopyBytes(&file_, kPdbHeaderSize, copy.File(),
+                                                     kPdbHeaderSize, fileSize_ - kPdbHeaderSize)) {
+        return false;
     }
-    std::vector<std::uint8_t> chunk(kCopyChunk);
-    for (std::uint64_t at = kPdbHeaderSize; at < fileSize_;) {
-        const std::size_t n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(fileSize_ - at, kCopyChunk));
-        const std::span<std::uint8_t> part(chunk.data(), n);
-        if (!file_.ReadExactAt(at, part) || !copy.WriteAt(at, part)) {
-            return fail();
-        }
-        at += n;
-    }
-    file_ = std::move(copy);
+    file_ = copy.Keep();
     modeBeforeUpdate_ = mode_;
     mode_ = PdbMode::kReadWrite;
     updating_ = true;
@@ -336,12 +383,11 @@ bool PdbFile::BeginUpdateOfNewDatabase(std::string_view path, ByteSpan image) {
         return false;
     }
     {
-        platform::File copy = platform::File::Create(workPath);
-        if (!copy.IsOpen() || !copy.WriteAt(0, image)) {
-            copy.Close();
-            platform::DeleteDeviceFile(workPath);
+        ScratchFile copy(workPath);
+        if (!copy.File().IsOpen() || !copy.File().WriteAt(0, image)) {
             return false;
         }
+        copy.Keep();  // closed here, and opened below as the database
     }
     if (!Open(workPath, PdbMode::kReadWrite)) {
         platform::DeleteDeviceFile(workPath);
@@ -517,15 +563,10 @@ bool PdbFile::Rewrite(const PdbHeader& header, std::vector<Record> records, Byte
         return false;
     }
     const std::string tempPath = ActivePath() + std::string(kTempSuffix);
-    platform::File temp = platform::File::Create(tempPath);
-    if (!temp.IsOpen()) {
+    ScratchFile temp(tempPath);
+    if (!temp.File().IsOpen()) {
         return false;
     }
-    const auto fail = [&] {
-        temp.Close();
-        platform::DeleteDeviceFile(tempPath);
-        return false;
-    };
     std::vector<std::uint8_t> front;
     ByteWriter out(front);
     header.Write(out);
@@ -534,42 +575,26 @@ bool PdbFile::Rewrite(const PdbHeader& header, std::vector<Record> records, Byte
     }
     out.Bytes(gap);
     std::uint64_t at = 0;
-    if (!temp.WriteAt(at, front)) {
-        return fail();
+    if (!temp.File().WriteAt(at, front)) {
+        return false;
     }
     at += front.size();
-    std::vector<std::uint8_t> chunk;
     for (const Piece& piece : pieces) {
-        if (!piece.bytes.empty()) {
-            if (!temp.WriteAt(at, piece.bytes)) {
-                return fail();
-            }
-            at += piece.bytes.size();
-            continue;
+        const bool written = piece.bytes.empty()
+                                 ? CopyBytes(piece.zeros ? nullptr : &file_, piece.fileOffset,
+                                             temp.File(), at, piece.length)
+                                 : temp.File().WriteAt(at, piece.bytes);
+        if (!written) {
+            return false;
         }
-        chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(piece.length, kCopyChunk)));
-        for (std::uint64_t done = 0; done < piece.length;) {
-            const std::size_t n =
-                static_cast<std::size_t>(std::min<std::uint64_t>(piece.length - done, kCopyChunk));
-            const std::span<std::uint8_t> part(chunk.data(), n);
-            if (piece.zeros) {
-                std::fill(part.begin(), part.end(), 0);
-            } else if (!file_.ReadExactAt(piece.fileOffset + done, part)) {
-                return fail();
-            }
-            if (!temp.WriteAt(at, part)) {
-                return fail();
-            }
-            at += n;
-            done += n;
-        }
+        at += piece.bytes.empty() ? piece.length : piece.bytes.size();
     }
-    if (at != newSize || !temp.Flush() || !platform::ReplaceFile(tempPath, ActivePath())) {
-        return fail();
+    if (at != newSize || !temp.File().Flush() || !platform::ReplaceFile(tempPath, ActivePath())) {
+        return false;
     }
     // The temporary file's handle is open for reading and writing, as both writing modes are,
     // and names the database now.
-    file_ = std::move(temp);
+    file_ = temp.Keep();
     header_ = header;
     headerChanged_ = false;
     records_ = std::move(records);
@@ -797,8 +822,7 @@ std::string PdbFile::NameFromPath(std::string_view path) {
     std::string name(path.substr(slash + 1, kPdbNameSize - 1));
     // Only the first dot is looked at, so "a.b.pdb" keeps its whole name.
     if (const std::size_t dot = name.find('.');
-        dot != std::string::npos &&
-        EqualsNoCaseAscii(std::string_view(name).substr(dot, 4), ".pdb")) {
+        dot != std::string::npos && EqualsNoCase(std::string_view(name).substr(dot, 4), ".pdb")) {
         name.resize(dot);
     }
     return name;
@@ -915,10 +939,7 @@ int InflateRecord(ByteSpan data, std::span<char> destination, std::size_t capaci
 }
 
 std::uint32_t ReadPdbTypeAndCreator(std::string_view path, std::uint32_t& type) {
-    if (path.size() > kPdbMaxPath) {
-        return 0;
-    }
-    const platform::File file = platform::File::OpenExisting(path, platform::FileAccess::kRead);
+    const platform::File file = OpenDirect(path);
     if (!file.IsOpen()) {
         return 0;
     }
@@ -931,9 +952,7 @@ std::uint32_t ReadPdbTypeAndCreator(std::string_view path, std::uint32_t& type) 
 std::uint32_t ReadPdbRecordCountDirect(std::string_view path) {
     ReaderServices& services = ReaderServices::Current();
     const std::string shown(path);
-    const platform::File file =
-        path.size() <= kPdbMaxPath ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
-                                   : platform::File();
+    const platform::File file = OpenDirect(path);
     if (!file.IsOpen()) {
         if (!services.LookupQuiet()) {
             ShowNotice("[e0005] Cannot open file: " + shown + " \nCheck for new files at: \n\n" +
@@ -942,26 +961,21 @@ std::uint32_t ReadPdbRecordCountDirect(std::string_view path) {
         return 0;
     }
     // A count whose record list does not fit the file is as unreadable as a short header.
-    std::array<std::uint8_t, kPdbHeaderSize> bytes{};
-    const auto size = file.Size();
-    const auto header = file.ReadExactAt(0, bytes) ? PdbHeader::Parse(bytes) : std::nullopt;
-    if (!size || !header ||
-        kPdbHeaderSize + std::uint64_t{header->recordCount} * kPdbRecordEntrySize > *size) {
+    const auto view = ReadDirectView(file);
+    if (!view) {
         if (!services.LookupQuiet()) {
             ShowNotice("[e0006] Cannot read file: " + shown);
         }
         return 0;
     }
-    return header->recordCount;
+    return view->header.recordCount;
 }
 
 std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErrors,
                                             std::uint32_t index) {
     ReaderServices& services = ReaderServices::Current();
     const std::string shown(path);
-    const platform::File file =
-        path.size() <= kPdbMaxPath ? platform::File::OpenExisting(path, platform::FileAccess::kRead)
-                                   : platform::File();
+    const platform::File file = OpenDirect(path);
     if (!file.IsOpen()) {
         if (showErrors && !services.LookupQuiet()) {
             ShowNotice("[e0007] Cannot open file: '" + shown + "' \n\nCheck for new files at: \n" +
@@ -977,17 +991,11 @@ std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErro
         }
         return std::nullopt;
     };
-    std::array<std::uint8_t, kPdbHeaderSize> bytes{};
-    const auto size = file.Size();
-    const auto header = file.ReadExactAt(0, bytes) ? PdbHeader::Parse(bytes) : std::nullopt;
-    if (!size || !header) {
+    const auto view = ReadDirectView(file);
+    if (!view) {
         return fail(false);
     }
-    const std::uint32_t count = header->recordCount;
-    const std::uint64_t listEnd = kPdbHeaderSize + std::uint64_t{count} * kPdbRecordEntrySize;
-    if (listEnd > *size) {
-        return fail(false);
-    }
+    const std::uint32_t count = view->header.recordCount;
     if (index >= count) {
         return fail(true);
     }
@@ -1002,8 +1010,8 @@ std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErro
     const std::uint64_t offset = in.U32();
     in.Skip(4);
     const std::uint64_t next = last ? 0 : in.U32();
-    const std::uint64_t end = next == 0 ? *size : next;
-    if (offset < listEnd || offset > end || end > *size) {
+    const std::uint64_t end = next == 0 ? view->size : next;
+    if (offset < view->listEnd || offset > end || end > view->size) {
         return fail(true);
     }
     auto& buffer = services.Buffers().record;

@@ -1,5 +1,6 @@
 #include "store/per_book_files.h"
 
+#include <algorithm>
 #include <string>
 
 #include "store/module_document.h"
@@ -58,11 +59,7 @@ std::uint16_t PerBookFiles::PerBookFileBookNumber(std::string_view fileName) {
 
 std::uint16_t PerBookFiles::PerBookFileCount() {
     ScanPerBookFiles();
-    std::uint16_t count = 0;
-    for (const RowState& row : rows_) {
-        count = static_cast<std::uint16_t>(count + (row.present ? 1 : 0));
-    }
-    return count;
+    return static_cast<std::uint16_t>(std::ranges::count_if(rows_, &RowState::present));
 }
 
 std::uint16_t PerBookFiles::PerBookFileBookAt(std::uint16_t index) {

@@ -27,10 +27,10 @@ SplitModuleDocument::SplitModuleDocument() = default;
 SplitModuleDocument::~SplitModuleDocument() = default;
 
 bool SplitModuleDocument::HasChapters() const {
-    return partKind_ == kPartChapter || partKind_ == kPartVerse;
+    return currentPart_.kind == kPartChapter || currentPart_.kind == kPartVerse;
 }
 
-bool SplitModuleDocument::HasVerses() const { return partKind_ == kPartVerse; }
+bool SplitModuleDocument::HasVerses() const { return currentPart_.kind == kPartVerse; }
 
 int SplitModuleDocument::GoToReference(std::uint16_t book, std::uint16_t chapter,
                                        std::uint16_t verse) {
@@ -60,8 +60,6 @@ void SplitModuleDocument::SetPartFile(std::string_view path) {
 void SplitModuleDocument::ParseCurrentPart(std::string_view name) {
     currentPartName_ = name.substr(0, kMaxPath);
     currentPart_ = ParsePartName(currentPartName_);
-    baseName_ = currentPart_.base;
-    partKind_ = currentPart_.kind;
 }
 
 void SplitModuleDocument::SelectPart(std::uint16_t book, std::uint16_t chapter,
@@ -98,8 +96,9 @@ std::string SplitModuleDocument::PartFileName(std::string_view baseName, int kin
 
 std::string SplitModuleDocument::MakePartName(std::uint16_t book, std::uint16_t chapter,
                                               std::uint16_t verse) {
-    const std::string name = PartFileName(baseName_, partKind_, book, chapter, verse,
-                                          ReaderServices::Current().BookNames().ShortName(book));
+    const std::string name =
+        PartFileName(currentPart_.base, currentPart_.kind, book, chapter, verse,
+                     ReaderServices::Current().BookNames().ShortName(book));
     std::string path;
     PdbFile::ResolveModulePath(path, name, "");
     return path;
@@ -149,8 +148,8 @@ void ForEachPart(std::string_view baseName, Visit visit) {
 bool SplitModuleDocument::HasPartFor(std::uint16_t book, std::uint16_t chapter,
                                      std::uint16_t verse) {
     bool found = false;
-    ForEachPart(baseName_, [&](const PartPlace& p) {
-        switch (partKind_) {
+    ForEachPart(currentPart_.base, [&](const PartPlace& p) {
+        switch (currentPart_.kind) {
             case kPartBook:
                 found = p.firstBook == book;
                 break;
@@ -174,7 +173,7 @@ bool SplitModuleDocument::HasPartFor(std::uint16_t book, std::uint16_t chapter,
 std::uint16_t SplitModuleDocument::CountParts(int book) {
     std::uint16_t count = 0;
     std::uint16_t previous = 0;
-    ForEachPart(baseName_, [&](const PartPlace& p) {
+    ForEachPart(currentPart_.base, [&](const PartPlace& p) {
         const bool counts = book == kAllBooks ? p.firstBook > previous : p.firstBook == book;
         if (counts && count < 0xFFFF) {
             ++count;
@@ -189,7 +188,7 @@ std::uint16_t SplitModuleDocument::PartNumberAt(int book, std::uint16_t index) {
     std::uint16_t value = 0;
     std::uint16_t previous = 0;
     std::uint32_t seen = 0;
-    ForEachPart(baseName_, [&](const PartPlace& p) {
+    ForEachPart(currentPart_.base, [&](const PartPlace& p) {
         const bool counts = book == kAllBooks ? p.firstBook > previous : p.firstBook == book;
         previous = p.firstBook;
         value = book == kAllBooks ? p.firstBook : p.chapter;

@@ -66,8 +66,8 @@ public:
 
     const std::string& PartFilePath() const { return partFilePath_; }
     const std::string& PartName() const { return currentPartName_; }
-    const std::string& BaseName() const { return baseName_; }
-    int PartKind() const { return partKind_; }
+    const std::string& BaseName() const { return currentPart_.base; }
+    int PartKind() const { return currentPart_.kind; }
     void GetPartReference(std::uint16_t& book, std::uint16_t& chapter, std::uint16_t& verse) const;
 
     // Opens the current part, takes record 0's 16-bit value at offset 356 (the byte offset of an
@@ -89,8 +89,6 @@ public:
 private:
     std::string partFilePath_;
     std::string currentPartName_;
-    std::string baseName_;
-    int partKind_ = kNoPartKind;
     PartPlace currentPart_;
 };
 

@@ -38,6 +38,10 @@ void AppendStringN(std::span<char> dest, std::string_view src, std::size_t n);
 // The first min(n, length of the first word) characters in reverse order; the first word ends
 // at the first blank. Hebrew words are compared this way.
 std::string CopyReversedWord(std::string_view src, std::size_t n);
+// The text before its first NUL; all of it when it has none.
+inline std::string_view TextBeforeNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
 
 // ---- Comparing -----------------------------------------------------------------------------
 

@@ -208,82 +208,25 @@ constexpr VerseRow kVerseRows[] = {
 };
 static_assert(std::size(kVerseRows) == std::size(kCanon));
 
-// The table as the program has always kept it: per row a marker byte, the book number, then a
-// byte per chapter. Rows of books 1-66 hold each count plus 10 and the others the plain count,
-// so that no count byte can be taken for a marker.
-constexpr uint8_t kRowMarker = 1;
-constexpr uint8_t kCountOffset = 10;
-constexpr std::size_t kVerseTableSize = 1472;
-
-constexpr std::size_t VerseTableBytes() {
+// 1326 chapters: the 1189 of books 1-66 and the 137 of the other seven books.
+constexpr std::size_t ChaptersInRows() {
     std::size_t total = 0;
     for (const VerseRow& row : kVerseRows) {
-        total += 2 + row.verses.size();
+        total += row.verses.size();
     }
     return total;
 }
-static_assert(VerseTableBytes() == kVerseTableSize);
-
-constexpr std::array<uint8_t, kVerseTableSize> kVerseTable = [] {
-    std::array<uint8_t, kVerseTableSize> bytes{};
-    std::size_t at = 0;
-    for (const VerseRow& row : kVerseRows) {
-        bytes[at++] = kRowMarker;
-        bytes[at++] = row.book;
-        for (const uint8_t count : row.verses) {
-            bytes[at++] = row.book <= kLastProtestantBook
-                              ? static_cast<uint8_t>(count + kCountOffset)
-                              : count;
-        }
-    }
-    return bytes;
-}();
-
-constexpr bool NoCountIsAMarker() {
-    for (const VerseRow& row : kVerseRows) {
-        for (const uint8_t count : row.verses) {
-            const int stored = row.book <= kLastProtestantBook ? count + kCountOffset : count;
-            if (stored == kRowMarker || stored > 255) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-static_assert(NoCountIsAMarker());
+static_assert(ChaptersInRows() == 1326);
 
 // The verse count of a chapter from the table; 1 for a book without a row and for a chapter
 // outside its row.
 uint16_t TableVerseCount(uint16_t book, uint16_t chapter) {
-    std::size_t marker = 0;
-    bool found = false;
-    // One step per byte at most: the walk never leaves the table.
-    while (marker + 1 < kVerseTable.size()) {
-        if (kVerseTable[marker] != kRowMarker) {
-            ++marker;
-        } else if (kVerseTable[marker + 1] == book) {
-            found = true;
-            break;
-        } else {
-            marker += 2;
-        }
-    }
-    if (!found || chapter == 0) {
+    const auto row = std::find_if(std::begin(kVerseRows), std::end(kVerseRows),
+                                  [&](const VerseRow& r) { return r.book == book; });
+    if (row == std::end(kVerseRows) || chapter == 0 || chapter > row->verses.size()) {
         return 1;
     }
-    const std::size_t first = marker + 2;
-    const auto rowEnd = std::find(kVerseTable.begin() + static_cast<std::ptrdiff_t>(first),
-                                  kVerseTable.end(), kRowMarker);
-    const auto rowLength = static_cast<std::size_t>(
-        rowEnd - (kVerseTable.begin() + static_cast<std::ptrdiff_t>(first)));
-    if (chapter > rowLength) {
-        return 1;
-    }
-    const uint8_t stored = kVerseTable[marker + 1 + chapter];
-    if (book > kLastProtestantBook) {
-        return stored;
-    }
-    return stored > kCountOffset ? static_cast<uint16_t>(stored - kCountOffset) : 1;
+    return row->verses[chapter - 1u];
 }
 
 bool HasLetteredChapters(uint16_t book) {
