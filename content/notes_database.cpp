@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "platform/device_file.h"
 #include "store/module_display_name.h"
+#include "store/text_helpers.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -67,8 +68,6 @@ std::vector<std::uint8_t> TextWithNul(std::string_view text) {
     bytes.push_back(0);
     return bytes;
 }
-
-std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 }  // namespace
 
@@ -413,7 +412,8 @@ std::optional<std::string_view> NotesDatabase::ReadNote(const NotePlace& place, 
     if (!bytes) {
         return std::nullopt;
     }
-    return UpToNul(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return TextBeforeNul(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 void NotesDatabase::ReleaseNote() { ReleaseRecord(kNoteSlot); }
@@ -471,8 +471,8 @@ bool NotesDatabase::StoreNote(std::uint32_t chapterRecord, const NotePlace& plac
         changed = true;
         return WriteChapter(chapterRecord, *entries);
     }
-    const std::string_view storedText =
-        UpToNul(std::string_view(reinterpret_cast<const char*>(stored->data()), stored->size()));
+    const std::string_view storedText = TextBeforeNul(
+        std::string_view(reinterpret_cast<const char*>(stored->data()), stored->size()));
     if (storedText != text) {
         if (!ReplaceRecord(textBytes, entry.textRecord)) {
             return false;
@@ -487,7 +487,7 @@ bool NotesDatabase::StoreNote(std::uint32_t chapterRecord, const NotePlace& plac
 }
 
 bool NotesDatabase::WriteNote(std::string_view text, const NotePlace& place, int pane) {
-    text = UpToNul(text);
+    text = TextBeforeNul(text);
     if (text.empty() || text.size() > kMaxNoteText ||
         !OpenForUpdate(UserDatabaseKind::kNotes, pane)) {
         return false;
