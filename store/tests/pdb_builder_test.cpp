@@ -7,13 +7,10 @@
 #include "platform/testing/temp_device_root.h"
 #include "store/module_category.h"
 #include "store/pdb_file.h"
+#include "store/testing/test_bytes.h"
 
 namespace kel {
 namespace {
-
-std::string AsString(ByteSpan bytes) {
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
 
 TEST(PdbBuilder, WritesItsRecordsInOrder) {
     platform::TempDeviceRoot root;

@@ -19,17 +19,10 @@
 #include "store/module_path_list.h"
 #include "store/testing/pdb_image_model.h"
 #include "store/testing/recording_reader_services.h"
+#include "store/testing/test_bytes.h"
 
 namespace kel {
 namespace {
-
-ByteSpan AsBytes(std::string_view text) {
-    return ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
-
-std::string AsString(ByteSpan bytes) {
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
 
 std::string ToHex(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -41,33 +34,6 @@ std::string ToHex(std::string_view bytes) {
         out += kDigits[c & 15];
     }
     return out;
-}
-
-// Bytes written as hex pairs, blanks ignored: "00 00 00 56".
-std::string Hex(std::string_view text) {
-    std::string out;
-    int high = -1;
-    for (const char c : text) {
-        int v = -1;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        if (v < 0)
-            continue;
-        if (high < 0) {
-            high = v;
-        } else {
-            out += static_cast<char>(high * 16 + v);
-            high = -1;
-        }
-    }
-    return out;
-}
-
-std::string Be32(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-            static_cast<char>(v)};
 }
 
 // The header a new database gets, with the count as given.
