@@ -118,6 +118,20 @@ bool ContentSource::FetchText(LinkTarget& position, const HighlightMarks*& marks
     return true;
 }
 
+bool ContentSource::FetchBeyond(LinkTarget& position, const HighlightMarks*& marks, FetchMode mode,
+                                std::uint16_t& size, bool& complete, std::uint16_t& start) {
+    for (int reads = 0; reads < kMaxEmptyChunks; ++reads) {
+        start = 0;
+        if (!FetchText(position, marks, mode, size, complete, start)) {
+            return false;
+        }
+        if (size != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ContentSource::ClearPageCache() {
     if (cache_) {
         cache_->Clear();
@@ -243,14 +257,7 @@ bool ContentSource::ReadOnward(char& character, LinkTarget& position, std::uint1
     } else {
         // The chunk after it. A kind that cannot deliver the rest of a cut chunk continues with
         // its next one (a source with one text has none).
-        int reads = 0;
-        do {
-            start = 0;
-            if (!FetchText(at, readMarks, FetchMode::kAfter, size, complete, start)) {
-                return false;
-            }
-        } while (size == 0 && ++reads < kMaxEmptyChunks);
-        if (size == 0) {
+        if (!FetchBeyond(at, readMarks, FetchMode::kAfter, size, complete, start)) {
             return false;
         }
         cache.cursor = start;
@@ -273,13 +280,7 @@ bool ContentSource::ReadBackward(char& character, LinkTarget& position, std::uin
     bool complete = false;
     std::uint16_t start = 0;
     if (IsScrollable()) {
-        int reads = 0;
-        do {
-            if (!FetchText(at, readMarks, FetchMode::kBefore, size, complete, start)) {
-                return false;
-            }
-        } while (size == 0 && ++reads < kMaxEmptyChunks);
-        if (size == 0) {
+        if (!FetchBeyond(at, readMarks, FetchMode::kBefore, size, complete, start)) {
             return false;
         }
         cache.cursor = start + size - 1;
