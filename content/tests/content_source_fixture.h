@@ -15,16 +15,22 @@ namespace kel {
 
 inline constexpr std::size_t kWholeStream = std::numeric_limits<std::size_t>::max();
 
-// The text after the cursor on to the end of the stream (at most limit characters).
-inline std::string TextAfterCursor(ContentSource& source, std::size_t limit = kWholeStream) {
-    std::string seen;
+// What one step of a walk gives; the walks keep only the character.
+struct CursorStep {
     char c = 0;
     std::uint16_t offset = 0;
     const HighlightMarks* marks = nullptr;
     bool same = false;
     LinkTarget caller;
-    while (seen.size() < limit && source.NextChar(c, caller, offset, marks, same)) {
-        seen += c;
+};
+
+// The text after the cursor on to the end of the stream (at most limit characters).
+inline std::string TextAfterCursor(ContentSource& source, std::size_t limit = kWholeStream) {
+    std::string seen;
+    CursorStep step;
+    while (seen.size() < limit &&
+           source.NextChar(step.c, step.caller, step.offset, step.marks, step.same)) {
+        seen += step.c;
     }
     return seen;
 }
@@ -32,28 +38,20 @@ inline std::string TextAfterCursor(ContentSource& source, std::size_t limit = kW
 // The character at the cursor and the text after it (at most limit characters in all); a
 // cursor with no character fails the test.
 inline std::string TextFromCursor(ContentSource& source, std::size_t limit = kWholeStream) {
-    char c = 0;
-    std::uint16_t offset = 0;
-    const HighlightMarks* marks = nullptr;
-    bool same = false;
-    LinkTarget caller;
-    if (!source.CharAtCursor(c, caller, offset, marks, same, true)) {
+    CursorStep step;
+    if (!source.CharAtCursor(step.c, step.caller, step.offset, step.marks, step.same, true)) {
         ADD_FAILURE() << "no character at the cursor";
         return {};
     }
-    return c + TextAfterCursor(source, limit - 1);
+    return step.c + TextAfterCursor(source, limit - 1);
 }
 
 // The text before the cursor back to the start of the stream, in reading order.
 inline std::string TextBeforeCursor(ContentSource& source) {
     std::string seen;
-    char c = 0;
-    std::uint16_t offset = 0;
-    const HighlightMarks* marks = nullptr;
-    bool same = false;
-    LinkTarget caller;
-    while (source.PreviousChar(c, caller, offset, marks, same)) {
-        seen.insert(seen.begin(), c);
+    CursorStep step;
+    while (source.PreviousChar(step.c, step.caller, step.offset, step.marks, step.same)) {
+        seen.insert(seen.begin(), step.c);
     }
     return seen;
 }
