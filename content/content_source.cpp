@@ -1,6 +1,7 @@
 #include "content/content_source.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "store/module_document.h"
@@ -58,6 +59,16 @@ bool ContentSource::ReadArgumentsUsable(std::span<char> buffer, const LinkTarget
         return false;
     }
     return true;
+}
+
+std::uint16_t ContentSource::CopyChunk(std::span<char> buffer, std::string_view text) {
+    if (buffer.empty()) {
+        return 0;
+    }
+    const std::size_t length = std::min<std::size_t>(text.size(), CapacityOf(buffer) - 1u);
+    std::memcpy(buffer.data(), text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<std::uint16_t>(length);
 }
 
 std::uint16_t ContentSource::ReloadStart(std::int32_t offset) const {

@@ -140,6 +140,9 @@ protected:
     static bool ReadArgumentsUsable(std::span<char> buffer, const LinkTarget* position,
                                     std::uint16_t& size, std::uint8_t& flags,
                                     const HighlightMarks*& marks);
+    // Copies as much of text as the buffer holds below its capacity, terminated; gives the
+    // length copied (0 for an empty buffer).
+    static std::uint16_t CopyChunk(std::span<char> buffer, std::string_view text);
 
     LinkTarget position_;
 
