@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "content/picture_records.h"
 
@@ -25,12 +24,8 @@ std::uint32_t Le32(ByteReader& in) {
                            std::uint32_t{b[3]} << 24;
 }
 
-std::int32_t LeSigned32(ByteReader& in) {
-    const std::uint32_t value = Le32(in);
-    return value <= std::numeric_limits<std::int32_t>::max()
-               ? static_cast<std::int32_t>(value)
-               : -static_cast<std::int32_t>(~value) - 1;
-}
+// Two's complement, as the conversion of C++20 reads it.
+std::int32_t LeSigned32(ByteReader& in) { return static_cast<std::int32_t>(Le32(in)); }
 
 struct BmpHeaders {
     std::uint32_t dataOffset = 0;

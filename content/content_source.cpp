@@ -1,6 +1,7 @@
 #include "content/content_source.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "store/module_document.h"
@@ -60,6 +61,16 @@ bool ContentSource::ReadArgumentsUsable(std::span<char> buffer, const LinkTarget
     return true;
 }
 
+std::uint16_t ContentSource::CopyChunk(std::span<char> buffer, std::string_view text) {
+    if (buffer.empty()) {
+        return 0;
+    }
+    const std::size_t length = std::min<std::size_t>(text.size(), CapacityOf(buffer) - 1u);
+    std::memcpy(buffer.data(), text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<std::uint16_t>(length);
+}
+
 std::uint16_t ContentSource::ReloadStart(std::int32_t offset) const {
     if (!HonoursStartOffset() || offset <= 0) {
         return 0;
@@ -116,6 +127,20 @@ bool ContentSource::FetchText(LinkTarget& position, const HighlightMarks*& marks
     buffer[size] = '\0';
     complete = flags == kChunkWhole;
     return true;
+}
+
+bool ContentSource::FetchBeyond(LinkTarget& position, const HighlightMarks*& marks, FetchMode mode,
+                                std::uint16_t& size, bool& complete, std::uint16_t& start) {
+    for (int reads = 0; reads < kMaxEmptyChunks; ++reads) {
+        start = 0;
+        if (!FetchText(position, marks, mode, size, complete, start)) {
+            return false;
+        }
+        if (size != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ContentSource::ClearPageCache() {
@@ -243,14 +268,7 @@ bool ContentSource::ReadOnward(char& character, LinkTarget& position, std::uint1
     } else {
         // The chunk after it. A kind that cannot deliver the rest of a cut chunk continues with
         // its next one (a source with one text has none).
-        int reads = 0;
-        do {
-            start = 0;
-            if (!FetchText(at, readMarks, FetchMode::kAfter, size, complete, start)) {
-                return false;
-            }
-        } while (size == 0 && ++reads < kMaxEmptyChunks);
-        if (size == 0) {
+        if (!FetchBeyond(at, readMarks, FetchMode::kAfter, size, complete, start)) {
             return false;
         }
         cache.cursor = start;
@@ -273,13 +291,7 @@ bool ContentSource::ReadBackward(char& character, LinkTarget& position, std::uin
     bool complete = false;
     std::uint16_t start = 0;
     if (IsScrollable()) {
-        int reads = 0;
-        do {
-            if (!FetchText(at, readMarks, FetchMode::kBefore, size, complete, start)) {
-                return false;
-            }
-        } while (size == 0 && ++reads < kMaxEmptyChunks);
-        if (size == 0) {
+        if (!FetchBeyond(at, readMarks, FetchMode::kBefore, size, complete, start)) {
             return false;
         }
         cache.cursor = start + size - 1;

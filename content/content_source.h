@@ -140,6 +140,9 @@ protected:
     static bool ReadArgumentsUsable(std::span<char> buffer, const LinkTarget* position,
                                     std::uint16_t& size, std::uint8_t& flags,
                                     const HighlightMarks*& marks);
+    // Copies as much of text as the buffer holds below its capacity, terminated; gives the
+    // length copied (0 for an empty buffer).
+    static std::uint16_t CopyChunk(std::span<char> buffer, std::string_view text);
 
     LinkTarget position_;
 
@@ -147,8 +150,12 @@ private:
     // Where a reload towards offset starts: kLookBack before it, or at it when it is not
     // beyond kLookBack; 0 for kinds that deliver their text from its beginning only.
     std::uint16_t ReloadStart(std::int32_t offset) const;
-    // The character at the cursor of a chunk just fetched, and the caller's position and marks
-    // from the segment that holds it.
+    // A fetch of the chunk before or after the position (mode kBefore or kAfter) that passes
+    // over empty chunks; false when a fetch fails or only empty chunks come.
+    bool FetchBeyond(LinkTarget& position, const HighlightMarks*& marks, FetchMode mode,
+                     std::uint16_t& size, bool& complete, std::uint16_t& start);
+    // The caller's position and marks from the segment at index; same tells whether the
+    // position already was the segment's.
     void TakeSegment(std::uint16_t index, LinkTarget& position, const HighlightMarks*& marks,
                      bool& same) const;
     bool ReadOnward(char& character, LinkTarget& position, std::uint16_t& offset,

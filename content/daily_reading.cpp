@@ -143,16 +143,8 @@ bool ParseReadingReference(std::string_view text, ReadingPosition& pending) {
 void TrimDailyReadingFlags(ReadFlagRows& rows) {
     for (ReadFlagRow& row : rows) {
         row[kLastFlag] = '\0';
-        std::size_t last = 0;
-        bool found = false;
-        for (std::size_t i = kLastFlag; i-- > 0;) {
-            if (row[i] == '1') {
-                last = i;
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
+        const std::size_t last = std::string_view(row.data(), kLastFlag).rfind('1');
+        if (last == std::string_view::npos) {
             row[1] = '\0';
             continue;
         }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "content/hebrew_lemma_keys.h"
@@ -90,13 +89,11 @@ bool EntrySource::HonoursStartOffset() const { return Request().target.Kind() ==
 
 int EntrySource::ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                               LinkTarget* position, const HighlightMarks*& marks) {
-    marks = nullptr;
-    size = 0;
-    if (position != nullptr && !buffer.empty()) {
-        return kReadEnd;
+    if (!ReadArgumentsUsable(buffer, position, size, flags, marks)) {
+        return kReadRefused;
     }
-    flags = 0;
-    return kReadRefused;
+    size = 0;
+    return kReadEnd;
 }
 
 std::string EntrySource::ModuleName() const {
@@ -425,10 +422,7 @@ int EntrySource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint
     std::string_view fallback = kCannotFindReference;
 
     const auto deliver = [&](std::string_view page) {
-        const std::size_t length = std::min<std::size_t>(page.size(), capacity - 1u);
-        std::memcpy(buffer.data(), page.data(), length);
-        buffer[length] = '\0';
-        size = static_cast<std::uint16_t>(length);
+        size = CopyChunk(buffer, page);
         position->Assign(GetPosition());
         return kReadDelivered;
     };

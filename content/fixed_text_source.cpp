@@ -1,7 +1,6 @@
 #include "content/fixed_text_source.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kel {
 
@@ -16,14 +15,8 @@ int FixedTextSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::
     if (!ReadArgumentsUsable(buffer, position, size, flags, marks)) {
         return kReadRefused;
     }
-    flags = kChunkWhole;
-    const std::size_t length = std::min(text_.size(), buffer.size() - 1);
-    std::memcpy(buffer.data(), text_.data(), length);
-    buffer[length] = '\0';
-    size = static_cast<std::uint16_t>(length);
-    if (length < text_.size()) {
-        flags = kChunkCut;
-    }
+    size = CopyChunk(buffer, text_);
+    flags = size < text_.size() ? kChunkCut : kChunkWhole;
     position->Clear();
     return kReadDelivered;
 }

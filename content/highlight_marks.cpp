@@ -20,8 +20,7 @@ void HighlightMarks::Assign(const HighlightMarks& other) {
     }
     Clear();
     for (std::size_t i = 0; i < other.count_; ++i) {
-        SetStart(i, other.starts_[i]);
-        SetColor(i, other.codes_[i]);
+        Append(other.starts_[i], other.codes_[i]);
     }
     position_.Assign(other.position_);
 }

@@ -7,18 +7,6 @@
 
 namespace kel {
 
-void PageSegment::Assign(const PageSegment& other) {
-    if (this == &other) {
-        return;
-    }
-    length = other.length;
-    documentOffset = other.documentOffset;
-    bufferOffset = other.bufferOffset;
-    marks.Assign(other.marks);
-    position.Assign(other.position);
-    complete = other.complete;
-}
-
 PageCache::PageCache() : buffer_(kBufferSize, '\0'), segments_(kFirstSegmentCapacity) {}
 
 void PageCache::Clear() {
@@ -44,9 +32,7 @@ char PageCache::CharAt(std::size_t i, std::int32_t offset) const {
 void PageCache::GrowSegments() {
     try {
         std::vector<PageSegment> grown(segments_.size() * 2);
-        for (std::size_t i = 0; i < count_; ++i) {
-            grown[i].Assign(segments_[i]);
-        }
+        std::copy_n(segments_.begin(), count_, grown.begin());
         segments_.swap(grown);
     } catch (const std::bad_alloc&) {
         // Keep the old array: the oldest segments make room instead.

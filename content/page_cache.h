@@ -29,9 +29,6 @@ struct PageSegment {
     LinkTarget position;
     // The chunk was read whole, starting at document offset 0.
     bool complete = false;
-
-    // Copies length, offsets, marks, position and the complete flag.
-    void Assign(const PageSegment& other);
 };
 
 class PageCache {

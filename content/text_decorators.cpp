@@ -207,13 +207,11 @@ public:
     }
 
     std::string Run() {
-        if (study_) {
-            if (settings_.hebrewFont && !settings_.greekFont) {
-                out_.Append(' ');
-            }
-            out_.Append("<fr><b>");
-        } else if (settings_.hebrewFont && !settings_.greekFont) {
+        if (settings_.hebrewFont && !settings_.greekFont) {
             out_.Append(' ');
+        }
+        if (study_) {
+            out_.Append("<fr><b>");
         }
         bool headingOpen = study_;
         std::size_t i = 0;
@@ -257,12 +255,7 @@ public:
     }
 
 private:
-    void Add(char c) {
-        const std::string flushed = pending_.Add(c);
-        if (!flushed.empty()) {
-            out_.Append(flushed);
-        }
-    }
+    void Add(char c) { out_.Append(pending_.Add(c)); }
 
     void WriteLink(std::string_view name) {
         std::string link = pending_.Take();

@@ -48,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rules.wordIndexed = settings.hebrewFont;
         HighlightMarks marks;
         std::size_t index = 0;
-        if (out.size() <= capacity) {
-            MarkSearchWord(out, word, rules, index, &marks, capacity);
-        }
+        MarkSearchWord(out, word, rules, index, &marks, capacity);
         if (out.size() > capacity || marks.Count() != index) {
             std::abort();
         }

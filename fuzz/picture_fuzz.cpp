@@ -9,45 +9,21 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "content/embedded_image_table.h"
 #include "content/picture_records.h"
 #include "fuzz/fuzz_setup.h"
 #include "store/byte_io.h"
+#include "store/module_category.h"
 #include "store/pdb_file.h"
+#include "tools/module_builder/pdb_builder.h"
 
 namespace {
 
 constexpr std::array<std::size_t, 8> kRecordSizes = {
     1, 3, 16, 100, 1000, 8000, kel::PdbFile::kMaxSlotRecord, kel::PdbFile::kMaxSlotRecord + 1};
-
-// A database image: a header record, the records, and a record after them.
-std::vector<std::uint8_t> Database(const std::vector<kel::ByteSpan>& pictureRecords) {
-    static constexpr std::uint8_t kHead[] = {'h', 'e', 'a', 'd'};
-    static constexpr std::uint8_t kAfter[] = {'a', 'f', 't', 'e', 'r'};
-    std::vector<kel::ByteSpan> records{kel::ByteSpan(kHead)};
-    records.insert(records.end(), pictureRecords.begin(), pictureRecords.end());
-    records.emplace_back(kAfter);
-
-    kel::PdbHeader header;
-    header.SetName("picture");
-    header.type = 0x54455854;     // "TEXT"
-    header.creator = 0x4249424B;  // "BIBK"
-    header.recordCount = static_cast<std::uint16_t>(records.size());
-    kel::ByteWriter out;
-    header.Write(out);
-    std::size_t offset = kel::kPdbHeaderSize + records.size() * kel::kPdbRecordEntrySize;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        out.U32(static_cast<std::uint32_t>(offset))
-            .U32(kel::kPdbFirstUniqueId + static_cast<std::uint32_t>(i));
-        offset += records[i].size();
-    }
-    for (const kel::ByteSpan record : records) {
-        out.Bytes(record);
-    }
-    return out.Take();
-}
 
 }  // namespace
 
@@ -56,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
+    fuzz::WriteInput("input.bin", data, size);  // sets up the fuzzing device root
     const bool bmp = (data[0] & 1) != 0;
     const std::size_t recordSize = kRecordSizes[(data[0] >> 1) & 7];
     const ByteSpan bytes(data + 1, size - 1);
@@ -66,12 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pictureRecords.empty()) {
         pictureRecords.emplace_back();
     }
-    const std::vector<std::uint8_t> image = Database(pictureRecords);
-    const std::string_view path = fuzz::WriteInput("picture.pdb", image.data(), image.size());
-
+    // A header record, the picture's records, and a record after them.
+    builder::PdbBuilder database(FourCharCode("TEXT"), FourCharCode("BIBK"));
+    database.SetName("picture");
+    database.AddRecord(std::string_view("head"));
+    for (const ByteSpan record : pictureRecords) {
+        database.AddRecord(record);
+    }
+    database.AddRecord(std::string_view("after"));
+    constexpr std::string_view kPath = "\\picture.pdb";
     PdbFile db;
-    if (!db.Open(path, PdbMode::kRead)) {
-        std::abort();  // the image is a well-formed database
+    if (!database.Write(kPath) || !db.Open(kPath, PdbMode::kRead)) {
+        std::abort();  // the builder writes a well-formed database
     }
     EmbeddedImageTable table;
     if (!table.FindOrAdd(&db, 1, 0, 0)) {

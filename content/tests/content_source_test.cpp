@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/fixed_text_source.h"
+#include "content/tests/content_source_fixture.h"
 #include "store/testing/recording_reader_services.h"
 
 namespace kel {
@@ -511,17 +512,7 @@ TEST(FixedTextSourceTest, DeliversItsTextAgainAndNothingBefore) {
     // Through the page cache, the text runs from its first character to its last.
     LinkTarget at;
     ASSERT_TRUE(source.SeekTo(at, 0));
-    std::string seen;
-    char ch = 0;
-    std::uint16_t offset = 0;
-    bool same = false;
-    LinkTarget caller;
-    ASSERT_TRUE(source.CharAtCursor(ch, caller, offset, marks, same, true));
-    seen += ch;
-    while (source.NextChar(ch, caller, offset, marks, same)) {
-        seen += ch;
-    }
-    EXPECT_EQ(seen, hint);
+    EXPECT_EQ(TextFromCursor(source), hint);
 }
 
 TEST(HighlightMarksTest, GrowsByDoublingAndAnswersZeroPastTheCount) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tests/content_source_fixture.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
 #include "store/testing/recording_reader_services.h"
@@ -135,22 +136,9 @@ TEST_F(EBookSourceTest, ThePageCacheStreamsThroughTheRecords) {
     Build(false);
     LinkTarget at = At(4);
     ASSERT_TRUE(source.SeekTo(at, 1));
-    std::string seen;
-    char c = 0;
-    std::uint16_t offset = 0;
-    const HighlightMarks* marks = nullptr;
-    bool same = false;
-    LinkTarget caller;
-    while (source.NextChar(c, caller, offset, marks, same)) {
-        seen += c;
-    }
-    EXPECT_EQ(seen, "r5");
+    EXPECT_EQ(TextAfterCursor(source), "r5");
     ASSERT_TRUE(source.SeekTo(at, 0));
-    seen.clear();
-    while (source.PreviousChar(c, caller, offset, marks, same)) {
-        seen.insert(seen.begin(), c);
-    }
-    EXPECT_EQ(seen, "r0r1r2r3");
+    EXPECT_EQ(TextBeforeCursor(source), "r0r1r2r3");
 }
 
 TEST_F(EBookSourceTest, AScrollIndexMovesTheDocument) {

@@ -8,6 +8,7 @@
 
 #include "content/notes_database.h"
 #include "content/personal_notes_lookup.h"
+#include "content/tests/content_source_fixture.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
 #include "store/module_folder_list.h"
@@ -362,11 +363,7 @@ TEST_F(WordStudyTest, ALongEntryIsReadOnFromTheOffsetTheCacheAsksFor) {
     ASSERT_TRUE(source.CharAtCursor(c, at, offset, marks, same, true));
     EXPECT_EQ(c, whole[9500]);
     EXPECT_EQ(offset, 9500);
-    std::string rest(1, c);
-    while (source.NextChar(c, at, offset, marks, same)) {
-        rest += c;
-    }
-    EXPECT_EQ(rest, whole.substr(9500));
+    EXPECT_EQ(c + TextAfterCursor(source), whole.substr(9500));
 }
 
 // ---- Parsing pages ----------------------------------------------------------------------------

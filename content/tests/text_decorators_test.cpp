@@ -21,156 +21,121 @@ struct Case {
     std::string expected;
 };
 
-DecorationSettings Shown() { return {}; }
-
-DecorationSettings Hidden() {
-    DecorationSettings s;
-    s.showStrongs = false;
-    return s;
-}
-
-DecorationSettings Coloured() {
-    DecorationSettings s;
-    s.syntaxColoring = true;
-    return s;
-}
-
-DecorationSettings Bracketed() {
-    DecorationSettings s;
-    s.noteCodesInBrackets = true;
-    return s;
-}
-
-DecorationSettings HebrewOldTestament() {
-    DecorationSettings s;
-    s.hebrewOldTestament = true;
-    return s;
-}
-
-DecorationSettings HebrewFont() {
-    DecorationSettings s;
-    s.hebrewFont = true;
-    return s;
-}
-
-DecorationSettings GreekFont() {
-    DecorationSettings s;
-    s.greekFont = true;
-    return s;
-}
-
-DecorationSettings NoPublishersNotes() {
-    DecorationSettings s;
-    s.showPublishersNotes = false;
-    return s;
-}
+// The default switches, and each with one switch turned.
+constexpr DecorationSettings kShown{};
+constexpr DecorationSettings kHidden{.showStrongs = false};
+constexpr DecorationSettings kColoured{.syntaxColoring = true};
+constexpr DecorationSettings kBracketed{.noteCodesInBrackets = true};
+constexpr DecorationSettings kHebrewOldTestament{.hebrewOldTestament = true};
+constexpr DecorationSettings kHebrewFont{.hebrewFont = true};
+constexpr DecorationSettings kGreekFont{.greekFont = true};
+constexpr DecorationSettings kNoPublishersNotes{.showPublishersNotes = false};
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         // Strong's numbers.
-        {"strongs shown", DecorateStrongs, Shown(), "word<1234>, next",
+        {"strongs shown", DecorateStrongs, kShown, "word<1234>, next",
          "word, <xs=1234><NW>1234</NW></xs> next"},
-        {"strongs hidden", DecorateStrongs, Hidden(), "word<1234>, next",
+        {"strongs hidden", DecorateStrongs, kHidden, "word<1234>, next",
          "<xs=1234>word,</xs> next"},
-        {"two numbers hidden", DecorateStrongs, Hidden(), "two<10,20>",
+        {"two numbers hidden", DecorateStrongs, kHidden, "two<10,20>",
          "<xs=10>two</xs><xs=20></xs>"},
-        {"two numbers shown", DecorateStrongs, Shown(), "two<10,20>",
+        {"two numbers shown", DecorateStrongs, kShown, "two<10,20>",
          "two <xs=10><NW>10</NW></xs> <xs=20><NW>20</NW></xs>"},
-        {"list punctuation shown once", DecorateStrongs, Shown(), "love<25, 26>; hate",
+        {"list punctuation shown once", DecorateStrongs, kShown, "love<25, 26>; hate",
          "love; <xs=25><NW>25</NW></xs> <xs=26><NW>26</NW></xs> hate"},
-        {"list punctuation hidden", DecorateStrongs, Hidden(), "love<25,26>; hate",
+        {"list punctuation hidden", DecorateStrongs, kHidden, "love<25,26>; hate",
          "<xs=25>love;</xs><xs=26></xs> hate"},
-        {"j tag ahead of the link", DecorateStrongs, Hidden(), "said<559> <j>Let<1961>",
+        {"j tag ahead of the link", DecorateStrongs, kHidden, "said<559> <j>Let<1961>",
          "<xs=559>said</xs><j><xs=1961> Let</xs>"},
-        {"punctuation behind a following tag", DecorateStrongs, Shown(), "end<7><j>. More",
+        {"punctuation behind a following tag", DecorateStrongs, kShown, "end<7><j>. More",
          "end. <xs=7><NW>7</NW></xs><j> More"},
-        {"strongs already decorated", DecorateStrongs, Shown(), "<xs=1234>word,</xs> next<5>",
+        {"strongs already decorated", DecorateStrongs, kShown, "<xs=1234>word,</xs> next<5>",
          "<xs=1234>word,</xs> next<5>"},
-        {"strongs without codes", DecorateStrongs, Shown(), "In the beginning, God.",
+        {"strongs without codes", DecorateStrongs, kShown, "In the beginning, God.",
          "In the beginning, God."},
-        {"strongs list not closed", DecorateStrongs, Hidden(), "word<123", "word"},
-        {"strongs list too long", DecorateStrongs, Shown(), "a<" + std::string(90, '1') + "> b",
+        {"strongs list not closed", DecorateStrongs, kHidden, "word<123", "word"},
+        {"strongs list too long", DecorateStrongs, kShown, "a<" + std::string(90, '1') + "> b",
          "a" + std::string(6, '1') + "> b"},
-        {"empty number", DecorateStrongs, Shown(), "x<10,>", "x <xs=10><NW>10</NW></xs>"},
+        {"empty number", DecorateStrongs, kShown, "x<10,>", "x <xs=10><NW>10</NW></xs>"},
 
         // Morphology codes.
-        {"morphology", DecorateMorphology, Shown(), "In the beginning<xmN-ASF> God",
+        {"morphology", DecorateMorphology, kShown, "In the beginning<xmN-ASF> God",
          "In the<xm=N-ASF> beginning</xm> God"},
-        {"two morphology codes", DecorateMorphology, Shown(), "a<xmX> b<xmY>",
+        {"two morphology codes", DecorateMorphology, kShown, "a<xmX> b<xmY>",
          "<xm=X>a</xm><xm=Y> b</xm>"},
-        {"morphology already decorated", DecorateMorphology, Shown(),
+        {"morphology already decorated", DecorateMorphology, kShown,
          "In the<xm=N-ASF> beginning</xm> God<xmV>", "In the<xm=N-ASF> beginning</xm> God<xmV>"},
-        {"morphology code too long", DecorateMorphology, Shown(),
+        {"morphology code too long", DecorateMorphology, kShown,
          "w<xm" + std::string(95, 'C') + "> z", "w" + std::string(5, 'C') + "> z"},
-        {"morphology code not closed", DecorateMorphology, Shown(), "one two<xmN-A", "one two"},
+        {"morphology code not closed", DecorateMorphology, kShown, "one two<xmN-A", "one two"},
 
         // Hebrew and Greek Strong's codes.
-        {"hebrew strongs shown", DecorateHebrewStrongs, Shown(), "In the beginning<H7225,H430> God",
+        {"hebrew strongs shown", DecorateHebrewStrongs, kShown, "In the beginning<H7225,H430> God",
          "In the beginning <NW><xhs=H7225>H7225</xhs></NW> <NW>(H430)</NW> God"},
-        {"hebrew strongs hidden", DecorateHebrewStrongs, Hidden(),
+        {"hebrew strongs hidden", DecorateHebrewStrongs, kHidden,
          "In the beginning<H7225,H430> God", "<xhs=H7225>In the beginning</xhs> God"},
-        {"other tags pass", DecorateHebrewStrongs, Hidden(), "a<fh>b<G1>c",
-         "a<fh><xhs=G1>b</xhs>c"},
-        {"hebrew strongs already decorated", DecorateHebrewStrongs, Shown(), "<xhs=H1>a</xhs><H2>",
+        {"other tags pass", DecorateHebrewStrongs, kHidden, "a<fh>b<G1>c", "a<fh><xhs=G1>b</xhs>c"},
+        {"hebrew strongs already decorated", DecorateHebrewStrongs, kShown, "<xhs=H1>a</xhs><H2>",
          "<xhs=H1>a</xhs><H2>"},
-        {"hebrew tag not closed", DecorateHebrewStrongs, Shown(), "word<H12", "word"},
+        {"hebrew tag not closed", DecorateHebrewStrongs, kShown, "word<H12", "word"},
 
         // Key-word links.
-        {"keyword link", DecorateKeywordLinks, Shown(), "<xa=G25>loved</xa> the world",
+        {"keyword link", DecorateKeywordLinks, kShown, "<xa=G25>loved</xa> the world",
          "loved<NW> <xa=G25>(G25)</NW></xa> the world"},
-        {"keyword link ends the text", DecorateKeywordLinks, Shown(), "see <xa=H1>first</xa>",
+        {"keyword link ends the text", DecorateKeywordLinks, kShown, "see <xa=H1>first</xa>",
          "see first<NW> <xa=H1>(H1)</NW></xa>"},
-        {"keyword link hidden", DecorateKeywordLinks, Hidden(), "<xa=G25>loved</xa>",
+        {"keyword link hidden", DecorateKeywordLinks, kHidden, "<xa=G25>loved</xa>",
          "<xa=G25>loved</xa>"},
-        {"keyword link already decorated", DecorateKeywordLinks, Shown(),
+        {"keyword link already decorated", DecorateKeywordLinks, kShown,
          "loved<NW> <xa=G25>(G25)</NW></xa> <xa=G26>x</xa>",
          "loved<NW> <xa=G25>(G25)</NW></xa> <xa=G26>x</xa>"},
-        {"other tags copied", DecorateKeywordLinks, Shown(), "<b>x</b><xa=1>y</xa>",
+        {"other tags copied", DecorateKeywordLinks, kShown, "<b>x</b><xa=1>y</xa>",
          "<b>x</b>y<NW> <xa=1>(1)</NW></xa>"},
 
         // Note links, plain form.
-        {"note link", DecorateNoteLinks, Shown(), "word <N-NSM> next", "<xc=N-NSM>word</xc> next"},
-        {"coloured noun", DecorateNoteLinks, Coloured(), "a<N-NSM>",
+        {"note link", DecorateNoteLinks, kShown, "word <N-NSM> next", "<xc=N-NSM>word</xc> next"},
+        {"coloured noun", DecorateNoteLinks, kColoured, "a<N-NSM>",
          "<xc=N-NSM><fc=ff0080>a</fc></xc>"},
-        {"coloured verb", DecorateNoteLinks, Coloured(), "a<V-PAI>",
+        {"coloured verb", DecorateNoteLinks, kColoured, "a<V-PAI>",
          "<xc=V-PAI><fc=000000>a</fc></xc>"},
-        {"coloured other", DecorateNoteLinks, Coloured(), "a<A-NSM>",
+        {"coloured other", DecorateNoteLinks, kColoured, "a<A-NSM>",
          "<xc=A-NSM><fc=00a000>a</fc></xc>"},
-        {"codes in brackets", DecorateNoteLinks, Bracketed(), "a<N-NSM,2>",
+        {"codes in brackets", DecorateNoteLinks, kBracketed, "a<N-NSM,2>",
          "<xc=N-NSM,2>a <fr>[ N-NSM 2 <fr>] </xc>"},
-        {"hebrew font leading blank", DecorateNoteLinks, HebrewFont(), "a<N>", " <xc=N>a</xc>"},
-        {"hebrew old testament blanks", DecorateNoteLinks, HebrewOldTestament(),
+        {"hebrew font leading blank", DecorateNoteLinks, kHebrewFont, "a<N>", " <xc=N>a</xc>"},
+        {"hebrew old testament blanks", DecorateNoteLinks, kHebrewOldTestament,
          "w<A> x<B>  y<C> z<D>", "<xc=A> w</xc><xc=B>x</xc> <xc=C>y</xc><xc=D>z</xc>"},
-        {"font tags keep their text", DecorateNoteLinks, Shown(), "a <fg>b<N>",
+        {"font tags keep their text", DecorateNoteLinks, kShown, "a <fg>b<N>",
          "a <fg><xc=N>b</xc>"},
-        {"notes already decorated", DecorateNoteLinks, Shown(), "<xc=N>b</xc> c<M>",
+        {"notes already decorated", DecorateNoteLinks, kShown, "<xc=N>b</xc> c<M>",
          "<xc=N>b</xc> c<M>"},
-        {"note tag too long", DecorateNoteLinks, Shown(), "a<" + std::string(81, 'x') + ">b<N>",
+        {"note tag too long", DecorateNoteLinks, kShown, "a<" + std::string(81, 'x') + ">b<N>",
          "<xc=N>a<" + std::string(81, 'x') + ">b</xc>"},
 
         // Note links, study-note form.
-        {"study note", DecorateNoteLinks, Shown(), "Heading|text<N> more",
+        {"study note", DecorateNoteLinks, kShown, "Heading|text<N> more",
          "<fr><b>Heading</b><fr><xc=N>text</xc> more"},
-        {"study note greek", DecorateNoteLinks, GreekFont(), "Head|t<N>",
+        {"study note greek", DecorateNoteLinks, kGreekFont, "Head|t<N>",
          "<fr><b>Head</b><fg><xc=N>t</xc>"},
-        {"study note hebrew", DecorateStudyNotes, HebrewFont(), "Head|t<N>",
+        {"study note hebrew", DecorateStudyNotes, kHebrewFont, "Head|t<N>",
          " <fr><b>Head</b><fh><xc=N>t</xc>"},
-        {"study note brackets", DecorateStudyNotes, Bracketed(), "H|t<N,2>",
+        {"study note brackets", DecorateStudyNotes, kBracketed, "H|t<N,2>",
          "<fr><b>H</b><fr><xc=N,2><fr>t <fr>[ N<fr> 2 <fr>] <fr></xc>"},
-        {"study note by verse tag", DecorateNoteLinks, Shown(), "<v1.1.1>x",
+        {"study note by verse tag", DecorateNoteLinks, kShown, "<v1.1.1>x",
          "<fr><b><xc=v1.1.1></xc>x"},
 
         // Publisher's notes.
-        {"publisher note", DecoratePublisherNotes, Shown(), "text<n=5> more",
+        {"publisher note", DecoratePublisherNotes, kShown, "text<n=5> more",
          "text<xn=5> <icn=1> </xn> more"},
-        {"publisher note dropped", DecoratePublisherNotes, NoPublishersNotes(), "text<n=5> more",
+        {"publisher note dropped", DecoratePublisherNotes, kNoPublishersNotes, "text<n=5> more",
          "text more"},
-        {"publisher note too long", DecoratePublisherNotes, Shown(),
+        {"publisher note too long", DecoratePublisherNotes, kShown,
          "a<n" + std::string(45, 'x') + ">b", "a" + std::string(7, 'x') + ">b"},
 
         // The Greek font.
-        {"greek font replaces", ApplyGreekFont, Shown(), "a<fr>b<fr>", "a<fg>b<fr>"},
-        {"greek font in front", ApplyGreekFont, Shown(), "abc", "<fg>abc"},
+        {"greek font replaces", ApplyGreekFont, kShown, "a<fr>b<fr>", "a<fg>b<fr>"},
+        {"greek font in front", ApplyGreekFont, kShown, "abc", "<fg>abc"},
     };
     return cases;
 }
@@ -209,19 +174,19 @@ TEST(TextDecorators, LeaveDecoratedTextAlone) {
 
 TEST(TextDecorators, CutsBetweenTags) {
     // 14 characters hold "word," and the blank, not half of the link.
-    EXPECT_EQ(DecorateStrongs("word<1234>, next", Shown(), 14), "word, ");
+    EXPECT_EQ(DecorateStrongs("word<1234>, next", kShown, 14), "word, ");
 }
 
 // Runs of text between two codes longer than the scratch buffers are written out, not lost.
 TEST(TextDecorators, LongRunsBetweenCodesAreKept) {
     const std::string run(kStrongsPendingLimit + 10, 'a');
-    EXPECT_EQ(DecorateStrongs(run + "<5>", Hidden(), kRoomy),
+    EXPECT_EQ(DecorateStrongs(run + "<5>", kHidden, kRoomy),
               std::string(kStrongsPendingLimit, 'a') + "<xs=5>" + std::string(10, 'a') + "</xs>");
     const std::string word(kMorphologyWordLimit + 3, 'b');
-    EXPECT_EQ(DecorateMorphology(word + "<xmV>", Shown(), kRoomy),
+    EXPECT_EQ(DecorateMorphology(word + "<xmV>", kShown, kRoomy),
               std::string(kMorphologyWordLimit, 'b') + "<xm=V>bbb</xm>");
     const std::string text(kNotePendingLimit + 4, 'c');
-    EXPECT_EQ(DecorateNoteLinks(text + "<N>", Shown(), kRoomy),
+    EXPECT_EQ(DecorateNoteLinks(text + "<N>", kShown, kRoomy),
               std::string(kNotePendingLimit, 'c') + "<xc=N>cccc</xc>");
 }
 

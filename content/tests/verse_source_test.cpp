@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/tests/content_source_fixture.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
 #include "store/testing/recording_reader_services.h"
@@ -54,24 +55,6 @@ protected:
         return t;
     }
 
-    // The text from the cursor on to the end of the stream (at most limit characters).
-    std::string Forward(std::size_t limit = 400) {
-        std::string seen;
-        char c = 0;
-        std::uint16_t offset = 0;
-        const HighlightMarks* marks = nullptr;
-        bool same = false;
-        LinkTarget caller;
-        if (!source.CharAtCursor(c, caller, offset, marks, same, true)) {
-            return seen;
-        }
-        seen += c;
-        while (seen.size() < limit && source.NextChar(c, caller, offset, marks, same)) {
-            seen += c;
-        }
-        return seen;
-    }
-
     platform::TempDeviceRoot root;
     DecoratingServices services;
     ModuleDocument document;
@@ -83,7 +66,7 @@ TEST_F(VerseSourceTest, ReadsDecoratedVersesForwardsAndBackwards) {
     EXPECT_TRUE(source.IsScrollable());
     LinkTarget at = Verse(1, 1, 2);
     ASSERT_TRUE(source.SeekTo(at, 0));
-    EXPECT_EQ(Forward(),
+    EXPECT_EQ(TextFromCursor(source, 400),
               "[<v1.1.2>v1.1.2  ][<v1.1.3>v1.1.3  ][<v1.2.1>v1.2.1  ]"
               "[<v2.1.1>v2.1.1  ]");
     // Every verse went through the decoration once.
@@ -137,7 +120,7 @@ TEST_F(VerseSourceTest, AVerseLongerThanOneReadGoesOnWithoutRepeatingItself) {
     LinkTarget at = Verse(1, 1, 1);
     ASSERT_TRUE(source.SeekTo(at, 0));
     EXPECT_FALSE(source.Cache()->Segment(0).complete);
-    const std::string seen = Forward(40000);
+    const std::string seen = TextFromCursor(source, 40000);
     EXPECT_EQ(seen.find("<v1.1.1>"), 1u);
     EXPECT_EQ(seen.find("<v1.1.1>", 2), std::string::npos);
     const std::size_t end = seen.find("end");
