@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "store/text_helpers.h"
+
 namespace kel {
 
 void FixedTextSource::SetText(std::string_view text) {
-    text_ = text.substr(0, std::min({text.find('\0'), text.size(), kMaxText}));
+    text_ = TextBeforeNul(text).substr(0, kMaxText);
 }
 
 int FixedTextSource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
