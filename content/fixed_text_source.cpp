@@ -1,7 +1,5 @@
 #include "content/fixed_text_source.h"
 
-#include <algorithm>
-
 #include "store/text_helpers.h"
 
 namespace kel {
