@@ -137,7 +137,7 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
     if (header_.compression == ModuleCompression::kWordIndex) {
         readSlot_ = kWordIndexReadSlot;
     }
-    recordCount_ = static_cast<std::uint16_t>(std::min<std::uint32_t>(RecordCount(), 0xFFFF));
+    recordCount_ = ClampToU16(RecordCount());
     bookList_.SetOwner(&ReaderServices::Current());
     if (header_.HasBookTable()) {
         bookList_.SetSource(ByteSpan(header_.bookTable), flags_.perBookFile);

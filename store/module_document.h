@@ -1061,6 +1061,11 @@ private:
     BookRangeKind bookRangeKind_ = BookRangeKind::kNone;
     TextScript textScript_ = TextScript::kDefault;
     DerivedFlags flags_;
+
+    // A count or position kept in a 16-bit field stops at 0xFFFF.
+    static std::uint16_t ClampToU16(std::uint64_t value) {
+        return value < 0xFFFF ? static_cast<std::uint16_t>(value) : std::uint16_t{0xFFFF};
+    }
 };
 
 // The font a document is drawn in, for the engine's current document: 3 the Greek font, 4 the

@@ -1073,7 +1073,7 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
     }
     const auto remember = [&] {
         lastEBookRecord_ = record;
-        lastEBookLength_ = static_cast<std::uint16_t>(std::min<std::size_t>(length, 0xFFFF));
+        lastEBookLength_ = ClampToU16(length);
     };
     const std::size_t room = buffer.size() - 1;
     if (!decode) {
