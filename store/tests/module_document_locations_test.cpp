@@ -77,12 +77,19 @@ TocRecordEntry Verse(std::uint8_t book, std::uint8_t chapter, std::uint8_t verse
 
 TocItem Item(const TocRecordEntry& entry) { return {entry, {}}; }
 
-// A Bible whose group A is a key-index stream (three verses a record), with a location index.
-IndexedModuleBuilder KeyStreamBible() {
+// A module with a location index of these entries, two a record, and no key stream.
+IndexedModuleBuilder WithLocationIndex(const std::vector<LocationIndexEntry>& entries) {
     IndexedModuleBuilder module;
     module.header.secondFlags = kLocationIndexFlag;
-    module.locationIndex =
-        BuildLocationIndex({{"1.1.1", 40, 0}, {"grace", 43, 10}, {"2.1.1", 42, 0}}, 2);
+    module.locationIndex = BuildLocationIndex(entries, 2);
+    module.textRecords = {{'t'}};
+    return module;
+}
+
+// A Bible whose group A is a key-index stream (three verses a record), with a location index.
+IndexedModuleBuilder KeyStreamBible() {
+    IndexedModuleBuilder module =
+        WithLocationIndex({{"1.1.1", 40, 0}, {"grace", 43, 10}, {"2.1.1", 42, 0}});
     module.groupA = BuildKeyIndexStream({{1, 1, 1, 40, 0},
                                          {1, 1, 2, 40, 50},
                                          {1, 1, 3, 40, 90},
@@ -91,23 +98,17 @@ IndexedModuleBuilder KeyStreamBible() {
                                          {2, 1, 1, 42, 0},
                                          {2, 1, 2, 42, 30}},
                                         3);
-    module.textRecords = {{'t'}};
     return module;
 }
 
-// A module with a location index only (no key stream): verse entries two a record, with a
-// word entry among them.
+// A module with a location index only (no key stream): verse entries with a word entry among
+// them.
 IndexedModuleBuilder LocationIndexModule() {
-    IndexedModuleBuilder module;
-    module.header.secondFlags = kLocationIndexFlag;
-    module.locationIndex = BuildLocationIndex({{"1.1.1", 40, 0},
-                                               {"1.1.2", 40, 50},
-                                               {"intro", 40, 70},
-                                               {"1.2.1", 41, 0},
-                                               {"2.1.1", 42, 0}},
-                                              2);
-    module.textRecords = {{'t'}};
-    return module;
+    return WithLocationIndex({{"1.1.1", 40, 0},
+                              {"1.1.2", 40, 50},
+                              {"intro", 40, 70},
+                              {"1.2.1", 41, 0},
+                              {"2.1.1", 42, 0}});
 }
 
 // The verse index of an indexed-TOC document: two books, two records per block, a jump table.
@@ -511,17 +512,12 @@ TEST_F(ModuleLocationsTest, LocateReferenceWithoutAKeyStreamReadsTheLocationInde
 }
 
 TEST_F(ModuleLocationsTest, FindDateEntry) {
-    IndexedModuleBuilder module;
-    module.header.secondFlags = kLocationIndexFlag;
-    module.locationIndex = BuildLocationIndex({{"date_0101", 10, 0},
-                                               {"note", 10, 50},
-                                               {"date_0102a", 10, 100},
-                                               {"date_0102p", 11, 0},
-                                               {"date_0229p", 12, 0},
-                                               {"date_02", 12, 50}},
-                                              2);
-    module.textRecords = {{'t'}};
-    Open(module);
+    Open(WithLocationIndex({{"date_0101", 10, 0},
+                            {"note", 10, 50},
+                            {"date_0102a", 10, 100},
+                            {"date_0102p", 11, 0},
+                            {"date_0229p", 12, 0},
+                            {"date_02", 12, 50}}));
     struct Case {
         std::uint16_t record, offset;
         bool found;
