@@ -15,6 +15,7 @@
 #include "store/module_index_records.h"
 #include "store/note_lookup.h"
 #include "store/reader_services.h"
+#include "store/slot_record.h"
 
 namespace kel {
 namespace {
@@ -157,23 +158,22 @@ void ModuleDocument::SubstituteFontCharacters(std::span<char> text) const {
 bool ModuleDocument::LoadRecordIntoWindow(std::uint16_t record) {
     ReaderServices& services = ReaderServices::Current();
     auto& text = services.Buffers().text;
-    const auto bytes = ReadRecord(kTextSlot, record);
     text.fill('\0');
-    if (!bytes) {
-        return false;
+    {
+        const SlotRecord stored(*this, kTextSlot, record);
+        if (!stored.Ok()) {
+            return false;
+        }
+        if (stored.Bytes().empty()) {
+            currentRecord_ = record;
+            return false;
+        }
+        if (IsZlibCompressed() && InflateRecord(stored.Bytes(), std::span<char>(text),
+                                                EngineBuffers::kInflateCapacity) != 0) {
+            services.ShowMessage(kCannotInflateCode, kCannotInflateText, fileName_);
+            return false;
+        }
     }
-    if (bytes->empty()) {
-        ReleaseRecord(kTextSlot);
-        currentRecord_ = record;
-        return false;
-    }
-    if (IsZlibCompressed() &&
-        InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity) != 0) {
-        ReleaseRecord(kTextSlot);
-        services.ShowMessage(kCannotInflateCode, kCannotInflateText, fileName_);
-        return false;
-    }
-    ReleaseRecord(kTextSlot);
     currentRecord_ = record;
     SubstituteFontCharacters(std::span<char>(text).first(kRecordTextLimit));
     text[kRecordTextLimit] = '\0';
