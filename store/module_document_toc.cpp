@@ -260,10 +260,9 @@ bool ModuleDocument::FindTocEntryForPosition(TocEntry& entry, bool kind) {
     if (best->textOffset >= bytes.size()) {
         return false;
     }
+    // ParseTocEntry ends the text at its NUL.
     const ByteSpan rest = bytes.subspan(best->textOffset);
-    const auto nul = std::find(rest.begin(), rest.end(), std::uint8_t{0});
-    ParseTocEntry(entry, std::string_view(reinterpret_cast<const char*>(rest.data()),
-                                          static_cast<std::size_t>(nul - rest.begin())));
+    ParseTocEntry(entry, std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()));
     return true;
 }
 
