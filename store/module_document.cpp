@@ -5,6 +5,7 @@
 
 #include "store/module_names.h"
 #include "store/reader_services.h"
+#include "store/slot_record.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -100,15 +101,16 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
     if (!PdbFile::Open(fileName, PdbMode::kRead)) {
         return RefuseOpen(kCannotOpenCode, fileName, kCannotOpenCaption, false);
     }
-    const auto record = ReadRecord(0, 0);
-    if (!record) {
-        return RefuseOpen(kCannotReadCode, kCannotReadText, fileName, true);
+    ModuleHeader::Status status = ModuleHeader::Status::kMalformed;
+    {
+        const SlotRecord record0(*this, 0, 0);
+        if (!record0.Ok()) {
+            return RefuseOpen(kCannotReadCode, kCannotReadText, fileName, true);
+        }
+        status = ModuleHeader::Parse(record0.Bytes(), header_);
     }
-    const std::vector<std::uint8_t> record0(record->begin(), record->end());
-    ReleaseRecord(0);
     fileName_ = fileName;
 
-    const ModuleHeader::Status status = ModuleHeader::Parse(record0, header_);
     if (status == ModuleHeader::Status::kNeedsNewerReader) {
         const std::string text = std::string(kUpgradeTextStart) +
                                  ReaderServices::Current().DownloadAddress() +
