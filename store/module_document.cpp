@@ -1,7 +1,6 @@
 #include "store/module_document.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "store/module_names.h"
 #include "store/reader_services.h"
@@ -40,12 +39,6 @@ constexpr std::uint16_t kLastDeuterocanonicalBook = 85;
 
 constexpr std::string_view kCopyrightMark = "<(c)>";
 constexpr std::string_view kPerBookFileMark = "HB_";
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    ToUpperString(out);
-    return out;
-}
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -338,8 +331,7 @@ void ModuleDocument::SetBookRangeKind(std::string_view baseName) {
         bookRangeKind_ = BookRangeKind::kAll;
         return;
     }
-    const std::string name = Upper(baseName);
-    const auto has = [&name](std::string_view part) { return Contains(name, part); };
+    const auto has = [baseName](std::string_view part) { return ContainsNoCase(baseName, part); };
     if (!has("_") && !has(" ")) {
         bookRangeKind_ = BookRangeKind::kBothTestaments;
     } else if (has("_OT_NT_AP")) {
@@ -527,30 +519,29 @@ void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
 // ---- Copyright ----------------------------------------------------------------------------------
 
 bool ModuleDocument::ReadCopyright() {
-    const auto record = ReadRecord(0, 1);
-    if (!record) {
-        return false;
+    {
+        const SlotRecord record(*this, 0, 1);
+        if (!record.Ok()) {
+            return false;
+        }
+        const ByteSpan bytes = record.Bytes();
+        const auto isPlainMark = [&](std::size_t i) {
+            return i < bytes.size() && (bytes[i] == ' ' || bytes[i] == 'C');
+        };
+        const bool plain = isPlainMark(0) || isPlainMark(1) ||
+                           (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '(');
+        if (plain) {
+            SetLookupText(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        } else {
+            auto& lookup = ReaderServices::Current().Buffers().lookup;
+            lookup.fill('\0');
+            InflateRecord(bytes, std::span<char>(lookup), EngineBuffers::kInflateCapacity);
+        }
     }
-    auto& lookup = ReaderServices::Current().Buffers().lookup;
-    const ByteSpan bytes = *record;
-    const auto isPlainMark = [&](std::size_t i) {
-        return i < bytes.size() && (bytes[i] == ' ' || bytes[i] == 'C');
-    };
-    const bool plain = isPlainMark(0) || isPlainMark(1) ||
-                       (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '(');
-    if (plain) {
-        const std::size_t n = std::min(bytes.size(), EngineBuffers::kInflateCapacity);
-        std::memcpy(lookup.data(), bytes.data(), n);
-        lookup[n] = '\0';
-    } else {
-        lookup.fill('\0');
-        InflateRecord(bytes, std::span<char>(lookup), EngineBuffers::kInflateCapacity);
-    }
-    ReleaseRecord(0);
-    const std::size_t length = std::strlen(lookup.data());
-    if (std::string_view(lookup.data(), length).starts_with(kCopyrightMark)) {
-        std::memmove(lookup.data(), lookup.data() + kCopyrightMark.size(),
-                     length - kCopyrightMark.size() + 1);
+    const std::string_view text = LookupText();
+    if (text.starts_with(kCopyrightMark)) {
+        SetLookupText(std::string(text.substr(kCopyrightMark.size())));
     }
     return true;
 }
