@@ -541,7 +541,6 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
     buffer[0] = '\0';
     SetSecondReference(0, 0, 0);
     const std::span<char> line = buffer.first(buffer.size() - 2);
-    ReaderServices& services = ReaderServices::Current();
     for (int i = 0; i < kMaxLinesToVerse; ++i) {
         const StreamPlace start = CurrentPlace();
         const std::ptrdiff_t n = ReadOneVerse(line);
@@ -571,9 +570,7 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
             found = currentVerse_ <= secondVerse_ || SecondBeyondCurrentChapter();
         }
         if (found) {
-            if (services.ShowsPersonalNotes()) {
-                MarkPersonalNote(line);
-            }
+            MarkPersonalNote(line);
             textStream_.versePlace = start;
             length = TextIn(line).size();
             return true;
@@ -585,7 +582,6 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
 bool ModuleDocument::ReadVerses(std::span<char> buffer, std::size_t& length) {
     length = 0;
     std::ptrdiff_t n = 0;
-    ReaderServices& services = ReaderServices::Current();
     for (int i = 0; i < kMaxLinesToNextVerse; ++i) {
         n = ReadOneVerse(buffer);
         if (n == 1 && buffer.size() >= 2) {
@@ -595,9 +591,7 @@ bool ModuleDocument::ReadVerses(std::span<char> buffer, std::size_t& length) {
         if (n >= kShortestMarkerLine) {
             const std::string_view text = TextIn(buffer);
             ParseSecondReference(text, false);
-            if (services.ShowsPersonalNotes()) {
-                MarkPersonalNote(buffer);
-            }
+            MarkPersonalNote(buffer);
             if (!text.starts_with("bb")) {
                 break;
             }
