@@ -745,22 +745,19 @@ std::uint16_t ModuleDocument::FindChapterIndex(std::uint16_t book, std::uint16_t
     if (book == 0 || first == table.end()) {
         return kNoRecord;
     }
-    const auto record = [](const ChapterTableEntry& e) {
-        return static_cast<std::uint16_t>(e.record & ModuleHeader::kChapterRecordMask);
-    };
     if (chapter < kFirstIndexedChapter) {
-        return record(*first);
+        return first->record;
     }
     const ChapterTableEntry* best = nullptr;
     for (auto it = first; it != table.end() && it->book == book; ++it) {
         if (it->firstChapter == chapter) {
-            return record(*it);
+            return it->record;
         }
         if (it->firstChapter < chapter) {
             best = &*it;
         }
     }
-    return best != nullptr ? record(*best) : kNoRecord;
+    return best != nullptr ? best->record : kNoRecord;
 }
 
 // ---- Verse text ---------------------------------------------------------------------------------
