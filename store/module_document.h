@@ -547,8 +547,6 @@ public:
     bool StepStreamForward(char& c, int& boundary);
     bool StepStreamBack(char& c, int& boundary);
     StreamPlace CurrentPlace() const { return {decodedRecord_, textStream_.position}; }
-    // Where the line of the verse that ReadCurrentVerse found starts.
-    StreamPlace VersePlace() const { return textStream_.versePlace; }
     // The text record where a book's chapter starts, from the chapter list of record 0 or else
     // its chapter table; kNoRecord when there is none.
     std::uint16_t FindChapterIndex(std::uint16_t book, std::uint16_t chapter) const;
@@ -950,7 +948,6 @@ private:
         bool peekResult = false;
         char peeked = 0;
         int peekedBoundary = 0;
-        StreamPlace versePlace;
         // The earlier part of a line read backwards, returned by mode 4.
         std::string keptRest;
         // The search engine asked for the pane's scroll overlap.

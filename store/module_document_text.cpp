@@ -542,7 +542,6 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
     SetSecondReference(0, 0, 0);
     const std::span<char> line = buffer.first(buffer.size() - 2);
     for (int i = 0; i < kMaxLinesToVerse; ++i) {
-        const StreamPlace start = CurrentPlace();
         const std::ptrdiff_t n = ReadOneVerse(line);
         if (n < 0) {
             break;
@@ -571,7 +570,6 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
         }
         if (found) {
             MarkPersonalNote(line);
-            textStream_.versePlace = start;
             length = TextIn(line).size();
             return true;
         }
