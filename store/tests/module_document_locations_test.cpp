@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -139,6 +140,29 @@ IndexedModuleBuilder IndexedTocModule(const VerseIndexBuilder& index = TwoBookVe
                      builder::BuildPositionRecord({{50, 0}})};
     module.textRecords = {{'t'}};
     return module;
+}
+
+// A reference to look up, and where a look-up finds it.
+struct LocateCase {
+    std::uint16_t book, chapter, verse;
+    bool found;
+    std::uint16_t record, offset;
+};
+
+using Locate = bool (ModuleDocument::*)(std::uint16_t, std::uint16_t, std::uint16_t,
+                                        LocationIndexEntry&);
+
+void ExpectLocated(ModuleDocument& doc, Locate locate, std::span<const LocateCase> cases) {
+    for (const LocateCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.book) + ":" + std::to_string(c.chapter) + ":" +
+                     std::to_string(c.verse));
+        LocationIndexEntry entry;
+        EXPECT_EQ((doc.*locate)(c.book, c.chapter, c.verse, entry), c.found);
+        if (c.found) {
+            EXPECT_EQ(entry.record, c.record);
+            EXPECT_EQ(entry.offset, c.offset);
+        }
+    }
 }
 
 class ModuleLocationsTest : public ::testing::Test {
@@ -319,12 +343,7 @@ TEST(ModuleIndexRecords, StrongsRecordsWhoseCountRunsPastThemAreRefused) {
 
 TEST_F(ModuleLocationsTest, LocateInLocationIndexFollowsTheKeyStream) {
     Open(KeyStreamBible());
-    struct Case {
-        std::uint16_t book, chapter, verse;
-        bool found;
-        std::uint16_t record, offset;
-    };
-    const Case cases[] = {
+    const LocateCase cases[] = {
         {1, 1, 2, true, 40, 50},  // exact
         {1, 2, 2, true, 41, 40},  // exact, in the second record
         {1, 1, 5, true, 40, 90},  // missing verse: the verse before the next one
@@ -335,15 +354,7 @@ TEST_F(ModuleLocationsTest, LocateInLocationIndexFollowsTheKeyStream) {
         {0, 1, 1, false, 0, 0},   // no book
         {1, 0, 1, false, 0, 0},   // no chapter
     };
-    for (const Case& c : cases) {
-        LocationIndexEntry entry;
-        EXPECT_EQ(doc_.LocateInLocationIndex(c.book, c.chapter, c.verse, entry), c.found)
-            << c.book << ":" << c.chapter << ":" << c.verse;
-        if (c.found) {
-            EXPECT_EQ(entry.record, c.record);
-            EXPECT_EQ(entry.offset, c.offset);
-        }
-    }
+    ExpectLocated(doc_, &ModuleDocument::LocateInLocationIndex, cases);
 }
 
 TEST_F(ModuleLocationsTest, LocateReferenceTriesTheKeyStreamThenTheLocationIndex) {
@@ -602,12 +613,7 @@ TEST_F(ModuleLocationsTest, TocCountsOfAnIndexedTocDocument) {
 
 TEST_F(ModuleLocationsTest, LocateInVerseIndexCandidates) {
     Open(IndexedTocModule());
-    struct Case {
-        std::uint16_t book, chapter, verse;
-        bool found;
-        std::uint16_t record, offset;
-    };
-    const Case cases[] = {
+    const LocateCase cases[] = {
         {1, 1, 2, true, 40, 30},  // exact
         {1, 2, 2, true, 41, 20},  // exact, in the block's second record
         {1, 1, 3, true, 40, 30},  // missing verse: the verse below it
@@ -618,15 +624,7 @@ TEST_F(ModuleLocationsTest, LocateInVerseIndexCandidates) {
         {3, 1, 1, false, 0, 0},   // book absent
         {0, 1, 1, false, 0, 0},  {1, 0, 1, false, 0, 0},
     };
-    for (const Case& c : cases) {
-        LocationIndexEntry entry;
-        EXPECT_EQ(doc_.LocateInVerseIndex(c.book, c.chapter, c.verse, entry), c.found)
-            << c.book << ":" << c.chapter << ":" << c.verse;
-        if (c.found) {
-            EXPECT_EQ(entry.record, c.record) << c.book << ":" << c.chapter << ":" << c.verse;
-            EXPECT_EQ(entry.offset, c.offset) << c.book << ":" << c.chapter << ":" << c.verse;
-        }
-    }
+    ExpectLocated(doc_, &ModuleDocument::LocateInVerseIndex, cases);
     LocationIndexEntry entry;
     ASSERT_TRUE(doc_.LocateReference("1.1.4", 0, 0, 0, entry));
     EXPECT_EQ(entry, (LocationIndexEntry{"1.1.4", 40, 80}));
