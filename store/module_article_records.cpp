@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/module_index_records.h"
+
 namespace kel {
 
 // ---- Topic-key index ----------------------------------------------------------------------------
@@ -14,12 +16,7 @@ TopicKeyPair TopicKeyPair::Read(ByteReader& in) {
 }
 
 std::vector<TopicKeyPair> TopicKeyPair::ReadAll(ByteSpan record) {
-    std::vector<TopicKeyPair> pairs;
-    ByteReader in(record, std::min(record.size(), kFirstPair));
-    while (in.Remaining() >= kSize) {
-        pairs.push_back(Read(in));
-    }
-    return pairs;
+    return ReadWholeEntries<TopicKeyPair>(record, kFirstPair);
 }
 
 std::optional<ArticleTexts::Text> ArticleTexts::Find(ByteSpan record, std::uint16_t number) {

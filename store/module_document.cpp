@@ -1,10 +1,10 @@
 #include "store/module_document.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "store/module_names.h"
 #include "store/reader_services.h"
+#include "store/slot_record.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -39,12 +39,6 @@ constexpr std::uint16_t kLastDeuterocanonicalBook = 85;
 
 constexpr std::string_view kCopyrightMark = "<(c)>";
 constexpr std::string_view kPerBookFileMark = "HB_";
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    ToUpperString(out);
-    return out;
-}
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -100,15 +94,16 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
     if (!PdbFile::Open(fileName, PdbMode::kRead)) {
         return RefuseOpen(kCannotOpenCode, fileName, kCannotOpenCaption, false);
     }
-    const auto record = ReadRecord(0, 0);
-    if (!record) {
-        return RefuseOpen(kCannotReadCode, kCannotReadText, fileName, true);
+    ModuleHeader::Status status = ModuleHeader::Status::kMalformed;
+    {
+        const SlotRecord record0(*this, 0, 0);
+        if (!record0.Ok()) {
+            return RefuseOpen(kCannotReadCode, kCannotReadText, fileName, true);
+        }
+        status = ModuleHeader::Parse(record0.Bytes(), header_);
     }
-    const std::vector<std::uint8_t> record0(record->begin(), record->end());
-    ReleaseRecord(0);
     fileName_ = fileName;
 
-    const ModuleHeader::Status status = ModuleHeader::Parse(record0, header_);
     if (status == ModuleHeader::Status::kNeedsNewerReader) {
         const std::string text = std::string(kUpgradeTextStart) +
                                  ReaderServices::Current().DownloadAddress() +
@@ -137,7 +132,7 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
     if (header_.compression == ModuleCompression::kWordIndex) {
         readSlot_ = kWordIndexReadSlot;
     }
-    recordCount_ = static_cast<std::uint16_t>(std::min<std::uint32_t>(RecordCount(), 0xFFFF));
+    recordCount_ = ClampToU16(RecordCount());
     bookList_.SetOwner(&ReaderServices::Current());
     if (header_.HasBookTable()) {
         bookList_.SetSource(ByteSpan(header_.bookTable), flags_.perBookFile);
@@ -336,8 +331,7 @@ void ModuleDocument::SetBookRangeKind(std::string_view baseName) {
         bookRangeKind_ = BookRangeKind::kAll;
         return;
     }
-    const std::string name = Upper(baseName);
-    const auto has = [&name](std::string_view part) { return Contains(name, part); };
+    const auto has = [baseName](std::string_view part) { return ContainsNoCase(baseName, part); };
     if (!has("_") && !has(" ")) {
         bookRangeKind_ = BookRangeKind::kBothTestaments;
     } else if (has("_OT_NT_AP")) {
@@ -525,30 +519,29 @@ void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
 // ---- Copyright ----------------------------------------------------------------------------------
 
 bool ModuleDocument::ReadCopyright() {
-    const auto record = ReadRecord(0, 1);
-    if (!record) {
-        return false;
+    {
+        const SlotRecord record(*this, 0, 1);
+        if (!record.Ok()) {
+            return false;
+        }
+        const ByteSpan bytes = record.Bytes();
+        const auto isPlainMark = [&](std::size_t i) {
+            return i < bytes.size() && (bytes[i] == ' ' || bytes[i] == 'C');
+        };
+        const bool plain = isPlainMark(0) || isPlainMark(1) ||
+                           (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '(');
+        if (plain) {
+            SetLookupText(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        } else {
+            auto& lookup = ReaderServices::Current().Buffers().lookup;
+            lookup.fill('\0');
+            InflateRecord(bytes, std::span<char>(lookup), EngineBuffers::kInflateCapacity);
+        }
     }
-    auto& lookup = ReaderServices::Current().Buffers().lookup;
-    const ByteSpan bytes = *record;
-    const auto isPlainMark = [&](std::size_t i) {
-        return i < bytes.size() && (bytes[i] == ' ' || bytes[i] == 'C');
-    };
-    const bool plain = isPlainMark(0) || isPlainMark(1) ||
-                       (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '(');
-    if (plain) {
-        const std::size_t n = std::min(bytes.size(), EngineBuffers::kInflateCapacity);
-        std::memcpy(lookup.data(), bytes.data(), n);
-        lookup[n] = '\0';
-    } else {
-        lookup.fill('\0');
-        InflateRecord(bytes, std::span<char>(lookup), EngineBuffers::kInflateCapacity);
-    }
-    ReleaseRecord(0);
-    const std::size_t length = std::strlen(lookup.data());
-    if (std::string_view(lookup.data(), length).starts_with(kCopyrightMark)) {
-        std::memmove(lookup.data(), lookup.data() + kCopyrightMark.size(),
-                     length - kCopyrightMark.size() + 1);
+    const std::string_view text = LookupText();
+    if (text.starts_with(kCopyrightMark)) {
+        SetLookupText(std::string(text.substr(kCopyrightMark.size())));
     }
     return true;
 }

@@ -547,8 +547,6 @@ public:
     bool StepStreamForward(char& c, int& boundary);
     bool StepStreamBack(char& c, int& boundary);
     StreamPlace CurrentPlace() const { return {decodedRecord_, textStream_.position}; }
-    // Where the line of the verse that ReadCurrentVerse found starts.
-    StreamPlace VersePlace() const { return textStream_.versePlace; }
     // The text record where a book's chapter starts, from the chapter list of record 0 or else
     // its chapter table; kNoRecord when there is none.
     std::uint16_t FindChapterIndex(std::uint16_t book, std::uint16_t chapter) const;
@@ -950,7 +948,6 @@ private:
         bool peekResult = false;
         char peeked = 0;
         int peekedBoundary = 0;
-        StreamPlace versePlace;
         // The earlier part of a line read backwards, returned by mode 4.
         std::string keptRest;
         // The search engine asked for the pane's scroll overlap.
@@ -1061,6 +1058,11 @@ private:
     BookRangeKind bookRangeKind_ = BookRangeKind::kNone;
     TextScript textScript_ = TextScript::kDefault;
     DerivedFlags flags_;
+
+    // A count or position kept in a 16-bit field stops at 0xFFFF.
+    static std::uint16_t ClampToU16(std::uint64_t value) {
+        return value < 0xFFFF ? static_cast<std::uint16_t>(value) : std::uint16_t{0xFFFF};
+    }
 };
 
 // The font a document is drawn in, for the engine's current document: 3 the Greek font, 4 the

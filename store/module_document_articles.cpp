@@ -35,10 +35,6 @@ constexpr std::string_view kNewerMapReaderText = "This map database requires a n
 constexpr std::string_view kNewerMapReaderCaption = "Sorry";
 constexpr std::string_view kNoPositionText = " -- ";
 
-std::uint16_t Clamp16(std::uint64_t value) {
-    return static_cast<std::uint16_t>(std::min<std::uint64_t>(value, 0xFFFF));
-}
-
 }  // namespace
 
 // ---- The topic-key index ------------------------------------------------------------------------
@@ -57,7 +53,7 @@ const std::vector<TopicKeyPair>& ModuleDocument::TopicKeyPairs() {
 
 std::uint16_t ModuleDocument::HasArticleForKey(std::uint16_t key) {
     const auto& pairs = TopicKeyPairs();
-    return Clamp16(static_cast<std::uint64_t>(std::count_if(
+    return ClampToU16(static_cast<std::uint64_t>(std::count_if(
         pairs.begin(), pairs.end(), [key](const TopicKeyPair& p) { return p.key == key; })));
 }
 
@@ -302,7 +298,7 @@ void ModuleDocument::ScrollToPosition(std::uint32_t index) {
     }
     if (!flags_.keyedWorkWithoutArticles && !IsEBook()) {
         if (IsKeyedWork()) {
-            SelectArticleRecord(Clamp16(index));
+            SelectArticleRecord(ClampToU16(index));
             return;
         }
         if (!IsBibleText()) {
@@ -334,7 +330,7 @@ void ModuleDocument::ScrollToPosition(std::uint32_t index) {
             books.ChaptersInBook(book);
             const std::uint16_t number = books.ChapterNumberAt(
                 static_cast<std::uint16_t>(std::max<std::int64_t>(ordinal, 1)));
-            chapter = number != 0 ? number : Clamp16(static_cast<std::uint64_t>(ordinal));
+            chapter = number != 0 ? number : ClampToU16(static_cast<std::uint64_t>(ordinal));
         }
         if (header_.firstBook <= header_.lastBook) {
             book = std::clamp(book, header_.firstBook, header_.lastBook);
@@ -365,7 +361,7 @@ void ModuleDocument::ScrollToPosition(std::uint32_t index) {
     } else {
         record = first + std::min<std::uint32_t>(index, scrollExtent_);
     }
-    services.ShowRecord(-1, Clamp16(record), Clamp16(offset));
+    services.ShowRecord(-1, ClampToU16(record), ClampToU16(offset));
     services.RedrawScreen();
 }
 

@@ -280,8 +280,7 @@ bool ModuleDocument::ReadRefIdEntry(std::string_view path, std::string_view key)
     // The record buffer is reused by every record read after this one.
     file.record0.assign(record0->begin(), record0->end());
     const std::uint32_t count = ReadPdbRecordCountDirect(path);
-    lookup_.lastTextRecord =
-        static_cast<std::uint16_t>(count > 0 ? std::min(count - 1, 0xFFFFu) : 0);
+    lookup_.lastTextRecord = ClampToU16(count > 0 ? count - 1 : 0);
     lookup_.fileFound = true;
 
     const ByteSpan bytes(file.record0);
@@ -387,9 +386,7 @@ bool ModuleDocument::FindRefIdByReference(const CrossRefFile& file, std::string_
             if (lookup_.keyPrefix) {
                 entry = std::string(key) + "   " + entry;
             }
-            if (!lookup_.keepLineBreaks) {
-                std::replace(entry.begin(), entry.end(), '\n', ' ');
-            }
+            // ReadRefIdEntry blanks the line breaks of whatever entry is found.
             SetLookupText(entry);
             found = true;
             break;

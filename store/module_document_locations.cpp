@@ -36,10 +36,6 @@ std::string DottedKey(std::uint32_t book, std::uint32_t chapter, std::uint32_t v
     return std::to_string(book) + "." + std::to_string(chapter) + "." + std::to_string(verse);
 }
 
-std::uint16_t ToU16(std::uint32_t value) {
-    return static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xFFFF));
-}
-
 // Book, chapter and verse of a key text ("1.2.3", or "1,2.3").
 std::array<std::uint16_t, 3> SplitKey(std::string_view key) {
     std::array<std::uint16_t, 3> numbers{};
@@ -306,9 +302,9 @@ bool ModuleDocument::LocateReference(std::string_view key, std::uint16_t book,
         std::uint16_t v = verse;
         if (!key.empty() && book == 0) {
             const auto numbers = ParseDottedTriple(key);
-            b = ToU16(numbers[0]);
-            c = ToU16(numbers[1]);
-            v = ToU16(numbers[2]);
+            b = ClampToU16(numbers[0]);
+            c = ClampToU16(numbers[1]);
+            v = ClampToU16(numbers[2]);
         }
         const bool found = header_.indexedToc ? LocateInVerseIndex(b, c, v, entry)
                                               : LocateInLocationIndex(b, c, v, entry);

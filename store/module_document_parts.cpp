@@ -114,7 +114,7 @@ std::uint16_t ModuleDocument::CountPartBooks() {
         previous = p.firstBook;
         return true;
     });
-    return static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF));
+    return ClampToU16(count);
 }
 
 std::uint16_t ModuleDocument::CountPartFilesOfBook(std::uint16_t book) {

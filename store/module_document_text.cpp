@@ -15,6 +15,7 @@
 #include "store/module_index_records.h"
 #include "store/note_lookup.h"
 #include "store/reader_services.h"
+#include "store/slot_record.h"
 
 namespace kel {
 namespace {
@@ -157,23 +158,22 @@ void ModuleDocument::SubstituteFontCharacters(std::span<char> text) const {
 bool ModuleDocument::LoadRecordIntoWindow(std::uint16_t record) {
     ReaderServices& services = ReaderServices::Current();
     auto& text = services.Buffers().text;
-    const auto bytes = ReadRecord(kTextSlot, record);
     text.fill('\0');
-    if (!bytes) {
-        return false;
+    {
+        const SlotRecord stored(*this, kTextSlot, record);
+        if (!stored.Ok()) {
+            return false;
+        }
+        if (stored.Bytes().empty()) {
+            currentRecord_ = record;
+            return false;
+        }
+        if (IsZlibCompressed() && InflateRecord(stored.Bytes(), std::span<char>(text),
+                                                EngineBuffers::kInflateCapacity) != 0) {
+            services.ShowMessage(kCannotInflateCode, kCannotInflateText, fileName_);
+            return false;
+        }
     }
-    if (bytes->empty()) {
-        ReleaseRecord(kTextSlot);
-        currentRecord_ = record;
-        return false;
-    }
-    if (IsZlibCompressed() &&
-        InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity) != 0) {
-        ReleaseRecord(kTextSlot);
-        services.ShowMessage(kCannotInflateCode, kCannotInflateText, fileName_);
-        return false;
-    }
-    ReleaseRecord(kTextSlot);
     currentRecord_ = record;
     SubstituteFontCharacters(std::span<char>(text).first(kRecordTextLimit));
     text[kRecordTextLimit] = '\0';
@@ -541,9 +541,7 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
     buffer[0] = '\0';
     SetSecondReference(0, 0, 0);
     const std::span<char> line = buffer.first(buffer.size() - 2);
-    ReaderServices& services = ReaderServices::Current();
     for (int i = 0; i < kMaxLinesToVerse; ++i) {
-        const StreamPlace start = CurrentPlace();
         const std::ptrdiff_t n = ReadOneVerse(line);
         if (n < 0) {
             break;
@@ -571,10 +569,7 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
             found = currentVerse_ <= secondVerse_ || SecondBeyondCurrentChapter();
         }
         if (found) {
-            if (services.ShowsPersonalNotes()) {
-                MarkPersonalNote(line);
-            }
-            textStream_.versePlace = start;
+            MarkPersonalNote(line);
             length = TextIn(line).size();
             return true;
         }
@@ -585,7 +580,6 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
 bool ModuleDocument::ReadVerses(std::span<char> buffer, std::size_t& length) {
     length = 0;
     std::ptrdiff_t n = 0;
-    ReaderServices& services = ReaderServices::Current();
     for (int i = 0; i < kMaxLinesToNextVerse; ++i) {
         n = ReadOneVerse(buffer);
         if (n == 1 && buffer.size() >= 2) {
@@ -595,9 +589,7 @@ bool ModuleDocument::ReadVerses(std::span<char> buffer, std::size_t& length) {
         if (n >= kShortestMarkerLine) {
             const std::string_view text = TextIn(buffer);
             ParseSecondReference(text, false);
-            if (services.ShowsPersonalNotes()) {
-                MarkPersonalNote(buffer);
-            }
+            MarkPersonalNote(buffer);
             if (!text.starts_with("bb")) {
                 break;
             }
@@ -751,22 +743,19 @@ std::uint16_t ModuleDocument::FindChapterIndex(std::uint16_t book, std::uint16_t
     if (book == 0 || first == table.end()) {
         return kNoRecord;
     }
-    const auto record = [](const ChapterTableEntry& e) {
-        return static_cast<std::uint16_t>(e.record & ModuleHeader::kChapterRecordMask);
-    };
     if (chapter < kFirstIndexedChapter) {
-        return record(*first);
+        return first->record;
     }
     const ChapterTableEntry* best = nullptr;
     for (auto it = first; it != table.end() && it->book == book; ++it) {
         if (it->firstChapter == chapter) {
-            return record(*it);
+            return it->record;
         }
         if (it->firstChapter < chapter) {
             best = &*it;
         }
     }
-    return best != nullptr ? record(*best) : kNoRecord;
+    return best != nullptr ? best->record : kNoRecord;
 }
 
 // ---- Verse text ---------------------------------------------------------------------------------
@@ -1073,7 +1062,7 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
     }
     const auto remember = [&] {
         lastEBookRecord_ = record;
-        lastEBookLength_ = static_cast<std::uint16_t>(std::min<std::size_t>(length, 0xFFFF));
+        lastEBookLength_ = ClampToU16(length);
     };
     const std::size_t room = buffer.size() - 1;
     if (!decode) {

@@ -36,10 +36,6 @@ int PlainOrder(std::string_view a, std::string_view b) { return CompareStrings(a
 ModuleDocument::WordCompare gGreekOrder = PlainOrder;
 ModuleDocument::WordCompare gHebrewOrder = PlainOrder;
 
-std::uint16_t ToU16(std::uint32_t value) {
-    return static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xFFFF));
-}
-
 std::string Cut(std::string_view text, std::size_t width) {
     return std::string(text.substr(0, std::min(text.size(), width - 1)));
 }
@@ -264,10 +260,9 @@ bool ModuleDocument::FindTocEntryForPosition(TocEntry& entry, bool kind) {
     if (best->textOffset >= bytes.size()) {
         return false;
     }
+    // ParseTocEntry ends the text at its NUL.
     const ByteSpan rest = bytes.subspan(best->textOffset);
-    const auto nul = std::find(rest.begin(), rest.end(), std::uint8_t{0});
-    ParseTocEntry(entry, std::string_view(reinterpret_cast<const char*>(rest.data()),
-                                          static_cast<std::size_t>(nul - rest.begin())));
+    ParseTocEntry(entry, std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()));
     return true;
 }
 
@@ -485,13 +480,13 @@ std::uint16_t ModuleDocument::ReadWordList(std::uint16_t& index, std::string_vie
             continue;
         }
         if (placed == 0) {
-            index = ToU16(number - 1);
+            index = ClampToU16(number - 1);
         }
         slots[placed++] = {word, std::string(kWordLabelPrefix) + std::to_string(number),
-                           ToU16(number)};
+                           ClampToU16(number)};
     }
     if (placed == 0) {
-        index = ToU16(number);
+        index = ClampToU16(number);
     }
     for (std::size_t i = placed; i < slots.size(); ++i) {
         slots[i] = {};

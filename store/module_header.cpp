@@ -181,7 +181,6 @@ ModuleHeader::Status ParseCurrent(ByteSpan record, ModuleHeader& h) {
     if (record.size() < ModuleHeader::kBlocksOffset) {
         return ModuleHeader::Status::kMalformed;
     }
-    ByteReader fields(record);
     h.featureFlags = *ByteReader::U32At(record, kFeatureFlagsOffset);
     h.secondFlags = U16At(record, kSecondFlagsOffset);
     h.documentId = U16At(record, kDocumentIdOffset);
@@ -198,8 +197,7 @@ ModuleHeader::Status ParseCurrent(ByteSpan record, ModuleHeader& h) {
     h.firstTextRecord = U16At(record, kFirstTextRecordOffset);
     h.overlapSwitch = U16At(record, kOverlapSwitchOffset);
     h.scriptCode = U16At(record, kScriptCodeOffset);
-    fields.Seek(kNameOffset);
-    h.name = fields.Text(ModuleHeader::kNameSize);
+    h.name = ByteReader(record, kNameOffset).Text(ModuleHeader::kNameSize);
     h.mainFlags = U16At(record, kMainFlagsOffset);
     h.textEncoding = U16At(record, kTextEncodingOffset);
     const auto count = [&](std::size_t offset) {

@@ -51,12 +51,7 @@ LocationIndexEntry LocationIndexEntry::Read(ByteReader& in) {
 }
 
 std::vector<LocationIndexEntry> LocationIndexEntry::ReadAll(ByteSpan record) {
-    std::vector<LocationIndexEntry> entries;
-    ByteReader in(record);
-    while (in.Remaining() >= kSize) {
-        entries.push_back(Read(in));
-    }
-    return entries;
+    return ReadWholeEntries<LocationIndexEntry>(record);
 }
 
 bool IsVerseKeyText(std::string_view key) {
@@ -220,12 +215,7 @@ TocPositionEntry TocPositionEntry::Read(ByteReader& in) {
 }
 
 std::vector<TocPositionEntry> TocPositionEntry::ReadAll(ByteSpan record) {
-    std::vector<TocPositionEntry> entries;
-    ByteReader in(record);
-    while (in.Remaining() >= kSize) {
-        entries.push_back(Read(in));
-    }
-    return entries;
+    return ReadWholeEntries<TocPositionEntry>(record);
 }
 
 // ---- Strong's key index -----------------------------------------------------------------------

@@ -24,16 +24,6 @@ void SkipPastSeparator(std::string_view& rest) {
     }
 }
 
-template <typename Entry>
-std::vector<Entry> ReadWhole(ByteSpan record) {
-    std::vector<Entry> entries;
-    ByteReader in(record);
-    while (in.Remaining() >= Entry::kSize) {
-        entries.push_back(Entry::Read(in));
-    }
-    return entries;
-}
-
 }  // namespace
 
 // ---- TocEntry -----------------------------------------------------------------------------------
@@ -72,7 +62,7 @@ HeadingEntry HeadingEntry::Read(ByteReader& in) {
 }
 
 std::vector<HeadingEntry> HeadingEntry::ReadAll(ByteSpan record) {
-    return ReadWhole<HeadingEntry>(record);
+    return ReadWholeEntries<HeadingEntry>(record);
 }
 
 PositionTitleEntry PositionTitleEntry::Read(ByteReader& in) {
@@ -86,7 +76,7 @@ PositionTitleEntry PositionTitleEntry::Read(ByteReader& in) {
 }
 
 std::vector<PositionTitleEntry> PositionTitleEntry::ReadAll(ByteSpan record) {
-    return ReadWhole<PositionTitleEntry>(record);
+    return ReadWholeEntries<PositionTitleEntry>(record);
 }
 
 // ---- Word list ----------------------------------------------------------------------------------

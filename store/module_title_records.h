@@ -50,6 +50,7 @@ struct TocEntry {
 // Fills the three texts from a TOC text ("lead|lead|first label|second label|title>"): past the
 // first '|' (looked for within 40 characters), past the next one (within 40), then the first
 // label up to '|', the second label up to '|' and the title up to '>', each cut to its field.
+// A stored text ends at its first NUL.
 void ParseTocEntry(TocEntry& entry, std::string_view text);
 // Every value back to 0 and every text empty.
 void ClearTocEntry(TocEntry& entry);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -77,12 +78,19 @@ TocRecordEntry Verse(std::uint8_t book, std::uint8_t chapter, std::uint8_t verse
 
 TocItem Item(const TocRecordEntry& entry) { return {entry, {}}; }
 
-// A Bible whose group A is a key-index stream (three verses a record), with a location index.
-IndexedModuleBuilder KeyStreamBible() {
+// A module with a location index of these entries, two a record, and no key stream.
+IndexedModuleBuilder WithLocationIndex(const std::vector<LocationIndexEntry>& entries) {
     IndexedModuleBuilder module;
     module.header.secondFlags = kLocationIndexFlag;
-    module.locationIndex =
-        BuildLocationIndex({{"1.1.1", 40, 0}, {"grace", 43, 10}, {"2.1.1", 42, 0}}, 2);
+    module.locationIndex = BuildLocationIndex(entries, 2);
+    module.textRecords = {{'t'}};
+    return module;
+}
+
+// A Bible whose group A is a key-index stream (three verses a record), with a location index.
+IndexedModuleBuilder KeyStreamBible() {
+    IndexedModuleBuilder module =
+        WithLocationIndex({{"1.1.1", 40, 0}, {"grace", 43, 10}, {"2.1.1", 42, 0}});
     module.groupA = BuildKeyIndexStream({{1, 1, 1, 40, 0},
                                          {1, 1, 2, 40, 50},
                                          {1, 1, 3, 40, 90},
@@ -91,23 +99,17 @@ IndexedModuleBuilder KeyStreamBible() {
                                          {2, 1, 1, 42, 0},
                                          {2, 1, 2, 42, 30}},
                                         3);
-    module.textRecords = {{'t'}};
     return module;
 }
 
-// A module with a location index only (no key stream): verse entries two a record, with a
-// word entry among them.
+// A module with a location index only (no key stream): verse entries with a word entry among
+// them.
 IndexedModuleBuilder LocationIndexModule() {
-    IndexedModuleBuilder module;
-    module.header.secondFlags = kLocationIndexFlag;
-    module.locationIndex = BuildLocationIndex({{"1.1.1", 40, 0},
-                                               {"1.1.2", 40, 50},
-                                               {"intro", 40, 70},
-                                               {"1.2.1", 41, 0},
-                                               {"2.1.1", 42, 0}},
-                                              2);
-    module.textRecords = {{'t'}};
-    return module;
+    return WithLocationIndex({{"1.1.1", 40, 0},
+                              {"1.1.2", 40, 50},
+                              {"intro", 40, 70},
+                              {"1.2.1", 41, 0},
+                              {"2.1.1", 42, 0}});
 }
 
 // The verse index of an indexed-TOC document: two books, two records per block, a jump table.
@@ -138,6 +140,29 @@ IndexedModuleBuilder IndexedTocModule(const VerseIndexBuilder& index = TwoBookVe
                      builder::BuildPositionRecord({{50, 0}})};
     module.textRecords = {{'t'}};
     return module;
+}
+
+// A reference to look up, and where a look-up finds it.
+struct LocateCase {
+    std::uint16_t book, chapter, verse;
+    bool found;
+    std::uint16_t record, offset;
+};
+
+using Locate = bool (ModuleDocument::*)(std::uint16_t, std::uint16_t, std::uint16_t,
+                                        LocationIndexEntry&);
+
+void ExpectLocated(ModuleDocument& doc, Locate locate, std::span<const LocateCase> cases) {
+    for (const LocateCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.book) + ":" + std::to_string(c.chapter) + ":" +
+                     std::to_string(c.verse));
+        LocationIndexEntry entry;
+        EXPECT_EQ((doc.*locate)(c.book, c.chapter, c.verse, entry), c.found);
+        if (c.found) {
+            EXPECT_EQ(entry.record, c.record);
+            EXPECT_EQ(entry.offset, c.offset);
+        }
+    }
 }
 
 class ModuleLocationsTest : public ::testing::Test {
@@ -318,12 +343,7 @@ TEST(ModuleIndexRecords, StrongsRecordsWhoseCountRunsPastThemAreRefused) {
 
 TEST_F(ModuleLocationsTest, LocateInLocationIndexFollowsTheKeyStream) {
     Open(KeyStreamBible());
-    struct Case {
-        std::uint16_t book, chapter, verse;
-        bool found;
-        std::uint16_t record, offset;
-    };
-    const Case cases[] = {
+    const LocateCase cases[] = {
         {1, 1, 2, true, 40, 50},  // exact
         {1, 2, 2, true, 41, 40},  // exact, in the second record
         {1, 1, 5, true, 40, 90},  // missing verse: the verse before the next one
@@ -334,15 +354,7 @@ TEST_F(ModuleLocationsTest, LocateInLocationIndexFollowsTheKeyStream) {
         {0, 1, 1, false, 0, 0},   // no book
         {1, 0, 1, false, 0, 0},   // no chapter
     };
-    for (const Case& c : cases) {
-        LocationIndexEntry entry;
-        EXPECT_EQ(doc_.LocateInLocationIndex(c.book, c.chapter, c.verse, entry), c.found)
-            << c.book << ":" << c.chapter << ":" << c.verse;
-        if (c.found) {
-            EXPECT_EQ(entry.record, c.record);
-            EXPECT_EQ(entry.offset, c.offset);
-        }
-    }
+    ExpectLocated(doc_, &ModuleDocument::LocateInLocationIndex, cases);
 }
 
 TEST_F(ModuleLocationsTest, LocateReferenceTriesTheKeyStreamThenTheLocationIndex) {
@@ -511,17 +523,12 @@ TEST_F(ModuleLocationsTest, LocateReferenceWithoutAKeyStreamReadsTheLocationInde
 }
 
 TEST_F(ModuleLocationsTest, FindDateEntry) {
-    IndexedModuleBuilder module;
-    module.header.secondFlags = kLocationIndexFlag;
-    module.locationIndex = BuildLocationIndex({{"date_0101", 10, 0},
-                                               {"note", 10, 50},
-                                               {"date_0102a", 10, 100},
-                                               {"date_0102p", 11, 0},
-                                               {"date_0229p", 12, 0},
-                                               {"date_02", 12, 50}},
-                                              2);
-    module.textRecords = {{'t'}};
-    Open(module);
+    Open(WithLocationIndex({{"date_0101", 10, 0},
+                            {"note", 10, 50},
+                            {"date_0102a", 10, 100},
+                            {"date_0102p", 11, 0},
+                            {"date_0229p", 12, 0},
+                            {"date_02", 12, 50}}));
     struct Case {
         std::uint16_t record, offset;
         bool found;
@@ -606,12 +613,7 @@ TEST_F(ModuleLocationsTest, TocCountsOfAnIndexedTocDocument) {
 
 TEST_F(ModuleLocationsTest, LocateInVerseIndexCandidates) {
     Open(IndexedTocModule());
-    struct Case {
-        std::uint16_t book, chapter, verse;
-        bool found;
-        std::uint16_t record, offset;
-    };
-    const Case cases[] = {
+    const LocateCase cases[] = {
         {1, 1, 2, true, 40, 30},  // exact
         {1, 2, 2, true, 41, 20},  // exact, in the block's second record
         {1, 1, 3, true, 40, 30},  // missing verse: the verse below it
@@ -622,15 +624,7 @@ TEST_F(ModuleLocationsTest, LocateInVerseIndexCandidates) {
         {3, 1, 1, false, 0, 0},   // book absent
         {0, 1, 1, false, 0, 0},  {1, 0, 1, false, 0, 0},
     };
-    for (const Case& c : cases) {
-        LocationIndexEntry entry;
-        EXPECT_EQ(doc_.LocateInVerseIndex(c.book, c.chapter, c.verse, entry), c.found)
-            << c.book << ":" << c.chapter << ":" << c.verse;
-        if (c.found) {
-            EXPECT_EQ(entry.record, c.record) << c.book << ":" << c.chapter << ":" << c.verse;
-            EXPECT_EQ(entry.offset, c.offset) << c.book << ":" << c.chapter << ":" << c.verse;
-        }
-    }
+    ExpectLocated(doc_, &ModuleDocument::LocateInVerseIndex, cases);
     LocationIndexEntry entry;
     ASSERT_TRUE(doc_.LocateReference("1.1.4", 0, 0, 0, entry));
     EXPECT_EQ(entry, (LocationIndexEntry{"1.1.4", 40, 80}));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -552,17 +553,24 @@ TEST_F(ModuleTextTest, ReadingBackPassesHeadingsAndMissingVerses) {
 
 // ---- Chapter locations --------------------------------------------------------------------------
 
+// The first record FindChapterIndex gives for a chapter.
+struct ChapterRecordCase {
+    std::uint16_t book, chapter, record;
+};
+
+void ExpectChapterRecords(Doc& doc, std::span<const ChapterRecordCase> cases) {
+    for (const ChapterRecordCase& c : cases) {
+        EXPECT_EQ(doc.FindChapterIndex(c.book, c.chapter), c.record) << c.book << "." << c.chapter;
+    }
+}
+
 TEST_F(ModuleTextTest, FindChapterIndexWalksTheChapterList) {
     ModuleHeaderBuilder header;
     // Genesis 1 at record 5, 2 at 5, 3 at 7; Exodus 1 at 7; then Exodus 2 some 300 records on.
     header.chapterList = {255, 1, 1, 6, 2, 1, 3, 3, 255, 2, 1, 1, 2, 201, 3, 101, 0, 4, 1};
     Doc doc;
     ASSERT_TRUE(doc.Open(WriteRecords({"x"}, false, header)));
-    struct Case {
-        int book, chapter;
-        std::uint16_t record;
-    };
-    const Case cases[] = {
+    const ChapterRecordCase cases[] = {
         {1, 1, 5},
         {1, 2, 5},
         {1, 3, 7},
@@ -573,12 +581,7 @@ TEST_F(ModuleTextTest, FindChapterIndexWalksTheChapterList) {
         {3, 1, Doc::kNoRecord},
         {2, 4, Doc::kNoRecord},  // the 0 byte ends the list
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(doc.FindChapterIndex(static_cast<std::uint16_t>(c.book),
-                                       static_cast<std::uint16_t>(c.chapter)),
-                  c.record)
-            << c.book << "." << c.chapter;
-    }
+    ExpectChapterRecords(doc, cases);
     // A list cut short ends the walk.
     header.chapterList = {255, 1, 1, 6, 2};
     doc.Close();
@@ -599,11 +602,7 @@ TEST_F(ModuleTextTest, FindChapterIndexReadsTheChapterTable) {
     header.chapterTable = table;
     Doc doc;
     ASSERT_TRUE(doc.Open(WriteRecords({"x"}, false, header)));
-    struct Case {
-        int book, chapter;
-        std::uint16_t record;
-    };
-    const Case cases[] = {
+    const ChapterRecordCase cases[] = {
         {19, 1, 5},
         {19, 9, 5},
         {19, 10, 8},
@@ -615,12 +614,7 @@ TEST_F(ModuleTextTest, FindChapterIndexReadsTheChapterTable) {
         {20, 12, 11},
         {21, 1, Doc::kNoRecord},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(doc.FindChapterIndex(static_cast<std::uint16_t>(c.book),
-                                       static_cast<std::uint16_t>(c.chapter)),
-                  c.record)
-            << c.book << "." << c.chapter;
-    }
+    ExpectChapterRecords(doc, cases);
 }
 
 TEST_F(ModuleTextTest, BothChapterLocationsOfTheBuilderFindEveryChapter) {
