@@ -1,7 +1,5 @@
 #include "content/bookmark_entry.h"
 
-#include <algorithm>
-
 namespace kel {
 
 bool BookmarkEntry::IsFree(bool perModule) const {
@@ -37,24 +35,11 @@ BookmarkEntry BookmarkEntry::Read(ByteReader& in) {
 void BookmarkEntry::Write(ByteWriter& out) const { out.Bytes(ByteSpan(place)).U32(rest); }
 
 std::vector<BookmarkEntry> BookmarkEntry::ReadList(ByteSpan record) {
-    const std::size_t count = std::min(record.size() / kSize, kMaxEntries);
-    std::vector<BookmarkEntry> entries;
-    entries.reserve(count);
-    ByteReader in(record);
-    for (std::size_t i = 0; i < count; ++i) {
-        entries.push_back(Read(in));
-    }
-    return entries;
+    return ReadWholeEntries<BookmarkEntry>(record, 0, kMaxEntries);
 }
 
 std::vector<std::uint8_t> BookmarkEntry::ListBytes(const std::vector<BookmarkEntry>& entries) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(entries.size() * kSize);
-    ByteWriter out(bytes);
-    for (const BookmarkEntry& e : entries) {
-        e.Write(out);
-    }
-    return bytes;
+    return WholeEntryBytes(entries);
 }
 
 std::optional<BookmarkEntry> BookmarkEntry::FromOldEntry(ByteSpan old) {

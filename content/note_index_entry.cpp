@@ -1,7 +1,5 @@
 #include "content/note_index_entry.h"
 
-#include <algorithm>
-
 namespace kel {
 
 void NoteIndexEntry::SetKey(std::uint16_t key) {
@@ -27,24 +25,11 @@ void NoteIndexEntry::Write(ByteWriter& out) const {
 }
 
 std::vector<NoteIndexEntry> NoteIndexEntry::ReadList(ByteSpan record) {
-    const std::size_t count = std::min(record.size() / kSize, kMaxEntries);
-    std::vector<NoteIndexEntry> entries;
-    entries.reserve(count);
-    ByteReader in(record);
-    for (std::size_t i = 0; i < count; ++i) {
-        entries.push_back(Read(in));
-    }
-    return entries;
+    return ReadWholeEntries<NoteIndexEntry>(record, 0, kMaxEntries);
 }
 
 std::vector<std::uint8_t> NoteIndexEntry::ListBytes(const std::vector<NoteIndexEntry>& entries) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(entries.size() * kSize);
-    ByteWriter out(bytes);
-    for (const NoteIndexEntry& e : entries) {
-        e.Write(out);
-    }
-    return bytes;
+    return WholeEntryBytes(entries);
 }
 
 }  // namespace kel

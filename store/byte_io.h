@@ -174,4 +174,30 @@ private:
     std::vector<std::uint8_t> own_;
 };
 
+// The whole Entry::kSize-byte entries of a record from byte from on, in order, at most
+// maxCount of them (a trailing partial entry is not an entry): how every list of fixed-size
+// entries is read.
+template <typename Entry>
+std::vector<Entry> ReadWholeEntries(ByteSpan record, std::size_t from = 0,
+                                    std::size_t maxCount = SIZE_MAX) {
+    std::vector<Entry> entries;
+    ByteReader in(record, from);
+    while (entries.size() < maxCount && in.Remaining() >= Entry::kSize) {
+        entries.push_back(Entry::Read(in));
+    }
+    return entries;
+}
+
+// The bytes of a list of fixed-size entries, each written as Entry::Write writes it.
+template <typename Entry>
+std::vector<std::uint8_t> WholeEntryBytes(const std::vector<Entry>& entries) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(entries.size() * Entry::kSize);
+    ByteWriter out(bytes);
+    for (const Entry& e : entries) {
+        e.Write(out);
+    }
+    return bytes;
+}
+
 }  // namespace kel

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/module_index_records.h"
+#include "store/byte_io.h"
 
 namespace kel {
 

@@ -26,18 +26,6 @@ constexpr std::uint32_t PackPosition(std::uint16_t record, std::uint16_t offset)
     return (std::uint32_t{record} << 16) | offset;
 }
 
-// The whole Entry::kSize-byte entries of a record from byte from on, in order (a trailing
-// partial entry is not an entry): the ReadAll of every fixed-size index entry.
-template <typename Entry>
-std::vector<Entry> ReadWholeEntries(ByteSpan record, std::size_t from = 0) {
-    std::vector<Entry> entries;
-    ByteReader in(record, from);
-    while (in.Remaining() >= Entry::kSize) {
-        entries.push_back(Entry::Read(in));
-    }
-    return entries;
-}
-
 // ---- Location index ------------------------------------------------------------------------
 
 // One entry of a location-index record: a key text and the position it names.
