@@ -7,6 +7,7 @@
 #include "content/text_decorators.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -54,7 +55,7 @@ std::size_t MarkupDecorator::Decorate(ModuleDocument& document, std::span<char> 
         return 0;
     }
     const std::size_t capacity = std::min(text.size() - 1, kMaxDecoratedLength);
-    const std::string_view stored(text.data(), strnlen(text.data(), text.size()));
+    const std::string_view stored = TextInBuffer(text);
     const std::string decorated = DecorateString(document, stored, record, marksOut, capacity);
     std::memcpy(text.data(), decorated.data(), decorated.size());
     text[decorated.size()] = '\0';

@@ -74,7 +74,7 @@ void ModuleDocument::ResetLookupState() { lookup_ = LookupState{}; }
 
 std::string_view ModuleDocument::LookupText() {
     const auto& lookup = ReaderServices::Current().Buffers().lookup;
-    return std::string_view(lookup.data(), strnlen(lookup.data(), lookup.size()));
+    return TextInBuffer(lookup);
 }
 
 void ModuleDocument::SetLookupText(std::string_view text) {

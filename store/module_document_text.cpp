@@ -16,6 +16,7 @@
 #include "store/note_lookup.h"
 #include "store/reader_services.h"
 #include "store/slot_record.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -90,11 +91,6 @@ static_assert(std::is_sorted(kFormattingTags.begin(), kFormattingTags.end()));
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TextIn(std::span<const char> buffer) {
-    return buffer.empty() ? std::string_view()
-                          : std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
-}
 
 // Writes text cut to the buffer, terminated; gives the length written.
 std::size_t WriteText(std::span<char> buffer, std::string_view text) {
@@ -517,7 +513,7 @@ void ModuleDocument::MarkPersonalNote(std::span<char> line) {
         return;
     }
     static constexpr std::string_view kNoteMarker = "pnote";
-    const std::size_t length = TextIn(line).size();
+    const std::size_t length = TextInBuffer(line).size();
     // The marker is rewritten in place: it must reach past the note marker's '>'.
     if (length <= kNoteMarker.size() + 2 || line[0] != '<' || line[1] != 'v' || !IsDigit(line[2])) {
         return;
@@ -549,7 +545,7 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
         if (n < kShortestVerseLine) {
             continue;
         }
-        const std::string_view text = TextIn(line);
+        const std::string_view text = TextInBuffer(line);
         bool found = false;
         const auto inCurrentChapter = [this] {
             return secondBook_ == currentBook_ && secondChapter_ == currentChapter_;
@@ -570,7 +566,7 @@ bool ModuleDocument::ReadCurrentVerse(std::span<char> buffer, std::size_t& lengt
         }
         if (found) {
             MarkPersonalNote(line);
-            length = TextIn(line).size();
+            length = TextInBuffer(line).size();
             return true;
         }
     }
@@ -587,7 +583,7 @@ bool ModuleDocument::ReadVerses(std::span<char> buffer, std::size_t& length) {
             buffer[1] = '\0';
         }
         if (n >= kShortestMarkerLine) {
-            const std::string_view text = TextIn(buffer);
+            const std::string_view text = TextInBuffer(buffer);
             ParseSecondReference(text, false);
             MarkPersonalNote(buffer);
             if (!text.starts_with("bb")) {
@@ -818,7 +814,7 @@ bool ModuleDocument::ReadVerseText(int mode, std::span<char> buffer, std::size_t
     if (!ReadCurrentVerse(buffer, length)) {
         return false;
     }
-    if (TextIn(buffer).starts_with("bb") && !(ReadVerses(buffer, length) && length >= 1)) {
+    if (TextInBuffer(buffer).starts_with("bb") && !(ReadVerses(buffer, length) && length >= 1)) {
         return false;
     }
     if (mode == kReadFollowingVerse) {
@@ -866,7 +862,7 @@ bool ModuleDocument::ReadZlibText(int mode, std::span<char> buffer, std::size_t&
     buffer[0] = '\0';
     if (mode != kReadPreviousVerse && mode != kReadBeforeSecond) {
         const bool read = ReadVerseText(mode, buffer.first(buffer.size() - 2), length);
-        length = TextIn(buffer).size();
+        length = TextInBuffer(buffer).size();
         return read;
     }
     if (backwardLine_.size() < kBackwardLineCapacity) {
@@ -875,10 +871,10 @@ bool ModuleDocument::ReadZlibText(int mode, std::span<char> buffer, std::size_t&
     std::size_t lineLength = 0;
     const bool read = ReadVerseText(mode, std::span<char>(backwardLine_), lineLength);
     if (!read) {
-        length = WriteText(buffer.first(buffer.size() - 2), TextIn(backwardLine_));
+        length = WriteText(buffer.first(buffer.size() - 2), TextInBuffer(backwardLine_));
         return false;
     }
-    ReturnLastPart(TextIn(backwardLine_), buffer, length, false);
+    ReturnLastPart(TextInBuffer(backwardLine_), buffer, length, false);
     return true;
 }
 
@@ -926,7 +922,7 @@ bool ModuleDocument::ReadWordCompressedText(int mode, std::span<char> buffer, st
             read = engine->ReadOrSearchVerses(fileName_, kReadCurrentVerse, out, length);
         }
     }
-    length = std::min(length, TextIn(out).size());
+    length = std::min(length, TextInBuffer(out).size());
     const SearchEngineReadState state = engine->ReadState();
     SetReference(state.book, state.chapter, state.verse);
     SetSecondReference(state.secondBook, state.secondChapter, state.secondVerse);
@@ -1086,7 +1082,7 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
                 length = WriteText(buffer, EBookInflateFailureText(result, fileName_));
                 return false;
             }
-            const std::string_view decoded(text.data(), strnlen(text.data(), text.size()));
+            const std::string_view decoded = TextInBuffer(text);
             overflow = decoded.size() > room;
             WriteText(buffer, decoded);
             break;
@@ -1117,7 +1113,7 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
             break;
     }
     buffer[room] = '\0';
-    length = TextIn(buffer).size();
+    length = TextInBuffer(buffer).size();
     if (!wordIndexed) {
         ReleaseRecord(readSlot_);
     }
@@ -1163,7 +1159,7 @@ bool ModuleDocument::ReadEBookEntry(std::string_view key, std::span<char> buffer
             length = WriteText(buffer, EBookInflateFailureText(result, fileName_));
             return false;
         }
-        const std::string_view decoded(text.data(), strnlen(text.data(), text.size()));
+        const std::string_view decoded = TextInBuffer(text);
         for (std::size_t i = offset; i < decoded.size(); ++i) {
             const char c = decoded[i];
             // The entry ends at the second anchor: the '<' of it is taken back.

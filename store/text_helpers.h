@@ -42,6 +42,10 @@ std::string CopyReversedWord(std::string_view src, std::size_t n);
 inline std::string_view TextBeforeNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
+// The text a character buffer holds: up to its first NUL, or the whole buffer without one.
+inline std::string_view TextInBuffer(std::span<const char> buffer) {
+    return TextBeforeNul(std::string_view(buffer.data(), buffer.size()));
+}
 
 // ---- Comparing -----------------------------------------------------------------------------
 

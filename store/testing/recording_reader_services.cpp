@@ -1,10 +1,9 @@
 #include "store/testing/recording_reader_services.h"
 
-#include <cstring>
-
 #include "platform/code_page.h"
 #include "store/document_location.h"
 #include "store/document_ref.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 
@@ -56,9 +55,8 @@ std::size_t RecordingReaderServices::DecorateText(ModuleDocument&, std::span<cha
     if (marks != nullptr) {
         *marks = nullptr;
     }
-    const std::size_t length = text.empty() ? 0 : strnlen(text.data(), text.size());
-    decorated.emplace_back(record, std::string(text.data(), length));
-    return length;
+    decorated.emplace_back(record, std::string(TextInBuffer(text)));
+    return decorated.back().second.size();
 }
 
 std::optional<std::size_t> RecordingReaderServices::Slot(int pane) const {

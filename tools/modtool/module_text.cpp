@@ -1,10 +1,9 @@
 #include "tools/modtool/module_text.h"
 
-#include <cstring>
-
 #include "content/search_engine.h"
 #include "platform/code_page.h"
 #include "store/reader_services.h"
+#include "store/text_helpers.h"
 #include "tools/modtool/modtool.h"
 
 namespace kel::modtool {
@@ -14,9 +13,7 @@ std::string ModuleTextToUtf8(const ModuleDocument& doc, std::string_view text) {
                                                                : platform::Cp1252ToUtf8(text);
 }
 
-std::string_view TextOf(const std::vector<char>& buffer) {
-    return std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
-}
+std::string_view TextOf(const std::vector<char>& buffer) { return TextInBuffer(buffer); }
 
 std::string_view TrimTrailingBlanks(std::string_view text) {
     const std::size_t end = text.find_last_not_of(" \t");
