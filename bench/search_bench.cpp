@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/sample_bible.h"
-#include "content/document_search.h"
-#include "content/search_engine.h"
-#include "content/search_progress_sink.h"
-#include "content/search_session.h"
+#include "content/search/document_search.h"
+#include "content/search/search_engine.h"
+#include "content/search/search_progress_sink.h"
+#include "content/search/search_session.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
 #include "store/testing/recording_reader_services.h"

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "bench/sample_bible.h"
-#include "content/search_engine.h"
-#include "content/search_session.h"
+#include "content/search/search_engine.h"
+#include "content/search/search_session.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
 #include "store/testing/recording_reader_services.h"

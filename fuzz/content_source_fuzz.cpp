@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/ebook_source.h"
-#include "content/entry_source.h"
+#include "content/sources/ebook_source.h"
+#include "content/sources/entry_source.h"
 #include "fuzz/fuzz_setup.h"
 #include "store/module_document.h"
 #include "tools/module_builder/bible_builder.h"

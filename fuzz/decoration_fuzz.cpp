@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "content/daily_reading.h"
-#include "content/highlight_marks.h"
-#include "content/search_marks.h"
-#include "content/text_decorators.h"
+#include "content/sources/daily_reading.h"
+#include "content/sources/highlight_marks.h"
+#include "content/markup/search_marks.h"
+#include "content/markup/text_decorators.h"
 #include "fuzz/fuzz_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

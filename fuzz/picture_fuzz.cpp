@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "content/embedded_image_table.h"
-#include "content/picture_records.h"
+#include "content/pictures/embedded_image_table.h"
+#include "content/pictures/picture_records.h"
 #include "fuzz/fuzz_setup.h"
 #include "store/byte_io.h"
 #include "store/module_category.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "content/document_search.h"
-#include "content/search_engine.h"
-#include "content/search_progress_sink.h"
-#include "content/search_results_page.h"
-#include "content/search_session.h"
+#include "content/search/document_search.h"
+#include "content/search/search_engine.h"
+#include "content/search/search_progress_sink.h"
+#include "content/search/search_results_page.h"
+#include "content/search/search_session.h"
 #include "fuzz/fuzz_setup.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"

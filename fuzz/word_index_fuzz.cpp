@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "content/search_engine.h"
-#include "content/search_session.h"
+#include "content/search/search_engine.h"
+#include "content/search/search_session.h"
 #include "fuzz/fuzz_setup.h"
 #include "store/module_document.h"
 

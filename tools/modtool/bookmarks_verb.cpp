@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/bookmark_entry.h"
+#include "content/userdb/bookmark_entry.h"
 #include "tools/modtool/user_databases.h"
 
 namespace kel::modtool {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "content/daily_reading.h"
+#include "content/sources/daily_reading.h"
 #include "platform/code_page.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"

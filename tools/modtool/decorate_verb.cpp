@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "content/highlight_marks.h"
-#include "content/markup_decorator.h"
-#include "content/search_session.h"
+#include "content/sources/highlight_marks.h"
+#include "content/markup/markup_decorator.h"
+#include "content/search/search_session.h"
 #include "store/reader_services.h"
 #include "tools/modtool/modtool.h"
 #include "tools/modtool/module_text.h"

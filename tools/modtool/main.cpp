@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/search_engine.h"
+#include "content/search/search_engine.h"
 #include "platform/device_root.h"
 #include "tools/modtool/modtool.h"
 

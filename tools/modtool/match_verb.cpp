@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "content/search_engine.h"
-#include "content/search_session.h"
+#include "content/search/search_engine.h"
+#include "content/search/search_session.h"
 #include "platform/code_page.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"

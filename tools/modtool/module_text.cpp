@@ -1,6 +1,6 @@
 #include "tools/modtool/module_text.h"
 
-#include "content/search_engine.h"
+#include "content/search/search_engine.h"
 #include "platform/code_page.h"
 #include "store/reader_services.h"
 #include "store/text_helpers.h"

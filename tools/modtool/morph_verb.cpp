@@ -1,7 +1,7 @@
 #include <iostream>
 #include <string>
 
-#include "content/morphology_describer.h"
+#include "content/script/morphology_describer.h"
 #include "platform/code_page.h"
 #include "tools/modtool/modtool.h"
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "content/highlights_database.h"
-#include "content/note_index_entry.h"
-#include "content/notes_database.h"
+#include "content/userdb/highlights_database.h"
+#include "content/userdb/note_index_entry.h"
+#include "content/userdb/notes_database.h"
 #include "store/byte_io.h"
 #include "tools/modtool/user_databases.h"
 

@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
-#include "content/ebook_source.h"
-#include "content/entry_source.h"
-#include "content/highlight_marks.h"
-#include "content/markup_decorator.h"
-#include "content/search_session.h"
-#include "content/verse_source.h"
+#include "content/sources/ebook_source.h"
+#include "content/sources/entry_source.h"
+#include "content/sources/highlight_marks.h"
+#include "content/markup/markup_decorator.h"
+#include "content/search/search_session.h"
+#include "content/sources/verse_source.h"
 #include "platform/code_page.h"
 #include "store/module_index_records.h"
 #include "store/reader_services.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "content/embedded_image_table.h"
-#include "content/picture_records.h"
+#include "content/pictures/embedded_image_table.h"
+#include "content/pictures/picture_records.h"
 #include "store/pdb_file.h"
 #include "tools/modtool/modtool.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <system_error>
 
-#include "content/document_search.h"
-#include "content/search_engine.h"
-#include "content/search_progress_sink.h"
-#include "content/search_results_page.h"
-#include "content/search_session.h"
+#include "content/search/document_search.h"
+#include "content/search/search_engine.h"
+#include "content/search/search_progress_sink.h"
+#include "content/search/search_results_page.h"
+#include "content/search/search_session.h"
 #include "platform/code_page.h"
 #include "platform/device_file.h"
 #include "platform/device_root.h"

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "content/user_database_header.h"
+#include "content/userdb/user_database_header.h"
 #include "store/reader_services.h"
 #include "store/verse_ref.h"
 

@@ -1,0 +1,771 @@
+// The search engine's dictionaries, words and chapter index.
+#include "content/search/search_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "content/search/search_progress_sink.h"
+#include "store/module_document.h"
+#include "store/reader_services.h"
+
+namespace kel {
+namespace {
+
+constexpr std::string_view kUpgradeDatabaseText =
+    "To read this book you must first upgrade this database. Please go to ";
+constexpr std::string_view kUpgradeDatabaseEnd = " to download the latest edition of this book.";
+constexpr std::string_view kUpgradeReaderText =
+    "To read this book you must first upgrade your Kelvorander application. Please go to ";
+constexpr std::string_view kUpgradeReaderEnd = " to download and install our latest reader.";
+constexpr std::string_view kInvalidDictionaryHeader = "invalid header on dictionary";
+
+constexpr std::uint16_t kBlankFollowsBit = 0x8000;
+// Outside 256 mode the 128th code is this one.
+constexpr std::uint32_t kCode128 = 128;
+constexpr std::uint32_t kCode128Replacement = 32769;
+constexpr std::uint32_t kMaxCode = 0xFFFF;
+// Further dictionaries: "ol", then the first code at bytes 9-10 and the words from byte 11.
+constexpr std::size_t kFurtherFirstCode = 9;
+constexpr std::size_t kFurtherWords = 11;
+constexpr std::size_t kChapterIndexEntrySize = 6;
+constexpr std::size_t kMinFirstRecord = 5;
+constexpr std::uint8_t kLastRealBook = 153;
+
+bool IsKnownKind(std::uint8_t kind) {
+    return (kind >= 3 && kind <= 6) || (kind >= 8 && kind <= 10);
+}
+
+bool IsPunctuationStart(char c) {
+    return std::string_view(".,;:\"()?'-![]`{}").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+// ---- TextOutput ---------------------------------------------------------------------------------
+
+bool TextOutput::Append(std::string_view text) {
+    if (text.size() > Room()) {
+        return false;
+    }
+    std::memcpy(buffer_.data() + length_, text.data(), text.size());
+    length_ += text.size();
+    Terminate();
+    return true;
+}
+
+void TextOutput::Truncate(std::size_t length) {
+    if (length < length_) {
+        length_ = length;
+        Terminate();
+    }
+}
+
+// ---- Construction -------------------------------------------------------------------------------
+
+SearchEngine::SearchEngine(ModuleDocument& document) : document_(document) {
+    verseRef_.SetOwner(Owner());
+    ResetDecodeState();
+}
+
+void SearchEngine::SetVerseOwner(VerseRefOwner* owner) {
+    verseOwner_ = owner;
+    verseRef_.SetOwner(Owner());
+}
+
+VerseRefOwner* SearchEngine::Owner() const {
+    return verseOwner_ != nullptr ? verseOwner_ : &ReaderServices::Current();
+}
+
+SearchEngine::~SearchEngine() = default;
+
+void InstallSearchEngine() {
+    ModuleDocument::SetSearchEngineFactory(
+        [](ModuleDocument& document) -> std::unique_ptr<ModuleSearchEngine> {
+            return std::make_unique<SearchEngine>(document);
+        });
+}
+
+void SearchEngine::ResetDecodeState() {
+    noVerseNumbers_ = false;
+    firstIndexBook_ = lastIndexBook_ = 0;
+    dictionaryCount_ = 0;
+    firstCodes_ = {};
+    chapterIndex_.clear();
+    substitutions_.clear();
+    digraphs_ = {};
+    tableOffset_ = wordStartOffset_ = digraphCount_ = digraphWidth_ = 0;
+    kind_ = 0;
+    mode256_ = false;
+    wordCount_ = 0;
+    wordOffsets_ = {};
+    ranges_.clear();
+    currentRange_ = -1;
+    bucketCodes_ = {};
+    bucketOffsets_ = {};
+    bucketCount_ = 0;
+    readOffset_ = endOffset_ = 0;
+    verseEnded_ = endOfRecord_ = endOfDocument_ = advanceRecord_ = steppedBack_ = false;
+    nextVerse_ = Reference{};
+    lastMarker_ = kNoMarker;
+    state_ = State::kOk;
+    messageAllowance_ = 2;
+    stoppedAtLimit_ = false;
+    exactSingleWord_ = multiWord_ = false;
+    codeTable_ = {};
+    wordFound_ = {};
+    preparedCount_ = 0;
+    queryWordCount_ = 0;
+    queryWildcards_.clear();
+    queryPrepared_ = false;
+    wildcardInQuery_ = false;
+    // The hit count stays: a search counts its hits across dictionary ranges and, over a list
+    // of modules, across modules; each search clears it when it starts.
+}
+
+void SearchEngine::SetReference(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
+    current_ = Reference{book, chapter, verse};
+}
+
+void SearchEngine::SetSecondReference(std::uint16_t book, std::uint16_t chapter,
+                                      std::uint16_t verse) {
+    second_ = Reference{book, chapter, verse};
+}
+
+void SearchEngine::SetReadState(const SearchEngineReadState& state) {
+    current_ = Reference{state.book, state.chapter, state.verse};
+    second_ = Reference{state.secondBook, state.secondChapter, state.secondVerse};
+    // The second read-state byte selects the short-name style of verse numbers.
+    fullReference_ = state.readState[1] != 0;
+    booksOutOfOrder_ = state.booksOutOfOrder;
+    verseNavigable_ = state.verseNavigable;
+    readState_ = state;
+}
+
+SearchEngineReadState SearchEngine::ReadState() const {
+    SearchEngineReadState state = readState_;
+    state.book = current_.book;
+    state.chapter = current_.chapter;
+    state.verse = current_.verse;
+    state.secondBook = second_.book;
+    state.secondChapter = second_.chapter;
+    state.secondVerse = second_.verse;
+    return state;
+}
+
+bool SearchEngine::IsWordIndexedModule() const { return document_.IsWordIndexed(); }
+
+// ---- Dictionaries -------------------------------------------------------------------------------
+
+bool SearchEngine::LoadDictionaryRecord(std::uint16_t record, int slot,
+                                        std::vector<std::uint8_t>& copy) {
+    const auto bytes = document_.ReadRecord(slot, record);
+    if (!bytes || bytes->size() > kMaxRecordSize) {
+        document_.ReleaseRecord(slot);
+        return false;
+    }
+    copy.assign(bytes->begin(), bytes->end());
+    document_.ReleaseRecord(slot);
+    return true;
+}
+
+bool SearchEngine::LoadDictionaries(std::string_view name, std::uint16_t firstRecord,
+                                    std::uint32_t index) {
+    const bool indexed = IsWordIndexedModule();
+    std::uint32_t record = firstRecord;
+    int range = -1;
+    if (indexed) {
+        std::uint16_t offset = 0;
+        if (name == identity_ && !ranges_.empty()) {
+            range = FindDictionaryRange(index, offset);
+            if (range >= 0 && range == currentRange_) {
+                return true;
+            }
+        }
+        std::vector<std::uint8_t> base;
+        if (!LoadDictionaryRecord(firstRecord, kFirstDictionarySlot, base)) {
+            state_ = State::kDictionariesNotLoadable;
+            return false;
+        }
+        // The base record's range table says where the range's own dictionaries lie.
+        const std::uint32_t allowance = messageAllowance_;
+        const bool parsed = ParseDictionaryHeader(ByteSpan(base)).has_value();
+        range = parsed ? FindDictionaryRange(index, offset) : -1;
+        UnloadDictionaries();
+        ResetDecodeState();
+        messageAllowance_ = allowance;
+        if (range < 0) {
+            state_ = State::kDictionariesNotLoadable;
+            return false;
+        }
+        record += offset;
+    } else if (name == identity_ && dictionaryCount_ > 0) {
+        return true;
+    }
+
+    const std::uint32_t allowance = messageAllowance_;
+    UnloadDictionaries();
+    ResetDecodeState();
+    messageAllowance_ = allowance;
+    if (record > 0xFFFF ||
+        !LoadDictionaryRecord(static_cast<std::uint16_t>(record), kFirstDictionarySlot,
+                              dictionaryRecords_[0]) ||
+        dictionaryRecords_[0].size() < kMinFirstRecord) {
+        UnloadDictionaries();
+        state_ = State::kDictionariesNotLoadable;
+        return false;
+    }
+    const auto headerSize = ParseDictionaryHeader(ByteSpan(dictionaryRecords_[0]));
+    if (!headerSize) {
+        UnloadDictionaries();
+        state_ = State::kDictionariesNotLoadable;
+        return false;
+    }
+    dictionaryData_[0] = ByteSpan(dictionaryRecords_[0]).subspan(*headerSize);
+
+    // Dictionaries 2 to 5 follow record d; record 4 is passed over.
+    std::uint32_t next = record + 1;
+    if (next == 4) {
+        next = 5;
+    }
+    int loaded = 1;
+    const int wanted = dictionaryCount_;
+    for (int k = 1; k < wanted; ++k, ++next) {
+        std::vector<std::uint8_t>& copy = dictionaryRecords_[static_cast<std::size_t>(loaded)];
+        if (next > 0xFFFF || !LoadDictionaryRecord(static_cast<std::uint16_t>(next),
+                                                   kFirstDictionarySlot + loaded, copy)) {
+            UnloadDictionaries();
+            state_ = State::kDictionariesNotLoadable;
+            return false;
+        }
+        if (copy.size() < kFurtherWords || copy[0] != 'o' || copy[1] != 'l') {
+            if (k >= 2) {
+                const std::string text =
+                    std::string(kInvalidDictionaryHeader) + std::to_string(k + 1);
+                if (progress_ != nullptr) {
+                    progress_->ShowMessage(text, "", "");
+                } else {
+                    ReaderServices::Current().ShowMessageBox(text, "");
+                }
+            }
+            UnloadDictionaries();
+            state_ = State::kDictionariesNotLoadable;
+            return false;
+        }
+        const std::uint16_t first = *ByteReader::U16At(ByteSpan(copy), kFurtherFirstCode);
+        if (first == 0 || first == 0xFFFF) {
+            // A dictionary without codes: it does not count, and the next one takes its place.
+            copy.clear();
+            --dictionaryCount_;
+            continue;
+        }
+        firstCodes_[static_cast<std::size_t>(loaded)] = first;
+        dictionaryData_[static_cast<std::size_t>(loaded)] = ByteSpan(copy).subspan(kFurtherWords);
+        ++loaded;
+    }
+    dictionaryCount_ = loaded;
+
+    if (!indexed) {
+        BuildBucketTable(kBucketCount, kBucketStep);
+    }
+    identity_ = std::string(name);
+    currentRange_ = range;
+    return true;
+}
+
+void SearchEngine::UnloadDictionaries() {
+    for (int slot = kTextSlot; slot < kFirstDictionarySlot + kMaxDictionaries; ++slot) {
+        document_.ReleaseRecord(slot);
+    }
+    for (std::size_t k = 0; k < kMaxDictionaries; ++k) {
+        dictionaryRecords_[k].clear();
+        dictionaryData_[k] = {};
+    }
+    dictionaryCount_ = 0;
+    wordOffsets_ = {};
+    textRecord_.clear();
+    recordLoaded_ = false;
+    endOfRecord_ = false;
+    identity_.clear();
+    readOffset_ = endOffset_ = 0;
+}
+
+void SearchEngine::ReportUnknownKind(std::uint8_t kind) {
+    if (messageAllowance_ == 0) {
+        return;
+    }
+    --messageAllowance_;
+    const std::string address = ReaderServices::Current().DownloadAddress();
+    const std::string text =
+        kind < 10 ? std::string(kUpgradeDatabaseText) + address + std::string(kUpgradeDatabaseEnd)
+                  : std::string(kUpgradeReaderText) + address + std::string(kUpgradeReaderEnd);
+    if (progress_ != nullptr) {
+        progress_->ShowMessage(text, "", "");
+    } else {
+        ReaderServices::Current().ShowMessage(0, text, "");
+    }
+}
+
+std::optional<std::size_t> SearchEngine::ParseDictionaryHeader(ByteSpan record) {
+    if (record.size() > kMaxRecordSize) {
+        return std::nullopt;
+    }
+    ByteReader in(record);
+    const std::uint8_t kind = in.U8();
+    const std::uint8_t mustBeZero = in.U8();
+    in.Skip(2);
+    const std::uint8_t entries = in.U8();
+    const std::uint8_t count = in.U8();
+    if (in.Failed()) {
+        return std::nullopt;
+    }
+    if (!IsKnownKind(kind)) {
+        ReportUnknownKind(kind);
+        return std::nullopt;
+    }
+    const bool indexed = IsWordIndexedModule();
+    if ((kind >= 8 && !indexed) || mustBeZero != 0 || count < 1 || count > kMaxDictionaries) {
+        return std::nullopt;
+    }
+
+    const ByteSpan index = in.Bytes(kChapterIndexEntrySize * entries);
+    const std::uint8_t tableOffset = in.U8();
+    const std::uint8_t wordStart = in.U8();
+    const std::uint8_t noNumbers = in.U8();
+    in.Skip(5);
+    const std::uint8_t pairCount = in.U8();
+    in.Skip(1);
+    const ByteSpan pairs = in.Bytes(2u * pairCount);
+    const std::uint8_t digraphCount = in.U8();
+    const std::uint8_t width = in.U8();
+    const std::size_t digraphBytes = std::size_t{digraphCount} * width;
+    if (in.Failed() || digraphBytes > kDigraphTableSize || (digraphCount > 0 && width != 2)) {
+        return std::nullopt;
+    }
+    const ByteSpan table = in.Bytes(digraphBytes);
+    in.Skip(2);
+    const std::uint8_t mark = in.U8();
+    in.Skip(4);
+    if (in.Failed() || mark != 'o') {
+        return std::nullopt;
+    }
+
+    std::vector<DictionaryRange> ranges;
+    std::uint32_t words = 0;
+    ByteSpan offsets;
+    if (indexed) {
+        in.Skip(3);
+        const std::uint8_t rangeCount = in.U8();
+        in.Skip(1);
+        if (in.Failed() || rangeCount > kMaxRanges) {
+            return std::nullopt;
+        }
+        for (std::size_t r = 0; r < rangeCount; ++r) {
+            DictionaryRange range;
+            range.recordOffset = in.U16();
+            in.Skip(2);
+            range.firstIndex = in.U16();
+            range.lastIndex = in.U16();
+            ranges.push_back(range);
+        }
+        words = in.U16();
+    }
+    // The word data: compression 5 its word stream; compression 8 the word offset table, from
+    // whose start the offsets of dictionary 1 count, and the words behind it.
+    const std::size_t wordData = in.Position();
+    if (indexed) {
+        offsets = in.Bytes(2u * words);
+        if (in.Failed()) {
+            return std::nullopt;
+        }
+    }
+
+    kind_ = kind;
+    mode256_ = kind == 5 || kind == 6;
+    dictionaryCount_ = count;
+    chapterIndex_.clear();
+    for (std::size_t e = 0; e < entries; ++e) {
+        const ByteSpan entry = index.subspan(e * kChapterIndexEntrySize, kChapterIndexEntrySize);
+        chapterIndex_.push_back(ChapterIndexEntry{
+            entry[0], entry[1], static_cast<std::uint16_t>((entry[2] << 8) | entry[3])});
+    }
+    tableOffset_ = tableOffset;
+    wordStartOffset_ = wordStart;
+    noVerseNumbers_ = noNumbers == 1;
+    substitutions_.clear();
+    for (std::size_t p = 0; p < pairCount; ++p) {
+        substitutions_.emplace_back(pairs[2 * p], pairs[2 * p + 1]);
+    }
+    digraphCount_ = digraphCount;
+    digraphWidth_ = width;
+    digraphs_ = {};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        digraphs_[b] = static_cast<std::uint8_t>(table[b] - tableOffset);
+    }
+    ranges_ = std::move(ranges);
+    wordCount_ = words;
+    wordOffsets_ = offsets;
+    if (firstIndexBook_ == 0 || lastIndexBook_ == 0) {
+        SetBookRangeFromIndex();
+    }
+    return wordData;
+}
+
+int SearchEngine::FindDictionaryRange(std::uint32_t index, std::uint16_t& recordOffset) const {
+    for (std::size_t r = 0; r < ranges_.size(); ++r) {
+        if (ranges_[r].firstIndex <= index && index <= ranges_[r].lastIndex) {
+            recordOffset = ranges_[r].recordOffset;
+            return static_cast<int>(r);
+        }
+    }
+    return -1;
+}
+
+std::uint32_t SearchEngine::NextCode(std::uint32_t count) const {
+    std::uint32_t next = count + 1;
+    if ((next & 0xFF) == 0) {
+        ++next;
+    }
+    if (!mode256_ && next == kCode128) {
+        next = kCode128Replacement;
+    }
+    return next;
+}
+
+void SearchEngine::BuildBucketTable(std::size_t count, std::uint32_t step) {
+    bucketCount_ = 0;
+    const ByteSpan data = dictionaryData_[0];
+    const std::uint32_t start = mode256_ ? kStart256 : 0;
+    std::uint32_t code = start;
+    std::uint32_t threshold = start + step;
+    std::uint32_t multiplier = 1;
+    const std::size_t limit = std::min(count, kBucketCount);
+    for (std::size_t pos = 0; pos < data.size() && code <= kMaxCode; ++pos) {
+        if ((data[pos] & kWordStartBit) == 0) {
+            continue;
+        }
+        if (bucketCount_ < limit && code >= threshold && pos <= 0xFFFF) {
+            bucketCodes_[bucketCount_] = static_cast<std::uint16_t>(code);
+            bucketOffsets_[bucketCount_] = static_cast<std::uint16_t>(pos);
+            ++bucketCount_;
+            threshold = (threshold + step * multiplier) & 0xFFFF;
+            if (bucketCount_ % 4 == 0) {
+                ++multiplier;
+            }
+        }
+        const std::uint32_t next = NextCode(code);
+        if (next == kCode128Replacement && code + 1 == kCode128) {
+            threshold = (threshold + kCode128Replacement) & 0xFFFF;
+        }
+        code = next;
+    }
+}
+
+// ---- Words --------------------------------------------------------------------------------------
+
+int SearchEngine::ChooseDictionary(std::uint32_t code) const {
+    if (dictionaryCount_ <= 1 || code < firstCodes_[1]) {
+        return 0;
+    }
+    for (int k = dictionaryCount_ - 1; k >= 1; --k) {
+        if (code >= firstCodes_[static_cast<std::size_t>(k)]) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+std::optional<std::size_t> SearchEngine::FindWordStart(std::uint16_t code, int& dictionary) const {
+    dictionary = ChooseDictionary(code);
+    const ByteSpan data = dictionaryData_[static_cast<std::size_t>(dictionary)];
+    std::size_t pos = 0;
+    std::uint32_t count = 0;
+    if (dictionary == 0) {
+        count = mode256_ ? kStart256 : 0;
+        for (std::size_t b = 1; b < bucketCount_; ++b) {
+            if (bucketCodes_[b] < code && bucketOffsets_[b] < data.size()) {
+                count = bucketCodes_[b];
+                pos = bucketOffsets_[b];
+            }
+        }
+    } else {
+        count = firstCodes_[static_cast<std::size_t>(dictionary)] - 1;
+    }
+    for (; pos < data.size() && count <= kMaxCode; ++pos) {
+        if ((data[pos] & kWordStartBit) == 0) {
+            continue;
+        }
+        count = NextCode(count);
+        if (count == code) {
+            return pos;
+        }
+    }
+    return std::nullopt;
+}
+
+void SearchEngine::AppendStoredChar(std::uint8_t byte, DecodedWord& word) const {
+    if (byte >= 1 && byte <= digraphCount_) {
+        const std::size_t entry = (byte - 1u) * 2u;
+        word.text[word.length++] = static_cast<char>(digraphs_[entry]);
+        word.text[word.length++] = static_cast<char>(digraphs_[entry + 1]);
+    } else if (byte != 0) {
+        word.text[word.length++] = static_cast<char>(byte);
+    }
+}
+
+bool SearchEngine::DecodeScannedWord(std::uint16_t code, const TextOutput& out,
+                                     std::size_t wordNumber, bool punctuationStop, bool dropTags,
+                                     DecodedWord& word) const {
+    int dictionary = 0;
+    const auto start = FindWordStart(code, dictionary);
+    if (!start) {
+        return false;
+    }
+    const ByteSpan data = dictionaryData_[static_cast<std::size_t>(dictionary)];
+    const auto first = static_cast<std::uint8_t>(data[*start] - wordStartOffset_);
+    const char c = static_cast<char>(first);
+    bool blankAfter = true;
+    if (c == ' ') {
+        if (punctuationStop) {
+            return false;
+        }
+        word.glues = true;
+        blankAfter = false;
+        if (wordNumber != 0 && (out.Back() == ' ' || out.Back() == '>')) {
+            word.takeBack = true;
+        } else {
+            word.text[word.length++] = ' ';
+        }
+    } else if (c == '<') {
+        if (punctuationStop) {
+            return false;
+        }
+        if (dropTags) {
+            word.droppedTag = true;
+            if (out.Back() != ' ') {
+                word.text[word.length++] = ' ';
+            }
+            return true;
+        }
+        word.glues = true;
+        word.takeBack = wordNumber != 0 && out.Back() == ' ';
+        word.text[word.length++] = '<';
+    } else if (punctuationStop && IsPunctuationStart(c)) {
+        return false;
+    } else {
+        AppendStoredChar(first, word);
+    }
+    std::size_t copied = 0;
+    for (std::size_t pos = *start + 1; pos < data.size() && copied < kMaxWordBytes; ++pos) {
+        const std::uint8_t byte = data[pos];
+        if (byte == 0 || (byte & kWordStartBit) != 0) {
+            break;
+        }
+        AppendStoredChar(byte, word);
+        ++copied;
+    }
+    if (blankAfter) {
+        word.text[word.length++] = ' ';
+    }
+    return true;
+}
+
+std::optional<int> SearchEngine::WriteWord(const DecodedWord& word, TextOutput& out) {
+    const std::size_t before = out.Length();
+    const std::size_t keep = word.takeBack && before > 0 ? before - 1 : before;
+    if (keep + word.length > out.Capacity()) {
+        return std::nullopt;
+    }
+    out.Truncate(keep);
+    out.Append(std::string_view(word.text.data(), word.length));
+    return static_cast<int>(out.Length()) - static_cast<int>(before);
+}
+
+std::optional<int> SearchEngine::DecodeWord(std::uint16_t code, TextOutput& out,
+                                            std::size_t wordNumber, bool punctuationStop,
+                                            bool dropTags) {
+    DecodedWord word;
+    if (!DecodeScannedWord(code, out, wordNumber, punctuationStop, dropTags, word)) {
+        return 0;
+    }
+    const auto written = WriteWord(word, out);
+    // A dropped tag's blank does not count as written.
+    return written && word.droppedTag ? std::optional<int>(0) : written;
+}
+
+std::optional<ByteSpan> SearchEngine::IndexedWord(std::uint16_t code) const {
+    if (code < kStart256) {
+        return std::nullopt;
+    }
+    std::uint32_t entry = code - kStart256;
+    if (entry >= 1) {
+        --entry;
+    }
+    if (entry >= wordCount_) {
+        return std::nullopt;
+    }
+    const int dictionary = ChooseDictionary(code);
+    const auto offset = ByteReader::U16At(wordOffsets_, 2u * entry);
+    // Dictionary 1 counts its offsets from the table's start, the others from their word data.
+    const ByteSpan data = dictionaryData_[static_cast<std::size_t>(dictionary)];
+    if (!offset || *offset >= data.size()) {
+        return std::nullopt;
+    }
+    const ByteSpan rest = data.subspan(*offset);
+    const auto end = std::find(rest.begin(), rest.end(), std::uint8_t{0});
+    return rest.first(static_cast<std::size_t>(end - rest.begin()));
+}
+
+bool SearchEngine::DecodeWordIndexWord(std::uint16_t code, const TextOutput& out,
+                                       std::size_t wordNumber, bool dropTags,
+                                       DecodedWord& word) const {
+    if (code == 0) {
+        return false;
+    }
+    const bool blankBit = kind_ == 9 || kind_ == 10;
+    const bool blankFollows = blankBit && (code & kBlankFollowsBit) != 0;
+    const auto stored = IndexedWord(blankBit ? static_cast<std::uint16_t>(code & 0x7FFF) : code);
+    if (!stored || stored->empty()) {
+        return false;
+    }
+    const ByteSpan text = stored->first(std::min(stored->size(), kMaxWordBytes + 1));
+    const char c = static_cast<char>(text[0]);
+    if (blankBit) {
+        if (dropTags && c == '<') {
+            return false;
+        }
+        for (const std::uint8_t byte : text) {
+            word.text[word.length++] = static_cast<char>(byte);
+        }
+        if (blankFollows) {
+            word.text[word.length++] = ' ';
+        }
+        return true;
+    }
+    bool blankAfter = true;
+    std::size_t from = 0;
+    if (c == ' ') {
+        word.glues = true;
+        blankAfter = false;
+        if (wordNumber != 0 && (out.Back() == ' ' || out.Back() == '>')) {
+            word.takeBack = true;
+            from = 1;
+        }
+    } else if (c == '<') {
+        if (dropTags) {
+            word.droppedTag = true;
+            if (out.Back() != ' ') {
+                word.text[word.length++] = ' ';
+            }
+            return true;
+        }
+        word.glues = true;
+        word.takeBack = wordNumber != 0 && out.Back() == ' ';
+    }
+    for (std::size_t i = from; i < text.size(); ++i) {
+        word.text[word.length++] = static_cast<char>(text[i]);
+    }
+    if (blankAfter) {
+        word.text[word.length++] = ' ';
+    }
+    return true;
+}
+
+std::optional<int> SearchEngine::DecodeIndexedWord(std::uint16_t code, TextOutput& out,
+                                                   std::size_t wordNumber, bool dropTags) {
+    DecodedWord word;
+    if (!DecodeWordIndexWord(code, out, wordNumber, dropTags, word)) {
+        return 0;
+    }
+    const auto written = WriteWord(word, out);
+    return written && word.droppedTag ? std::optional<int>(0) : written;
+}
+
+void SearchEngine::SubstituteCharacters(std::span<char> text) const {
+    if (substitutions_.empty()) {
+        return;
+    }
+    bool inTag = false;
+    for (char& c : text) {
+        if (c == '<') {
+            inTag = true;
+        } else if (c == '>') {
+            inTag = false;
+        } else if (!inTag) {
+            for (const auto& [stored, shown] : substitutions_) {
+                if (static_cast<std::uint8_t>(c) == stored) {
+                    c = static_cast<char>(shown);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// ---- Chapter index ------------------------------------------------------------------------------
+
+std::uint16_t SearchEngine::RecordOfChapter(std::uint16_t book, std::uint16_t chapter) const {
+    const bool prologue = book == 71 && chapter == 101;
+    std::optional<std::uint16_t> found;
+    for (const ChapterIndexEntry& entry : chapterIndex_) {
+        if (entry.book == book) {
+            if (prologue) {
+                return entry.record;
+            }
+            if (entry.chapter <= chapter) {
+                found = entry.record;
+            }
+        } else if (!booksOutOfOrder_ && entry.book != kNotABook && entry.book > book) {
+            return found.value_or(entry.record);
+        }
+    }
+    return found.value_or(kNoRecord);
+}
+
+std::uint16_t SearchEngine::LastRecordOfBook(std::uint16_t book) const {
+    std::uint16_t record = kNoRecord;
+    std::uint8_t lastBook = 0;
+    for (const ChapterIndexEntry& entry : chapterIndex_) {
+        // An entry that ends no book continues the book before it.
+        const std::uint8_t entryBook = entry.book == kNotABook ? lastBook : entry.book;
+        lastBook = entryBook;
+        if (booksOutOfOrder_) {
+            if (entryBook == book) {
+                record = entry.record;
+            }
+        } else if (entryBook <= book) {
+            record = entry.record;
+        } else {
+            break;
+        }
+    }
+    return record;
+}
+
+void SearchEngine::SetBookRangeFromIndex() {
+    firstIndexBook_ = lastIndexBook_ = 0;
+    for (const ChapterIndexEntry& entry : chapterIndex_) {
+        if (entry.book >= 1 && entry.book <= kLastRealBook) {
+            if (firstIndexBook_ == 0) {
+                firstIndexBook_ = entry.book;
+            }
+            lastIndexBook_ = std::max<std::uint16_t>(lastIndexBook_, entry.book);
+        }
+    }
+}
+
+bool SearchEngine::IsAtLastChapter() {
+    if (document_.IsDocumentOpen()) {
+        verseRef_ = document_.BookList();
+    } else {
+        verseRef_ = VerseRef();
+    }
+    verseRef_.SetOwner(Owner());
+    const std::uint16_t count = verseRef_.BookCount();
+    const std::uint16_t lastBook = verseRef_.BookAt(count);
+    const std::uint16_t lastChapter = verseRef_.ChaptersInBook(lastBook);
+    return (current_.book == lastBook && current_.chapter >= lastChapter) ||
+           current_.book > lastIndexBook_;
+}
+
+}  // namespace kel

@@ -1,0 +1,537 @@
+// The search engine's queries: a query becomes the codes that stand for its words in the
+// module's dictionaries, and text records are scanned code by code for them.
+#include <algorithm>
+
+#include "content/script/script_text.h"
+#include "content/search/search_engine.h"
+#include "content/search/search_session.h"
+#include "store/module_document.h"
+#include "store/reader_services.h"
+#include "store/text_helpers.h"
+
+namespace kel {
+namespace {
+
+constexpr std::string_view kSearchCaption = "Search...";  // string 9569
+constexpr std::string_view kWildcardText =
+    "Wild card '*' must be only at the end of any of the words.  ";
+constexpr std::string_view kMissingText =  // string 9574
+    "Word(s) with this search criteria not in this Bible version.";
+
+constexpr std::size_t kRows = 10;
+constexpr std::size_t kColumns = 10;
+constexpr std::uint32_t kMaxPreparedCount = 9;
+// Compression-8 markers: book 89, chapter 155 and verse 203 mean none.
+constexpr std::uint16_t kNoBook = 89;
+constexpr std::uint16_t kNoChapter = 155;
+constexpr std::uint16_t kNoVerse = 203;
+constexpr std::uint16_t kLastPrunedBook = 84;
+constexpr std::size_t kMaxAdjacency = 2;
+constexpr int kGreekFont = kLanguageGreek;
+constexpr int kHebrewFont = kLanguageHebrew;
+
+void SqueezeBlanks(std::string& text) {
+    SqueezeDoubleBlanks(text);
+    TrimLeadingBlanks(text);
+    TrimTrailingBlanks(text);
+}
+
+}  // namespace
+
+std::array<std::uint32_t, 10> SearchEngine::CodeColumn(std::size_t column) const {
+    std::array<std::uint32_t, 10> codes{};
+    for (std::size_t row = 0; row < kRows && column < kColumns; ++row) {
+        codes[row] = codeTable_[row][column];
+    }
+    return codes;
+}
+
+// ---- Encoding -----------------------------------------------------------------------------------
+
+std::string SearchEngine::UnsubstituteCharacters(std::string_view word) const {
+    std::string out(word);
+    for (char& c : out) {
+        for (const auto& [stored, shown] : substitutions_) {
+            if (static_cast<std::uint8_t>(c) == shown) {
+                c = static_cast<char>(stored);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::string SearchEngine::CompressDigraphs(std::string_view word) const {
+    std::string out;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        bool replaced = false;
+        if (i + 1 < word.size()) {
+            for (std::size_t d = 0; d < digraphCount_; ++d) {
+                if (static_cast<char>(digraphs_[2 * d]) == word[i] &&
+                    static_cast<char>(digraphs_[2 * d + 1]) == word[i + 1]) {
+                    out += static_cast<char>(d + 1);
+                    ++i;
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) {
+            out += word[i];
+        }
+    }
+    return out;
+}
+
+std::string SearchEngine::EncodeQueryWord(std::string_view word) const {
+    std::string out = CompressDigraphs(UnsubstituteCharacters(word));
+    if (!out.empty()) {
+        out[0] = static_cast<char>(static_cast<std::uint8_t>(out[0]) + wordStartOffset_);
+    }
+    return out;
+}
+
+int SearchEngine::CompareEncodedWord(ByteSpan dictionaryWord, std::string_view queryWord,
+                                     std::size_t n) const {
+    if (n == 0 || n > queryWord.size() || n > dictionaryWord.size()) {
+        return 1;
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (dictionaryWord[i] != static_cast<std::uint8_t>(queryWord[i])) {
+            return 1;
+        }
+    }
+    const std::size_t last = n - 1;
+    const auto wanted = static_cast<std::uint8_t>(queryWord[last]);
+    if (dictionaryWord[last] == wanted) {
+        return 0;
+    }
+    // The first byte of a stored word carries the word-start offset.
+    const std::uint8_t shift = last == 0 && !IsWordIndexedModule() ? wordStartOffset_ : 0;
+    const auto stored = static_cast<std::uint8_t>(dictionaryWord[last] - shift);
+    if (stored >= 1 && stored <= digraphCount_ &&
+        digraphs_[2u * (stored - 1u)] == static_cast<std::uint8_t>(wanted - shift)) {
+        return 0;
+    }
+    return 1;
+}
+
+// ---- Preparation --------------------------------------------------------------------------------
+
+void SearchEngine::AddCodeToColumn(std::size_t column, std::uint32_t code) {
+    if (column >= kColumns) {
+        return;
+    }
+    for (std::size_t row = 0; row < kRows; ++row) {
+        if (codeTable_[row][column] == code) {
+            return;
+        }
+        if (codeTable_[row][column] == 0) {
+            codeTable_[row][column] = code;
+            return;
+        }
+    }
+}
+
+bool SearchEngine::ExactWordMatches(ByteSpan dictionaryWord, std::string_view queryWord) const {
+    return dictionaryWord.size() == queryWord.size() &&
+           std::equal(dictionaryWord.begin(), dictionaryWord.end(), queryWord.begin(),
+                      [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+}
+
+void SearchEngine::MatchAtWordStart(ByteSpan word, std::uint32_t code,
+                                    const std::vector<std::string>& words, bool& endScan) {
+    const FindMode mode = session_->Mode();
+    const bool byWords =
+        multiWord_ || mode == FindMode::kAllWordsAnyOrder || mode == FindMode::kAnyWords;
+    for (std::size_t i = 0; i < words.size() && i < kColumns; ++i) {
+        const std::string& query = words[i];
+        const bool wildcard = queryWildcards_[i];
+        const bool matches = wildcard ? CompareEncodedWord(word, query, query.size()) == 0
+                                      : ExactWordMatches(word, query);
+        if (!matches) {
+            continue;
+        }
+        if (byWords) {
+            AddCodeToColumn(i, code);
+            wordFound_[i] = true;
+        } else if (mode == FindMode::kExact && !wildcard) {
+            codeTable_[0][0] = code;
+            wordFound_[0] = true;
+            endScan = true;
+            return;
+        } else {
+            AddCodeToColumn(0, code);
+            wordFound_[0] = true;
+        }
+    }
+}
+
+void SearchEngine::ScanDictionaries(const std::vector<std::string>& words) {
+    const bool indexed = IsWordIndexedModule();
+    bool endScan = false;
+    for (int k = indexed ? 1 : 0; k < dictionaryCount_ && !endScan; ++k) {
+        const ByteSpan data = dictionaryData_[static_cast<std::size_t>(k)];
+        std::uint32_t code = 0;
+        if (k == 0) {
+            code = mode256_ ? kStart256 : 0;
+        } else {
+            code = firstCodes_[static_cast<std::size_t>(k)] - 1;
+        }
+        if (indexed) {
+            // NUL-terminated words, numbered up by one.
+            std::size_t start = 0;
+            while (start < data.size() && !endScan && code < 0xFFFF) {
+                const auto end = std::find(data.begin() + static_cast<std::ptrdiff_t>(start),
+                                           data.end(), std::uint8_t{0});
+                const auto stop = static_cast<std::size_t>(end - data.begin());
+                ++code;
+                MatchAtWordStart(data.subspan(start, stop - start), code, words, endScan);
+                start = stop + 1;
+            }
+            continue;
+        }
+        std::size_t pos = 0;
+        while (pos < data.size() && (data[pos] & kWordStartBit) == 0) {
+            ++pos;
+        }
+        while (pos < data.size() && !endScan) {
+            std::size_t end = pos + 1;
+            while (end < data.size() && data[end] != 0 && (data[end] & kWordStartBit) == 0) {
+                ++end;
+            }
+            code = NextCode(code);
+            if (code > 0xFFFF) {
+                break;
+            }
+            MatchAtWordStart(data.subspan(pos, end - pos), code, words, endScan);
+            pos = end;
+            while (pos < data.size() && (data[pos] & kWordStartBit) == 0) {
+                ++pos;
+            }
+        }
+    }
+}
+
+bool SearchEngine::PrepareQuery() {
+    queryPrepared_ = false;
+    codeTable_ = {};
+    wordFound_ = {};
+    preparedCount_ = 0;
+    queryWordCount_ = 0;
+    if (session_ == nullptr || dictionaryCount_ == 0) {
+        return false;
+    }
+    SearchSession& session = *session_;
+    std::string& findText = session.MutableFindText();
+    SqueezeBlanks(findText);
+    const int fontKind =
+        document_.UsesGreekFont() ? kGreekFont : (document_.UsesHebrewFont() ? kHebrewFont : 1);
+    const bool originalScript = fontKind == kGreekFont || fontKind == kHebrewFont;
+    const bool morphological = session.OrigLangOption() == OrigLangSearch::kMorphological;
+    if (originalScript && !morphological) {
+        StripDiacritics(findText, fontKind);
+    }
+    const FindMode mode = session.Mode();
+    const bool hasBlank = findText.find(' ') != std::string::npos;
+    exactSingleWord_ = mode == FindMode::kExact && !hasBlank;
+    multiWord_ = hasBlank && mode != FindMode::kAllWordsAnyOrder && mode != FindMode::kAnyWords &&
+                 !morphological;
+    const bool byWords =
+        multiWord_ || mode == FindMode::kAllWordsAnyOrder || mode == FindMode::kAnyWords;
+
+    const bool indexed = IsWordIndexedModule();
+    const int passes = mode == FindMode::kExact ? 1 : 4;
+    bool leadingWildcard = false;
+    std::vector<std::vector<std::string>> tried;
+    for (int pass = 0; pass < passes; ++pass) {
+        session.SplitCopy() = findText;
+        session.SplitQueryWords(0);
+        leadingWildcard = leadingWildcard || session.HasLeadingWildcard();
+        queryWordCount_ = session.WordCount();
+        queryWildcards_.assign(queryWordCount_, false);
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < queryWordCount_; ++i) {
+            std::string word(session.Word(i));
+            queryWildcards_[i] = session.IsWildcard(i);
+            if (!originalScript && pass > 0) {
+                if (pass == 3) {
+                    ToUpperString(word);
+                } else {
+                    ToLowerString(word);
+                    if (pass == 1 && !word.empty()) {
+                        word[0] = ToUpperChar(word[0]);
+                    }
+                }
+            }
+            words.push_back(indexed ? word : EncodeQueryWord(word));
+        }
+        // A pass that spells the query as an earlier one finds nothing new.
+        if (std::find(tried.begin(), tried.end(), words) != tried.end()) {
+            continue;
+        }
+        tried.push_back(words);
+        ScanDictionaries(words);
+        if (exactSingleWord_ && codeTable_[0][0] != 0 && !queryWildcards_.empty() &&
+            !queryWildcards_[0]) {
+            break;
+        }
+    }
+    wildcardInQuery_ =
+        std::find(queryWildcards_.begin(), queryWildcards_.end(), true) != queryWildcards_.end();
+
+    // The prepared count: the rows of column 0 filled, or for queries by words at least the
+    // number of words.
+    for (std::size_t row = 0; row < kRows; ++row) {
+        if (codeTable_[row][0] != 0) {
+            preparedCount_ = static_cast<std::uint32_t>(row + 1);
+        }
+    }
+    bool partlyMissing = false;
+    if (byWords) {
+        preparedCount_ = std::max<std::uint32_t>(
+            preparedCount_,
+            static_cast<std::uint32_t>(std::min<std::size_t>(queryWordCount_, kMaxPreparedCount)));
+        for (std::size_t i = 0; i < queryWordCount_; ++i) {
+            if (!wordFound_[i]) {
+                preparedCount_ = 0;
+                partlyMissing = true;
+            }
+        }
+    }
+    if (preparedCount_ != 0 && !leadingWildcard) {
+        queryPrepared_ = true;
+        return true;
+    }
+    preparedCount_ = leadingWildcard ? 0 : preparedCount_;
+    if (reportErrors_ && !indexed) {
+        if (leadingWildcard) {
+            ShowSearchMessage(kWildcardText, findText, kSearchCaption);
+        } else if (partlyMissing) {
+            ShowSearchMessage(kPartlyMissingText, findText, kSearchCaption);
+        } else {
+            CloseProgressDialog();
+            ShowSearchMessage(kMissingText, findText, kSearchCaption);
+        }
+    }
+    return false;
+}
+
+// ---- Matching -----------------------------------------------------------------------------------
+
+void SearchEngine::ClearPositions() {
+    hasPosition_ = {};
+    lastPosition_ = {};
+    lastVerseCount_ = {};
+}
+
+bool SearchEngine::AdjacencyHolds(std::size_t wordCount) const {
+    for (std::size_t i = 0; i + 1 < wordCount && i + 1 < kColumns; ++i) {
+        if (lastVerseCount_[i] != lastVerseCount_[i + 1]) {
+            continue;
+        }
+        if (lastPosition_[i + 1] <= lastPosition_[i] ||
+            lastPosition_[i + 1] - lastPosition_[i] > kMaxAdjacency) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SearchEngine::CodeIsHit(std::uint32_t code, std::size_t position, std::size_t verseCount,
+                             std::size_t& firstMatch, bool& firstSet) {
+    if (exactSingleWord_) {
+        if (!wildcardInQuery_) {
+            return code == codeTable_[0][0];
+        }
+        for (std::size_t row = 0; row < preparedCount_ && row < kRows; ++row) {
+            if (codeTable_[row][0] == code) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool matched = false;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        for (std::size_t row = 0; row < kRows; ++row) {
+            if (codeTable_[row][column] != code) {
+                continue;
+            }
+            matched = true;
+            hasPosition_[column] = true;
+            lastPosition_[column] = position;
+            lastVerseCount_[column] = verseCount;
+            if (!firstSet) {
+                firstMatch = position;
+                firstSet = true;
+            }
+            break;
+        }
+    }
+    const FindMode mode = session_->Mode();
+    if (!multiWord_ && mode != FindMode::kAllWordsAnyOrder) {
+        return matched;
+    }
+    if (!matched) {
+        return false;
+    }
+    const std::size_t words = std::min(queryWordCount_, kColumns);
+    for (std::size_t i = 0; i < words; ++i) {
+        if (!hasPosition_[i]) {
+            return false;
+        }
+    }
+    return !multiWord_ || AdjacencyHolds(words);
+}
+
+bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& sink) {
+    if (hitCount_ > kHitLimit && !ResultsDocumentOn()) {
+        return false;
+    }
+    if (!queryPrepared_ || preparedCount_ == 0 || session_ == nullptr) {
+        return true;
+    }
+    const bool allWords = session_->Mode() == FindMode::kAllWordsAnyOrder;
+    const std::size_t window = std::max<std::uint16_t>(session_->VerseRange(), 1);
+    ClearPositions();
+    std::size_t verseCount = 0;
+    std::size_t position = 0;
+    std::size_t firstMatch = 0;
+    std::size_t firstMatchOffset = 0;
+    bool firstSet = false;
+    bool verseMatched = false;
+    std::size_t marker = WordMatch::kNoMarker;
+    for (std::size_t pos = 0; pos < record.size();) {
+        const std::uint8_t byte = record[pos];
+        if (byte == 0) {
+            if (record.size() - pos < kMarkerSize) {
+                break;
+            }
+            current_ = Reference{record[pos + 1], record[pos + 2], record[pos + 3]};
+            ++verseCount;
+            if (allWords) {
+                for (std::size_t i = 0; i < kColumns; ++i) {
+                    if (hasPosition_[i] && lastVerseCount_[i] + window < verseCount + 1) {
+                        hasPosition_[i] = false;
+                    }
+                }
+            } else {
+                ClearPositions();
+            }
+            position = 0;
+            firstSet = false;
+            verseMatched = false;
+            marker = pos;
+            pos += kMarkerSize;
+            continue;
+        }
+        std::uint32_t code = byte;
+        std::size_t length = 1;
+        if (mode256_ || byte >= 128) {
+            if (pos + 1 >= record.size()) {
+                break;
+            }
+            code = (std::uint32_t{byte} << 8) | record[pos + 1];
+            length = 2;
+        }
+        const std::size_t at = pos;
+        pos += length;
+        if (mode == kModeNextHit && CompareReferences(current_, searchStart_) < 0) {
+            continue;
+        }
+        // A record may hold the end of one book and the start of the next: the verses of books
+        // outside the search's range are passed over, as in word-indexed records.
+        if (mode != kModeNextHit && current_.book != 0 && current_.book <= kLastPrunedBook &&
+            (current_.book < session_->CurrentFirstBook() ||
+             current_.book > session_->CurrentLastBook())) {
+            continue;
+        }
+        if (verseMatched) {
+            continue;
+        }
+        ++position;
+        const bool wasSet = firstSet;
+        if (!CodeIsHit(code, position, verseCount, firstMatch, firstSet)) {
+            if (firstSet && !wasSet) {
+                firstMatchOffset = at;
+            }
+            continue;
+        }
+        if (firstSet && !wasSet) {
+            firstMatchOffset = at;
+        }
+        verseMatched = true;
+        const WordMatch match{at,
+                              firstSet ? firstMatchOffset : at,
+                              marker,
+                              current_.book,
+                              current_.chapter,
+                              current_.verse};
+        if (!sink.OnMatch(match)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sink) {
+    if (hitCount_ >= kHitLimit && !ResultsDocumentOn()) {
+        return false;
+    }
+    if (!queryPrepared_ || preparedCount_ == 0 || session_ == nullptr) {
+        return true;
+    }
+    const bool blankBit = kind_ == 9 || kind_ == 10;
+    ClearPositions();
+    std::size_t firstMatch = 0;
+    bool firstSet = false;
+    std::size_t marker = WordMatch::kNoMarker;
+    const std::size_t units = record.size() / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        const auto unit = static_cast<std::uint16_t>((record[2 * i] << 8) | record[2 * i + 1]);
+        if ((unit >> 8) == 0) {
+            const std::uint16_t book = unit & 0xFF;
+            std::uint16_t chapter = 0;
+            std::uint16_t verse = 0;
+            if (i + 1 < units) {
+                chapter = record[2 * i + 2];
+                verse = record[2 * i + 3];
+            }
+            current_ = Reference{book == kNoBook ? std::uint16_t{0} : book,
+                                 chapter == kNoChapter ? std::uint16_t{0} : chapter,
+                                 verse == kNoVerse ? std::uint16_t{0} : verse};
+            marker = i;
+            ++i;
+            continue;
+        }
+        if (verseNavigable_ && current_.book != 0 && current_.book <= kLastPrunedBook) {
+            if (current_.book < session_->CurrentFirstBook()) {
+                continue;
+            }
+            if (current_.book > session_->CurrentLastBook()) {
+                return true;
+            }
+        }
+        const std::uint32_t code = blankBit ? (unit & 0x7FFFu) : unit;
+        // Positions count from the start of the record.
+        const bool wasSet = firstSet;
+        if (!CodeIsHit(code, i, 0, firstMatch, firstSet)) {
+            continue;
+        }
+        const WordMatch match{i,
+                              firstSet || wasSet ? firstMatch : i,
+                              marker,
+                              current_.book,
+                              current_.chapter,
+                              current_.verse};
+        // A hit uses up the positions of its words.
+        ClearPositions();
+        firstSet = false;
+        if (!sink.OnMatch(match)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kel
