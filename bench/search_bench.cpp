@@ -10,7 +10,7 @@
 #include "content/search/search_session.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 
 namespace kel {
 namespace {
@@ -40,7 +40,7 @@ struct SampleBible {
     }
 
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
+    FakeServices services;
     ModuleDocument document;
     bool open = false;
 };

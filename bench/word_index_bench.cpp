@@ -9,7 +9,7 @@
 #include "content/search/search_session.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 
 namespace kel {
 namespace {
@@ -39,7 +39,7 @@ struct SampleModule {
     }
 
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
+    FakeServices services;
     std::vector<builder::BibleVerse> verses;
     ModuleDocument document;
     SearchSession session;

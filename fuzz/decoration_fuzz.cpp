@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "content/sources/daily_reading.h"
-#include "content/sources/highlight_marks.h"
+#include "store/highlight_marks.h"
 #include "content/markup/search_marks.h"
 #include "content/markup/text_decorators.h"
 #include "fuzz/fuzz_setup.h"

@@ -6,7 +6,7 @@
 #include "store/module_category.h"
 #include "store/module_file_enumerator.h"
 #include "store/module_names.h"
-#include "store/reader_services.h"
+#include "store/roles/reader_folders.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -120,15 +120,16 @@ std::optional<CompanionModuleRow> CompanionModuleTable(std::size_t row) {
     return kCompanionRows[row];
 }
 
-TabDocument ResolveTabDocument() { return ResolveTabDocument(ModuleFileEnumerator::Shared()); }
+TabDocument ResolveTabDocument(ReaderFolders& folders) {
+    return ResolveTabDocument(ModuleFileEnumerator::Shared(), folders);
+}
 
-TabDocument ResolveTabDocument(FileEnumerator& library) {
-    ReaderServices& services = ReaderServices::Current();
-    if (std::string home = services.FindHomeScreenFile(); !home.empty()) {
+TabDocument ResolveTabDocument(FileEnumerator& library, ReaderFolders& folders) {
+    if (std::string home = folders.FindHomeScreenFile(); !home.empty()) {
         return TabDocument{std::move(home), ModuleCategory::kMultimedia};
     }
     for (const CompanionModuleRow& row : kCompanionRows) {
-        if (DocumentRef* rule = services.FindTabForCategory(row.include)) {
+        if (DocumentRef* rule = folders.FindTabForCategory(row.include)) {
             if (std::string name = rule->ResolveFile(library); !name.empty()) {
                 return TabDocument{std::move(name), row.include};
             }

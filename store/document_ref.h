@@ -13,6 +13,7 @@
 namespace kel {
 
 class FileEnumerator;
+class ReaderFolders;
 
 class DocumentRef {
 public:
@@ -100,8 +101,9 @@ struct TabDocument {
 // The home-screen module of the multimedia line when the engine finds one (category 8192); else
 // the first non-empty file of the engine's tab rules for the built-in rows' categories, in row
 // order; else the first library entry of any content category except the two that only results
-// documents carry, with its flags. Reads the program's library.
-TabDocument ResolveTabDocument();
-TabDocument ResolveTabDocument(FileEnumerator& library);
+// documents carry, with its flags. The engine's folders give the home screen and the tab rules;
+// the first form reads the program's library.
+TabDocument ResolveTabDocument(ReaderFolders& folders);
+TabDocument ResolveTabDocument(FileEnumerator& library, ReaderFolders& folders);
 
 }  // namespace kel

@@ -8,7 +8,6 @@
 #include "platform/system_info.h"
 #include "store/module_category.h"
 #include "store/module_display_name.h"
-#include "store/reader_services.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -228,9 +227,9 @@ const FileEntry* FileEnumerator::CachedNextEntry() {
     return Slot(cursor_++);
 }
 
-std::optional<FileEntry> FileEnumerator::LookupEntry(std::string_view name) {
+std::optional<FileEntry> FileEnumerator::LookupEntry(std::string_view name,
+                                                    std::span<const PaneFileCategory> panes) {
     const std::string_view base = WithoutExtension(BaseNameOfPath(name));
-    const std::vector<PaneFileCategory> panes = ReaderServices::Current().PaneFileCategories();
     if (std::any_of(panes.begin(), panes.end(),
                     [](const PaneFileCategory& pane) { return pane.category != 0; })) {
         for (const PaneFileCategory& pane : panes) {
@@ -255,8 +254,9 @@ std::optional<FileEntry> FileEnumerator::LookupEntry(std::string_view name) {
 }
 
 bool FileEnumerator::CopyEntryNames(std::string_view name, std::string& title,
-                                    std::string& shortName) {
-    const std::optional<FileEntry> entry = LookupEntry(name);
+                                    std::string& shortName,
+                                    std::span<const PaneFileCategory> panes) {
+    const std::optional<FileEntry> entry = LookupEntry(name, panes);
     if (!entry) {
         return false;
     }

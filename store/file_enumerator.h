@@ -13,9 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/roles/pane_documents.h"
 
 namespace kel {
 
@@ -81,14 +84,16 @@ public:
     // Entry i of the list; null when its block is missing or i is past the list.
     const FileEntry* EntryAt(std::size_t i) const;
 
-    // A module by file name (a path or a bare name, with or without extension): when the
-    // engine keeps file categories for its panes, the first pane whose file name is part of the
-    // name gives its file name (in the entry's name), the display name and its category;
-    // otherwise the library entry whose name without extension equals the name. None when
-    // nothing matches.
-    virtual std::optional<FileEntry> LookupEntry(std::string_view name);
+    // A module by file name (a path or a bare name, with or without extension): when any of the
+    // engine's panes (PaneDocuments::PaneFileCategories) has a file category, the first pane
+    // whose file name is part of the name gives its file name (in the entry's name), the display
+    // name and its category; otherwise the library entry whose name without extension equals
+    // the name. None when nothing matches.
+    virtual std::optional<FileEntry> LookupEntry(std::string_view name,
+                                                 std::span<const PaneFileCategory> panes = {});
     // LookupEntry's names only: the title and the short name; false when nothing matches.
-    virtual bool CopyEntryNames(std::string_view name, std::string& title, std::string& shortName);
+    virtual bool CopyEntryNames(std::string_view name, std::string& title, std::string& shortName,
+                                std::span<const PaneFileCategory> panes = {});
 
     // The folder that holds a file of the name (without a three-letter extension, any case):
     // restarts the live scan and reads it until such a file comes. None when there is none.

@@ -7,7 +7,6 @@
 #include "platform/code_page.h"
 #include "platform/device_file.h"
 #include "platform/message_box_host.h"
-#include "store/reader_services.h"
 
 namespace kel {
 namespace {
@@ -53,7 +52,7 @@ platform::MessageBoxAnswer ShowBox(std::string_view text, std::string_view capti
 
 }  // namespace
 
-int MessageLog::Open(std::string_view path) {
+int MessageLog::Open(std::string_view path, std::string_view dataFolder) {
     LogState& state = State();
     std::string target;
     if (!path.empty()) {
@@ -61,7 +60,7 @@ int MessageLog::Open(std::string_view path) {
     } else if (!state.path.empty()) {
         target = state.path;
     } else {
-        target = ReaderServices::Current().DataFolder() + std::string(kMessageLogName);
+        target = std::string(dataFolder) + std::string(kMessageLogName);
     }
 
     if (state.file.IsOpen()) {
@@ -106,16 +105,16 @@ bool MessageLog::LogOnly() { return State().logOnly; }
 bool MessageLog::IsOpen() { return State().file.IsOpen(); }
 
 int MessageLog::WriteEntry(int code, std::string_view message, std::string_view caption,
-                           bool withCode) {
+                           bool withCode, const LogOrigin& origin) {
     if (!State().file.IsOpen()) {
-        const int opened = Open();
+        const int opened = Open({}, origin.dataFolder);
         if (opened != 0) {
             return opened;
         }
     }
 
     std::string entry;
-    if (const std::optional<ScriptPosition> script = ReaderServices::Current().CurrentScript()) {
+    if (const std::optional<ScriptPosition>& script = origin.script) {
         entry += "\nCurrent Script:  " + script->name + "  Line " + std::to_string(script->line);
     }
     const auto item = [&entry](std::string_view text) {
@@ -169,17 +168,18 @@ std::string FormatTimeStamp(const std::tm& local) {
     return stamp;
 }
 
-void ReportError(int code, std::string_view text, std::string_view caption) {
+void ReportError(int code, std::string_view text, std::string_view caption,
+                 const LogOrigin& origin) {
     if (code == 101) {
         return;
     }
-    ReportErrorWithDetail(code, text, {}, caption);
+    ReportErrorWithDetail(code, text, {}, caption, origin);
 }
 
 void ReportErrorWithDetail(int code, std::string_view text, std::string_view detail,
-                           std::string_view caption) {
+                           std::string_view caption, const LogOrigin& origin) {
     if (MessageLog::LoggingOn()) {
-        MessageLog::WriteEntry(code, text, caption, true);
+        MessageLog::WriteEntry(code, text, caption, true, origin);
     }
     if (MessageLog::LogOnly() || code == 99) {
         return;
@@ -208,9 +208,10 @@ bool AskOkCancel(std::string_view text, std::string_view caption) {
                    platform::MessageBoxButtons::kOkCancel) == platform::MessageBoxAnswer::kOk;
 }
 
-int AskOkCancelLogged(std::string_view text, std::string_view caption) {
+int AskOkCancelLogged(std::string_view text, std::string_view caption,
+                      const LogOrigin& origin) {
     if (MessageLog::LoggingOn()) {
-        MessageLog::WriteEntry(0, text, caption, false);
+        MessageLog::WriteEntry(0, text, caption, false, origin);
     }
     const platform::MessageBoxAnswer answer =
         ShowBox(text, caption, kMaxLoggedQuestionText, kMaxLoggedQuestionText,

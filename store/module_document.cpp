@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "store/module_names.h"
-#include "store/reader_services.h"
+#include "store/engine_buffers.h"
+#include "store/roles/display_settings.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/reader_folders.h"
+#include "store/roles/reporter.h"
 #include "store/slot_record.h"
 #include "store/text_helpers.h"
 
@@ -52,21 +56,14 @@ std::uint16_t SubtractToZero(std::uint32_t value, std::uint32_t minus) {
 
 }  // namespace
 
-ModuleDocument::ModuleDocument() = default;
+ModuleDocument::ModuleDocument(const DocumentServices& services)
+    : PdbFile(services.folders), services_(services) {}
 
 ModuleDocument::~ModuleDocument() = default;
 
-namespace {
-ModuleDocument::SearchEngineFactory gSearchEngineFactory = nullptr;
-}  // namespace
-
-void ModuleDocument::SetSearchEngineFactory(SearchEngineFactory factory) {
-    gSearchEngineFactory = factory;
-}
-
 ModuleSearchEngine* ModuleDocument::MakeSearchEngine() {
-    if (!searchEngine_ && gSearchEngineFactory != nullptr) {
-        searchEngine_ = gSearchEngineFactory(*this);
+    if (!searchEngine_ && services_.hooks.searchEngines != nullptr) {
+        searchEngine_ = services_.hooks.searchEngines->MakeSearchEngine(*this);
     }
     return searchEngine_.get();
 }
@@ -106,7 +103,7 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
 
     if (status == ModuleHeader::Status::kNeedsNewerReader) {
         const std::string text = std::string(kUpgradeTextStart) +
-                                 ReaderServices::Current().DownloadAddress() +
+                                 services_.folders.DownloadAddress() +
                                  std::string(kUpgradeTextEnd);
         return RefuseOpen(0, text, "", false);
     }
@@ -133,7 +130,7 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
         readSlot_ = kWordIndexReadSlot;
     }
     recordCount_ = ClampToU16(RecordCount());
-    bookList_.SetOwner(&ReaderServices::Current());
+    bookList_.SetOwner(&services_.verseOwner);
     if (header_.HasBookTable()) {
         bookList_.SetSource(ByteSpan(header_.bookTable), flags_.perBookFile);
     } else {
@@ -151,7 +148,7 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
 bool ModuleDocument::RefuseOpen(int code, std::string_view text, std::string_view caption,
                                 bool always) {
     if (always || reportErrors_) {
-        ReaderServices::Current().ShowMessage(code, text, caption);
+        services_.reporter.ShowMessage(code, text, caption);
     }
     Close();
     return false;
@@ -502,7 +499,7 @@ void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
         scrollExtent_ = SubtractToZero(recordCount_, std::uint32_t{header_.firstTextRecord} + 1);
         return;
     }
-    if (ReaderServices::Current().CurrentPaneKind() == kReferenceEntryPaneKind) {
+    if (services_.panes.CurrentPaneKind() == kReferenceEntryPaneKind) {
         scrollExtent_ = 0;
     } else if (IsBibleText() && !IsKeyedWork() && !skipChecks) {
         // A keyed work keeps its highest article: its positions are articles, not chapters.
@@ -534,9 +531,10 @@ bool ModuleDocument::ReadCopyright() {
             SetLookupText(
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } else {
-            auto& lookup = ReaderServices::Current().Buffers().lookup;
+            auto& lookup = services_.buffers.lookup;
             lookup.fill('\0');
-            InflateRecord(bytes, std::span<char>(lookup), EngineBuffers::kInflateCapacity);
+            InflateRecord(bytes, std::span<char>(lookup), EngineBuffers::kInflateCapacity,
+                          services_.buffers.text);
         }
     }
     const std::string_view text = LookupText();
@@ -549,15 +547,15 @@ bool ModuleDocument::ReadCopyright() {
 // ---- Predicates ---------------------------------------------------------------------------------
 
 bool ModuleDocument::UsesGreekFont() const {
-    const ReaderServices& services = ReaderServices::Current();
-    return textScript_ == TextScript::kGreek && !services.OriginalLanguageFontToggled() &&
-           !services.OriginalLanguageFontsOff();
+    const DisplaySettings& display = services_.display;
+    return textScript_ == TextScript::kGreek && !display.OriginalLanguageFontToggled() &&
+           !display.OriginalLanguageFontsOff();
 }
 
 bool ModuleDocument::UsesHebrewFont() const {
-    const ReaderServices& services = ReaderServices::Current();
-    return textScript_ == TextScript::kHebrew && !services.OriginalLanguageFontToggled() &&
-           !services.OriginalLanguageFontsOff();
+    const DisplaySettings& display = services_.display;
+    return textScript_ == TextScript::kHebrew && !display.OriginalLanguageFontToggled() &&
+           !display.OriginalLanguageFontsOff();
 }
 
 bool ModuleDocument::HasStrongsNumbers() const {

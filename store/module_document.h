@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/document_services.h"
 #include "store/module_article_records.h"
 #include "store/module_header.h"
 #include "store/module_index_records.h"
@@ -29,8 +30,7 @@
 
 namespace kel {
 
-class HighlightMarks;  // the highlight marks of the content services
-class TextDecoration;
+class HighlightMarks;
 
 class ModuleDocument : public PdbFile {
 public:
@@ -50,7 +50,8 @@ public:
     static constexpr int kReferenceEntryPaneKind = 4;
 
     // A closed document: empty book list (books 1 to 66), no search engine, errors reported.
-    ModuleDocument();
+    // The services outlive the document.
+    explicit ModuleDocument(const DocumentServices& services);
     ~ModuleDocument() override;
 
     // ---- The document's own operations, replaced by split modules ----------------------------
@@ -111,11 +112,9 @@ public:
     // The search engine of word-compressed modules (compressions 5 and 8), owned by the
     // document; null until one is made for it.
     ModuleSearchEngine* SearchEngine() const { return searchEngine_.get(); }
-    // The search engine, made on first need by the factory the content services install;
-    // null without one (word-compressed modules then give no text).
+    // The search engine, made on first need by the services' factory; null without one
+    // (word-compressed modules then give no text).
     ModuleSearchEngine* MakeSearchEngine();
-    using SearchEngineFactory = std::unique_ptr<ModuleSearchEngine> (*)(ModuleDocument& document);
-    static void SetSearchEngineFactory(SearchEngineFactory factory);
     void SetSearchEngine(std::unique_ptr<ModuleSearchEngine> engine) {
         searchEngine_ = std::move(engine);
     }
@@ -265,8 +264,8 @@ public:
     // Shows a message unless quiet.
     void ReportLookupError(int code, std::string_view caption, std::string_view text);
     static bool PathExists(std::string_view path);
-    // The text of the engine's lookup buffer.
-    static std::string_view LookupText();
+    // The text of the owner's lookup buffer.
+    std::string_view LookupText() const;
 
     // Every value of the look-up state back to its default.
     void ResetLookupState();
@@ -588,12 +587,6 @@ public:
     // read, or one whose counts or offsets do not fit it, ends an operation with "nothing"
     // (false or 0) and no message.
 
-    // A word comparison of the word list's Greek and Hebrew orders (negative, 0 or positive).
-    using WordCompare = int (*)(std::string_view a, std::string_view b);
-    // Installs the Greek and Hebrew alphabet orders (the content services' script text
-    // handling); null restores the plain byte order used until then.
-    static void SetScriptWordOrder(WordCompare greek, WordCompare hebrew);
-
     // How ReadWordList compares the words with the prefix.
     static constexpr int kCompareNoCase = 0;
     static constexpr int kCompareGreek = 1;
@@ -721,15 +714,12 @@ public:
     // --- Decoration (module_document_decoration.cpp) ---
 
     // Rewrites a verse text or an e-book record's text (NUL-terminated within text) in place
-    // into mark-up through the installed decoration and gives its new length; the decorated
+    // into mark-up through the services' decoration and gives its new length; the decorated
     // text never leaves the span. record is the e-book record decorated (0 for verses);
-    // marksOut receives the search-hit marks, or null, when search hits are marked. Without an
-    // installed decoration the text stays as it is.
+    // marksOut receives the search-hit marks, or null, when search hits are marked. Without a
+    // decoration the text stays as it is.
     std::uint32_t DecorateText(std::span<char> text, const HighlightMarks** marksOut,
                                std::uint16_t record);
-    // Installs the decoration for every document (null: none); the caller keeps it alive while
-    // installed. Returns the one installed before.
-    static TextDecoration* SetTextDecoration(TextDecoration* decoration);
     // The underline-searched-words flag: decorated text marks the words last searched for. The
     // search results page and stepping to the next hit set it.
     bool UnderlinesSearchedWords() const { return underlineSearchedWords_; }
@@ -767,6 +757,9 @@ public:
     bool ReadIndexedVerseAt(PositionReference at, IndexedVerse& out);
     // The indexed verse after a position (ReferenceAtPosition); none after the last.
     std::optional<PositionReference> NextIndexedVerse(std::uint16_t record, std::uint16_t offset);
+
+    // What the document asks of its owner.
+    const DocumentServices& Services() const { return services_; }
 
 private:
     // The flags derived from the header and the file name (one byte each in stored state).
@@ -809,6 +802,7 @@ private:
     std::string_view BaseName() const;
 
     // ---- Owner and pane ----
+    DocumentServices services_;
     int paneIndex_ = kNoPane;
 
     // ---- Text position (the text readers) ----

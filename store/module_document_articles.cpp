@@ -10,7 +10,10 @@
 #include "store/module_document.h"
 #include "store/module_file_enumerator.h"
 #include "store/module_names.h"
-#include "store/reader_services.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/pane_navigator.h"
+#include "store/roles/reporter.h"
+#include "store/roles/search_host.h"
 #include "store/slot_record.h"
 
 namespace kel {
@@ -241,7 +244,7 @@ void ModuleDocument::GetScrollPosition(std::uint16_t record, std::uint16_t offse
         }
     }
     if (!flags_.keyedWorkWithoutArticles && !IsEBook()) {
-        if (ReaderServices::Current().CurrentPaneKind() == kReferenceEntryPaneKind) {
+        if (services_.panes.CurrentPaneKind() == kReferenceEntryPaneKind) {
             index = kReferenceEntryIndex;
             count = kReferenceEntryCount;
         } else if (!IsKeyedWork() && IsBibleText()) {
@@ -291,9 +294,9 @@ void ModuleDocument::GetScrollPosition(std::uint16_t record, std::uint16_t offse
 }
 
 void ModuleDocument::ScrollToPosition(std::uint32_t index) {
-    ReaderServices& services = ReaderServices::Current();
-    if (services.CurrentPaneKind() == kReferenceEntryPaneKind) {
-        services.ScrollReferenceEntry(index);
+    PaneNavigator& navigator = services_.navigator;
+    if (services_.panes.CurrentPaneKind() == kReferenceEntryPaneKind) {
+        navigator.ScrollReferenceEntry(index);
         return;
     }
     if (!flags_.keyedWorkWithoutArticles && !IsEBook()) {
@@ -335,7 +338,7 @@ void ModuleDocument::ScrollToPosition(std::uint32_t index) {
         if (header_.firstBook <= header_.lastBook) {
             book = std::clamp(book, header_.firstBook, header_.lastBook);
         }
-        services.ShowVerse(book, chapter, verse);
+        navigator.ShowVerse(book, chapter, verse);
         return;
     }
     if (!header_.sectionRows.empty()) {
@@ -361,8 +364,8 @@ void ModuleDocument::ScrollToPosition(std::uint32_t index) {
     } else {
         record = first + std::min<std::uint32_t>(index, scrollExtent_);
     }
-    services.ShowRecord(-1, ClampToU16(record), ClampToU16(offset));
-    services.RedrawScreen();
+    navigator.ShowRecord(-1, ClampToU16(record), ClampToU16(offset));
+    navigator.RedrawScreen();
 }
 
 bool ModuleDocument::PackPosition(std::uint16_t recordHigh, std::uint16_t recordLow,
@@ -419,8 +422,9 @@ std::optional<std::string> ModuleDocument::FindSearchIndexFile() {
         name = kHebrewIndex;
     } else if (IsGreekNewTestament()) {
         name = kGreekIndex;
-        if (ModuleFileEnumerator::Shared().LookupEntry(module_names::kGreekMorphologyModule)) {
-            name = ReaderServices::Current().GreekSearchMode() == kLemmaSearch
+        if (ModuleFileEnumerator::Shared().LookupEntry(module_names::kGreekMorphologyModule,
+                                                       services_.panes.PaneFileCategories())) {
+            name = services_.search.GreekSearchMode() == kLemmaSearch
                        ? module_names::kGreekLemmaModule
                        : module_names::kGreekMorphologyModule;
         }
@@ -431,7 +435,7 @@ std::optional<std::string> ModuleDocument::FindSearchIndexFile() {
     }
     std::string path;
     if (!PdbFile::ResolveModulePath(path, name, "")) {
-        ReaderServices::Current().ShowMessage(0, path, kMissingSearchFileCaption);
+        services_.reporter.ShowMessage(0, path, kMissingSearchFileCaption);
         return std::nullopt;
     }
     return path;
@@ -522,7 +526,7 @@ std::optional<ByteSpan> ModuleDocument::ReadMapDescriptor(std::uint16_t n) {
         }
         if (descriptor->formatWord != 0) {
             state.mapRefused = true;
-            ReaderServices::Current().ShowMessage(0, kNewerMapReaderText, kNewerMapReaderCaption);
+            services_.reporter.ShowMessage(0, kNewerMapReaderText, kNewerMapReaderCaption);
         }
     }
     if (state.mapRefused) {

@@ -10,7 +10,9 @@
 #include "store/module_display_name.h"
 #include "store/module_document.h"
 #include "store/module_names.h"
-#include "store/reader_services.h"
+#include "store/engine_buffers.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/reporter.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -72,13 +74,13 @@ bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 void ModuleDocument::ResetLookupState() { lookup_ = LookupState{}; }
 
-std::string_view ModuleDocument::LookupText() {
-    const auto& lookup = ReaderServices::Current().Buffers().lookup;
+std::string_view ModuleDocument::LookupText() const {
+    const auto& lookup = services_.buffers.lookup;
     return TextInBuffer(lookup);
 }
 
 void ModuleDocument::SetLookupText(std::string_view text) {
-    auto& lookup = ReaderServices::Current().Buffers().lookup;
+    auto& lookup = services_.buffers.lookup;
     const std::size_t n = std::min(text.size(), EngineBuffers::kInflateCapacity);
     std::memcpy(lookup.data(), text.data(), n);
     lookup[n] = '\0';
@@ -86,7 +88,7 @@ void ModuleDocument::SetLookupText(std::string_view text) {
 
 void ModuleDocument::ReportLookupError(int code, std::string_view caption, std::string_view text) {
     if (!lookup_.quiet) {
-        ReaderServices::Current().ShowMessage(code, text, caption);
+        services_.reporter.ShowMessage(code, text, caption);
     }
 }
 
@@ -108,8 +110,7 @@ std::optional<std::string_view> ModuleDocument::LookupInCompanion(
     lookup_.keyPrefix = false;
     lookup_.splitNotes = false;
 
-    ReaderServices& services = ReaderServices::Current();
-    ModuleDocument* document = services.CurrentDocument();
+    ModuleDocument* document = services_.panes.CurrentDocument();
     if (document != nullptr && document->LinkedDocument() != nullptr) {
         document = document->LinkedDocument();
     }
@@ -195,7 +196,7 @@ bool ModuleDocument::ApplyCompanionRules(std::string_view baseName, ModuleDocume
                 // The Septuagint dictionary reads its words through the Greek Old Testament.
                 const bool septuagint = baseName.find("LXX") != std::string_view::npos;
                 if (septuagint && !lookup_.septuagintFound) {
-                    if (!ReaderServices::Current().LookupDocument().ModuleFileExists(
+                    if (!services_.panes.LookupDocument().ModuleFileExists(
                             module_names::kGreekOldTestamentModule)) {
                         SetLookupText(module_names::kMissingGreekOldTestamentText);
                         return false;
@@ -230,7 +231,7 @@ bool ModuleDocument::ApplyCompanionRules(std::string_view baseName, ModuleDocume
 
 std::optional<std::string_view> ModuleDocument::LookupCopyrightKey(
     std::optional<std::string_view> key) {
-    const ModuleDocument* current = ReaderServices::Current().CurrentDocument();
+    const ModuleDocument* current = services_.panes.CurrentDocument();
     const std::string name = current != nullptr ? current->FileName() : std::string();
     return LookupInCompanion(name, 1, 1, 1, key, false);
 }
@@ -238,14 +239,14 @@ std::optional<std::string_view> ModuleDocument::LookupCopyrightKey(
 // ---- Reading an entry -----------------------------------------------------------------------
 
 std::string_view ModuleDocument::LookupCompanionEntry(std::string_view name, std::string_view key) {
-    ModuleDocument& lookupDocument = ReaderServices::Current().LookupDocument();
+    ModuleDocument& lookupDocument = services_.panes.LookupDocument();
     SetQuiet(true);
     lookupDocument.SetQuiet(true);
     // The name comes from module data or a link: it is looked for in the module folders only.
     if (IsBareModuleName(name)) {
         std::string path;
-        if (!PdbFile::ResolveModulePath(path, name, "+")) {
-            PdbFile::ResolveModulePath(path, name, "");
+        if (!ResolveModulePath(path, name, "+")) {
+            ResolveModulePath(path, name, "");
         }
         ReadRefIdEntry(path, key);
     } else {
@@ -263,7 +264,7 @@ std::string_view ModuleDocument::LookupCompanionEntry(std::string_view name, std
 
 bool ModuleDocument::ReadDailyBibleEntry(std::string_view key) {
     std::string path;
-    PdbFile::ResolveModulePath(path, kDailyBibleModule, "");
+    ResolveModulePath(path, kDailyBibleModule, "");
     return ReadRefIdEntry(path, key);
 }
 
@@ -271,7 +272,7 @@ bool ModuleDocument::ReadRefIdEntry(std::string_view path, std::string_view key)
     SetLookupText("");
     CrossRefFile file;
     file.path = path;
-    const auto record0 = ReadPdbRecordDirect(path, false, 0);
+    const auto record0 = ReadPdbRecordDirect(path, false, 0, services_);
     if (!record0) {
         SetLookupText(std::string(kCannotFindPathText) + file.path);
         lookup_.error = LookupError::kUnreadable;
@@ -279,7 +280,7 @@ bool ModuleDocument::ReadRefIdEntry(std::string_view path, std::string_view key)
     }
     // The record buffer is reused by every record read after this one.
     file.record0.assign(record0->begin(), record0->end());
-    const std::uint32_t count = ReadPdbRecordCountDirect(path);
+    const std::uint32_t count = ReadPdbRecordCountDirect(path, services_);
     lookup_.lastTextRecord = ClampToU16(count > 0 ? count - 1 : 0);
     lookup_.fileFound = true;
 
@@ -306,16 +307,17 @@ bool ModuleDocument::IsCrossRefRecord(std::uint32_t record) const {
 }
 
 bool ModuleDocument::ReadCrossRefRecord(const CrossRefFile& file, std::uint32_t record) {
-    const auto data = ReadPdbRecordDirect(file.path, !lookup_.quiet, record);
+    const auto data = ReadPdbRecordDirect(file.path, !lookup_.quiet, record, services_);
     if (!data) {
         SetLookupText(kNoRecordText);
         lookup_.error = LookupError::kNotFound;
         return false;
     }
-    auto& lookup = ReaderServices::Current().Buffers().lookup;
+    auto& lookup = services_.buffers.lookup;
     if (file.compression == kZlib) {
         lookup.fill('\0');
-        if (InflateRecord(*data, std::span<char>(lookup), EngineBuffers::kInflateCapacity) == 0) {
+        if (InflateRecord(*data, std::span<char>(lookup), EngineBuffers::kInflateCapacity,
+                          services_.buffers.text) == 0) {
             return true;
         }
     } else if (file.compression == kPlainText) {
@@ -398,7 +400,7 @@ bool ModuleDocument::FindRefIdByReference(const CrossRefFile& file, std::string_
     }
     lookup_.error = LookupError::kNotFound;
     VerseRef wanted(lookup_.wantedBook, lookup_.wantedChapter, lookup_.wantedVerse);
-    wanted.SetOwner(&ReaderServices::Current());
+    wanted.SetOwner(&services_.verseOwner);
     const std::string reference(wanted.Format(VerseRef::kStyleShort));
     SetLookupText(" Cannot find " + reference + " ref " + std::string(key) + "  " + file.path);
     return false;

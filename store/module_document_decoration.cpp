@@ -1,28 +1,18 @@
-// The decoration of stored text: the document hands its text to the decoration the content
-// services installed.
+// The decoration of stored text: the document hands its text to the decoration its services
+// carry.
 #include <cstring>
 
 #include "store/module_document.h"
 #include "store/text_decoration.h"
 
 namespace kel {
-namespace {
-TextDecoration* gTextDecoration = nullptr;
-}  // namespace
-
-TextDecoration* ModuleDocument::SetTextDecoration(TextDecoration* decoration) {
-    TextDecoration* previous = gTextDecoration;
-    gTextDecoration = decoration;
-    return previous;
-}
-
 std::uint32_t ModuleDocument::DecorateText(std::span<char> text, const HighlightMarks** marksOut,
                                            std::uint16_t record) {
     if (text.empty()) {
         return 0;
     }
-    if (gTextDecoration != nullptr) {
-        return static_cast<std::uint32_t>(gTextDecoration->Decorate(*this, text, record, marksOut));
+    if (TextDecoration* decoration = services_.hooks.decoration) {
+        return static_cast<std::uint32_t>(decoration->Decorate(*this, text, record, marksOut));
     }
     // Without a decoration the text stays as stored; a text that fills its span is ended inside.
     const std::size_t length = strnlen(text.data(), text.size());

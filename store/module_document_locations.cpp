@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store/reader_services.h"
+#include "store/roles/user_data.h"
 #include "store/slot_record.h"
 #include "store/text_helpers.h"
 
@@ -862,7 +862,7 @@ bool ModuleDocument::CollectAnnotatedVerses(std::uint16_t record,
     if (!group || group->first >= group->end) {
         return false;
     }
-    NoteLookup& notes = ReaderServices::Current().Notes();
+    NoteLookup& notes = services_.userData.Notes();
     if (!notes.OpenNotes(pane)) {
         return false;
     }

@@ -14,7 +14,12 @@
 #include "store/module_document.h"
 #include "store/module_index_records.h"
 #include "store/note_lookup.h"
-#include "store/reader_services.h"
+#include "store/engine_buffers.h"
+#include "store/roles/display_settings.h"
+#include "store/roles/pane_navigator.h"
+#include "store/roles/reporter.h"
+#include "store/roles/search_host.h"
+#include "store/roles/user_data.h"
 #include "store/slot_record.h"
 #include "store/text_helpers.h"
 
@@ -152,8 +157,7 @@ void ModuleDocument::SubstituteFontCharacters(std::span<char> text) const {
 }
 
 bool ModuleDocument::LoadRecordIntoWindow(std::uint16_t record) {
-    ReaderServices& services = ReaderServices::Current();
-    auto& text = services.Buffers().text;
+    auto& text = services_.buffers.text;
     text.fill('\0');
     {
         const SlotRecord stored(*this, kTextSlot, record);
@@ -165,8 +169,8 @@ bool ModuleDocument::LoadRecordIntoWindow(std::uint16_t record) {
             return false;
         }
         if (IsZlibCompressed() && InflateRecord(stored.Bytes(), std::span<char>(text),
-                                                EngineBuffers::kInflateCapacity) != 0) {
-            services.ShowMessage(kCannotInflateCode, kCannotInflateText, fileName_);
+                                                EngineBuffers::kInflateCapacity, text) != 0) {
+            services_.reporter.ShowMessage(kCannotInflateCode, kCannotInflateText, fileName_);
             return false;
         }
     }
@@ -193,8 +197,8 @@ bool ModuleDocument::LoadTextRecord(std::uint16_t record, bool* beforeFirst) {
         *beforeFirst = false;
     }
     if (record == 0) {
-        ReaderServices::Current().ShowMessage(kInvalidRecordCode, kInvalidRecordText,
-                                              kInvalidRecordCaption);
+        services_.reporter.ShowMessage(kInvalidRecordCode, kInvalidRecordText,
+                                       kInvalidRecordCaption);
         record = firstVerseRecord_;
     }
     if (record < firstVerseRecord_) {
@@ -501,11 +505,10 @@ bool ModuleDocument::SecondBeyondCurrentChapter() const {
 }
 
 void ModuleDocument::MarkPersonalNote(std::span<char> line) {
-    ReaderServices& services = ReaderServices::Current();
-    if (!services.ShowsPersonalNotes()) {
+    if (!services_.display.ShowsPersonalNotes()) {
         return;
     }
-    NoteLookup& notes = services.Notes();
+    NoteLookup& notes = services_.userData.Notes();
     const bool noted = notes.OpenNotes(paneIndex_) &&
                        notes.NoteRecord(secondBook_, secondChapter_, secondVerse_) != 0;
     notes.CloseNotes();
@@ -800,7 +803,7 @@ bool ModuleDocument::ReadVerseText(int mode, std::span<char> buffer, std::size_t
     std::uint16_t record = FindChapterIndex(currentBook_, currentChapter_);
     if (record == kNoRecord) {
         VerseRef reference;
-        reference.SetOwner(&ReaderServices::Current());
+        reference.SetOwner(&services_.verseOwner);
         reference.Set(currentBook_, currentChapter_, currentVerse_);
         length = WriteText(buffer, std::string(kCannotLocateText) +
                                        std::string(reference.Format(VerseRef::kStyleShort)));
@@ -884,7 +887,7 @@ bool ModuleDocument::ReadWordCompressedText(int mode, std::span<char> buffer, st
     if (engine == nullptr) {
         return false;
     }
-    ReaderServices::Current().ValidatePendingVerse();
+    services_.search.ValidatePendingVerse();
     engine->SetReadState(SearchEngineReadState{
         currentBook_, currentChapter_, currentVerse_, secondBook_, secondChapter_, secondVerse_,
         searchReadState_, flags_.booksOutOfOrder, IsVerseNavigable()});
@@ -1006,7 +1009,7 @@ bool ModuleDocument::ReadText(int mode, std::span<char> buffer, std::size_t& len
     const bool overlapSwitchOn = header_.overlapSwitch == 0 || textStream_.overlapWanted;
     if (overlapSwitchOn && !flags_.scrollOverlapApplied) {
         flags_.scrollOverlapApplied = true;
-        ReaderServices::Current().ApplyScrollOverlap(paneIndex_);
+        services_.navigator.ApplyScrollOverlap(paneIndex_);
     }
     if (read && (mode == kReadCurrentVerse || mode == kReadNextVerse)) {
         textStream_.keptRest.clear();
@@ -1071,12 +1074,11 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
         return true;
     }
 
-    ReaderServices& services = ReaderServices::Current();
     switch (Compression()) {
         case ModuleCompression::kZlib: {
-            auto& text = services.Buffers().text;
-            const int result =
-                InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity);
+            auto& text = services_.buffers.text;
+            const int result = InflateRecord(*bytes, std::span<char>(text),
+                                             EngineBuffers::kInflateCapacity, text);
             if (result != 0) {
                 ReleaseRecord(readSlot_);
                 length = WriteText(buffer, EBookInflateFailureText(result, fileName_));
@@ -1105,7 +1107,7 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
                 return false;
             }
             buffer[buffer.size() - 1] = '\0';
-            services.DecorateText(*this, buffer, record, marks);
+            DecorateText(buffer, marks, record);
             break;
         }
         default:
@@ -1133,15 +1135,14 @@ bool ModuleDocument::ReadEBookEntry(std::string_view key, std::span<char> buffer
     if (!LocateReference(key, 0, 0, 0, entry)) {
         return false;
     }
-    ReaderServices& services = ReaderServices::Current();
     const auto handOn = [&] {
         DocumentLocation location;
         location.SetFileName(fileName_);
         location.Target().SetDictionaryWord(key);
-        services.RecordHistory(paneIndex_, location);
+        services_.navigator.RecordHistory(paneIndex_, location);
         return true;
     };
-    auto& text = services.Buffers().text;
+    auto& text = services_.buffers.text;
     const std::size_t room = buffer.size() - 1;
     int anchors = 0;
     char previous = '\0';
@@ -1153,7 +1154,7 @@ bool ModuleDocument::ReadEBookEntry(std::string_view key, std::span<char> buffer
             return false;
         }
         const int result =
-            InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity);
+            InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity, text);
         ReleaseRecord(readSlot_);
         if (result != 0) {
             length = WriteText(buffer, EBookInflateFailureText(result, fileName_));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "store/module_document.h"
-#include "store/reader_services.h"
+#include "store/engine_buffers.h"
 #include "store/slot_record.h"
 #include "store/text_helpers.h"
 
@@ -33,8 +33,6 @@ constexpr std::uint16_t kWordsFromPrefixFlag = 1u << 4;
 
 int PlainOrder(std::string_view a, std::string_view b) { return CompareStrings(a, b); }
 
-ModuleDocument::WordCompare gGreekOrder = PlainOrder;
-ModuleDocument::WordCompare gHebrewOrder = PlainOrder;
 
 std::string Cut(std::string_view text, std::size_t width) {
     return std::string(text.substr(0, std::min(text.size(), width - 1)));
@@ -70,11 +68,6 @@ std::string ChildLabel(const TocRecordEntry& child) {
 
 }  // namespace
 
-void ModuleDocument::SetScriptWordOrder(WordCompare greek, WordCompare hebrew) {
-    gGreekOrder = greek != nullptr ? greek : PlainOrder;
-    gHebrewOrder = hebrew != nullptr ? hebrew : PlainOrder;
-}
-
 // ---- Top-level entries and children
 // ---------------------------------------------------------------
 
@@ -97,7 +90,7 @@ namespace {
 
 // Top-level entry index of an info record; false when it does not lie inside the record, is the
 // entry that ends the record's entries, or its text offset lies outside the record.
-bool FillTopEntry(ByteSpan info, std::uint16_t index, TocEntry& entry) {
+bool FillTopEntry(ByteSpan info, std::uint16_t index, TocEntry& entry, BookNameTable& names) {
     const std::size_t at = (TocInfoRecord::kFirstTopEntry + index) * TocRecordEntry::kSize;
     if (at > info.size() || info.size() - at < TocRecordEntry::kSize) {
         return false;
@@ -121,7 +114,6 @@ bool FillTopEntry(ByteSpan info, std::uint16_t index, TocEntry& entry) {
     if (text) {
         ParseTocEntry(entry, *text);
     } else {
-        BookNameTable& names = ReaderServices::Current().BookNames();
         const std::string shortName = names.ShortName(stored.book);
         entry.firstLabel = Cut(shortName, TocEntry::kFirstLabelSize);
         entry.secondLabel = Cut(shortName, TocEntry::kSecondLabelSize);
@@ -134,7 +126,7 @@ bool FillTopEntry(ByteSpan info, std::uint16_t index, TocEntry& entry) {
 
 bool ModuleDocument::GetTocTopEntry(TocEntry& entry, std::uint16_t index, bool keyGroup) {
     const auto info = ReadTocInfoRecord(keyGroup);
-    return info && FillTopEntry(*info, index, entry);
+    return info && FillTopEntry(*info, index, entry, services_.verseOwner.BookNames());
 }
 
 std::size_t ModuleDocument::GetTocTopEntries(std::span<TocEntry> entries, bool keyGroup) {
@@ -144,7 +136,8 @@ std::size_t ModuleDocument::GetTocTopEntries(std::span<TocEntry> entries, bool k
     }
     std::size_t filled = 0;
     while (filled < entries.size() && filled <= 0xFFFF &&
-           FillTopEntry(*info, static_cast<std::uint16_t>(filled), entries[filled])) {
+           FillTopEntry(*info, static_cast<std::uint16_t>(filled), entries[filled],
+                        services_.verseOwner.BookNames())) {
         ++filled;
     }
     return filled;
@@ -441,14 +434,19 @@ bool ModuleDocument::NextWord(std::string& word, bool& skipped) {
 
 std::uint16_t ModuleDocument::ReadWordList(std::uint16_t& index, std::string_view prefix, bool skip,
                                            std::uint16_t count, int compareMode) {
-    auto& slots = ReaderServices::Current().Buffers().wordSlots;
+    auto& slots = services_.buffers.wordSlots;
     const std::size_t wanted = std::min<std::size_t>(count, slots.size());
     const std::size_t n = prefix.size();
     const bool fromPrefix = (header_.secondFlags & kWordsFromPrefixFlag) != 0;
+    // The alphabet orders come with the services; without them words compare byte by byte.
+    const ScriptWordOrder& orders = services_.hooks.wordOrder;
+    ScriptWordOrder::Compare scriptOrder = compareMode == kCompareGreek ? orders.greek : orders.hebrew;
+    if (scriptOrder == nullptr) {
+        scriptOrder = PlainOrder;
+    }
     const auto matches = [&](const std::string& word) {
         if (compareMode == kCompareGreek || compareMode == kCompareHebrew) {
-            const int order =
-                (compareMode == kCompareGreek ? gGreekOrder : gHebrewOrder)(word, prefix);
+            const int order = scriptOrder(word, prefix);
             return order > 0 || (order == 0 && CompareNoCase(word, prefix) >= 0);
         }
         const int order = CompareNoCaseN(word, prefix, n);

@@ -1,6 +1,6 @@
 // What the location look-ups ask of the user's personal notes: which verses carry a note. The
-// notes database lives in the content services; the engine lends it through the reader services
-// (ReaderServices::Notes, content/personal_notes_lookup.h). Until it does, no verse has a note.
+// notes database lives in the content services; the engine lends it through its user data
+// (UserData::Notes, content/userdb/personal_notes_lookup.h). Until it does, no verse has a note.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,11 @@
 #include "platform/code_page.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
-#include "store/reader_services.h"
+#include "store/document_services.h"
+#include "store/engine_buffers.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/reader_folders.h"
+#include "store/roles/reporter.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -150,14 +154,15 @@ std::optional<DirectView> ReadDirectView(const platform::File& file) {
     return DirectView{*header, *size, listEnd};
 }
 
-void ShowNotice(const std::string& text) {
-    ReaderServices::Current().ShowNotice(platform::CharToWide(text));
+void ShowNotice(Reporter& reporter, const std::string& text) {
+    reporter.ShowNotice(platform::CharToWide(text));
 }
 
-void StoreInflateError() {
-    auto& text = ReaderServices::Current().Buffers().text;
-    std::copy(kInflateErrorText.begin(), kInflateErrorText.end(), text.begin());
-    text[kInflateErrorText.size()] = '\0';
+void StoreInflateError(std::span<char> text) {
+    if (text.size() > kInflateErrorText.size()) {
+        std::copy(kInflateErrorText.begin(), kInflateErrorText.end(), text.begin());
+        text[kInflateErrorText.size()] = '\0';
+    }
 }
 
 }  // namespace
@@ -234,6 +239,8 @@ void PdbHeader::SetName(std::string_view text) {
 // ---- object ----
 
 PdbFile::PdbFile() = default;
+
+PdbFile::PdbFile(const ReaderFolders& folders) : folders_(&folders) {}
 
 PdbFile::~PdbFile() { Close(); }
 
@@ -858,8 +865,8 @@ bool PdbFile::ModuleFileExists(std::string_view nameOrPath) {
 // folder F the storage cards' copies of F (card folder followed by F; those that a card's
 // BiblePath.ini names are skipped) and F itself.
 std::vector<std::string> PdbFile::ModulePathCandidates(std::string_view name,
-                                                       std::string_view suffix) {
-    const std::string dbDir = ReaderServices::Current().DatabaseDir();
+                                                       std::string_view suffix,
+                                                       std::string_view dbDir) {
     ModuleFolderList& folders = ModuleFolderList::Instance();
     if (folders.Empty()) {
         folders.Add(dbDir);
@@ -881,9 +888,18 @@ std::vector<std::string> PdbFile::ModulePathCandidates(std::string_view name,
     return candidates;
 }
 
+std::string PdbFile::DatabaseDir() const {
+    return folders_ != nullptr ? folders_->DatabaseDir() : std::string();
+}
+
 bool PdbFile::ResolveModulePath(std::string& outPath, std::string_view name,
-                                std::string_view suffix) {
-    std::vector<std::string> candidates = ModulePathCandidates(name, suffix);
+                                std::string_view suffix) const {
+    return ResolveModulePath(outPath, name, suffix, DatabaseDir());
+}
+
+bool PdbFile::ResolveModulePath(std::string& outPath, std::string_view name,
+                                std::string_view suffix, std::string_view databaseDir) {
+    std::vector<std::string> candidates = ModulePathCandidates(name, suffix, databaseDir);
     for (std::string& candidate : candidates) {
         if (FileExists(candidate)) {
             outPath = std::move(candidate);
@@ -897,12 +913,12 @@ bool PdbFile::ResolveModulePath(std::string& outPath, std::string_view name,
 // ---- free functions ----
 
 int InflateRecord(ByteSpan data, std::span<char> destination, std::size_t capacity,
-                  std::size_t* produced) {
+                  std::span<char> errorText, std::size_t* produced) {
     if (produced != nullptr) {
         *produced = 0;
     }
-    const auto fail = [](int code) {
-        StoreInflateError();
+    const auto fail = [errorText](int code) {
+        StoreInflateError(errorText);
         return code;
     };
     if (destination.empty() || data.size() > UINT_MAX) {
@@ -949,22 +965,22 @@ std::uint32_t ReadPdbTypeAndCreator(std::string_view path, std::uint32_t& type) 
     return ByteReader::U32At(bytes, 64).value_or(0);
 }
 
-std::uint32_t ReadPdbRecordCountDirect(std::string_view path) {
-    ReaderServices& services = ReaderServices::Current();
+std::uint32_t ReadPdbRecordCountDirect(std::string_view path, const DocumentServices& services) {
     const std::string shown(path);
     const platform::File file = OpenDirect(path);
     if (!file.IsOpen()) {
-        if (!services.LookupQuiet()) {
-            ShowNotice("[e0005] Cannot open file: " + shown + " \nCheck for new files at: \n\n" +
-                       services.DownloadAddress());
+        if (!services.panes.LookupQuiet()) {
+            ShowNotice(services.reporter, "[e0005] Cannot open file: " + shown +
+                                              " \nCheck for new files at: \n\n" +
+                                              services.folders.DownloadAddress());
         }
         return 0;
     }
     // A count whose record list does not fit the file is as unreadable as a short header.
     const auto view = ReadDirectView(file);
     if (!view) {
-        if (!services.LookupQuiet()) {
-            ShowNotice("[e0006] Cannot read file: " + shown);
+        if (!services.panes.LookupQuiet()) {
+            ShowNotice(services.reporter, "[e0006] Cannot read file: " + shown);
         }
         return 0;
     }
@@ -972,22 +988,22 @@ std::uint32_t ReadPdbRecordCountDirect(std::string_view path) {
 }
 
 std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErrors,
-                                            std::uint32_t index) {
-    ReaderServices& services = ReaderServices::Current();
+                                            std::uint32_t index, const DocumentServices& services) {
     const std::string shown(path);
     const platform::File file = OpenDirect(path);
     if (!file.IsOpen()) {
-        if (showErrors && !services.LookupQuiet()) {
-            ShowNotice("[e0007] Cannot open file: '" + shown + "' \n\nCheck for new files at: \n" +
-                       services.DownloadAddress());
+        if (showErrors && !services.panes.LookupQuiet()) {
+            ShowNotice(services.reporter, "[e0007] Cannot open file: '" + shown +
+                                              "' \n\nCheck for new files at: \n" +
+                                              services.folders.DownloadAddress());
         }
         return std::nullopt;
     }
     // A record that cannot be read (as opposed to the header or the record list) stays quiet
     // while the running script asks for it.
     const auto fail = [&](bool recordRead) -> std::optional<ByteSpan> {
-        if (showErrors && !(recordRead && services.ScriptSuppressesMessages())) {
-            ShowNotice("[e0008] cannot read file: '" + shown + "'");
+        if (showErrors && !(recordRead && services.reporter.ScriptSuppressesMessages())) {
+            ShowNotice(services.reporter, "[e0008] cannot read file: '" + shown + "'");
         }
         return std::nullopt;
     };
@@ -1014,7 +1030,7 @@ std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErro
     if (offset < view->listEnd || offset > end || end > view->size) {
         return fail(true);
     }
-    auto& buffer = services.Buffers().record;
+    auto& buffer = services.buffers.record;
     const std::size_t length =
         static_cast<std::size_t>(std::min<std::uint64_t>(end - offset, kDirectRecordMax));
     if (!file.ReadExactAt(offset, std::span(buffer).first(length))) {

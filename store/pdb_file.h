@@ -31,6 +31,9 @@
 
 namespace kel {
 
+class ReaderFolders;
+struct DocumentServices;
+
 inline constexpr std::size_t kPdbHeaderSize = 78;
 inline constexpr std::size_t kPdbRecordEntrySize = 8;
 inline constexpr std::size_t kPdbNameSize = 32;  // NUL-terminated: at most 31 characters
@@ -95,7 +98,9 @@ public:
     // ReadRecord waits this long before reopening a file it could not read.
     static constexpr std::uint32_t kReopenWaitMs = 1000;
 
+    // Bare names resolve without a DbDir folder, or in the one the folders give.
     PdbFile();
+    explicit PdbFile(const ReaderFolders& folders);
     virtual ~PdbFile();
     PdbFile(const PdbFile&) = delete;
     PdbFile& operator=(const PdbFile&) = delete;
@@ -187,13 +192,20 @@ public:
     // True when the file exists; a bare name is first resolved by ResolveModulePath (empty
     // suffix). The path tried becomes this object's path, unless a database is open.
     bool ModuleFileExists(std::string_view nameOrPath);
-    // The candidate paths of a bare module name, in the order they are tried (see the .cpp).
-    // Adds the DbDir folder to ModuleFolderList when that list is empty.
+    // The candidate paths of a bare module name, in the order they are tried (see the .cpp),
+    // with the DbDir folder databaseDir. Adds that folder to ModuleFolderList when the list is
+    // empty.
     static std::vector<std::string> ModulePathCandidates(std::string_view name,
-                                                         std::string_view suffix);
+                                                         std::string_view suffix,
+                                                         std::string_view databaseDir);
     // The first candidate that exists (true), else false with the last candidate in outPath.
     static bool ResolveModulePath(std::string& outPath, std::string_view name,
-                                  std::string_view suffix);
+                                  std::string_view suffix, std::string_view databaseDir);
+    // ResolveModulePath in this database's DbDir folder.
+    bool ResolveModulePath(std::string& outPath, std::string_view name,
+                           std::string_view suffix) const;
+    // The DbDir folder of this database's folders; empty without them.
+    std::string DatabaseDir() const;
     // The header name for a path: the text after its last '\' (none: empty), at most 31
     // characters, cut at its first '.' when ".pdb" (any case) starts there.
     static std::string NameFromPath(std::string_view path);
@@ -231,6 +243,7 @@ private:
                  std::span<const Piece> pieces, std::uint64_t newSize);
     platform::File OpenHandle(std::string_view path) const;
 
+    const ReaderFolders* folders_ = nullptr;
     std::string path_;
     PdbMode mode_ = PdbMode::kRead;
     bool updating_ = false;
@@ -246,9 +259,9 @@ private:
 // Inflates one zlib stream (window bits 14) from data into destination, with at most capacity
 // bytes of room (never more than destination.size() - 1), in one call. 0 on success, the output
 // then NUL-terminated at the produced length (given in produced when asked); a negative zlib code
-// on failure, with "de-comp error" left in the engine's text buffer.
+// on failure, with "de-comp error" left in errorText (the owner's text buffer).
 int InflateRecord(ByteSpan data, std::span<char> destination, std::size_t capacity,
-                  std::size_t* produced = nullptr);
+                  std::span<char> errorText, std::size_t* produced = nullptr);
 
 // The creator of a database file from its header (its type in type); 0, type untouched, when
 // the file cannot be opened. Bytes past the end of a short file read as zeros.
@@ -256,13 +269,13 @@ std::uint32_t ReadPdbTypeAndCreator(std::string_view path, std::uint32_t& type);
 
 // The record count of a database file; 0 when it cannot be opened or read ("[e0005]" or
 // "[e0006]" shown unless the engine's look-ups are quiet).
-std::uint32_t ReadPdbRecordCountDirect(std::string_view path);
+std::uint32_t ReadPdbRecordCountDirect(std::string_view path, const DocumentServices& services);
 
-// Up to 16380 bytes of record index of a database file, read into the engine's record buffer
+// Up to 16380 bytes of record index of a database file, read into the owner's record buffer
 // (not NUL-terminated); nullopt on failure, with "[e0007]" or "[e0008]" shown when showErrors is
 // set (the first unless the engine's look-ups are quiet; the second, for a record that cannot be
 // read, unless the running script suppresses messages).
 std::optional<ByteSpan> ReadPdbRecordDirect(std::string_view path, bool showErrors,
-                                            std::uint32_t index);
+                                            std::uint32_t index, const DocumentServices& services);
 
 }  // namespace kel

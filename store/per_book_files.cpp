@@ -4,7 +4,7 @@
 #include <string>
 
 #include "store/module_document.h"
-#include "store/reader_services.h"
+#include "store/roles/pane_documents.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -30,7 +30,7 @@ std::string FileNameOf(const PerBookFiles::Row& row) {
 
 }  // namespace
 
-PerBookFiles::PerBookFiles(ReaderServices& services) : services_(services) {}
+PerBookFiles::PerBookFiles(PaneDocuments& panes) : panes_(panes) {}
 
 std::span<const PerBookFiles::Row> PerBookFiles::Rows() { return kRows; }
 
@@ -39,7 +39,7 @@ void PerBookFiles::ScanPerBookFiles() {
         return;
     }
     scanned_ = true;
-    ModuleDocument& lookup = services_.LookupDocument();
+    ModuleDocument& lookup = panes_.LookupDocument();
     for (std::size_t i = 0; i < kRowCount; ++i) {
         if (!rows_[i].present && lookup.ModuleFileExists(FileNameOf(kRows[i]))) {
             rows_[i].present = true;
@@ -86,7 +86,7 @@ const PerBookFiles::RowState* PerBookFiles::LoadedRow(std::uint16_t book) {
         if (row.table == TableState::kNotRead) {
             // A file that does not open, or has no book table, is not asked again this run.
             row.table = TableState::kNone;
-            ModuleDocument& lookup = services_.LookupDocument();
+            ModuleDocument& lookup = panes_.LookupDocument();
             if (lookup.Open(FileNameOf(kRows[i]), true) && lookup.HeaderValues().HasBookTable()) {
                 row.block = lookup.HeaderValues().bookTable;
                 row.table = TableState::kRead;

@@ -18,7 +18,7 @@
 
 namespace kel {
 
-class ReaderServices;
+class PaneDocuments;
 
 class PerBookFiles {
 public:
@@ -29,8 +29,8 @@ public:
     static constexpr std::size_t kRowCount = 56;
     static constexpr std::string_view kFilePrefix = "HB_";
 
-    // The services give the look-up document the files are looked for and opened in.
-    explicit PerBookFiles(ReaderServices& services);
+    // The panes give the look-up document the files are looked for and opened in.
+    explicit PerBookFiles(PaneDocuments& panes);
 
     // The fixed rows, in order.
     static std::span<const Row> Rows();
@@ -70,7 +70,7 @@ private:
     // has no present file or its file has no book table.
     const RowState* LoadedRow(std::uint16_t book);
 
-    ReaderServices& services_;
+    PaneDocuments& panes_;
     std::array<RowState, kRowCount> rows_{};
     bool scanned_ = false;
 };

@@ -5,7 +5,7 @@
 #include "store/file_enumerator.h"
 #include "store/module_category.h"
 #include "store/module_file_enumerator.h"
-#include "store/reader_services.h"
+#include "store/roles/pane_navigator.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -22,7 +22,8 @@ std::string Digits(std::uint16_t value, int width) {
 
 }  // namespace
 
-SplitModuleDocument::SplitModuleDocument() = default;
+SplitModuleDocument::SplitModuleDocument(const DocumentServices& services)
+    : ModuleDocument(services) {}
 
 SplitModuleDocument::~SplitModuleDocument() = default;
 
@@ -34,7 +35,7 @@ bool SplitModuleDocument::HasVerses() const { return currentPart_.kind == kPartV
 
 int SplitModuleDocument::GoToReference(std::uint16_t book, std::uint16_t chapter,
                                        std::uint16_t verse) {
-    ReaderServices::Current().OpenDocument(kPartPane, MakePartName(book, chapter, verse), 0, false);
+    Services().navigator.OpenDocument(kPartPane, MakePartName(book, chapter, verse), 0, false);
     return 1;
 }
 
@@ -98,9 +99,9 @@ std::string SplitModuleDocument::MakePartName(std::uint16_t book, std::uint16_t 
                                               std::uint16_t verse) {
     const std::string name =
         PartFileName(currentPart_.base, currentPart_.kind, book, chapter, verse,
-                     ReaderServices::Current().BookNames().ShortName(book));
+                     Services().verseOwner.BookNames().ShortName(book));
     std::string path;
-    PdbFile::ResolveModulePath(path, name, "");
+    ResolveModulePath(path, name, "");
     return path;
 }
 

@@ -22,7 +22,7 @@ public:
     // CountParts and PartNumberAt: the books of the module rather than one book's parts.
     static constexpr int kAllBooks = -1;
 
-    SplitModuleDocument();
+    explicit SplitModuleDocument(const DocumentServices& services);
     ~SplitModuleDocument() override;
 
     // ---- ModuleDocument's operations -------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "content/markup/search_marks.h"
 #include "content/markup/text_decorators.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
+#include "store/roles/display_settings.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -20,7 +20,8 @@ constexpr std::uint16_t kGreekScriptCode = 3;
 std::string MarkupDecorator::DecorateString(ModuleDocument& document, std::string_view text,
                                             std::uint16_t record, const HighlightMarks** marksOut,
                                             std::size_t capacity) {
-    const DecorationSettings settings = DecorationSettingsFor(document, ReaderServices::Current());
+    const DecorationSettings settings =
+        DecorationSettingsFor(document, document.Services().display);
     std::string decorated(text.substr(0, capacity));
     if (document.HasHebrewStrongsCodes()) {
         decorated = DecorateHebrewStrongs(decorated, settings, capacity);

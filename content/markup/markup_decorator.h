@@ -1,5 +1,5 @@
-// MarkupDecorator: the decoration of stored text the content services install for every
-// document (ModuleDocument::SetTextDecoration). For each verse text and each record of a
+// MarkupDecorator: the decoration of stored text the content services lend every document
+// (ContentHooks::decoration). For each verse text and each record of a
 // word-indexed e-book it runs, in order:
 // 1. the first decorator the module's main flags call for, and only that one: Hebrew Strong's
 //    codes, key-word links, Strong's numbers of any kind, note links, morphology codes;

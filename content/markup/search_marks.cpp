@@ -3,7 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "content/sources/highlight_marks.h"
+#include "store/highlight_marks.h"
 #include "content/search/search_session.h"
 #include "store/link_target.h"
 #include "store/text_helpers.h"

@@ -5,7 +5,7 @@
 
 #include "content/markup/bounded_text.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
+#include "store/roles/display_settings.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -319,13 +319,13 @@ private:
 }  // namespace
 
 DecorationSettings DecorationSettingsFor(const ModuleDocument& document,
-                                         const ReaderServices& services) {
+                                         const DisplaySettings& display) {
     DecorationSettings settings;
-    settings.showStrongs = services.ShowStrongs();
-    settings.syntaxColoring = services.SyntaxColoring();
-    settings.showPublishersNotes = services.ShowPublishersNotes();
+    settings.showStrongs = display.ShowStrongs();
+    settings.syntaxColoring = display.SyntaxColoring();
+    settings.showPublishersNotes = display.ShowPublishersNotes();
     settings.noteCodesInBrackets =
-        services.OriginalLanguageFontToggled() || services.OriginalLanguageFontsOff();
+        display.OriginalLanguageFontToggled() || display.OriginalLanguageFontsOff();
     settings.greekFont = document.UsesGreekFont();
     settings.hebrewFont = document.UsesHebrewFont();
     settings.hebrewOldTestament = document.IsHebrewOldTestament();

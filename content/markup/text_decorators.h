@@ -17,7 +17,7 @@
 namespace kel {
 
 class ModuleDocument;
-class ReaderServices;
+class DisplaySettings;
 
 // What the decorators read: the engine's display switches and the document's fonts and kind.
 struct DecorationSettings {
@@ -41,7 +41,7 @@ struct DecorationSettings {
 
 // The settings for decorating a document's text with the engine's switches.
 DecorationSettings DecorationSettingsFor(const ModuleDocument& document,
-                                         const ReaderServices& services);
+                                         const DisplaySettings& display);
 
 // The limits of the decorators' scratch buffers: a number list, a morphology code or a
 // publisher's note tag longer than its limit is abandoned where the limit is reached (what was

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "content/script/hebrew_text.h"
-#include "store/module_document.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -95,8 +94,6 @@ int CompareHebrewWords(std::string_view a, std::string_view b) {
     return CompareInOrder(ReducedHebrewWord(a), ReducedHebrewWord(b), kHebrewAlphabetOrder, false);
 }
 
-void InstallScriptWordOrder() {
-    ModuleDocument::SetScriptWordOrder(CompareGreekWords, CompareHebrewWords);
-}
+ScriptWordOrder ScriptAlphabetOrders() { return ScriptWordOrder{CompareGreekWords, CompareHebrewWords}; }
 
 }  // namespace kel

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "store/document_services.h"
+
 namespace kel {
 
 // Greek letters in order as the font writes them; the double quote is the final sigma, which
@@ -30,8 +32,7 @@ int CompareGreekWords(std::string_view a, std::string_view b);
 // g; E e I i K k to k; O l to l; o u to o; J x to x.
 int CompareHebrewWords(std::string_view a, std::string_view b);
 
-// Makes the module documents' word lists compare Greek and Hebrew words in these orders
-// (ModuleDocument::SetScriptWordOrder).
-void InstallScriptWordOrder();
+// The two orders, for the documents' word lists (ContentHooks::wordOrder).
+ScriptWordOrder ScriptAlphabetOrders();
 
 }  // namespace kel

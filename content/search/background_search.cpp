@@ -1,8 +1,8 @@
 #include "content/search/background_search.h"
 
 #include "content/search/search_engine.h"
+#include "platform/code_page.h"
 #include "store/pdb_file.h"
-#include "store/reader_services.h"
 
 namespace kel {
 
@@ -74,11 +74,82 @@ DetachedVerseOwner::DetachedVerseOwner(VerseRefOwner& from)
     : hasDocument_(from.HasCurrentDocument()),
       deuterocanonical_(from.CurrentDocumentHasDeuterocanonicalBooks()) {}
 
+// ---- DetachedServices ---------------------------------------------------------------------------
+
+DetachedServices::DetachedServices(const DocumentServices& from, QueuedSearchProgress& progress,
+                                   VerseRefOwner& owner)
+    : reporter_(progress),
+      folders_(from.folders),
+      display_(from.display),
+      hooks_{nullptr, &engines_, from.hooks.wordOrder},
+      document_{reporter_, folders_, display_, panes_,   navigator_,
+                userData_, search_,  owner,    buffers_, hooks_} {}
+
+DetachedServices::~DetachedServices() = default;
+
+int DetachedServices::Reports::ShowMessage(int, std::string_view text, std::string_view caption) {
+    progress_.ShowMessage(text, "", caption);
+    return 0;
+}
+
+void DetachedServices::Reports::ShowDetailedMessage(int, std::string_view text,
+                                                    std::string_view detail,
+                                                    std::string_view caption) {
+    progress_.ShowMessage(text, detail, caption);
+}
+
+void DetachedServices::Reports::ShowNotice(std::u16string_view text) {
+    progress_.ShowMessage(platform::WideToChar(text), "", "");
+}
+
+int DetachedServices::Reports::ShowMessageBox(std::string_view text, std::string_view caption) {
+    progress_.ShowMessage(text, "", caption);
+    return 0;
+}
+
+DetachedServices::Folders::Folders(const ReaderFolders& from)
+    : databaseDir_(from.DatabaseDir()),
+      dataFolder_(from.DataFolder()),
+      downloadAddress_(from.DownloadAddress()) {}
+
+DetachedServices::Display::Display(const DisplaySettings& from)
+    : showStrongs_(from.ShowStrongs()),
+      syntaxColoring_(from.SyntaxColoring()),
+      showPublishersNotes_(from.ShowPublishersNotes()),
+      fontToggled_(from.OriginalLanguageFontToggled()),
+      fontsOff_(from.OriginalLanguageFontsOff()),
+      showsPersonalNotes_(from.ShowsPersonalNotes()),
+      supportNotesIndicator_(from.SupportNotesIndicator()),
+      displayHighlighting_(from.DisplayHighlighting()),
+      highlightColorIndex_(from.HighlightColorIndex()),
+      twoLexicons_(from.TwoLexicons()),
+      parsingLexicon_(from.ParsingLexicon()) {}
+
+DetachedServices::Panes::Panes(DetachedServices& owner) : owner_(owner) {}
+
+DetachedServices::Panes::~Panes() = default;
+
+ModuleDocument& DetachedServices::Panes::LookupDocument() {
+    if (!lookup_) {
+        lookup_ = std::make_unique<ModuleDocument>(owner_.Document());
+    }
+    return *lookup_;
+}
+
+bool DetachedServices::Panes::LookupQuiet() const {
+    return lookup_ != nullptr && lookup_->IsQuiet();
+}
+
 // ---- BackgroundSearch ---------------------------------------------------------------------------
 
 BackgroundSearch::BackgroundSearch(std::string_view path, const SearchSession& session,
-                                   ReaderServices& services, std::vector<std::string> modules)
-    : session_(session), owner_(services), results_(session_, &owner_) {
+                                   const DocumentServices& services,
+                                   std::vector<std::string> modules)
+    : session_(session),
+      owner_(services.verseOwner),
+      services_(services, progress_, owner_),
+      document_(services_.Document()),
+      results_(session_, owner_) {
     document_.SetReportErrors(false);
     opened_ = document_.Open(path);
     if (!opened_) {
@@ -86,23 +157,23 @@ BackgroundSearch::BackgroundSearch(std::string_view path, const SearchSession& s
     }
     // The worker never asks the engine for anything: its references are named by its own
     // table, and the module list is resolved here.
-    document_.BookList().SetOwner(&owner_);
     for (const std::string& module : modules) {
         std::string resolved;
-        PdbFile::ResolveModulePath(resolved, module, "");
+        document_.ResolveModulePath(resolved, module, "");
         if (resolved.empty()) {
             resolved = module;
         }
         // A module that does not open here is left out: opening it on the worker would report
         // its error from there.
-        ModuleDocument probe;
+        ModuleDocument probe(services);
         probe.SetReportErrors(false);
         if (probe.Open(resolved) && probe.IsWordCompressed()) {
             modules_.push_back(std::move(resolved));
         }
     }
     resultsBegun_ =
-        BeginResults(document_, SearchContext{session_, &progress_, &results_, &owner_}, services);
+        BeginResults(document_, SearchContext{session_, services_.Engines(), &progress_, &results_, &owner_},
+                     services.folders, services.navigator);
 }
 
 BackgroundSearch::~BackgroundSearch() {
@@ -122,7 +193,7 @@ bool BackgroundSearch::Start() {
 }
 
 void BackgroundSearch::Run() {
-    const SearchContext context{session_, &progress_, &results_, &owner_};
+    const SearchContext context{session_, services_.Engines(), &progress_, &results_, &owner_};
     outcome_ = SearchDocument(document_, SearchEngine::kModeList, context, SearchStart{}, modules_);
     progress_.Push(SearchEvent{SearchEvent::Kind::kFinished, outcome_.hits, 0, {}, {}, {}}, false);
     done_.store(true);
@@ -151,7 +222,7 @@ std::optional<SearchOutcome> BackgroundSearch::Finish(SearchSession& into) {
     if (worker_.joinable()) {
         worker_.join();
     }
-    FinishResults(SearchContext{session_, nullptr, &results_, &owner_}, outcome_);
+    FinishResults(SearchContext{session_, services_.Engines(), nullptr, &results_, &owner_}, outcome_);
     for (std::size_t i = 0; i < SearchSession::kHitTableSize; ++i) {
         const SearchHit& hit = session_.Hit(i);
         into.SetHit(i, hit.record, hit.offset, hit.module);

@@ -1,10 +1,11 @@
 // BackgroundSearch: a listing search with the results document (FindInWindow) run on a worker
 // thread, as the search progress dialog runs it. Everything the worker touches is its own: it
-// searches its own ModuleDocument (with its own read slots and engine buffers) with a copy of
-// the search state, names references through its own book-name table, and reports only through
-// a queue of events that the user-interface thread takes (range, progress, lines, messages,
-// the end). The cancel flag is atomic. The results document is begun before the worker starts
-// and finished after it returned, both on the user-interface thread.
+// searches its own ModuleDocument (with its own read slots, work buffers, search engines and
+// look-up document) with a copy of the search state and of the settings it reads, names
+// references through its own book-name table, and reports only through a queue of events that
+// the user-interface thread takes (range, progress, lines, messages, the end). The cancel flag is
+// atomic. The results document is begun before the worker starts and finished after it
+// returned, both on the user-interface thread.
 #pragma once
 
 #include <atomic>
@@ -20,16 +21,24 @@
 #include <vector>
 
 #include "content/search/document_search.h"
+#include "content/search/search_engine.h"
 #include "content/search/search_progress_sink.h"
 #include "content/search/search_results_page.h"
 #include "content/search/search_session.h"
 #include "store/book_name_table.h"
+#include "store/document_services.h"
+#include "store/engine_buffers.h"
 #include "store/module_document.h"
+#include "store/roles/display_settings.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/pane_navigator.h"
+#include "store/roles/reader_folders.h"
+#include "store/roles/reporter.h"
+#include "store/roles/search_host.h"
+#include "store/roles/user_data.h"
 #include "store/verse_ref.h"
 
 namespace kel {
-
-class ReaderServices;
 
 // What the worker reports, in order.
 struct SearchEvent {
@@ -103,13 +112,106 @@ private:
     bool deuterocanonical_ = false;
 };
 
+// The services of the worker's documents: copies of the folders and display switches of the
+// user-interface thread's owner, taken when the search is prepared; reports go into the event
+// queue; no panes to show or move, no notes, its own look-up document, buffers and engines.
+class DetachedServices {
+public:
+    DetachedServices(const DocumentServices& from, QueuedSearchProgress& progress,
+                     VerseRefOwner& owner);
+    ~DetachedServices();
+    DetachedServices(const DetachedServices&) = delete;
+    DetachedServices& operator=(const DetachedServices&) = delete;
+
+    const DocumentServices& Document() const { return document_; }
+    SearchEngines& Engines() { return engines_; }
+
+private:
+    class Reports final : public Reporter {
+    public:
+        explicit Reports(QueuedSearchProgress& progress) : progress_(progress) {}
+        int ShowMessage(int code, std::string_view text, std::string_view caption) override;
+        void ShowDetailedMessage(int code, std::string_view text, std::string_view detail,
+                                 std::string_view caption) override;
+        void ShowNotice(std::u16string_view text) override;
+        int ShowMessageBox(std::string_view text, std::string_view caption) override;
+
+    private:
+        QueuedSearchProgress& progress_;
+    };
+    class Folders final : public ReaderFolders {
+    public:
+        explicit Folders(const ReaderFolders& from);
+        std::string DatabaseDir() const override { return databaseDir_; }
+        std::string DataFolder() const override { return dataFolder_; }
+        std::string DownloadAddress() const override { return downloadAddress_; }
+
+    private:
+        std::string databaseDir_;
+        std::string dataFolder_;
+        std::string downloadAddress_;
+    };
+    class Display final : public DisplaySettings {
+    public:
+        explicit Display(const DisplaySettings& from);
+        bool ShowStrongs() const override { return showStrongs_; }
+        bool SyntaxColoring() const override { return syntaxColoring_; }
+        bool ShowPublishersNotes() const override { return showPublishersNotes_; }
+        bool OriginalLanguageFontToggled() const override { return fontToggled_; }
+        bool OriginalLanguageFontsOff() const override { return fontsOff_; }
+        bool ShowsPersonalNotes() const override { return showsPersonalNotes_; }
+        bool SupportNotesIndicator() const override { return supportNotesIndicator_; }
+        std::uint16_t DisplayHighlighting() const override { return displayHighlighting_; }
+        std::uint16_t HighlightColorIndex() const override { return highlightColorIndex_; }
+        bool TwoLexicons() const override { return twoLexicons_; }
+        bool ParsingLexicon() const override { return parsingLexicon_; }
+
+    private:
+        bool showStrongs_;
+        bool syntaxColoring_;
+        bool showPublishersNotes_;
+        bool fontToggled_;
+        bool fontsOff_;
+        bool showsPersonalNotes_;
+        bool supportNotesIndicator_;
+        std::uint16_t displayHighlighting_;
+        std::uint16_t highlightColorIndex_;
+        bool twoLexicons_;
+        bool parsingLexicon_;
+    };
+    class Panes final : public PaneDocuments {
+    public:
+        explicit Panes(DetachedServices& owner);
+        ~Panes() override;
+        ModuleDocument& LookupDocument() override;
+        bool LookupQuiet() const override;
+
+    private:
+        DetachedServices& owner_;
+        std::unique_ptr<ModuleDocument> lookup_;
+    };
+
+    Reports reporter_;
+    Folders folders_;
+    Display display_;
+    Panes panes_{*this};
+    PaneNavigator navigator_;
+    UserData userData_;
+    SearchHost search_;
+    EngineBuffers buffers_;
+    SearchEngines engines_;
+    ContentHooks hooks_;
+    DocumentServices document_;
+};
+
 class BackgroundSearch {
 public:
     // Prepares a search of the module at path with a copy of the session (on the
-    // user-interface thread): the module is opened quietly, the modules of a search list are
-    // resolved to their paths, and with FindInWindow the results document is begun.
-    BackgroundSearch(std::string_view path, const SearchSession& session, ReaderServices& services,
-                     std::vector<std::string> modules = {});
+    // user-interface thread, whose documents have the services given): the module is opened
+    // quietly, the modules of a search list are resolved to their paths, and with FindInWindow
+    // the results document is begun.
+    BackgroundSearch(std::string_view path, const SearchSession& session,
+                     const DocumentServices& services, std::vector<std::string> modules = {});
     // Cancels a search still running and waits for it.
     ~BackgroundSearch();
     BackgroundSearch(const BackgroundSearch&) = delete;
@@ -132,11 +234,12 @@ private:
     void Run();
 
     SearchSession session_;
+    QueuedSearchProgress progress_;
     DetachedVerseOwner owner_;
+    DetachedServices services_;
     ModuleDocument document_;
     std::vector<std::string> modules_;
     SearchResultsPage results_;
-    QueuedSearchProgress progress_;
     std::vector<SearchEvent> held_;
     std::atomic<bool> done_{false};
     SearchOutcome outcome_;

@@ -13,12 +13,7 @@ SearchEngine* PrepareSearchEngine(ModuleDocument& document, const SearchContext&
     if (!document.IsDocumentOpen() || !document.IsWordCompressed()) {
         return nullptr;
     }
-    auto* engine = dynamic_cast<SearchEngine*>(document.SearchEngine());
-    if (engine == nullptr) {
-        auto made = std::make_unique<SearchEngine>(document);
-        engine = made.get();
-        document.SetSearchEngine(std::move(made));
-    }
+    SearchEngine* engine = &context.engines.EngineOf(document);
     engine->SetSearchSession(&context.session);
     engine->SetProgressSink(context.progress);
     engine->SetResultsPage(context.results);
@@ -57,9 +52,9 @@ SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchCon
 }
 
 bool BeginResults(const ModuleDocument& document, const SearchContext& context,
-                  ReaderServices& services) {
+                  const ReaderFolders& folders, PaneNavigator& navigator) {
     SearchResultsPage* page = context.results;
-    if (page == nullptr || !page->IsEnabled() || !page->Begin(document, services)) {
+    if (page == nullptr || !page->IsEnabled() || !page->Begin(document, folders, navigator)) {
         return false;
     }
     page->WriteHeading();
@@ -78,8 +73,9 @@ void FinishResults(const SearchContext& context, const SearchOutcome& outcome) {
 }
 
 SearchOutcome RunListSearch(ModuleDocument& document, const SearchContext& context,
-                            ReaderServices& services, std::span<const std::string> modules) {
-    BeginResults(document, context, services);
+                            const ReaderFolders& folders, PaneNavigator& navigator,
+                            std::span<const std::string> modules) {
+    BeginResults(document, context, folders, navigator);
     const SearchOutcome outcome =
         SearchDocument(document, SearchEngine::kModeList, context, SearchStart{}, modules);
     FinishResults(context, outcome);

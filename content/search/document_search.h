@@ -10,7 +10,9 @@
 namespace kel {
 
 class ModuleDocument;
-class ReaderServices;
+class PaneNavigator;
+class ReaderFolders;
+class SearchEngines;
 class SearchProgressSink;
 class SearchResultsPage;
 class SearchSession;
@@ -27,9 +29,11 @@ struct SearchStart {
     std::uint16_t secondVerse = 1;
 };
 
-// What a search writes to. The session holds the query, the options and the hit table.
+// What a search writes to. The session holds the query, the options and the hit table; the
+// engines are those of the searching thread's documents.
 struct SearchContext {
     SearchSession& session;
+    SearchEngines& engines;
     SearchProgressSink* progress = nullptr;
     SearchResultsPage* results = nullptr;
     VerseRefOwner* verseOwner = nullptr;
@@ -51,7 +55,8 @@ struct SearchOutcome {
 
 class SearchEngine;
 
-// The document's search engine (made when it has none) set to report to the context; null for
+// The document's search engine (made by the context's engines when it has none of theirs) set
+// to report to the context; null for
 // a document that is not word-compressed. The document's text reads (ModuleDocument::ReadText)
 // then hand their searches to it.
 SearchEngine* PrepareSearchEngine(ModuleDocument& document, const SearchContext& context);
@@ -59,7 +64,8 @@ SearchEngine* PrepareSearchEngine(ModuleDocument& document, const SearchContext&
 // Searches a word-compressed document in mode 6 (list), 7 (first hit) or 8 (next hit after the
 // start, compression 5), over a list of modules when one is given (mode 6). The document gets
 // a search engine when it has none. A document that is not word-compressed gives false. Unlike a
-// text read it asks nothing of the reader services, so it may run on a worker thread.
+// text read it asks nothing of the engine's panes, so it may run on a worker thread whose
+// documents, services and engines are its own.
 SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchContext& context,
                              const SearchStart& start = {},
                              std::span<const std::string> modules = {});
@@ -67,11 +73,13 @@ SearchOutcome SearchDocument(ModuleDocument& document, int mode, const SearchCon
 // The search dialog's run: with FindInWindow the results document is begun (heading first), the
 // document searched in mode 6, and the results document finished with the number of hits (or
 // its no-results line). A results document that cannot be created leaves the search without
-// one.
+// one. The results document goes to the user's data folder; a pane that shows an earlier one
+// closes it first.
 bool BeginResults(const ModuleDocument& document, const SearchContext& context,
-                  ReaderServices& services);
+                  const ReaderFolders& folders, PaneNavigator& navigator);
 void FinishResults(const SearchContext& context, const SearchOutcome& outcome);
 SearchOutcome RunListSearch(ModuleDocument& document, const SearchContext& context,
-                            ReaderServices& services, std::span<const std::string> modules = {});
+                            const ReaderFolders& folders, PaneNavigator& navigator,
+                            std::span<const std::string> modules = {});
 
 }  // namespace kel

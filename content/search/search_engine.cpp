@@ -7,7 +7,8 @@
 
 #include "content/search/search_progress_sink.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
+#include "store/roles/reader_folders.h"
+#include "store/roles/reporter.h"
 
 namespace kel {
 namespace {
@@ -63,7 +64,8 @@ void TextOutput::Truncate(std::size_t length) {
 
 // ---- Construction -------------------------------------------------------------------------------
 
-SearchEngine::SearchEngine(ModuleDocument& document) : document_(document) {
+SearchEngine::SearchEngine(ModuleDocument& document, SearchEngines* maker)
+    : document_(document), maker_(maker) {
     verseRef_.SetOwner(Owner());
     ResetDecodeState();
 }
@@ -74,16 +76,47 @@ void SearchEngine::SetVerseOwner(VerseRefOwner* owner) {
 }
 
 VerseRefOwner* SearchEngine::Owner() const {
-    return verseOwner_ != nullptr ? verseOwner_ : &ReaderServices::Current();
+    return verseOwner_ != nullptr ? verseOwner_ : &document_.Services().verseOwner;
 }
 
-SearchEngine::~SearchEngine() = default;
+SearchEngine::~SearchEngine() {
+    if (maker_ != nullptr) {
+        maker_->Forget(*this);
+    }
+}
 
-void InstallSearchEngine() {
-    ModuleDocument::SetSearchEngineFactory(
-        [](ModuleDocument& document) -> std::unique_ptr<ModuleSearchEngine> {
-            return std::make_unique<SearchEngine>(document);
-        });
+// ---- SearchEngines ------------------------------------------------------------------------------
+
+SearchEngines::~SearchEngines() {
+    // Engines that outlive their factory must not reach it.
+    for (const auto& [document, engine] : engines_) {
+        engine->maker_ = nullptr;
+    }
+}
+
+std::unique_ptr<ModuleSearchEngine> SearchEngines::MakeSearchEngine(ModuleDocument& document) {
+    auto engine = std::make_unique<SearchEngine>(document, this);
+    engines_[&document] = engine.get();
+    return engine;
+}
+
+SearchEngine& SearchEngines::EngineOf(ModuleDocument& document) {
+    if (const auto found = engines_.find(&document);
+        found != engines_.end() && document.SearchEngine() == found->second) {
+        return *found->second;
+    }
+    auto made = std::make_unique<SearchEngine>(document, this);
+    SearchEngine& engine = *made;
+    document.SetSearchEngine(std::move(made));
+    engines_[&document] = &engine;
+    return engine;
+}
+
+void SearchEngines::Forget(const SearchEngine& engine) {
+    const auto found = engines_.find(&engine.document_);
+    if (found != engines_.end() && found->second == &engine) {
+        engines_.erase(found);
+    }
 }
 
 void SearchEngine::ResetDecodeState() {
@@ -245,7 +278,7 @@ bool SearchEngine::LoadDictionaries(std::string_view name, std::uint16_t firstRe
                 if (progress_ != nullptr) {
                     progress_->ShowMessage(text, "", "");
                 } else {
-                    ReaderServices::Current().ShowMessageBox(text, "");
+                    document_.Services().reporter.ShowMessageBox(text, "");
                 }
             }
             UnloadDictionaries();
@@ -295,14 +328,14 @@ void SearchEngine::ReportUnknownKind(std::uint8_t kind) {
         return;
     }
     --messageAllowance_;
-    const std::string address = ReaderServices::Current().DownloadAddress();
+    const std::string address = document_.Services().folders.DownloadAddress();
     const std::string text =
         kind < 10 ? std::string(kUpgradeDatabaseText) + address + std::string(kUpgradeDatabaseEnd)
                   : std::string(kUpgradeReaderText) + address + std::string(kUpgradeReaderEnd);
     if (progress_ != nullptr) {
         progress_->ShowMessage(text, "", "");
     } else {
-        ReaderServices::Current().ShowMessage(0, text, "");
+        document_.Services().reporter.ShowMessage(0, text, "");
     }
 }
 

@@ -27,19 +27,23 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "store/byte_io.h"
+#include "store/document_services.h"
 #include "store/module_search_engine.h"
 #include "store/verse_ref.h"
 
 namespace kel {
 
 class ModuleDocument;
+class SearchEngines;
 class SearchProgressSink;
 class SearchResultsPage;
 class SearchSession;
@@ -117,6 +121,8 @@ public:
 };
 
 class SearchEngine : public ModuleSearchEngine {
+    friend class SearchEngines;
+
 public:
     // The engine's state after a read or search.
     enum class State : std::uint32_t {
@@ -169,8 +175,9 @@ public:
     // large work buffer).
     static constexpr std::size_t kMeasureCapacity = 12000;
 
-    // The engine of a document; the document owns it and outlives it.
-    explicit SearchEngine(ModuleDocument& document);
+    // The engine of a document; the document owns it and outlives it. An engine made by a
+    // SearchEngines factory is forgotten by it when it goes.
+    explicit SearchEngine(ModuleDocument& document, SearchEngines* maker = nullptr);
     ~SearchEngine() override;
 
     // Every decode field back to its reset value: state 0, two upgrade messages allowed, no
@@ -339,8 +346,7 @@ public:
     // Hits are listed past the list's limit (as with the results document).
     void SetResultsDocumentEnabled(bool on) { resultsDocument_ = on; }
     // Where a search reports: progress and results list (null: nowhere), the results document
-    // (null: none), and the owner whose book names format references (null: the reader
-    // services).
+    // (null: none), and the owner whose book names format references (null: the document's).
     void SetProgressSink(SearchProgressSink* sink) { progress_ = sink; }
     void SetResultsPage(SearchResultsPage* page) { results_ = page; }
     void SetVerseOwner(VerseRefOwner* owner);
@@ -536,6 +542,7 @@ private:
     SearchProgressSink* progress_ = nullptr;
     SearchResultsPage* results_ = nullptr;
     VerseRefOwner* verseOwner_ = nullptr;
+    SearchEngines* maker_ = nullptr;
     // The module searched in a search over several modules; empty for one module.
     std::string multiModuleName_;
     bool resultsDocument_ = false;
@@ -554,7 +561,27 @@ private:
     std::array<bool, 10> hasPosition_{};
 };
 
-// Makes ModuleDocument::MakeSearchEngine give every document a SearchEngine of its own.
-void InstallSearchEngine();
+// The search engines of an owner's documents: the factory its documents make their engines
+// through, which keeps a handle to each engine it made, so that a search reaches the engine of
+// a document without asking the document what its engine is. Used by one thread: a search
+// worker has its own.
+class SearchEngines final : public SearchEngineFactory {
+public:
+    SearchEngines() = default;
+    ~SearchEngines() override;
+    SearchEngines(const SearchEngines&) = delete;
+    SearchEngines& operator=(const SearchEngines&) = delete;
+
+    std::unique_ptr<ModuleSearchEngine> MakeSearchEngine(ModuleDocument& document) override;
+    // The engine of the document when this factory made the one the document holds; else a new
+    // one made here becomes the document's.
+    SearchEngine& EngineOf(ModuleDocument& document);
+
+private:
+    friend class SearchEngine;
+    void Forget(const SearchEngine& engine);
+
+    std::unordered_map<const ModuleDocument*, SearchEngine*> engines_;
+};
 
 }  // namespace kel

@@ -6,7 +6,6 @@
 #include "content/search/search_engine.h"
 #include "content/search/search_session.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
 #include "store/text_helpers.h"
 
 namespace kel {

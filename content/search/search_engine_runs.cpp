@@ -11,7 +11,8 @@
 #include "content/search/search_session.h"
 #include "store/module_document.h"
 #include "store/module_header.h"
-#include "store/reader_services.h"
+#include "store/roles/reporter.h"
+#include "store/roles/search_host.h"
 
 namespace kel {
 namespace {
@@ -126,7 +127,7 @@ void SearchEngine::ShowSearchMessage(std::string_view text, std::string_view det
     if (progress_ != nullptr) {
         progress_->ShowMessage(text, detail, caption);
     } else {
-        ReaderServices::Current().ShowDetailedMessage(0, text, detail, caption);
+        document_.Services().reporter.ShowDetailedMessage(0, text, detail, caption);
     }
 }
 
@@ -134,7 +135,7 @@ void SearchEngine::CloseProgressDialog() {
     if (progress_ != nullptr) {
         progress_->CloseProgress();
     } else {
-        ReaderServices::Current().CloseSearchProgressDialog();
+        document_.Services().search.CloseSearchProgressDialog();
     }
 }
 
@@ -595,7 +596,7 @@ bool SearchEngine::SearchModuleList(std::span<const std::string> modules) {
     for (const std::string& module : modules) {
         // Each module is opened for its own search; the list may go away afterwards, so the
         // hit table keeps copies of the names.
-        ModuleDocument lookup;
+        ModuleDocument lookup(document_.Services());
         lookup.SetReportErrors(false);
         if (!lookup.Open(module) || !lookup.IsWordCompressed()) {
             continue;

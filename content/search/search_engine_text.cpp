@@ -4,7 +4,6 @@
 
 #include "content/search/search_engine.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
 
 namespace kel {
 namespace {

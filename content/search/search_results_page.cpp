@@ -5,7 +5,8 @@
 
 #include "content/search/search_session.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
+#include "store/roles/pane_navigator.h"
+#include "store/roles/reader_folders.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -41,14 +42,15 @@ std::string ReversedWords(std::string_view text) {
     return out;
 }
 
-SearchResultsPage::SearchResultsPage(const SearchSession& session, VerseRefOwner* owner)
+SearchResultsPage::SearchResultsPage(const SearchSession& session, VerseRefOwner& owner)
     : session_(session), owner_(owner) {}
 
 SearchResultsPage::~SearchResultsPage() = default;
 
 bool SearchResultsPage::IsEnabled() const { return session_.ResultsInMainScreen(); }
 
-bool SearchResultsPage::Begin(const ModuleDocument& document, ReaderServices& services) {
+bool SearchResultsPage::Begin(const ModuleDocument& document, const ReaderFolders& folders,
+                              PaneNavigator& navigator) {
     writer_.reset();
     openFontTag_ = closeFontTag_ = {};
     greekOrHebrew_ = rightToLeft_ = false;
@@ -64,7 +66,7 @@ bool SearchResultsPage::Begin(const ModuleDocument& document, ReaderServices& se
         rightToLeft_ = true;
     }
 
-    std::string folder = services.DataFolder();
+    std::string folder = folders.DataFolder();
     if (folder.empty()) {
         folder = "\\";
     }
@@ -72,7 +74,7 @@ bool SearchResultsPage::Begin(const ModuleDocument& document, ReaderServices& se
         folder += '\\';
     }
     path_ = folder + std::string(kModuleName) + std::string(kExtension);
-    services.CloseDocumentByName(path_);
+    navigator.CloseDocumentByName(path_);
 
     std::string file = document.FileName().substr(
         0, std::min(document.FileName().size(), kMaxFileName - kExtension.size()));
@@ -133,7 +135,7 @@ void SearchResultsPage::WriteWordsReversed(std::string_view text) { Write(Revers
 std::string SearchResultsPage::FormatReference(std::uint16_t book, std::uint16_t chapter,
                                                std::uint16_t verse, int style) const {
     VerseRef ref(book, chapter, verse);
-    ref.SetOwner(owner_ != nullptr ? owner_ : &ReaderServices::Current());
+    ref.SetOwner(&owner_);
     return std::string(ref.Format(style));
 }
 

@@ -15,8 +15,9 @@
 namespace kel {
 
 class ModuleDocument;
-class ReaderServices;
 class SearchSession;
+class PaneNavigator;
+class ReaderFolders;
 class VerseRefOwner;
 
 class SearchResultsPage {
@@ -29,8 +30,8 @@ public:
     static constexpr std::size_t kMaxFileName = 260;
 
     // The page of the search state's options; references are named through the owner's
-    // book-name table (null: the reader services').
-    explicit SearchResultsPage(const SearchSession& session, VerseRefOwner* owner = nullptr);
+    // book-name table.
+    SearchResultsPage(const SearchSession& session, VerseRefOwner& owner);
     ~SearchResultsPage();
 
     // FindInWindow: the search writes this document.
@@ -38,7 +39,8 @@ public:
     // Starts a results module for a search of the document: the font tags of its script, the
     // module in the data folder (a pane showing the old one closes it), the searched document's
     // base name. False when the module cannot be created; the search then writes no results.
-    bool Begin(const ModuleDocument& document, ReaderServices& services);
+    bool Begin(const ModuleDocument& document, const ReaderFolders& folders,
+               PaneNavigator& navigator);
     // Whether a results module is being written (between Begin and Finish).
     bool IsWriting() const { return writer_ != nullptr; }
     // The results module's path (set by Begin).
@@ -77,7 +79,7 @@ private:
     std::string_view DocumentTitle() const;
 
     const SearchSession& session_;
-    VerseRefOwner* owner_;
+    VerseRefOwner& owner_;
     std::unique_ptr<RecordStreamWriter> writer_;
     std::string path_;
     std::string documentFile_;  // base name with extension

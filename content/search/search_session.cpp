@@ -9,7 +9,9 @@
 #include "store/book_name_table.h"
 #include "store/module_display_name.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/pane_navigator.h"
+#include "store/roles/search_host.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -69,10 +71,6 @@ bool NamesSameModule(std::string_view module, std::string_view document) {
         return name;
     };
     return EqualsNoCase(strip(module), strip(document));
-}
-
-SearchEngine* EngineOf(ModuleDocument& document) {
-    return dynamic_cast<SearchEngine*>(document.SearchEngine());
 }
 
 }  // namespace
@@ -332,28 +330,29 @@ void SearchSession::ClearHits() {
 
 // ---- The view's commands ------------------------------------------------------------------------
 
-bool SearchSession::StartSearch(ReaderServices& services) {
-    ModuleDocument* document = services.CurrentDocument();
-    if (document == nullptr || !services.CanSearch()) {
+bool SearchSession::StartSearch(const Commands& engine) {
+    ModuleDocument* document = engine.panes.CurrentDocument();
+    if (document == nullptr || !engine.search.CanSearch()) {
         return false;
     }
-    const PanePlace pane = services.PaneVerse(-1).value_or(PanePlace{});
+    const PanePlace pane = engine.panes.PaneVerse(-1).value_or(PanePlace{});
     if (document->IsWordCompressed()) {
-        if (ReadHit(*document, ModuleDocument::kSearchFirstHit, services.PendingVerse(), pane)) {
-            services.GoToVerse(document->CurrentBook(), document->CurrentChapter(),
-                               document->CurrentVerse());
+        if (ReadHit(*document, engine.engines, ModuleDocument::kSearchFirstHit,
+                    engine.search.PendingVerse(), pane)) {
+            engine.navigator.GoToVerse(document->CurrentBook(), document->CurrentChapter(),
+                                       document->CurrentVerse());
         }
         return true;
     }
-    if (services.ParseVerseReference(findText_)) {
-        services.GoToPendingVerse();
+    if (engine.search.ParseVerseReference(findText_)) {
+        engine.search.GoToPendingVerse();
     }
     return true;
 }
 
-bool SearchSession::ReadHit(ModuleDocument& document, int mode, const PanePlace& start,
-                            const PanePlace& pane) {
-    SearchEngine* engine = PrepareSearchEngine(document, SearchContext{*this});
+bool SearchSession::ReadHit(ModuleDocument& document, SearchEngines& engines, int mode,
+                            const PanePlace& start, const PanePlace& pane) {
+    SearchEngine* engine = PrepareSearchEngine(document, SearchContext{*this, engines});
     if (engine == nullptr) {
         return false;
     }
@@ -364,30 +363,27 @@ bool SearchSession::ReadHit(ModuleDocument& document, int mode, const PanePlace&
     return document.ReadText(mode, unused, length) && engine->HitCount() > 0;
 }
 
-void SearchSession::SearchNext(ReaderServices& services) {
-    ModuleDocument* document = services.CurrentDocument();
-    if (document == nullptr || !services.CanSearch()) {
+void SearchSession::SearchNext(const Commands& engine) {
+    ModuleDocument* document = engine.panes.CurrentDocument();
+    if (document == nullptr || !engine.search.CanSearch()) {
         return;
     }
     navigating_ = 1;
-    const PanePlace pane = services.PaneVerse(-1).value_or(PanePlace{});
+    const PanePlace pane = engine.panes.PaneVerse(-1).value_or(PanePlace{});
     if (document->IsWordIndexed()) {
-        SearchEngine* engine = EngineOf(*document);
-        const std::uint32_t hits = engine != nullptr ? engine->HitCount() : 0;
+        const std::uint32_t hits = engine.engines.EngineOf(*document).HitCount();
         const std::size_t next = std::size_t{currentHit_} + 1;
         if (next < hits && next < kHitTableSize) {
             const SearchHit hit = hits_[next];
             if (!hit.module.empty() && !NamesSameModule(hit.module, document->FileName())) {
-                services.OpenDocument(-1, hit.module, 0, false);
-                document = services.CurrentDocument();
+                engine.navigator.OpenDocument(-1, hit.module, 0, false);
+                document = engine.panes.CurrentDocument();
             }
             if (document != nullptr) {
                 currentHit_ = static_cast<std::uint16_t>(next);
-                if (SearchEngine* shown = EngineOf(*document)) {
-                    shown->SetUnderlineSearchedWords(true);
-                }
+                engine.engines.EngineOf(*document).SetUnderlineSearchedWords(true);
                 const std::uint32_t offset = document->TextOffsetInRecord(hit.record, hit.offset);
-                services.GoToRecordOffset(
+                engine.navigator.GoToRecordOffset(
                     hit.record, static_cast<std::uint16_t>(std::min<std::uint32_t>(offset, 0xFFFF)),
                     -1);
             }
@@ -395,26 +391,27 @@ void SearchSession::SearchNext(ReaderServices& services) {
             return;
         }
     } else if (document->IsWordCompressed()) {
-        if (ReadHit(*document, ModuleDocument::kSearchNextHit, services.PendingVerse(), pane)) {
-            services.GoToVerse(document->CurrentBook(), document->CurrentChapter(),
-                               document->CurrentVerse());
+        if (ReadHit(*document, engine.engines, ModuleDocument::kSearchNextHit,
+                    engine.search.PendingVerse(), pane)) {
+            engine.navigator.GoToVerse(document->CurrentBook(), document->CurrentChapter(),
+                                       document->CurrentVerse());
         }
     } else {
         // Other documents are searched through their search index module, from the pane's verse.
         const std::optional<std::string> index = document->FindSearchIndexFile();
-        ModuleDocument lookup;
+        ModuleDocument lookup(document->Services());
         lookup.SetReportErrors(false);
         if (!index || !lookup.Open(*index) || !lookup.IsWordCompressed()) {
             navigating_ = 0;
             return;
         }
-        if (ReadHit(lookup, ModuleDocument::kSearchNextHit, pane, pane)) {
-            services.GoToVerse(lookup.CurrentBook(), lookup.CurrentChapter(),
-                               lookup.CurrentVerse());
+        if (ReadHit(lookup, engine.engines, ModuleDocument::kSearchNextHit, pane, pane)) {
+            engine.navigator.GoToVerse(lookup.CurrentBook(), lookup.CurrentChapter(),
+                                       lookup.CurrentVerse());
         }
     }
     navigating_ = 0;
-    services.PostRefresh();
+    engine.navigator.PostRefresh();
 }
 
 }  // namespace kel

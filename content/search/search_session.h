@@ -19,7 +19,10 @@ namespace kel {
 
 class BookNameTable;
 class ModuleDocument;
-class ReaderServices;
+class PaneDocuments;
+class PaneNavigator;
+class SearchEngines;
+class SearchHost;
 struct PanePlace;
 
 // FindMode: how the words of a query are matched.
@@ -184,17 +187,26 @@ public:
 
     // ---- The view's commands -------------------------------------------------------------------
 
+    // What the view's search commands ask of the engine: its panes, moving them, its search
+    // state, and the search engines of its documents.
+    struct Commands {
+        PaneDocuments& panes;
+        PaneNavigator& navigator;
+        SearchHost& search;
+        SearchEngines& engines;
+    };
     // Command 2139: finds the first hit of the query in the current document from the pane's
     // verse and goes there; a document that is not word-compressed takes the query as a verse
     // reference. False when there is no current document or it may not be searched.
-    bool StartSearch(ReaderServices& services);
+    bool StartSearch(const Commands& engine);
     // Command 2138, "Search Next": the next hit of the last search.
-    void SearchNext(ReaderServices& services);
+    void SearchNext(const Commands& engine);
 
 private:
     // A search of mode 7 or 8 from a verse through the document's text read; true at a hit (the
     // document's reference is then the hit).
-    bool ReadHit(ModuleDocument& document, int mode, const PanePlace& start, const PanePlace& pane);
+    bool ReadHit(ModuleDocument& document, SearchEngines& engines, int mode,
+                 const PanePlace& start, const PanePlace& pane);
     static std::string Cut(std::string_view text) {
         return std::string(text.substr(0, std::min(text.size(), kQuerySize - 1)));
     }

@@ -6,7 +6,7 @@
 
 #include "store/module_document.h"
 #include "store/module_index_records.h"
-#include "store/reader_services.h"
+#include "store/engine_buffers.h"
 
 namespace kel {
 namespace {
@@ -15,15 +15,13 @@ namespace {
 // page cache gives up on that direction.
 constexpr int kMaxEmptyChunks = 0xFFFF;
 
-std::vector<char>& DecodeBuffer() { return ReaderServices::Current().Buffers().decode; }
-
 }  // namespace
 
-ContentSource::ContentSource() = default;
+ContentSource::ContentSource(EngineBuffers& buffers) : buffers_(buffers) {}
 
 ContentSource::~ContentSource() {
     // Every source frees the shared read area; the next fetch of any source makes it again.
-    std::vector<char>().swap(DecodeBuffer());
+    std::vector<char>().swap(buffers_.decode);
 }
 
 void ContentSource::SetPosition(const LinkTarget& value) { position_.Assign(value); }
@@ -80,7 +78,7 @@ std::uint16_t ContentSource::ReloadStart(std::int32_t offset) const {
 }
 
 std::string_view ContentSource::FetchedText(std::uint16_t size) const {
-    const std::vector<char>& decode = DecodeBuffer();
+    const std::vector<char>& decode = buffers_.decode;
     return std::string_view(decode.data(), std::min<std::size_t>(size, decode.size()));
 }
 
@@ -92,7 +90,7 @@ bool ContentSource::FetchText(LinkTarget& position, const HighlightMarks*& marks
     if (!IsScrollable() && mode != FetchMode::kAt) {
         return false;
     }
-    std::vector<char>& decode = DecodeBuffer();
+    std::vector<char>& decode = buffers_.decode;
     if (decode.empty()) {
         try {
             decode.assign(EngineBuffers::kDecodeBufferSize, '\0');

@@ -33,14 +33,15 @@
 #include <span>
 #include <string_view>
 
-#include "content/sources/highlight_marks.h"
+#include "store/highlight_marks.h"
 #include "content/sources/page_cache.h"
-#include "store/link_request.h"
+#include "content/sources/link_request.h"
 #include "store/link_target.h"
 
 namespace kel {
 
 class ModuleDocument;
+struct EngineBuffers;
 
 class ContentSource {
 public:
@@ -61,9 +62,10 @@ public:
     // Which chunk a fetch reads.
     enum class FetchMode { kAt = 0, kBefore = 1, kAfter = 2 };
 
-    // No page cache, no document; the current position of kind -1.
-    ContentSource();
-    // Frees the page cache and the engine's decode buffer.
+    // No page cache, no document; the current position of kind -1. The source reads through the
+    // owner's decode buffer (EngineBuffers::decode), which outlives it.
+    explicit ContentSource(EngineBuffers& buffers);
+    // Frees the page cache and the owner's decode buffer.
     virtual ~ContentSource();
     ContentSource(const ContentSource&) = delete;
     ContentSource& operator=(const ContentSource&) = delete;
@@ -144,6 +146,9 @@ protected:
     // length copied (0 for an empty buffer).
     static std::uint16_t CopyChunk(std::span<char> buffer, std::string_view text);
 
+    // The owner's work buffers.
+    EngineBuffers& Buffers() const { return buffers_; }
+
     LinkTarget position_;
 
 private:
@@ -163,6 +168,7 @@ private:
     bool ReadBackward(char& character, LinkTarget& position, std::uint16_t& offset,
                       const HighlightMarks*& marks, bool& same);
 
+    EngineBuffers& buffers_;
     ModuleDocument* document_ = nullptr;
     LinkRequest request_;
     std::unique_ptr<PageCache> cache_;

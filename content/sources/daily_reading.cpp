@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "store/reader_services.h"
 #include "store/text_helpers.h"
 #include "store/verse_ref.h"
 
@@ -127,12 +126,13 @@ const std::string& DailyReading::VerseAt(std::size_t slot) const {
     return slot < kCapacity ? verses_[slot] : kEmpty;
 }
 
-bool ParseReadingReference(std::string_view text, ReadingPosition& pending) {
+bool ParseReadingReference(std::string_view text, ReadingPosition& pending,
+                           VerseRefOwner& owner) {
     std::string reference(text.substr(0, kReferenceLimit));
     reference.append(" 1");
     reference.erase(std::min(reference.find('-'), reference.size()));
     VerseRef parsed;
-    parsed.SetOwner(&ReaderServices::Current());
+    parsed.SetOwner(&owner);
     parsed.Parse(reference);
     pending.book = parsed.Book();
     pending.chapter = parsed.Chapter();

@@ -18,6 +18,8 @@
 
 namespace kel {
 
+class VerseRefOwner;
+
 // The date the plan is parsed for: seven 16-bit fields, of which the parse reads the day number
 // (field 3) and the month 1 to 12 (field 4). The daily-reading screen fills it.
 struct DateRecord {
@@ -108,10 +110,10 @@ struct ReadingPosition {
 
 // An entry's passage as the verse to go to (the engine's pending verse): its first 50
 // characters with " 1" appended (so a passage without a verse reads verse 1), cut at the first
-// '-' (a range reads from its start), parsed as a typed reference with the engine's book names.
+// '-' (a range reads from its start), parsed as a typed reference with the owner's book names.
 // pending becomes the result; true when a book was found. "Gen 1:1-5" gives Genesis 1:1,
 // "Gen 3" Genesis 3:1.
-bool ParseReadingReference(std::string_view text, ReadingPosition& pending);
+bool ParseReadingReference(std::string_view text, ReadingPosition& pending, VerseRefOwner& owner);
 
 // One month's read flags: byte i is '1' when entry i has been read, '0' (or 0) when not.
 inline constexpr std::size_t kReadFlagRowSize = 202;

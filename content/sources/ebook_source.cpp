@@ -4,7 +4,9 @@
 
 namespace kel {
 
-EBookSource::EBookSource() { position_.SetRecordPosition(0, 0); }
+EBookSource::EBookSource(EngineBuffers& buffers) : ContentSource(buffers) {
+    position_.SetRecordPosition(0, 0);
+}
 
 void EBookSource::SetPosition(const LinkTarget& value) {
     ContentSource::SetPosition(value);

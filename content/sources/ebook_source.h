@@ -12,7 +12,7 @@ namespace kel {
 class EBookSource : public ContentSource {
 public:
     // The position record 0, offset 0; the next read delivers the record at the position.
-    EBookSource();
+    explicit EBookSource(EngineBuffers& buffers);
 
     bool IsScrollable() const override { return true; }
     int Kind() const override { return kChunkStream; }

@@ -9,7 +9,10 @@
 #include "store/module_document.h"
 #include "store/module_names.h"
 #include "store/note_lookup.h"
-#include "store/reader_services.h"
+#include "store/engine_buffers.h"
+#include "store/roles/display_settings.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/user_data.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -96,10 +99,17 @@ int EntrySource::ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::
     return kReadEnd;
 }
 
+EntrySource::EntrySource(EngineBuffers& buffers, PaneDocuments& panes,
+                         const DisplaySettings& display, UserData& userData,
+                         VerseRefOwner& verseOwner)
+    : ContentSource(buffers),
+      panes_(panes),
+      display_(display),
+      userData_(userData),
+      verseOwner_(verseOwner) {}
+
 std::string EntrySource::ModuleName() const {
-    ReaderServices& services = ReaderServices::Current();
-    const auto facts =
-        services.PaneDocument(lexiconPane_ != kCurrentPaneLexicon ? lexiconPane_ : -1);
+    const auto facts = panes_.PaneDocument(lexiconPane_ != kCurrentPaneLexicon ? lexiconPane_ : -1);
     std::string name = facts ? facts->fileName : std::string();
     // The engine's current file name: "--" for one too short to be a name.
     return name.size() < 2 ? std::string("--") : name;
@@ -107,8 +117,8 @@ std::string EntrySource::ModuleName() const {
 
 std::string EntrySource::Lookup(std::string_view moduleName, std::string_view key) {
     // The engine's look-up document performs the look-ups.
-    const auto text = ReaderServices::Current().LookupDocument().LookupInCompanion(
-        moduleName, book_, chapter_, verse_, key, false);
+    const auto text = panes_.LookupDocument().LookupInCompanion(moduleName, book_, chapter_,
+                                                                verse_, key, false);
     return text ? std::string(*text) : std::string();
 }
 
@@ -119,7 +129,7 @@ std::string EntrySource::StrongsPage(std::string key, std::string moduleName, in
         moduleName = module_names::kFirstLexiconModule;
         book = key[0] == 'G' ? kGreekBook : kHebrewBook;
         key.erase(0, 1);
-    } else if (ReaderServices::Current().TwoLexicons()) {
+    } else if (display_.TwoLexicons()) {
         moduleName =
             kind == 3 ? module_names::kFirstLexiconModule : module_names::kSecondLexiconModule;
     }
@@ -150,7 +160,6 @@ std::string EntrySource::NotePage(std::string_view moduleName, std::size_t maxLe
     std::uint16_t fourth = 0;
     std::uint16_t note = 0;
     Request().target.GetNoteLink(first, second, third, fourth, note);
-    ReaderServices& services = ReaderServices::Current();
     if (note != kOwnNote) {
         fallback = kNoCompanionNoteFallback;
         std::string page = Lookup(moduleName, std::to_string(note));
@@ -159,12 +168,13 @@ std::string EntrySource::NotePage(std::string_view moduleName, std::size_t maxLe
     }
 
     fallback = kNoNoteFallback;
-    int pane = services.FindPaneIndex(Request().pane);
-    if (pane < 0) {
-        pane = services.CurrentPaneIndex();
+    // The note belongs to the tapped pane, or to the current one for a request from no pane.
+    int pane = Request().pane;
+    if (pane < 0 || pane >= PaneDocuments::kPaneCount) {
+        pane = panes_.CurrentPaneIndex();
     }
     PanePlace place{first, second, third, fourth};
-    ModuleDocument* paneDocument = services.PaneModuleDocument(pane);
+    ModuleDocument* paneDocument = panes_.PaneModuleDocument(pane);
     if (paneDocument != nullptr && paneDocument->IsVerseKeyedEBook() && paneDocument->IsEBook()) {
         // The link packs the e-book position: record in the first two numbers, offset in the
         // next two.
@@ -176,7 +186,7 @@ std::string EntrySource::NotePage(std::string_view moduleName, std::size_t maxLe
         }
         place.fourth = 0;
     }
-    NoteLookup& notes = services.Notes();
+    NoteLookup& notes = userData_.Notes();
     const auto text =
         notes.ReadNoteText(pane, place.book, place.chapter, place.verse, place.fourth);
     if (!text) {
@@ -184,10 +194,10 @@ std::string EntrySource::NotePage(std::string_view moduleName, std::size_t maxLe
     }
     std::string heading;
     if (notes.AttachedToModule()) {
-        heading = services.FormatLocation(-1, place);
+        heading = panes_.FormatLocation(-1, place);
     } else {
         VerseRef ref(place.book, place.chapter, place.verse);
-        ref.SetOwner(&services);
+        ref.SetOwner(&verseOwner_);
         heading = std::string(ref.Format(VerseRef::kStyleShort));
     }
     std::array<char, 64> numbers{};
@@ -215,11 +225,11 @@ std::string EntrySource::CrossReferencePage(std::size_t maxLen) {
     if (GetPosition().GetKeyNumber(number) != 0) {
         return std::string();
     }
-    if (!ReaderServices::Current().LookupDocument().ReadRefIdEntry(Document()->FileName(),
-                                                                   std::to_string(number))) {
+    ModuleDocument& lookup = panes_.LookupDocument();
+    if (!lookup.ReadRefIdEntry(Document()->FileName(), std::to_string(number))) {
         return std::string();
     }
-    std::string page(ModuleDocument::LookupText());
+    std::string page(lookup.LookupText());
     CutTo(page, maxLen);
     return page;
 }
@@ -233,9 +243,9 @@ std::string EntrySource::WordStudyPage(std::size_t maxLen, std::uint16_t start, 
     }
     const std::string_view module = book_ < kGreekBook ? module_names::kOldTestamentWordStudyModule
                                                        : module_names::kNewTestamentWordStudyModule;
-    std::string path;
-    PdbFile::ResolveModulePath(path, module, "");
     ModuleDocument& document = *Document();
+    std::string path;
+    document.ResolveModulePath(path, module, "");
     const bool report = document.ReportsErrors();
     document.SetReportErrors(false);
     const bool opened = document.Open(path);
@@ -299,8 +309,8 @@ std::string EntrySource::BuildParsingPage(std::string_view key, std::string_view
             word = " ";
         }
     }
-    const bool withLexicon = ReaderServices::Current().ParsingLexicon();
-    ModuleDocument& document = ReaderServices::Current().LookupDocument();
+    const bool withLexicon = display_.ParsingLexicon();
+    ModuleDocument& document = panes_.LookupDocument();
     const auto notFound = [&] {
         return document.LookupErrorCode() != ModuleDocument::LookupError::kNone;
     };
@@ -468,7 +478,7 @@ int EntrySource::ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint
         start = 0;
         flags = kChunkWhole;
     }
-    ReaderServices::Current().Buffers().secondLookup.fill('\0');
+    Buffers().secondLookup.fill('\0');
     return deliver(page);
 }
 

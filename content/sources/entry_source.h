@@ -16,6 +16,11 @@
 
 namespace kel {
 
+class DisplaySettings;
+class PaneDocuments;
+class UserData;
+class VerseRefOwner;
+
 class EntrySource : public ContentSource {
 public:
     // Room the page leaves in the read buffer below its capacity.
@@ -44,7 +49,11 @@ public:
     static constexpr std::string_view kCannotOpen = "Can not open: ";
     static constexpr std::string_view kPageEnd = "<br><br>";
 
-    EntrySource() = default;
+    // The engine's panes give the lexicon's module, the notes' pane and the look-up document;
+    // the display switches choose the lexicons; the user data has the notes; the owner of
+    // references names the verse of a note.
+    EntrySource(EngineBuffers& buffers, PaneDocuments& panes, const DisplaySettings& display,
+                UserData& userData, VerseRefOwner& verseOwner);
 
     bool IsScrollable() const override { return false; }
     int Kind() const override { return kSingleText; }
@@ -93,6 +102,10 @@ private:
     // The module whose companion look-ups serve this page.
     std::string ModuleName() const;
 
+    PaneDocuments& panes_;
+    const DisplaySettings& display_;
+    UserData& userData_;
+    VerseRefOwner& verseOwner_;
     std::uint16_t book_ = 0;
     std::uint16_t chapter_ = 0;
     std::uint16_t verse_ = 0;

@@ -13,7 +13,7 @@ public:
     // The longest text the source delivers (the decode buffer holds it and its NUL).
     static constexpr std::size_t kMaxText = 10239;
 
-    FixedTextSource() = default;
+    explicit FixedTextSource(EngineBuffers& buffers) : ContentSource(buffers) {}
 
     // The text belongs to the caller and must outlive the source's use of it; it ends at its
     // first NUL, and at most kMaxText characters of it are delivered.

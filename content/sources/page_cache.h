@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/sources/highlight_marks.h"
+#include "store/highlight_marks.h"
 #include "store/link_target.h"
 
 namespace kel {

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "store/module_document.h"
-#include "store/reader_services.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/user_data.h"
 
 namespace kel {
 namespace {
@@ -13,7 +14,10 @@ constexpr std::size_t kMinimumRead = 3;
 
 }  // namespace
 
-VerseSource::VerseSource() { position_.SetVerse(1, 1, 1); }
+VerseSource::VerseSource(EngineBuffers& buffers, const PaneDocuments& panes, UserData& userData)
+    : ContentSource(buffers), panes_(panes), userData_(userData) {
+    position_.SetVerse(1, 1, 1);
+}
 
 void VerseSource::SetPosition(const LinkTarget& value) {
     ContentSource::SetPosition(value);
@@ -40,8 +44,7 @@ void VerseSource::ResetRead() {
 int VerseSource::Read(int mode, std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
                       LinkTarget& position, const HighlightMarks*& marks) {
     size = 0;
-    ReaderServices& services = ReaderServices::Current();
-    if (Document() == nullptr || pane_ >= services.VisiblePaneCount()) {
+    if (Document() == nullptr || pane_ >= panes_.VisiblePaneCount()) {
         return kReadEnd;
     }
     ModuleDocument& document = *Document();
@@ -60,11 +63,11 @@ int VerseSource::Read(int mode, std::span<char> buffer, std::uint16_t& size, std
     length = std::min(length, room - 1);
     whole[length] = '\0';
     const HighlightMarks* searchMarks = nullptr;
-    length = services.DecorateText(document, whole, 0, &searchMarks);
+    length = document.DecorateText(whole, &searchMarks, 0);
     size = static_cast<std::uint16_t>(std::min(length, whole.size() - 1));
     whole[size] = '\0';
     current_ = {document.SecondBook(), document.SecondChapter(), document.SecondVerse()};
-    marks = services.LoadVerseMarks(pane_, current_.book, current_.chapter, current_.verse);
+    marks = userData_.LoadVerseMarks(pane_, current_.book, current_.chapter, current_.verse);
     if (marks == nullptr) {
         marks = searchMarks;
     }

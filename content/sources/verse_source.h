@@ -9,10 +9,14 @@
 
 namespace kel {
 
+class PaneDocuments;
+class UserData;
+
 class VerseSource : public ContentSource {
 public:
-    // Current and start reference 1:1:1, pane 0.
-    VerseSource();
+    // Current and start reference 1:1:1, pane 0. The engine's panes say which are visible; the
+    // user data gives a pane's highlight marks.
+    VerseSource(EngineBuffers& buffers, const PaneDocuments& panes, UserData& userData);
 
     bool IsScrollable() const override { return true; }
     int Kind() const override { return kChunkStream; }
@@ -47,6 +51,8 @@ private:
     int Read(int mode, std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
              LinkTarget& position, const HighlightMarks*& marks);
 
+    const PaneDocuments& panes_;
+    UserData& userData_;
     Reference current_;
     Reference start_;
     std::int16_t balance_ = 0;

@@ -5,6 +5,9 @@
 
 #include "content/ui_logic/user_file_confirmations.h"
 #include "content/userdb/user_file_paths.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/pane_navigator.h"
+#include "store/roles/user_data.h"
 #include "store/file_enumerator.h"
 #include "store/module_category.h"
 #include "store/module_display_name.h"
@@ -48,50 +51,49 @@ std::vector<std::string> LibraryBookmarkFiles() {
     return files;
 }
 
-void NewBookmarkFile(BookmarkFile& bookmarks, BookmarkMenuHost& host) {
+void NewBookmarkFile(BookmarkFile& bookmarks, BookmarkMenuHost& host,
+                     const UserFileServices& engine) {
     std::optional<std::string> name = OutOfFullScreen(host, [&] { return host.AskFileName(); });
     if (!name) {
         return;
     }
-    ReaderServices& services = ReaderServices::Current();
-    services.SetUserFileMode(kUserFileModeBookmarks);
-    if (!ConfirmNewUserFile(*name) || !SetBookmarkFileName(*name) ||
-        !ConfirmReplaceFile(services.SelectedFilePath())) {
+    engine.userData.SetUserFileMode(kUserFileModeBookmarks);
+    if (!ConfirmNewUserFile(*name, engine) || !SetBookmarkFileName(*name, engine) ||
+        !ConfirmReplaceFile(engine.userData.SelectedFilePath(), engine)) {
         return;
     }
-    bookmarks.SetFileName(services.SelectedFilePath());
+    bookmarks.SetFileName(engine.userData.SelectedFilePath());
     bookmarks.OpenCurrent();
     ModuleFileEnumerator::Shared().Rewind();
 }
 
 }  // namespace
 
-PanePlace CurrentBookmarkPlace() {
-    return ReaderServices::Current().PaneVerse(-1).value_or(PanePlace{1, 1, 1, 0});
+PanePlace CurrentBookmarkPlace(PaneDocuments& panes) {
+    return panes.PaneVerse(-1).value_or(PanePlace{1, 1, 1, 0});
 }
 
-bool AddCurrentBookmark(BookmarkFile& bookmarks) {
-    return bookmarks.AddBookmark(CurrentBookmarkPlace());
+bool AddCurrentBookmark(BookmarkFile& bookmarks, PaneDocuments& panes) {
+    return bookmarks.AddBookmark(CurrentBookmarkPlace(panes));
 }
 
-bool DeleteCurrentBookmark(BookmarkFile& bookmarks) {
-    return bookmarks.DeleteBookmark(CurrentBookmarkPlace());
+bool DeleteCurrentBookmark(BookmarkFile& bookmarks, PaneDocuments& panes) {
+    return bookmarks.DeleteBookmark(CurrentBookmarkPlace(panes));
 }
 
-void ShowBookmark(BookmarkFile& bookmarks, std::size_t k) {
+void ShowBookmark(BookmarkFile& bookmarks, std::size_t k, PaneNavigator& navigator) {
     const auto place = bookmarks.GetBookmark(k);
     if (!place) {
         return;
     }
-    ReaderServices& services = ReaderServices::Current();
     // Only a per-module file holds records and offsets; a user file's bookmarks are verses in
     // every kind of pane.
     if (bookmarks.PerModule()) {
-        services.GoToRecordOffset(static_cast<std::uint16_t>(place->book << 8 | place->chapter),
-                                  static_cast<std::uint16_t>(place->verse << 8 | place->fourth),
-                                  -1);
+        navigator.GoToRecordOffset(static_cast<std::uint16_t>(place->book << 8 | place->chapter),
+                                   static_cast<std::uint16_t>(place->verse << 8 | place->fourth),
+                                   -1);
     } else if (place->book != 0) {
-        services.GoToVerse(place->book, place->chapter, place->verse);
+        navigator.GoToVerse(place->book, place->chapter, place->verse);
     }
 }
 
@@ -101,11 +103,11 @@ std::string BookmarkFileTitle(std::string_view fileName) {
     return std::string(CutAtLastDot(name));
 }
 
-void BookmarkMenu(BookmarkFile& bookmarks, BookmarkMenuHost& host) {
+void BookmarkMenu(BookmarkFile& bookmarks, BookmarkMenuHost& host, const UserFileServices& engine) {
     using namespace bookmark_menu;
     std::vector<std::string> lines;
     bookmarks.ListBookmarks(lines);
-    const bool hasBookmark = bookmarks.HasBookmark(CurrentBookmarkPlace());
+    const bool hasBookmark = bookmarks.HasBookmark(CurrentBookmarkPlace(engine.panes));
 
     const std::unique_ptr<PopupMenuTarget> files = host.NewMenu();
     files->AppendItem("New Bookmark File", kNewFile);
@@ -117,7 +119,7 @@ void BookmarkMenu(BookmarkFile& bookmarks, BookmarkMenuHost& host) {
     const std::unique_ptr<PopupMenuTarget> menu = host.NewMenu();
     menu->AppendItem(hasBookmark ? "Delete Bookmark" : "Add Bookmark", kAddOrDelete);
     menu->AppendItem("Edit Bookmarks", kEditBookmarks);
-    const auto document = ReaderServices::Current().PaneDocument(-1);
+    const auto document = engine.panes.PaneDocument(-1);
     if (!(document && document->pagedEBook)) {
         menu->AppendSubmenu("File: " + BookmarkFileTitle(bookmarks.FileName()), *files);
     }
@@ -130,9 +132,9 @@ void BookmarkMenu(BookmarkFile& bookmarks, BookmarkMenuHost& host) {
 
     if (choice == kAddOrDelete) {
         if (hasBookmark) {
-            DeleteCurrentBookmark(bookmarks);
+            DeleteCurrentBookmark(bookmarks, engine.panes);
         } else {
-            AddCurrentBookmark(bookmarks);
+            AddCurrentBookmark(bookmarks, engine.panes);
         }
     } else if (choice == kEditBookmarks) {
         OutOfFullScreen(host, [&] {
@@ -140,14 +142,15 @@ void BookmarkMenu(BookmarkFile& bookmarks, BookmarkMenuHost& host) {
             return true;
         });
     } else if (choice == kNewFile) {
-        NewBookmarkFile(bookmarks, host);
+        NewBookmarkFile(bookmarks, host, engine);
     } else if (choice >= kFirstFile) {
         const auto i = static_cast<std::size_t>(choice - kFirstFile);
-        if (i < libraryFiles.size() && SetBookmarkFileName(libraryFiles[i])) {
-            bookmarks.SetFileName(ReaderServices::Current().SelectedFilePath());
+        if (i < libraryFiles.size() && SetBookmarkFileName(libraryFiles[i], engine)) {
+            bookmarks.SetFileName(engine.userData.SelectedFilePath());
         }
     } else if (choice >= kFirstBookmark) {
-        ShowBookmark(bookmarks, static_cast<std::size_t>(choice - kFirstBookmark));
+        ShowBookmark(bookmarks, static_cast<std::size_t>(choice - kFirstBookmark),
+                     engine.navigator);
     }
 }
 

@@ -11,8 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "content/userdb/bookmark_file.h"
 #include "content/ui_logic/bookmark_menu_host.h"
+#include "content/ui_logic/user_file_confirmations.h"
+#include "content/userdb/bookmark_file.h"
 
 namespace kel {
 
@@ -30,15 +31,15 @@ inline constexpr std::size_t kMaxTitleName = 25;
 
 // The current pane's place (book, chapter and verse 1 when it has none, and the sub-position
 // the engine gives with it).
-PanePlace CurrentBookmarkPlace();
-bool AddCurrentBookmark(BookmarkFile& bookmarks);
-bool DeleteCurrentBookmark(BookmarkFile& bookmarks);
+PanePlace CurrentBookmarkPlace(PaneDocuments& panes);
+bool AddCurrentBookmark(BookmarkFile& bookmarks, PaneDocuments& panes);
+bool DeleteCurrentBookmark(BookmarkFile& bookmarks, PaneDocuments& panes);
 // Shows bookmark k: a record and offset of a per-module file's e-book, else its verse.
-void ShowBookmark(BookmarkFile& bookmarks, std::size_t k);
+void ShowBookmark(BookmarkFile& bookmarks, std::size_t k, PaneNavigator& navigator);
 // The name the menu shows for a bookmark file: after the last '\' or '/', without a leading
 // "bkm_" (any case), at most 25 characters, cut at the last '.'.
 std::string BookmarkFileTitle(std::string_view fileName);
 // Builds, shows and acts on the bookmark menu.
-void BookmarkMenu(BookmarkFile& bookmarks, BookmarkMenuHost& host);
+void BookmarkMenu(BookmarkFile& bookmarks, BookmarkMenuHost& host, const UserFileServices& engine);
 
 }  // namespace kel

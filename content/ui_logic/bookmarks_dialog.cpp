@@ -5,16 +5,18 @@
 
 #include "content/ui_logic/bookmark_menu.h"
 #include "content/ui_logic/user_file_confirmations.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/user_data.h"
 
 namespace kel {
 
 BookmarksDialog::BookmarksDialog(BookmarkFile& bookmarks, BookmarksDialogView& view,
-                                 BookmarkMenuHost& host)
-    : bookmarks_(bookmarks), view_(view), host_(host) {}
+                                 BookmarkMenuHost& host, const UserFileServices& engine)
+    : bookmarks_(bookmarks), view_(view), host_(host), engine_(engine) {}
 
 void BookmarksDialog::OnInitDialog() {
     Refill();
-    const auto document = ReaderServices::Current().PaneDocument(-1);
+    const auto document = engine_.panes.PaneDocument(-1);
     view_.EnableFileButton(!(document && document->pagedEBook));
 }
 
@@ -42,7 +44,7 @@ bool BookmarksDialog::OnCommand(int id) {
             return true;
         case kAdd:
             TakeSelection();
-            AddCurrentBookmark(bookmarks_);
+            AddCurrentBookmark(bookmarks_, engine_.panes);
             Refill();
             return true;
         case kDelete:
@@ -71,7 +73,7 @@ void BookmarksDialog::Go() {
         return;
     }
     selected_ = *selection;
-    ShowBookmark(bookmarks_, *selection);
+    ShowBookmark(bookmarks_, *selection, engine_.navigator);
     view_.EndDialog(true);
 }
 
@@ -103,9 +105,8 @@ void BookmarksDialog::Move(bool up) {
 
 void BookmarksDialog::ChooseFile() {
     TakeSelection();
-    ReaderServices& services = ReaderServices::Current();
-    services.SetSelectedFilePath(bookmarks_.FileName());
-    services.SetUserFileMode(kUserFileModeBookmarks);
+    engine_.userData.SetSelectedFilePath(bookmarks_.FileName());
+    engine_.userData.SetUserFileMode(kUserFileModeBookmarks);
     host_.RunFileManager();
     Refill();
 }

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "content/userdb/bookmark_file.h"
 #include "content/ui_logic/bookmark_menu_host.h"
+#include "content/ui_logic/user_file_confirmations.h"
+#include "content/userdb/bookmark_file.h"
 
 namespace kel {
 
@@ -39,7 +40,8 @@ public:
     static constexpr int kSort = 3061;
     static constexpr int kTabs = 3239;  // not used by the handlers
 
-    BookmarksDialog(BookmarkFile& bookmarks, BookmarksDialogView& view, BookmarkMenuHost& host);
+    BookmarksDialog(BookmarkFile& bookmarks, BookmarksDialogView& view, BookmarkMenuHost& host,
+                    const UserFileServices& engine);
 
     // Fills the list; "File" is enabled unless the current pane shows an e-book whose positions
     // are records.
@@ -64,6 +66,7 @@ private:
     BookmarkFile& bookmarks_;
     BookmarksDialogView& view_;
     BookmarkMenuHost& host_;
+    UserFileServices engine_;
     std::size_t selected_ = 0;
     std::size_t lineCount_ = 0;
 };

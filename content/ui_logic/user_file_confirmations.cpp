@@ -6,7 +6,9 @@
 #include "store/message_log.h"
 #include "store/pdb_file.h"
 #include "store/program_string_table.h"
-#include "store/reader_services.h"
+#include "store/roles/reader_folders.h"
+#include "store/roles/reporter.h"
+#include "store/roles/user_data.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -18,19 +20,19 @@ bool AskOk(std::string_view text, std::string_view caption) {
 
 }  // namespace
 
-bool ConfirmNewUserFile(std::string& name) {
-    ReaderServices& services = ReaderServices::Current();
+bool ConfirmNewUserFile(std::string& name, const UserFileServices& engine) {
     if (name.size() < kMinUserFileName) {
-        services.ShowMessage(0, LoadResourceStringMultiByte(program_strings::kFileNameTooShort),
-                             "");
+        engine.reporter.ShowMessage(
+            0, LoadResourceStringMultiByte(program_strings::kFileNameTooShort), "");
         return false;
     }
     if (name.size() > kMaxUserFileName) {
-        services.ShowMessage(0, LoadResourceStringMultiByte(program_strings::kFileNameTooLong), "");
+        engine.reporter.ShowMessage(0, LoadResourceStringMultiByte(program_strings::kFileNameTooLong),
+                                    "");
         return false;
     }
     std::string_view prefix;
-    switch (services.UserFileMode()) {
+    switch (engine.userData.UserFileMode()) {
         case kUserFileModeNotes:
             prefix = kNotesFilePrefix;
             break;
@@ -47,22 +49,21 @@ bool ConfirmNewUserFile(std::string& name) {
     return AskOk(" OK to create: " + name, name);
 }
 
-bool ConfirmReplaceFile(std::string_view name) {
-    PdbFile probe;
+bool ConfirmReplaceFile(std::string_view name, const UserFileServices& engine) {
+    PdbFile probe(engine.folders);
     return !probe.ModuleFileExists(name) ||
            AskOk(" File already exists. Do you want to replace it?", name);
 }
 
-bool ConfirmCreateFile(std::string_view name) {
-    PdbFile probe;
+bool ConfirmCreateFile(std::string_view name, const UserFileServices& engine) {
+    PdbFile probe(engine.folders);
     return probe.ModuleFileExists(name) || AskOk(" This file does not exist, OK to Create ?", name);
 }
 
-void ConfirmDeleteFile(std::string_view name) {
-    ReaderServices& services = ReaderServices::Current();
-    PdbFile probe;
+void ConfirmDeleteFile(std::string_view name, const UserFileServices& engine) {
+    PdbFile probe(engine.folders);
     if (!probe.ModuleFileExists(name)) {
-        services.ShowMessage(
+        engine.reporter.ShowMessage(
             0, LoadResourceStringMultiByte(program_strings::kFileDoesNotExist) + std::string(name),
             name);
         return;
@@ -71,28 +72,27 @@ void ConfirmDeleteFile(std::string_view name) {
         return;
     }
     if (!platform::DeleteDeviceFile(probe.GetPath())) {
-        services.ShowMessage(
+        engine.reporter.ShowMessage(
             0, LoadResourceStringMultiByte(program_strings::kCannotDeleteFile) + std::string(name),
             name);
     }
 }
 
-bool SetBookmarkFileName(std::string_view name) {
-    ReaderServices& services = ReaderServices::Current();
+bool SetBookmarkFileName(std::string_view name, const UserFileServices& engine) {
     if (name.empty()) {
-        services.ShowMessage(0, "Bookmark file name error.", "Error");
+        engine.reporter.ShowMessage(0, "Bookmark file name error.", "Error");
         return false;
     }
     const std::string path =
-        JoinDevicePath(UserDataFolder(), std::string(CutAtLastDot(name)) + ".pdb");
+        JoinDevicePath(UserDataFolder(engine.folders), std::string(CutAtLastDot(name)) + ".pdb");
     // A name is a bare file name: one that names a folder would put the file elsewhere.
     if (name.size() < kMinUserFileName || name.find_first_of("\\/") != std::string_view::npos ||
         path.size() > kPdbMaxPath) {
-        services.ShowNotice(
+        engine.reporter.ShowNotice(
             platform::CharToWide("invalid file name [e0015] file: '" + std::string(name) + "' "));
         return false;
     }
-    services.SetSelectedFilePath(path);
+    engine.userData.SetSelectedFilePath(path);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "content/userdb/bookmark_file.h"
 
+#include "store/roles/display_settings.h"
+#include "store/roles/pane_documents.h"
+
 #include <algorithm>
 
 #include "content/userdb/new_user_database.h"
@@ -18,23 +21,24 @@ std::uint16_t Packed(std::uint8_t high, std::uint8_t low) {
 
 }  // namespace
 
-BookmarkFile::BookmarkFile() = default;
+BookmarkFile::BookmarkFile(const UserDatabaseServices& services)
+    : PdbFile(services.folders), services_(services) {}
 
 BookmarkFile::~BookmarkFile() = default;
 
 void BookmarkFile::SetFileName(std::string_view name) { fileName_ = name.substr(0, kMaxFileName); }
 
 std::string BookmarkFile::MakeFileName() {
-    const auto document = ReaderServices::Current().PaneDocument(-1);
+    const auto document = services_.panes.PaneDocument(-1);
     perModule_ = document && document->pagedEBook;
     if (perModule_) {
         std::string path = JoinDevicePath(
-            UserDataFolder(), std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
+            UserDataFolder(services_.folders), std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
                                   std::string(kModuleSuffix) + ".pdb");
         return path.substr(0, kMaxFileName);
     }
     if (fileName_.size() < 3) {
-        SetFileName(JoinDevicePath(UserDataFolder(), kDefaultName));
+        SetFileName(JoinDevicePath(UserDataFolder(services_.folders), kDefaultName));
     }
     return fileName_;
 }
@@ -139,11 +143,11 @@ bool BookmarkFile::WriteEntries(const std::vector<BookmarkEntry>& entries) {
 }
 
 int BookmarkFile::MarkersBefore(const std::array<std::uint8_t, 4>& place) const {
-    if (!perModule_ || !ReaderServices::Current().SupportNotesIndicator()) {
+    if (!perModule_ || !services_.display.SupportNotesIndicator()) {
         return 0;
     }
-    return ReaderServices::Current().CountNoteMarkersBefore(Packed(place[0], place[1]),
-                                                            Packed(place[2], place[3]), -1);
+    return services_.panes.CountNoteMarkersBefore(Packed(place[0], place[1]),
+                                                  Packed(place[2], place[3]), -1);
 }
 
 std::array<std::uint8_t, 4> BookmarkFile::StoredPlace(const PanePlace& place) const {
@@ -224,7 +228,6 @@ std::size_t BookmarkFile::CountBookmarks() {
 }
 
 std::size_t BookmarkFile::ListBookmarks(std::vector<std::string>& lines) {
-    ReaderServices& services = ReaderServices::Current();
     const auto entries = LoadEntries();
     if (!entries) {
         return lines.size();
@@ -239,10 +242,10 @@ std::size_t BookmarkFile::ListBookmarks(std::vector<std::string>& lines) {
         const auto& p = e.place;
         std::string line;
         if (perModule_) {
-            line = services.FormatLocation(-1, PanePlace{p[0], p[1], p[2], p[3]});
+            line = services_.panes.FormatLocation(-1, PanePlace{p[0], p[1], p[2], p[3]});
         } else if (p[0] <= VerseRef::kLastBook) {
             VerseRef ref(p[0], p[1], p[2]);
-            ref.SetOwner(&services);
+            ref.SetOwner(&services_.verseOwner);
             line = ref.Format(VerseRef::kStyleShort);
         } else {
             // Every bookmark gets a line, so that line k is bookmark k.

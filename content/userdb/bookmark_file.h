@@ -26,7 +26,8 @@
 #include "content/userdb/bookmark_entry.h"
 #include "store/module_category.h"
 #include "store/pdb_file.h"
-#include "store/reader_services.h"
+#include "content/userdb/user_database_services.h"
+#include "store/pane_place.h"
 
 namespace kel {
 
@@ -47,7 +48,7 @@ public:
     static constexpr std::size_t kGrowth = 10;
     static constexpr std::uint16_t kNoteMarkerLength = 21;
 
-    BookmarkFile();
+    explicit BookmarkFile(const UserDatabaseServices& services);
     ~BookmarkFile() override;
 
     // Opens the file of MakeFileName, making it when it does not exist.
@@ -118,6 +119,7 @@ private:
                                          std::size_t n) const;
     int MarkersBefore(const std::array<std::uint8_t, 4>& place) const;
 
+    UserDatabaseServices services_;
     bool perModule_ = false;
     // The update under way holds a new file or a converted layout.
     bool pending_ = false;

@@ -1,5 +1,7 @@
 #include "content/userdb/highlights_database.h"
 
+#include "store/roles/display_settings.h"
+
 #include <algorithm>
 
 #include "store/color_table.h"
@@ -28,7 +30,8 @@ bool IsFreeSlot(const NoteIndexEntry& e) { return e.state == NoteIndexEntry::kFr
 
 }  // namespace
 
-HighlightsDatabase::HighlightsDatabase() = default;
+HighlightsDatabase::HighlightsDatabase(const UserDatabaseServices& services)
+    : NotesDatabase(services) {}
 
 HighlightsDatabase::~HighlightsDatabase() = default;
 
@@ -56,10 +59,10 @@ std::uint8_t HighlightsDatabase::StoredCode(std::uint16_t code) {
 }
 
 void HighlightsDatabase::CheckCurrentColor() {
-    ReaderServices& services = ReaderServices::Current();
-    const std::uint16_t code = services.HighlightColorIndex();
+    DisplaySettings& display = Services().display;
+    const std::uint16_t code = display.HighlightColorIndex();
     if (StoredCode(code) != code) {
-        services.SetHighlightColorIndex(1);
+        display.SetHighlightColorIndex(1);
     }
 }
 
@@ -80,7 +83,7 @@ void HighlightsDatabase::CollectVerseMarks(const std::vector<NoteIndexEntry>& en
 const HighlightMarks* HighlightsDatabase::LoadVerseMarks(int pane, std::uint16_t book,
                                                          std::uint16_t chapter,
                                                          std::uint16_t verse) {
-    if (ReaderServices::Current().DisplayHighlighting() == 0 || unavailable_) {
+    if (Services().display.DisplayHighlighting() == 0 || unavailable_) {
         return nullptr;
     }
     if (pane >= 0) {
@@ -191,7 +194,7 @@ bool HighlightsDatabase::MarkRange(int pane, const VersePoint& a, const VersePoi
     }
     unavailable_ = false;
     CheckCurrentColor();
-    const std::uint8_t code = StoredCode(ReaderServices::Current().HighlightColorIndex());
+    const std::uint8_t code = StoredCode(Services().display.HighlightColorIndex());
     if (a.offset >= kMaxRangeOffset || b.offset >= kMaxRangeOffset) {
         return false;
     }

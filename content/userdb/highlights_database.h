@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/sources/highlight_marks.h"
+#include "store/highlight_marks.h"
 #include "content/userdb/notes_database.h"
 
 namespace kel {
@@ -47,7 +47,7 @@ public:
         std::uint8_t blue;
     };
 
-    HighlightsDatabase();
+    explicit HighlightsDatabase(const UserDatabaseServices& services);
     ~HighlightsDatabase() override;
 
     // The marks of a verse (pane -1 keeps the pane last used); null when highlights are not shown

@@ -9,6 +9,10 @@
 #include "platform/code_page.h"
 #include "platform/device_file.h"
 #include "store/module_display_name.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/pane_navigator.h"
+#include "store/roles/reader_folders.h"
+#include "store/roles/reporter.h"
 #include "store/text_helpers.h"
 #include "store/verse_ref.h"
 
@@ -71,7 +75,8 @@ std::vector<std::uint8_t> TextWithNul(std::string_view text) {
 
 }  // namespace
 
-NotesDatabase::NotesDatabase() = default;
+NotesDatabase::NotesDatabase(const UserDatabaseServices& services)
+    : PdbFile(services.folders), services_(services) {}
 
 NotesDatabase::~NotesDatabase() = default;
 
@@ -82,7 +87,7 @@ void NotesDatabase::MakeFileName(UserDatabaseKind kind) {
         return;
     }
     if (kind == UserDatabaseKind::kNotes) {
-        SetFileName(JoinDevicePath(UserDataFolder(),
+        SetFileName(JoinDevicePath(UserDataFolder(services_.folders),
                                    std::string(kNotesBaseName) + std::string(kPdbExtension)));
     } else if (kind == UserDatabaseKind::kNoteChanges) {
         SetFileName(kNoteChangesName);
@@ -98,7 +103,7 @@ void NotesDatabase::Close(bool deleteFile) {
 
 void NotesDatabase::ReportWriteFailure(std::string_view path) const {
     if (reportErrors_) {
-        ReaderServices::Current().ShowNotice(
+        services_.reporter.ShowNotice(
             platform::CharToWide("[e0008] cannot write file: '" + std::string(path) + "'"));
     }
 }
@@ -107,12 +112,11 @@ void NotesDatabase::ReportWriteFailure(std::string_view path) const {
 
 std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseKind kind,
                                                                    int pane) {
-    ReaderServices& services = ReaderServices::Current();
     if (pane >= 0) {
         pane_ = pane;
     }
     const int documentPane = kind == UserDatabaseKind::kHighlights ? pane_ : pane;
-    const std::optional<PaneDocumentFacts> document = services.PaneDocument(documentPane);
+    const std::optional<PaneDocumentFacts> document = services_.panes.PaneDocument(documentPane);
     Close();
     FileChoice choice;
     if (document && document->pagedEBook) {
@@ -127,7 +131,7 @@ std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseK
         const std::string name = std::string(base) + std::string(kModuleNotesSuffix);
         choice.exists = ModuleFileExists(name);
         choice.path = choice.exists ? GetPath()
-                                    : JoinDevicePath(services.DatabaseDir(),
+                                    : JoinDevicePath(services_.folders.DatabaseDir(),
                                                      name + std::string(kPdbExtension));
         choice.kind = UserDatabaseKind::kNotes;
         choice.value = document->notesValue;
@@ -150,7 +154,7 @@ std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseK
                 return std::nullopt;
             }
             choice.path = JoinDevicePath(
-                UserDataFolder(), std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
+                UserDataFolder(services_.folders), std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
                                       std::string(kHighlightsSuffix) + std::string(kPdbExtension));
             break;
         case UserDatabaseKind::kBookmarks:
@@ -503,7 +507,7 @@ bool NotesDatabase::WriteNote(std::string_view text, const NotePlace& place, int
     const bool committed = stored && (!changed || Commit());
     Close();
     if (committed && changed) {
-        ReaderServices::Current().ResetPaneContent(true);
+        services_.navigator.ResetPaneContent(true);
     }
     return committed;
 }
@@ -534,7 +538,7 @@ bool NotesDatabase::DeleteNote(const NotePlace& place, int pane) {
     }
     Close();
     if (done) {
-        ReaderServices::Current().ResetPaneContent(true);
+        services_.navigator.ResetPaneContent(true);
     }
     return done;
 }
@@ -593,9 +597,8 @@ std::optional<NotePlace> NotesDatabase::NoteAt(std::uint32_t n, int pane) {
 
 NotesDatabase::NoteList NotesDatabase::FillNoteList(NoteListTarget* list, int pane,
                                                     std::optional<NotePlace> target) {
-    ReaderServices& services = ReaderServices::Current();
     if (!target) {
-        if (const auto location = services.NoteLocation(pane)) {
+        if (const auto location = services_.panes.NoteLocation(pane)) {
             target =
                 NotePlace{location->book, location->chapter, location->verse, location->fourth};
         }
@@ -605,11 +608,11 @@ NotesDatabase::NoteList NotesDatabase::FillNoteList(NoteListTarget* list, int pa
         ForEachNote([&](const NotePlace& place) {
             if (list != nullptr) {
                 if (moduleAttached_) {
-                    list->AddLine(services.FormatLocation(
+                    list->AddLine(services_.panes.FormatLocation(
                         pane, PanePlace{place.book, place.chapter, place.verse, place.subKey}));
                 } else {
                     VerseRef ref(place.book, place.chapter, place.verse);
-                    ref.SetOwner(&services);
+                    ref.SetOwner(&services_.verseOwner);
                     list->AddLine(ref.Format(VerseRef::kStyleShort));
                 }
             }

@@ -30,7 +30,8 @@
 #include "content/userdb/user_database_header.h"
 #include "store/module_category.h"
 #include "store/pdb_file.h"
-#include "store/reader_services.h"
+#include "content/userdb/user_database_services.h"
+#include "store/pane_place.h"
 
 namespace kel {
 
@@ -89,7 +90,7 @@ public:
     static constexpr std::size_t kMaxNoteText = PdbFile::kMaxSlotRecord - 1;
     static constexpr int kCurrentPane = -1;
 
-    NotesDatabase();
+    explicit NotesDatabase(const UserDatabaseServices& services);
     ~NotesDatabase() override;
 
     // Opens the file of the kind for the pane (-1: the current pane; for highlights the pane the
@@ -196,6 +197,9 @@ protected:
     // made by the update, so that it appears with the operation's change or not at all.
     bool OpenForUpdate(UserDatabaseKind kind, int pane);
 
+    // What the database asks of the engine.
+    const UserDatabaseServices& Services() const { return services_; }
+
 private:
     struct FileChoice {
         std::string path;
@@ -234,6 +238,7 @@ private:
     void ForEachNote(Visit visit);
     bool OpenNotes(bool create, int pane) { return Open(UserDatabaseKind::kNotes, create, pane); }
 
+    UserDatabaseServices services_;
     std::string fileName_;
     bool moduleAttached_ = false;
     std::uint32_t chapterSlots_ = kBibleChapterSlots;

@@ -1,11 +1,11 @@
 // What the user's notes, highlights and bookmarks need to know of an open module document, as
-// the engine hands it to them through ReaderServices::PaneDocument.
+// the engine hands it to them through PaneDocuments::PaneDocument.
 #pragma once
 
 #include <cstddef>
 
 #include "store/module_document.h"
-#include "store/reader_services.h"
+#include "store/roles/pane_documents.h"
 
 namespace kel {
 

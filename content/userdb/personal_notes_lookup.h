@@ -1,5 +1,5 @@
 // The personal notes database as the location look-ups ask it (NoteLookup, store/note_lookup.h):
-// the engine lends one of these over its NotesDatabase through ReaderServices::Notes, so that a
+// the engine lends one of these over its NotesDatabase through UserData::Notes, so that a
 // module document finds the verses that carry a note without reaching into the content services.
 #pragma once
 

@@ -1,11 +1,11 @@
 #include "content/userdb/user_file_paths.h"
 
-#include "store/reader_services.h"
+#include "store/roles/reader_folders.h"
 
 namespace kel {
 
-std::string UserDataFolder() {
-    std::string folder = ReaderServices::Current().DataFolder();
+std::string UserDataFolder(const ReaderFolders& folders) {
+    std::string folder = folders.DataFolder();
     if (folder.size() > kMaxUserDataFolder) {
         folder.resize(kMaxUserDataFolder);
     }

@@ -7,12 +7,14 @@
 
 namespace kel {
 
+class ReaderFolders;
+
 // The data folder is taken as 8-bit text of at most this many characters.
 inline constexpr std::size_t kMaxUserDataFolder = 64;
 
-// The user's data folder (ReaderServices::DataFolder), at most kMaxUserDataFolder characters, or
+// The user's data folder (ReaderFolders::DataFolder), at most kMaxUserDataFolder characters, or
 // "\" when it is empty.
-std::string UserDataFolder();
+std::string UserDataFolder(const ReaderFolders& folders);
 
 // The folder, a '\' unless it already ends in '\' or '/', then the name. An empty folder gives
 // "\" and the name.

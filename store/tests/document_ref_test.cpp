@@ -127,29 +127,29 @@ TEST_F(DocumentRefTest, TabDocumentFromHomeScreenTabRulesOrTheLibrary) {
     WriteFile("Bible/bkm_Mine.pdb");
     WritePdb("Bible/Kestrel.pdb", kCommentaryCreator);
 
-    services.homeScreenFile = "Glim_ScreenIntroA";
-    TabDocument home = ResolveTabDocument();
+    services.folders.homeScreenFile = "Glim_ScreenIntroA";
+    TabDocument home = ResolveTabDocument(services.folders);
     EXPECT_EQ(home.name, "Glim_ScreenIntroA");
     EXPECT_EQ(home.category, kMultimedia);
-    services.homeScreenFile.clear();
+    services.folders.homeScreenFile.clear();
 
     // Rows in order; a rule that finds nothing passes to the next row.
     DocumentRef bible("", "Missing", kBible, kResultsOnlyA, true, "Bible");
     DocumentRef commentary("", "", kCommentary, kStudyNotes, true, "Comm");
-    services.tabRules = {&bible, &commentary};
-    TabDocument tab = ResolveTabDocument();
+    services.folders.tabRules = {&bible, &commentary};
+    TabDocument tab = ResolveTabDocument(services.folders);
     EXPECT_EQ(tab.name, "Kestrel");
     EXPECT_EQ(tab.category, kCommentary);
 
     // Without rules: the first listed content entry outside the results-only categories.
-    services.tabRules.clear();
-    tab = ResolveTabDocument();
+    services.folders.tabRules.clear();
+    tab = ResolveTabDocument(services.folders);
     EXPECT_EQ(tab.name, "Kestrel");
     EXPECT_EQ(tab.category, kCommentary);
 
     root.WriteFile("Bible/Kestrel.pdb", "");
     library.Rewind();
-    tab = ResolveTabDocument();
+    tab = ResolveTabDocument(services.folders);
     EXPECT_EQ(tab.name, "");
     EXPECT_EQ(tab.category, 0u);
 }

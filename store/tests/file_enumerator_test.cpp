@@ -304,17 +304,18 @@ TEST_F(FileEnumeratorTest, LookupEntryAnswersFromThePanesWhenTheyHaveCategories)
     WritePdb("Bible/Gen.pdb", kBibleCreator);
     ModuleFileEnumerator library;
     // Without a category the panes are not asked.
-    services.paneFiles = {{"Mark", 0}, {"", 0}};
-    EXPECT_TRUE(library.LookupEntry("Gen"));
+    const std::vector<PaneFileCategory> uncategorised = {{"Mark", 0}, {"", 0}};
+    EXPECT_TRUE(library.LookupEntry("Gen", uncategorised));
 
-    services.paneFiles = {{"", kCommentary}, {"mark", kBible}, {"", 0}, {"", 0}, {"", 0}, {"", 0}};
-    const auto mark = library.LookupEntry("\\Bible\\Mark-Study.pdb");
+    const std::vector<PaneFileCategory> panes = {{"", kCommentary}, {"mark", kBible}, {"", 0},
+                                                 {"", 0},           {"", 0},           {"", 0}};
+    const auto mark = library.LookupEntry("\\Bible\\Mark-Study.pdb", panes);
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->name, "mark");
     EXPECT_EQ(mark->shortName, "Mark-Study");
     EXPECT_EQ(mark->flags, kBible);
     // The panes alone answer, and a pane without a file matches nothing.
-    EXPECT_FALSE(library.LookupEntry("Gen"));
+    EXPECT_FALSE(library.LookupEntry("Gen", panes));
 }
 
 TEST_F(FileEnumeratorTest, FindFolderOfFileTriesEachExtensionInEveryFolder) {

@@ -15,7 +15,7 @@
 #include "store/module_file_enumerator.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/pdb_builder.h"
 
 namespace kel {
@@ -66,7 +66,7 @@ protected:
     }
 
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
+    FakeServices services;
 };
 
 }  // namespace kel

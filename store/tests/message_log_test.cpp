@@ -8,7 +8,7 @@
 #include "platform/code_page.h"
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/temp_device_root.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/roles/reporter.h"
 
 namespace kel {
 namespace {
@@ -35,7 +35,6 @@ protected:
 
     platform::TempDeviceRoot root;
     platform::RecordingMessageBoxHost boxes;
-    RecordingReaderServices services;
 };
 
 TEST_F(MessageLogTest, OpensMessageLogInTheDataFolderAndSwitchesLoggingOn) {
@@ -106,11 +105,11 @@ TEST_F(MessageLogTest, FailedOpenShowsABoxPrintsALineAndReturnsMinusTwo) {
 }
 
 TEST_F(MessageLogTest, AnEntryThatCannotOpenTheLogIsDroppedButTheReportStillShows) {
-    services.dataFolder = "\\Missing\\";
+    const LogOrigin origin{"\\Missing\\", std::nullopt};
     MessageLog::SetLoggingOn(true);
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(MessageLog::WriteEntry(43, "T", "C", true), -2);
-    ReportError(43, "T", "C");
+    EXPECT_EQ(MessageLog::WriteEntry(43, "T", "C", true, origin), -2);
+    ReportError(43, "T", "C", origin);
     ::testing::internal::GetCapturedStdout();
     // The open is tried, and its box shown, on each attempt.
     EXPECT_EQ(boxes.Texts(),
@@ -142,8 +141,8 @@ TEST_F(MessageLogTest, EntryLayout) {
         SCOPED_TRACE(c.name);
         MessageLog::Reset();
         root.WriteFile(kLogFile, "");
-        services.script = c.script;
-        ASSERT_EQ(MessageLog::WriteEntry(c.code, c.message, c.caption, c.withCode), 0);
+        const LogOrigin origin{ReaderFolders::kDefaultDataFolder, c.script};
+        ASSERT_EQ(MessageLog::WriteEntry(c.code, c.message, c.caption, c.withCode, origin), 0);
         EXPECT_EQ(Entries(), c.expected);
     }
 }
@@ -259,9 +258,34 @@ TEST_F(MessageLogTest, QuestionsReturnTheChosenButton) {
 
 TEST_F(MessageLogTest, LoggedQuestionIsWrittenWithoutACode) {
     ASSERT_EQ(MessageLog::Open(), 0);
-    services.script = ScriptPosition{"run.txt", 3};
-    EXPECT_EQ(AskOkCancelLogged("Delete?", "Confirm"), 0);
+    const LogOrigin origin{ReaderFolders::kDefaultDataFolder, ScriptPosition{"run.txt", 3}};
+    EXPECT_EQ(AskOkCancelLogged("Delete?", "Confirm", origin), 0);
     EXPECT_EQ(Entries(), "\nCurrent Script:  run.txt  Line 3\nConfirm\nDelete?\n");
+}
+
+// The reporter of a program without an engine logs where its folders say, naming the script its
+// subclass reports.
+TEST_F(MessageLogTest, TheStandardReporterLogsInItsDataFolderWithTheRunningScript) {
+    class ScriptReporter final : public StandardReporter {
+    public:
+        using StandardReporter::StandardReporter;
+        std::optional<ScriptPosition> CurrentScript() const override {
+            return ScriptPosition{"run.txt", 9};
+        }
+    };
+    class Folders final : public ReaderFolders {
+    public:
+        std::string DataFolder() const override { return "\\Logs\\"; }
+    };
+    root.MakeFolder("Logs");
+    const Folders folders;
+    ScriptReporter reporter(folders);
+    MessageLog::SetLoggingOn(true);
+    reporter.ShowMessage(43, "T", "C");
+    EXPECT_EQ(MessageLog::Path(), "\\Logs\\MessageLog.txt");
+    const std::string log = root.ReadFile("Logs/MessageLog.txt");
+    EXPECT_NE(log.find("\nCurrent Script:  run.txt  Line 9\nC\nError = 43\nT\n"), std::string::npos);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"T"});
 }
 
 TEST(FormatTimeStamp, NamesAndNumbersWithoutLeadingZeros) {

@@ -10,7 +10,7 @@
 #include "store/module_file_enumerator.h"
 #include "store/module_folder_list.h"
 #include "store/module_names.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/ebook_builder.h"
 #include "tools/module_builder/module_toc_builder.h"
 #include "tools/module_builder/pdb_builder.h"
@@ -61,7 +61,7 @@ protected:
     void OpenRecords(std::vector<IndexRecord> records, std::string_view name) {
         const std::string path = "\\" + std::string(name);
         WriteRecords(std::move(records), path);
-        ASSERT_TRUE(doc_.Open(path)) << services_.messages.size();
+        ASSERT_TRUE(doc_.Open(path)) << services_.reporter.messages.size();
     }
     // Record 0 of the header, the copyright, then the records given.
     void OpenWith(const ModuleHeaderBuilder& header, std::vector<IndexRecord> rest,
@@ -74,8 +74,8 @@ protected:
     }
 
     platform::TempDeviceRoot root_;
-    RecordingReaderServices services_;
-    ModuleDocument doc_;
+    FakeServices services_;
+    ModuleDocument doc_{services_};
 };
 
 // ---- The topic-key index ------------------------------------------------------------------------
@@ -207,8 +207,8 @@ TEST_F(ModuleArticlesTest, KeyedDictionaryFindsArticlesByKeyAndWord) {
     // The word list lists the same words under the labels of their entries.
     std::uint16_t index = 0;
     ASSERT_EQ(doc_.ReadWordList(index, "m", false, 40, ModuleDocument::kCompareNoCase), 2);
-    EXPECT_EQ(services_.Buffers().wordSlots[0].text, "Moses");
-    EXPECT_EQ(services_.Buffers().wordSlots[0].label, "LR_2");
+    EXPECT_EQ(services_.buffers.wordSlots[0].text, "Moses");
+    EXPECT_EQ(services_.buffers.wordSlots[0].label, "LR_2");
     // Entry and word find the same position.
     LocationIndexEntry byLabel;
     LocationIndexEntry byWord;
@@ -235,10 +235,10 @@ TEST_F(ModuleArticlesTest, ScrollPositionsOfABibleMoveByChapter) {
         {1187, {66, 21, 1, 0}}, {1188, {66, 22, 20, 0}}, {5000, {66, 22, 20, 0}},
     };
     for (const Case& c : cases) {
-        services_.verseShows.clear();
+        services_.navigator.verseShows.clear();
         doc_.ScrollToPosition(c.index);
-        ASSERT_EQ(services_.verseShows.size(), 1u) << c.index;
-        const PanePlace& shown = services_.verseShows[0];
+        ASSERT_EQ(services_.navigator.verseShows.size(), 1u) << c.index;
+        const PanePlace& shown = services_.navigator.verseShows[0];
         EXPECT_EQ(shown.book, c.shown.book) << c.index;
         EXPECT_EQ(shown.chapter, c.shown.chapter) << c.index;
         EXPECT_EQ(shown.verse, c.shown.verse) << c.index;
@@ -258,9 +258,9 @@ TEST_F(ModuleArticlesTest, ScrollPositionsOfABibleMoveByChapter) {
         EXPECT_EQ(count, doc_.ScrollExtent());
     }
     // A reference entry pane scrolls its own text view.
-    services_.currentPaneKind = ModuleDocument::kReferenceEntryPaneKind;
+    services_.panes.currentPaneKind = ModuleDocument::kReferenceEntryPaneKind;
     doc_.ScrollToPosition(7);
-    EXPECT_EQ(services_.referenceEntryScrolls, std::vector<std::uint32_t>{7});
+    EXPECT_EQ(services_.navigator.referenceEntryScrolls, std::vector<std::uint32_t>{7});
     std::uint32_t index = 0;
     std::uint32_t count = 0;
     doc_.GetScrollPosition(0, 0, index, count);
@@ -280,14 +280,14 @@ TEST_F(ModuleArticlesTest, ScrollPositionsOfAnEBookMoveByRecord) {
         std::uint16_t record;
     };
     for (const Case& c : std::vector<Case>{{0, 2}, {3, 5}, {4, 6}, {9, 6}}) {
-        services_.recordShows.clear();
+        services_.navigator.recordShows.clear();
         doc_.ScrollToPosition(c.index);
-        ASSERT_EQ(services_.recordShows.size(), 1u);
-        EXPECT_EQ(services_.recordShows[0].record, c.record) << c.index;
-        EXPECT_EQ(services_.recordShows[0].offset, 0);
-        EXPECT_EQ(services_.recordShows[0].pane, -1);
+        ASSERT_EQ(services_.navigator.recordShows.size(), 1u);
+        EXPECT_EQ(services_.navigator.recordShows[0].record, c.record) << c.index;
+        EXPECT_EQ(services_.navigator.recordShows[0].offset, 0);
+        EXPECT_EQ(services_.navigator.recordShows[0].pane, -1);
     }
-    EXPECT_EQ(services_.screenRedraws, 4);
+    EXPECT_EQ(services_.navigator.screenRedraws, 4);
     // Nothing has been read yet: the last e-book record is 0, before the text.
     std::uint32_t index = 99;
     std::uint32_t count = 0;
@@ -309,19 +309,19 @@ TEST_F(ModuleArticlesTest, ScrollPositionsOfAnEBookMoveByRecord) {
     doc_.GetScrollPosition(3, 1, index, count);
     EXPECT_EQ(index, 3 + 1);
     EXPECT_EQ(count, 9);
-    services_.recordShows.clear();
+    services_.navigator.recordShows.clear();
     doc_.ScrollToPosition(4);
-    ASSERT_EQ(services_.recordShows.size(), 1u);
-    EXPECT_EQ(services_.recordShows[0].record, 3);
-    EXPECT_EQ(services_.recordShows[0].offset, 1);
+    ASSERT_EQ(services_.navigator.recordShows.size(), 1u);
+    EXPECT_EQ(services_.navigator.recordShows[0].record, 3);
+    EXPECT_EQ(services_.navigator.recordShows[0].offset, 1);
 
     // Section rows leave the position to the page source.
     header.compression = static_cast<std::uint16_t>(ModuleCompression::kZlib);
     header.sectionRows = {{2, 100}};
     OpenWith(header, {{'a'}, {'b'}}, "Sections.pdb");
-    services_.recordShows.clear();
+    services_.navigator.recordShows.clear();
     doc_.ScrollToPosition(1);
-    EXPECT_TRUE(services_.recordShows.empty());
+    EXPECT_TRUE(services_.navigator.recordShows.empty());
 }
 
 TEST_F(ModuleArticlesTest, PositionPercentOfEBookPlaces) {
@@ -413,16 +413,16 @@ TEST_F(ModuleArticlesTest, SearchIndexModules) {
     for (const Case& c : cases) {
         header.mainFlags = c.mainFlags;
         OpenWith(header, {{'t'}}, "Text" + std::to_string(c.mainFlags) + ".pdb");
-        services_.messages.clear();
+        services_.reporter.messages.clear();
         EXPECT_FALSE(doc_.FindSearchIndexFile()) << c.index;
         if (c.index.empty()) {
-            EXPECT_TRUE(services_.messages.empty());
+            EXPECT_TRUE(services_.reporter.messages.empty());
             continue;
         }
-        ASSERT_EQ(services_.messages.size(), 1u) << c.index;
-        EXPECT_EQ(services_.messages[0].caption, "Missing search file:");
-        EXPECT_EQ(services_.messages[0].code, 0);
-        EXPECT_NE(services_.messages[0].text.find(c.index), std::string::npos);
+        ASSERT_EQ(services_.reporter.messages.size(), 1u) << c.index;
+        EXPECT_EQ(services_.reporter.messages[0].caption, "Missing search file:");
+        EXPECT_EQ(services_.reporter.messages[0].code, 0);
+        EXPECT_NE(services_.reporter.messages[0].text.find(c.index), std::string::npos);
         WriteRecords({{'x'}}, "\\My Documents\\Bible\\" + c.index + ".pdb");
         const auto path = doc_.FindSearchIndexFile();
         ASSERT_TRUE(path) << c.index;
@@ -438,7 +438,7 @@ TEST_F(ModuleArticlesTest, SearchIndexModules) {
     WriteRecords({{'x'}}, "\\My Documents\\Bible\\KoineLemmas_nt.pdb");
     EXPECT_NE(doc_.FindSearchIndexFile().value_or("").find("KoineMorphology_nt"),
               std::string::npos);
-    services_.greekSearchMode = 1;
+    services_.search.greekSearchMode = 1;
     EXPECT_NE(doc_.FindSearchIndexFile().value_or("").find("KoineLemmas_nt"), std::string::npos);
     ModuleFileEnumerator::InstallShared(previous);
 }
@@ -552,11 +552,11 @@ TEST_F(ModuleArticlesTest, MapDescriptorsThatCannotBeReadAreRefused) {
     header.documentId = static_cast<std::uint16_t>(document_ids::kMap);
     OpenWith(header, {builder::BuildMapDescriptor(1, 3, {11})}, "Newer.pdb");
     EXPECT_FALSE(doc_.ReadMapDescriptor(0));
-    ASSERT_EQ(services_.messages.size(), 1u);
-    EXPECT_EQ(services_.messages[0].text, "This map database requires a newer Kelvorander");
-    EXPECT_EQ(services_.messages[0].caption, "Sorry");
+    ASSERT_EQ(services_.reporter.messages.size(), 1u);
+    EXPECT_EQ(services_.reporter.messages[0].text, "This map database requires a newer Kelvorander");
+    EXPECT_EQ(services_.reporter.messages[0].caption, "Sorry");
     EXPECT_FALSE(doc_.ReadMapDescriptor(0)) << "still refused, not shown again";
-    EXPECT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.reporter.messages.size(), 1u);
 
     OpenWith(header, {builder::BuildMapDescriptor(0, 3, {}, 479)}, "Cut.pdb");
     EXPECT_FALSE(doc_.ReadMapDescriptor(0));

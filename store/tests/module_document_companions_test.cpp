@@ -10,8 +10,9 @@
 #include "store/module_document.h"
 #include "store/module_folder_list.h"
 #include "store/module_names.h"
+#include "store/text_helpers.h"
 #include "store/module_path_list.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/cross_ref_builder.h"
 #include "tools/module_builder/module_header_builder.h"
 #include "tools/module_builder/pdb_builder.h"
@@ -44,11 +45,13 @@ protected:
         return "\\My Documents\\Bible\\" + std::string(name) + ".pdb";
     }
     // The path a look-up reports for a companion found without "+".
-    static std::string ResolvedPath(std::string_view name) {
+    std::string ResolvedPath(std::string_view name) const {
         std::string path;
-        PdbFile::ResolveModulePath(path, name, "");
+        PdbFile::ResolveModulePath(path, name, "", services.folders.databaseDir);
         return path;
     }
+    // The text of the look-up buffer the documents share.
+    std::string_view LookupText() const { return TextInBuffer(services.buffers.lookup); }
 
     void WriteCrossRef(std::string_view name, const CrossRefFileBuilder& file) const {
         ASSERT_TRUE(file.Write(DevicePath(name))) << name;
@@ -60,7 +63,7 @@ protected:
         pdb.AddRecord(std::string_view("Copyright"));
         ASSERT_TRUE(pdb.Write(DevicePath(name)));
         ASSERT_TRUE(current.Open(DevicePath(name)));
-        services.currentDocument = &current;
+        services.panes.currentDocument = &current;
     }
     // A current document whose header names its companion.
     void OpenWithCompanion(std::string_view companion) {
@@ -76,11 +79,11 @@ protected:
         return text ? std::optional<std::string>(*text) : std::nullopt;
     }
     // The engine's look-up document performs the look-ups.
-    ModuleDocument& Performer() { return services.LookupDocument(); }
+    ModuleDocument& Performer() { return services.panes.LookupDocument(); }
 
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
-    ModuleDocument current;
+    FakeServices services;
+    ModuleDocument current{services};
 };
 
 // ---- Notes and entries keyed by reference ---------------------------------------------------
@@ -103,7 +106,7 @@ TEST_F(CompanionTest, NoteNumberIsSearchedUnderItsVerseFromTheIndexedRecord) {
     EXPECT_TRUE(Performer().LookupFileFound());
     // The look-up is quiet while it reads and leaves nothing quiet behind it.
     EXPECT_FALSE(Performer().IsQuiet());
-    EXPECT_FALSE(services.LookupQuiet());
+    EXPECT_FALSE(services.panes.LookupQuiet());
 }
 
 // Records 5 to 30 each end with a marker entry "1.1.R" (R the record), so the entry 1.1.12.5
@@ -249,7 +252,7 @@ TEST_F(CompanionTest, CopyrightKeysAndDailyBibleEntries) {
     daily.records = {{{"3.14", "Psalm 23"}}};
     WriteCrossRef("DailyBible", daily);
     EXPECT_TRUE(Performer().ReadDailyBibleEntry("3.14"));
-    EXPECT_EQ(ModuleDocument::LookupText(), "Psalm 23");
+    EXPECT_EQ(LookupText(), "Psalm 23");
 }
 
 // ---- Entries keyed by number ----------------------------------------------------------------
@@ -307,7 +310,7 @@ TEST_F(CompanionTest, EntryByNumberIsLookedForInTheRecordsAroundItsOwn) {
         }
     }
     // The look-up is quiet: no message box.
-    EXPECT_TRUE(services.messages.empty());
+    EXPECT_TRUE(services.reporter.messages.empty());
 }
 
 TEST_F(CompanionTest, RecordsAroundAnEntryByNumberAreTriedInTheirOrder) {
@@ -348,17 +351,17 @@ TEST_F(CompanionTest, EntryByNumberNotFoundIsReportedUnlessQuiet) {
     file.documentId = CrossRefFileBuilder::kNumberKeyed;
     file.records = {{{"1", "one"}}};
     WriteCrossRef("Lexicon", file);
-    ModuleDocument reader;
+    ModuleDocument reader{services};
     EXPECT_TRUE(reader.ReadRefIdEntry(DevicePath("Lexicon"), "99"));
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].code, 0);
-    EXPECT_EQ(services.messages[0].text, "99");
-    EXPECT_EQ(services.messages[0].caption, "     Cannot find reference -- ");
-    EXPECT_EQ(ModuleDocument::LookupText(), "");
+    ASSERT_EQ(services.reporter.messages.size(), 1u);
+    EXPECT_EQ(services.reporter.messages[0].code, 0);
+    EXPECT_EQ(services.reporter.messages[0].text, "99");
+    EXPECT_EQ(services.reporter.messages[0].caption, "     Cannot find reference -- ");
+    EXPECT_EQ(LookupText(), "");
 
     reader.SetQuiet(true);
     EXPECT_TRUE(reader.ReadRefIdEntry(DevicePath("Lexicon"), "99"));
-    EXPECT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.reporter.messages.size(), 1u);
 }
 
 TEST_F(CompanionTest, ExtractRecordTextTakesTheEntryUpToItsEnd) {
@@ -375,10 +378,10 @@ TEST_F(CompanionTest, ExtractRecordTextTakesTheEntryUpToItsEnd) {
         {"\"", ""},
         {"", ""},
     };
-    ModuleDocument reader;
+    ModuleDocument reader{services};
     for (const Case& c : cases) {
         reader.ExtractRecordText(c.text);
-        EXPECT_EQ(ModuleDocument::LookupText(), c.entry) << c.text;
+        EXPECT_EQ(LookupText(), c.entry) << c.text;
     }
 }
 
@@ -412,7 +415,7 @@ TEST_F(CompanionTest, CompanionRulesChooseByNameBookAndDocumentId) {
         {"Bible-Kestrel", 85, 0, "Bible-Kestrel_Notes12", LookupKind::kNotes},
     };
     for (const Case& c : cases) {
-        services.currentDocument = nullptr;
+        services.panes.currentDocument = nullptr;
         if (c.documentId != 0) {
             ModuleHeaderBuilder header;
             header.documentId = static_cast<std::uint16_t>(c.documentId);
@@ -470,9 +473,9 @@ TEST_F(CompanionTest, EveryFailureLeavesItsTextAndErrorCode) {
     EXPECT_EQ(Performer().LookupErrorCode(), LookupError::kNotFound);
     current.Close();
 
-    ModuleDocument reader;
+    ModuleDocument reader{services};
     EXPECT_FALSE(reader.ReadRefIdEntry("\\nowhere.pdb", "1"));
-    EXPECT_EQ(ModuleDocument::LookupText(), " Cannot find: \\nowhere.pdb");
+    EXPECT_EQ(LookupText(), " Cannot find: \\nowhere.pdb");
     EXPECT_EQ(reader.LookupErrorCode(), LookupError::kUnreadable);
     EXPECT_FALSE(reader.LookupFileFound());
 }
@@ -538,7 +541,7 @@ TEST_F(CompanionTest, MalformedRecordsAreRefusedWithoutReadingPastThem) {
         {"Unended", unended, "tail"},
         {"TagAtEnd", tagAtEnd, "1  "},
     };
-    ModuleDocument reader;
+    ModuleDocument reader{services};
     for (const Case& c : cases) {
         WriteCrossRef(c.name, c.file);
         const std::string path = DevicePath(c.name);
@@ -547,7 +550,7 @@ TEST_F(CompanionTest, MalformedRecordsAreRefusedWithoutReadingPastThem) {
             << c.name;
         const std::string expected =
             c.text == notFound ? std::string(c.text) + path : std::string(c.text);
-        EXPECT_EQ(ModuleDocument::LookupText(), expected) << c.name;
+        EXPECT_EQ(LookupText(), expected) << c.name;
     }
 }
 
@@ -555,12 +558,12 @@ TEST_F(CompanionTest, ARecordThatCannotBeReadLeavesNoRecord) {
     CrossRefFileBuilder notes;
     notes.records = {{{"1.1.1.1", "one"}}};
     WriteCrossRef("Marked_Notes", notes);
-    ModuleDocument reader;
+    ModuleDocument reader{services};
     reader.SetQuiet(true);
     ModuleDocument::CrossRefFile file;
     file.path = DevicePath("Marked_Notes");
     EXPECT_FALSE(reader.ReadCrossRefRecord(file, 9));
-    EXPECT_EQ(ModuleDocument::LookupText(), "no record");
+    EXPECT_EQ(LookupText(), "no record");
     EXPECT_EQ(reader.LookupErrorCode(), LookupError::kNotFound);
     // A compression the files do not use reads nothing.
     file.compression = 6;
@@ -568,7 +571,7 @@ TEST_F(CompanionTest, ARecordThatCannotBeReadLeavesNoRecord) {
     EXPECT_EQ(reader.LookupErrorCode(), LookupError::kUnreadable);
     file.compression = 0;
     EXPECT_TRUE(reader.ReadCrossRefRecord(file, 5));
-    EXPECT_EQ(ModuleDocument::LookupText(), "RefId=\"1.1.1.1\">one</Record>\n");
+    EXPECT_EQ(LookupText(), "RefId=\"1.1.1.1\">one</Record>\n");
 }
 
 TEST_F(CompanionTest, ZlibRecordsAreInflated) {

@@ -10,7 +10,7 @@
 #include "platform/testing/temp_device_root.h"
 #include "store/module_category.h"
 #include "store/module_document.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/module_index_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 
@@ -52,9 +52,9 @@ public:
     int openedPane = -2;
 };
 
-class NotesServices : public RecordingReaderServices {
+class NotesServices : public FakeServices {
 public:
-    NoteLookup& Notes() override { return notes; }
+    NotesServices() { userData.notes = &notes; }
     FakeNotes notes;
 };
 
@@ -171,7 +171,7 @@ protected:
     void Open(const IndexedModuleBuilder& module, std::string_view name = "Locations.pdb") {
         path_ = "\\" + std::string(name);
         ASSERT_TRUE(module.Write(path_));
-        ASSERT_TRUE(doc_.Open(path_)) << services_.messages.size();
+        ASSERT_TRUE(doc_.Open(path_)) << services_.reporter.messages.size();
     }
     // Writes the module's records with record 0 replaced by the header given, and opens it.
     void OpenWithHeader(const IndexedModuleBuilder& module, const ModuleHeaderBuilder& header,
@@ -205,7 +205,7 @@ protected:
 
     platform::TempDeviceRoot root_;
     NotesServices services_;
-    ModuleDocument doc_;
+    ModuleDocument doc_{services_};
     std::string path_;
 };
 
@@ -369,7 +369,7 @@ TEST_F(ModuleLocationsTest, LocateReferenceTriesTheKeyStreamThenTheLocationIndex
     EXPECT_EQ(entry, (LocationIndexEntry{"grace", 43, 10}));
     EXPECT_FALSE(doc_.LocateReference("Grace", 0, 0, 0, entry));
     EXPECT_FALSE(doc_.LocateReference({}, 5, 1, 1, entry));
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 }
 
 TEST_F(ModuleLocationsTest, ReferenceKeyAtPositionInTheKeyStream) {
@@ -456,10 +456,10 @@ TEST_F(ModuleLocationsTest, AnnotatedVersesOfTheKeyStream) {
     EXPECT_EQ(positions[0], 0xFFFF);
 }
 
-TEST(ModuleLocationNotes, TheStandaloneServicesHaveNoNotes) {
-    ReaderServices services;
-    EXPECT_FALSE(services.Notes().OpenNotes(0));
-    EXPECT_EQ(services.Notes().NoteRecord(1, 1, 1), 0);
+TEST(ModuleLocationNotes, UserDataWithoutANotesDatabaseHasNoNotes) {
+    UserData userData;
+    EXPECT_FALSE(userData.Notes().OpenNotes(0));
+    EXPECT_EQ(userData.Notes().NoteRecord(1, 1, 1), 0);
 }
 
 // ---- Location index -----------------------------------------------------------------------------

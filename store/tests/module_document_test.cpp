@@ -11,7 +11,7 @@
 
 #include "platform/testing/temp_device_root.h"
 #include "store/module_category.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/module_header_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 
@@ -45,7 +45,7 @@ protected:
     }
 
     platform::TempDeviceRoot root_;
-    RecordingReaderServices services_;
+    FakeServices services_;
 };
 
 TEST_F(ModuleDocumentTest, OpensAVersion11ModuleAndClosesIt) {
@@ -55,7 +55,7 @@ TEST_F(ModuleDocumentTest, OpensAVersion11ModuleAndClosesIt) {
     header.chapterTable = builder::OneEntryPerBook({1, 2}, 5);
     const std::string path = Write("Plain.pdb", header, 12);
 
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(path));
     EXPECT_TRUE(doc.IsDocumentOpen());
     EXPECT_EQ(doc.FileName(), path);
@@ -69,7 +69,7 @@ TEST_F(ModuleDocumentTest, OpensAVersion11ModuleAndClosesIt) {
     EXPECT_EQ(doc.BookCount(), 66);
     EXPECT_TRUE(doc.IsBibleText());
     EXPECT_EQ(doc.ScrollExtent(), 1188);  // 1189 chapters of books 1 to 66, less one
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 
     doc.Close();
     EXPECT_FALSE(doc.IsDocumentOpen());
@@ -120,22 +120,22 @@ TEST_F(ModuleDocumentTest, ReportsWhyAModuleIsRefused) {
         {Write("Newer.pdb", newer), 0, upgrade, ""},
     };
     for (const Case& c : cases) {
-        services_.messages.clear();
-        ModuleDocument doc;
+        services_.reporter.messages.clear();
+        ModuleDocument doc{services_};
         EXPECT_FALSE(doc.Open(c.path)) << c.path;
         EXPECT_FALSE(doc.IsDocumentOpen());
         EXPECT_FALSE(doc.IsOpen());
         EXPECT_TRUE(doc.FileName().empty());
-        ASSERT_EQ(services_.messages.size(), 1u) << c.path;
-        EXPECT_EQ(services_.messages[0].code, c.code) << c.path;
-        EXPECT_EQ(services_.messages[0].text, c.text) << c.path;
-        EXPECT_EQ(services_.messages[0].caption, c.caption) << c.path;
+        ASSERT_EQ(services_.reporter.messages.size(), 1u) << c.path;
+        EXPECT_EQ(services_.reporter.messages[0].code, c.code) << c.path;
+        EXPECT_EQ(services_.reporter.messages[0].text, c.text) << c.path;
+        EXPECT_EQ(services_.reporter.messages[0].caption, c.caption) << c.path;
 
         // A silent open shows only the message about record 0.
-        services_.messages.clear();
+        services_.reporter.messages.clear();
         doc.SetReportErrors(false);
         EXPECT_FALSE(doc.Open(c.path));
-        EXPECT_EQ(services_.messages.size(), c.code == 44 ? 1u : 0u) << c.path;
+        EXPECT_EQ(services_.reporter.messages.size(), c.code == 44 ? 1u : 0u) << c.path;
         EXPECT_FALSE(doc.ReportsErrors());
     }
 }
@@ -144,20 +144,20 @@ TEST_F(ModuleDocumentTest, OpensEveryAcceptedCompression) {
     for (const int compression : {4, 5, 6, 8}) {
         ModuleHeaderBuilder header;
         header.compression = static_cast<std::uint16_t>(compression);
-        ModuleDocument doc;
+        ModuleDocument doc{services_};
         ASSERT_TRUE(doc.Open(Write("Comp.pdb", header))) << compression;
         EXPECT_EQ(doc.ReadSlot(), compression == 8 ? 1 : 2);
     }
     ModuleHeaderBuilder twelve;
     twelve.version = 12;
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("Twelve.pdb", twelve)));
     EXPECT_EQ(doc.DatabaseVersion(), 11);
 }
 
 TEST_F(ModuleDocumentTest, TheSamePathIsNotReadAgain) {
     const std::string path = Write("Same.pdb", ModuleHeaderBuilder{});
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(path));
     ModuleHeaderBuilder changed;
     changed.compression = 7;
@@ -165,14 +165,14 @@ TEST_F(ModuleDocumentTest, TheSamePathIsNotReadAgain) {
 
     EXPECT_TRUE(doc.Open(path));
     EXPECT_EQ(doc.Compression(), ModuleCompression::kZlib);
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
     // Another spelling of the path is opened afresh.
     EXPECT_FALSE(doc.Open("\\same.pdb"));
-    EXPECT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.reporter.messages.size(), 1u);
 }
 
 TEST_F(ModuleDocumentTest, NamesShorterThanTwoCharactersOpenNothing) {
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     EXPECT_FALSE(doc.Open(""));
     EXPECT_FALSE(doc.Open("x"));
     const std::string path = Write("Short.pdb", ModuleHeaderBuilder{});
@@ -180,7 +180,7 @@ TEST_F(ModuleDocumentTest, NamesShorterThanTwoCharactersOpenNothing) {
     EXPECT_TRUE(doc.Open("x"));
     EXPECT_TRUE(doc.IsDocumentOpen());
     EXPECT_EQ(doc.FileName(), path);
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 }
 
 TEST_F(ModuleDocumentTest, OldModulesTakeTheirBooksFromTheFileName) {
@@ -211,7 +211,7 @@ TEST_F(ModuleDocumentTest, OldModulesTakeTheirBooksFromTheFileName) {
         ModuleHeaderBuilder header = OldHeader(c.version);
         header.firstBook = c.first;
         header.lastBook = c.last;
-        ModuleDocument doc;
+        ModuleDocument doc{services_};
         ASSERT_TRUE(doc.Open(Write(c.name, header))) << c.name;
         EXPECT_EQ(doc.RangeKind(), c.kind) << c.name;
         EXPECT_EQ(doc.FirstBook(), c.wantFirst) << c.name;
@@ -259,7 +259,7 @@ TEST_F(ModuleDocumentTest, OldModulesTakeTheirFeaturesFromIdAndName) {
         {58, "KoineInterlinear_NT.pdb", kDefault, 0, false, false, 1, 66},
     };
     for (const Case& c : cases) {
-        ModuleDocument doc;
+        ModuleDocument doc{services_};
         ASSERT_TRUE(doc.Open(Write(c.name, OldHeader(10, c.documentId)))) << c.name;
         EXPECT_EQ(doc.Script(), c.script) << c.name;
         EXPECT_EQ(doc.TextScriptCode(), c.scriptCode) << c.name;
@@ -268,7 +268,7 @@ TEST_F(ModuleDocumentTest, OldModulesTakeTheirFeaturesFromIdAndName) {
         EXPECT_EQ(doc.VerseLayoutKind(), c.layout) << c.name;
         EXPECT_EQ(doc.LastBook(), c.lastBook) << c.name;
     }
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("Map_NT.pdb", OldHeader(10, 58))));
     EXPECT_EQ(doc.RangeKind(), BookRangeKind::kNone);
     EXPECT_TRUE(doc.IsMapModule());
@@ -276,7 +276,7 @@ TEST_F(ModuleDocumentTest, OldModulesTakeTheirFeaturesFromIdAndName) {
 }
 
 TEST_F(ModuleDocumentTest, TheDeuterocanonicalFlagGivesTheCanon) {
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("NAB.pdb", OldHeader(10))));
     EXPECT_TRUE(doc.HasDeuterocanonicalBooks());
     EXPECT_EQ(doc.BookList().Kind(), VersificationKind::BuiltInCanon);
@@ -289,7 +289,7 @@ TEST_F(ModuleDocumentTest, TheDeuterocanonicalFlagGivesTheCanon) {
     EXPECT_TRUE(doc.HasBook(85));
     EXPECT_TRUE(doc.CoversTestament(3));
 
-    ModuleDocument lower;
+    ModuleDocument lower{services_};
     ASSERT_TRUE(lower.Open(Write("nab.pdb", OldHeader(10))));
     EXPECT_FALSE(lower.HasDeuterocanonicalBooks());  // "NAB" is matched in its own case
 }
@@ -314,7 +314,7 @@ TEST_F(ModuleDocumentTest, DatedDevotionalsAreKnownByName) {
     for (const Case& c : cases) {
         ModuleHeaderBuilder header = OldHeader(10, c.documentId);
         header.compression = c.compression;
-        ModuleDocument doc;
+        ModuleDocument doc{services_};
         ASSERT_TRUE(doc.Open(Write(c.name, header))) << c.name;
         EXPECT_EQ(doc.IsDatedDevotional(), c.devotional) << c.name << " " << c.compression;
         EXPECT_EQ(doc.IsDatedModule(), c.dated) << c.name << " " << c.compression;
@@ -359,7 +359,7 @@ TEST_F(ModuleDocumentTest, Version11FeaturesComeFromTheFlagWords) {
         ModuleHeaderBuilder header;
         header.mainFlags = c.mainFlags;
         header.secondFlags = c.secondFlags;
-        ModuleDocument doc;
+        ModuleDocument doc{services_};
         ASSERT_TRUE(doc.Open(Write("Flags.pdb", header))) << c.mainFlags;
         const std::string at = std::to_string(c.mainFlags) + "/" + std::to_string(c.secondFlags);
         EXPECT_EQ(doc.HasStrongsNumbers(), c.strongs) << at;
@@ -375,7 +375,7 @@ TEST_F(ModuleDocumentTest, Version11FeaturesComeFromTheFlagWords) {
     }
     ModuleHeaderBuilder header;
     header.mainFlags = (1u << 8) | (1u << 9) | (1u << 10);
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("Flags.pdb", header)));
     EXPECT_TRUE(doc.IsHebrewOldTestament());
     EXPECT_TRUE(doc.IsSeptuagint());
@@ -386,7 +386,7 @@ TEST_F(ModuleDocumentTest, Version11FeaturesComeFromTheFlagWords) {
 TEST_F(ModuleDocumentTest, Version11FeaturesFromTheFileName) {
     ModuleHeaderBuilder withTable;
     withTable.bookTable = builder::BookTableOf({40, 41});
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("HB_Gospels.pdb", withTable)));
     EXPECT_TRUE(doc.IsPerBookFile());
     EXPECT_EQ(doc.BookList().Kind(), VersificationKind::PerBookFiles);
@@ -438,7 +438,7 @@ TEST_F(ModuleDocumentTest, PredicatesOverHeaders) {
         header.documentId = c.documentId;
         header.featureFlags = c.features;
         header.scriptCode = c.scriptCode;
-        ModuleDocument doc;
+        ModuleDocument doc{services_};
         ASSERT_TRUE(doc.Open(Write("Pred.pdb", header)));
         const std::string at = std::to_string(c.compression) + " " + std::to_string(c.documentId) +
                                " " + std::to_string(c.features);
@@ -456,25 +456,25 @@ TEST_F(ModuleDocumentTest, PredicatesOverHeaders) {
     }
     ModuleHeaderBuilder map;
     map.documentId = 58;
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("Map.pdb", map)));
     doc.SetNotMapOverride(true);
     EXPECT_FALSE(doc.IsMapModule());
 }
 
 TEST_F(ModuleDocumentTest, FontsFollowTheEngineSwitches) {
-    ModuleDocument greek;
+    ModuleDocument greek{services_};
     ASSERT_TRUE(greek.Open(Write("Greek.pdb", OldHeader(10, 10))));
-    ModuleDocument hebrew;
+    ModuleDocument hebrew{services_};
     ASSERT_TRUE(hebrew.Open(Write("Hebrew.pdb", OldHeader(10, 22))));
     EXPECT_TRUE(greek.UsesGreekFont());
     EXPECT_FALSE(greek.UsesHebrewFont());
     EXPECT_TRUE(hebrew.UsesHebrewFont());
-    services_.fontToggled = true;
+    services_.display.fontToggled = true;
     EXPECT_FALSE(greek.UsesGreekFont());
     EXPECT_FALSE(hebrew.UsesHebrewFont());
-    services_.fontToggled = false;
-    services_.fontsOff = true;
+    services_.display.fontToggled = false;
+    services_.display.fontsOff = true;
     EXPECT_FALSE(greek.UsesGreekFont());
     EXPECT_FALSE(hebrew.UsesHebrewFont());
 }
@@ -484,9 +484,9 @@ TEST_F(ModuleDocumentTest, TheScriptCodeOfACurrentHeaderChoosesTheFont) {
     greekHeader.scriptCode = 3;
     ModuleHeaderBuilder hebrewHeader;
     hebrewHeader.scriptCode = 4;
-    ModuleDocument greek;
+    ModuleDocument greek{services_};
     ASSERT_TRUE(greek.Open(Write("GreekNew.pdb", greekHeader)));
-    ModuleDocument hebrew;
+    ModuleDocument hebrew{services_};
     ASSERT_TRUE(hebrew.Open(Write("HebrewNew.pdb", hebrewHeader)));
     EXPECT_TRUE(greek.UsesGreekFont());
     EXPECT_TRUE(hebrew.UsesHebrewFont());
@@ -499,7 +499,7 @@ TEST_F(ModuleDocumentTest, ABookTableIsTheBookList) {
     header.lastBook = 200;  // kept as stored with a book table
     header.bookTable = builder::BookTableOf({1, 40, 2}, 3);
     const std::string path = Write("Table.pdb", header);
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(path));
     EXPECT_EQ(doc.FirstBook(), 0);
     EXPECT_EQ(doc.LastBook(), 200);
@@ -523,7 +523,7 @@ TEST_F(ModuleDocumentTest, ABookTableIsTheBookList) {
     EXPECT_FALSE(doc.CoversTestament(3));
     EXPECT_FALSE(doc.CoversTestament(4));
 
-    ModuleDocument unchecked;
+    ModuleDocument unchecked{services_};
     ASSERT_TRUE(unchecked.Open(path, true));
     EXPECT_FALSE(unchecked.BooksOutOfOrder());
     EXPECT_EQ(unchecked.ScrollExtent(), 0);
@@ -532,7 +532,7 @@ TEST_F(ModuleDocumentTest, ABookTableIsTheBookList) {
 TEST_F(ModuleDocumentTest, RangesStepInsideTheirBooks) {
     ModuleHeaderBuilder header = OldHeader(10);
     header.firstBook = 40;
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("Range.pdb", header)));
     EXPECT_EQ(doc.NextBook(40), 41);
     EXPECT_EQ(doc.NextBook(66), 0);
@@ -542,7 +542,7 @@ TEST_F(ModuleDocumentTest, RangesStepInsideTheirBooks) {
     EXPECT_EQ(doc.PreviousBook(67), 0);
     EXPECT_EQ(doc.IndexOfBook(41), 2);
 
-    ModuleDocument whole;
+    ModuleDocument whole{services_};
     ASSERT_TRUE(whole.Open(Write("Whole.pdb", OldHeader(10))));
     EXPECT_EQ(whole.PreviousBook(1), 0);
     EXPECT_EQ(whole.PreviousBook(2), 1);
@@ -561,20 +561,20 @@ TEST_F(ModuleDocumentTest, HasBookByTheBookRangeKind) {
         {"Bible_OT_NT_AP.pdb", 85, true}, {"Bible_NT.pdb", 39, false},
     };
     for (const Case& c : cases) {
-        ModuleDocument doc;
+        ModuleDocument doc{services_};
         EXPECT_FALSE(doc.HasBook(c.book));
         ASSERT_TRUE(doc.Open(Write(c.name, OldHeader(10))));
         EXPECT_EQ(doc.HasBook(c.book), c.has) << c.name << " " << c.book;
     }
     ModuleHeaderBuilder newTestament = OldHeader(10);
     newTestament.firstBook = 40;
-    ModuleDocument plain;
+    ModuleDocument plain{services_};
     ASSERT_TRUE(plain.Open(Write("Plain.pdb", newTestament)));
     EXPECT_EQ(plain.BookAt(1), 40);
     EXPECT_TRUE(plain.HasBook(1));  // kind 24: books 1 to 66
     EXPECT_TRUE(plain.CoversTestament(1));
 
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("Bible_NT.pdb", OldHeader(10))));
     EXPECT_FALSE(doc.HasBook(1));
     EXPECT_TRUE(doc.HasBook(66));
@@ -590,7 +590,7 @@ TEST_F(ModuleDocumentTest, BookRangeMode2ListsBooks1To84) {
     header.bookRangeMode = 2;
     header.firstBook = 40;
     header.lastBook = 66;
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("Mode2.pdb", header)));
     EXPECT_EQ(doc.FirstBook(), 1);
     EXPECT_EQ(doc.LastBook(), 84);
@@ -602,7 +602,7 @@ TEST_F(ModuleDocumentTest, ImplausibleBookNumbersFallBack) {
     ModuleHeaderBuilder header;
     header.firstBook = 0;
     header.lastBook = 101;
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(Write("Implausible.pdb", header)));
     EXPECT_EQ(doc.FirstBook(), 1);
     EXPECT_EQ(doc.LastBook(), 66);
@@ -631,13 +631,13 @@ TEST_F(ModuleDocumentTest, TheScrollExtent) {
         {"map", 4, 58, 0, 5, 12, 0, 0},
     };
     for (const Case& c : cases) {
-        services_.currentPaneKind = c.paneKind;
+        services_.panes.currentPaneKind = c.paneKind;
         ModuleHeaderBuilder header;
         header.compression = c.compression;
         header.documentId = c.documentId;
         header.secondFlags = c.secondFlags;
         header.firstTextRecord = c.firstTextRecord;
-        ModuleDocument doc;
+        ModuleDocument doc{services_};
         ASSERT_TRUE(doc.Open(Write("Extent.pdb", header, c.records))) << c.what;
         EXPECT_EQ(doc.ScrollExtent(), c.extent) << c.what;
         EXPECT_EQ(doc.IsKeyedWorkWithoutArticles(), c.secondFlags != 0) << c.what;
@@ -648,7 +648,7 @@ TEST_F(ModuleDocumentTest, ALightOpenStopsAfterTheHeader) {
     ModuleHeaderBuilder header;
     header.compression = 8;
     header.bookTable = builder::BookTableOf({2, 1});
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     doc.SetLightOpen(true);
     ASSERT_TRUE(doc.Open(Write("Light.pdb", header, 12)));
     EXPECT_TRUE(doc.IsDocumentOpen());
@@ -691,14 +691,14 @@ TEST_F(ModuleDocumentTest, ReadsTheCopyright) {
         {std::string(20000, 'C'), std::string(16380, 'C')},
         {"", ""},
     };
-    auto& lookup = services_.Buffers().lookup;
+    auto& lookup = services_.buffers.lookup;
     for (const Case& c : cases) {
         builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("BIBK"));
         pdb.AddRecord(ModuleHeaderBuilder{}.Build());
         pdb.AddRecord(c.record);
         ASSERT_TRUE(pdb.Write("\\Copy.pdb"));
         lookup.fill('?');
-        ModuleDocument doc;
+        ModuleDocument doc{services_};
         ASSERT_TRUE(doc.Open("\\Copy.pdb"));
         ASSERT_TRUE(doc.ReadCopyright());
         EXPECT_EQ(std::string(lookup.data()), c.text);
@@ -707,7 +707,7 @@ TEST_F(ModuleDocumentTest, ReadsTheCopyright) {
     builder::PdbBuilder one(FourCharCode("TEXT"), FourCharCode("BIBK"));
     one.AddRecord(ModuleHeaderBuilder{}.Build());
     ASSERT_TRUE(one.Write("\\One.pdb"));
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open("\\One.pdb"));
     EXPECT_FALSE(doc.ReadCopyright());
 }
@@ -715,7 +715,8 @@ TEST_F(ModuleDocumentTest, ReadsTheCopyright) {
 // A document that tells when it is destroyed.
 class WatchedDocument : public ModuleDocument {
 public:
-    explicit WatchedDocument(bool& destroyed) : destroyed_(destroyed) {}
+    WatchedDocument(const DocumentServices& services, bool& destroyed)
+        : ModuleDocument(services), destroyed_(destroyed) {}
     ~WatchedDocument() override { destroyed_ = true; }
 
 private:
@@ -725,11 +726,11 @@ private:
 TEST_F(ModuleDocumentTest, AnOwnedLinkedDocumentIsClosedWithThisOne) {
     const std::string path = Write("Linked.pdb", ModuleHeaderBuilder{});
     bool destroyed = false;
-    auto owned = std::make_unique<WatchedDocument>(destroyed);
+    auto owned = std::make_unique<WatchedDocument>(services_, destroyed);
     ASSERT_TRUE(owned->Open(path));
     ModuleDocument* companion = owned.get();
 
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     ASSERT_TRUE(doc.Open(path));
     doc.SetLinkedDocument(std::move(owned));
     EXPECT_EQ(doc.LinkedDocument(), companion);
@@ -740,7 +741,7 @@ TEST_F(ModuleDocumentTest, AnOwnedLinkedDocumentIsClosedWithThisOne) {
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(doc.LinkedDocument(), nullptr);
 
-    ModuleDocument borrowed;
+    ModuleDocument borrowed{services_};
     ASSERT_TRUE(borrowed.Open(path));
     doc.SetLinkedDocument(&borrowed);
     EXPECT_FALSE(doc.OwnsLinkedDocument());
@@ -764,7 +765,7 @@ private:
 
 TEST_F(ModuleDocumentTest, TheSearchEngineUnloadsOnEveryOpenAndClose) {
     int unloads = 0;
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     doc.SetSearchEngine(std::make_unique<CountingSearchEngine>(unloads));
     ASSERT_TRUE(doc.Open(Write("A.pdb", ModuleHeaderBuilder{})));
     EXPECT_EQ(unloads, 1);
@@ -776,7 +777,7 @@ TEST_F(ModuleDocumentTest, TheSearchEngineUnloadsOnEveryOpenAndClose) {
 }
 
 TEST_F(ModuleDocumentTest, ResetStateKeepsTheCallersSettings) {
-    ModuleDocument doc;
+    ModuleDocument doc{services_};
     doc.SetPaneIndex(3);
     doc.SetReportErrors(false);
     doc.SetLightOpen(true);
@@ -791,7 +792,7 @@ TEST_F(ModuleDocumentTest, ResetStateKeepsTheCallersSettings) {
     EXPECT_FALSE(doc.ReportsErrors());
     EXPECT_TRUE(doc.IsLightOpen());
     EXPECT_EQ(doc.BookCount(), 66);
-    EXPECT_EQ(ModuleDocument().PaneIndex(), ModuleDocument::kNoPane);
+    EXPECT_EQ(ModuleDocument(services_).PaneIndex(), ModuleDocument::kNoPane);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "store/link_target.h"
 #include "store/module_category.h"
 #include "store/note_lookup.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/module_header_builder.h"
 #include "tools/module_builder/module_index_builder.h"
@@ -61,7 +61,7 @@ std::string SmallLine(int book, int chapter, int verse) {
 }
 
 // Reader services whose personal notes are the verses of a set.
-class NotesServices : public RecordingReaderServices {
+class NotesServices : public FakeServices {
 public:
     class VerseNotes final : public NoteLookup {
     public:
@@ -73,7 +73,7 @@ public:
         void CloseNotes() override {}
         std::set<std::array<std::uint16_t, 3>> verses;
     };
-    NoteLookup& Notes() override { return notes; }
+    NotesServices() { userData.notes = &notes; }
     VerseNotes notes;
 };
 
@@ -160,13 +160,13 @@ TEST_F(ModuleTextTest, EachModeReadsItsVerseFromAFreshDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " at " + std::to_string(c.book) + "." +
                      std::to_string(c.chapter) + "." + std::to_string(c.verse));
-        Doc doc;
+        Doc doc{services_};
         ASSERT_TRUE(doc.Open(path));
         doc.SetReference(static_cast<std::uint16_t>(c.book), static_cast<std::uint16_t>(c.chapter),
                          static_cast<std::uint16_t>(c.verse));
         EXPECT_EQ(Read(doc, c.mode), c.expected);
     }
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 }
 
 // Lines run on from one record into the next; tiny records put every boundary inside a line.
@@ -176,7 +176,7 @@ class ModuleTextRecordSizeTest : public ModuleTextTest,
 TEST_P(ModuleTextRecordSizeTest, ReadsTheWholeTextForwardsAndBackwards) {
     BibleBuilder bible = SmallBible();
     bible.recordTextSize = GetParam();
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(Write(bible)));
     const std::vector<BibleVerse> verses = bible.SortedVerses();
 
@@ -204,14 +204,14 @@ TEST_P(ModuleTextRecordSizeTest, ReadsTheWholeTextForwardsAndBackwards) {
         doc.SetReference(v.book, v.chapter, v.verse);
         EXPECT_EQ(Read(doc, Doc::kReadCurrentVerse), SmallLine(v.book, v.chapter, v.verse));
     }
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordSizes, ModuleTextRecordSizeTest,
                          ::testing::Values(builder::kMaxRecordText, 7, 1));
 
 TEST_F(ModuleTextTest, ReadingBackFromAChapterStartMovesTheSecondReferenceBack) {
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(Write(SmallBible())));
     doc.SetReference(1, 2, 1);
     EXPECT_EQ(Read(doc, Doc::kReadPreviousVerse), SmallLine(1, 1, 3));
@@ -243,14 +243,14 @@ TEST_F(ModuleTextTest, TheCurrentReferenceIsMadeValidAndKeptInTheBookList) {
         {41, 1, 250, "<v41.1.1>k1.1  "},  // verse 250 is verse 1
     };
     for (const Case& c : cases) {
-        Doc doc;
+        Doc doc{services_};
         ASSERT_TRUE(doc.Open(path));
         doc.SetReference(static_cast<std::uint16_t>(c.book), static_cast<std::uint16_t>(c.chapter),
                          static_cast<std::uint16_t>(c.verse));
         EXPECT_EQ(Read(doc, Doc::kReadCurrentVerse), c.expected) << c.book;
     }
     // The book-list check runs once: afterwards a book outside the list is read as asked.
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(path));
     doc.SetReference(41, 1, 1);
     Read(doc, Doc::kReadCurrentVerse);
@@ -259,7 +259,7 @@ TEST_F(ModuleTextTest, TheCurrentReferenceIsMadeValidAndKeptInTheBookList) {
 }
 
 TEST_F(ModuleTextTest, AChapterNoRecordHoldsCannotBeLocated) {
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(Write(SmallBible())));
     doc.SetReference(1, 7, 1);
     std::vector<char> buffer(100);
@@ -267,30 +267,30 @@ TEST_F(ModuleTextTest, AChapterNoRecordHoldsCannotBeLocated) {
     EXPECT_FALSE(doc.ReadText(Doc::kReadCurrentVerse, buffer, length));
     EXPECT_EQ(TextOf(buffer), "cannot locate reference [e0041] Gen 7:1  ");
     EXPECT_EQ(length, TextOf(buffer).size());
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 }
 
 TEST_F(ModuleTextTest, TheScrollOverlapIsAppliedOnceForThePane) {
-    Doc doc;
+    Doc doc{services_};
     doc.SetPaneIndex(2);
     ASSERT_TRUE(doc.Open(Write(SmallBible())));
     doc.SetReference(1, 1, 1);
     Read(doc, Doc::kReadCurrentVerse);
     Read(doc, Doc::kReadNextVerse);
-    EXPECT_EQ(services_.overlapPanes, std::vector<int>{2});
+    EXPECT_EQ(services_.navigator.overlapPanes, std::vector<int>{2});
 
     BibleBuilder off = SmallBible();
     off.header.overlapSwitch = 1;
-    Doc other;
+    Doc other{services_};
     ASSERT_TRUE(other.Open(Write(off, "Off.pdb")));
     Read(other, Doc::kReadCurrentVerse);
-    EXPECT_EQ(services_.overlapPanes.size(), 1u);
+    EXPECT_EQ(services_.navigator.overlapPanes.size(), 1u);
 }
 
 TEST_F(ModuleTextTest, AModuleOfPlainTextRecordsGivesNoVerseText) {
     ModuleHeaderBuilder header;
     header.compression = 6;
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteRecords({"<v1.1.1>plain\n"}, true, header)));
     doc.SetReference(1, 1, 1);
     EXPECT_EQ(Read(doc, Doc::kReadCurrentVerse), "-");
@@ -304,7 +304,7 @@ TEST_F(ModuleTextTest, ALongLineReadBackwardsComesInPiecesFromItsEnd) {
     bible.AddVerse(BibleVerse{1, 1, 1, "first"});
     bible.AddVerse(BibleVerse{1, 1, 2, "one two three four five six seven eight nine ten"});
     bible.AddVerse(BibleVerse{1, 1, 3, "last"});
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(Write(bible)));
     doc.SetReference(1, 1, 3);
     // Room for 20 characters and the two blanks.
@@ -323,7 +323,7 @@ TEST_F(ModuleTextTest, ALongLineReadForwardsComesInPiecesFromItsStart) {
     BibleBuilder bible;
     bible.AddVerse(BibleVerse{1, 1, 1, "one two three four five six"});
     bible.AddVerse(BibleVerse{1, 1, 2, "next"});
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(Write(bible)));
     doc.SetReference(1, 1, 1);
     // 30 bytes: a blank ends a piece once fewer than 20 of the 28 left for text remain.
@@ -377,7 +377,7 @@ TEST_F(ModuleTextTest, ReadOneVerseKeepsTagsWholeAndEndsPiecesEarly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Doc doc;
+        Doc doc{services_};
         ASSERT_TRUE(doc.Open(WriteRecords({c.text})));
         ASSERT_TRUE(doc.LoadVerseRecord(5));
         std::vector<std::string> pieces;
@@ -397,7 +397,7 @@ TEST_F(ModuleTextTest, ReadOneVerseKeepsTagsWholeAndEndsPiecesEarly) {
 }
 
 TEST_F(ModuleTextTest, ReadOneVerseGoesOnWithABufferOfOneCharacter) {
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteRecords({"<b>x</b>a\n"})));
     ASSERT_TRUE(doc.LoadVerseRecord(5));
     std::vector<char> buffer(2);
@@ -415,7 +415,7 @@ TEST_F(ModuleTextTest, ReadOneVerseGoesOnWithABufferOfOneCharacter) {
 // ---- The character stream -----------------------------------------------------------------------
 
 TEST_F(ModuleTextTest, TheStreamRunsAcrossRecordsBothWays) {
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteRecords({"ab", "", "c\nd"})));
     ASSERT_TRUE(doc.LoadTextRecord(5));
     char c = 0;
@@ -452,14 +452,14 @@ TEST_F(ModuleTextTest, TheStreamRunsAcrossRecordsBothWays) {
 }
 
 TEST_F(ModuleTextTest, RecordZeroIsRefusedAndTheFirstTextRecordRead) {
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteRecords({"first", "second"})));
     bool beforeFirst = true;
     ASSERT_TRUE(doc.LoadTextRecord(0, &beforeFirst));
-    ASSERT_EQ(services_.messages.size(), 1u);
-    EXPECT_EQ(services_.messages[0].code, 48);
-    EXPECT_EQ(services_.messages[0].text, "Invalid record number [e0048].");
-    EXPECT_EQ(services_.messages[0].caption, " ");
+    ASSERT_EQ(services_.reporter.messages.size(), 1u);
+    EXPECT_EQ(services_.reporter.messages[0].code, 48);
+    EXPECT_EQ(services_.reporter.messages[0].text, "Invalid record number [e0048].");
+    EXPECT_EQ(services_.reporter.messages[0].caption, " ");
     EXPECT_FALSE(beforeFirst);
     EXPECT_EQ(doc.CurrentPlace(), (Doc::StreamPlace{5, 0}));
 
@@ -470,16 +470,16 @@ TEST_F(ModuleTextTest, RecordZeroIsRefusedAndTheFirstTextRecordRead) {
 }
 
 TEST_F(ModuleTextTest, ARecordThatCannotBeInflatedIsReported) {
-    Doc doc;
+    Doc doc{services_};
     const std::string path = WriteRecords({"not a zlib stream"}, true);
     ASSERT_TRUE(doc.Open(path));
     doc.SetReference(1, 1, 1);
     EXPECT_EQ(Read(doc, Doc::kReadCurrentVerse), "-");
-    ASSERT_EQ(services_.messages.size(), 1u);
-    EXPECT_EQ(services_.messages[0].code, 16);
-    EXPECT_EQ(services_.messages[0].text,
+    ASSERT_EQ(services_.reporter.messages.size(), 1u);
+    EXPECT_EQ(services_.reporter.messages[0].code, 16);
+    EXPECT_EQ(services_.reporter.messages[0].text,
               "Cannot read this database version [e0016] - (possible bad download or install).");
-    EXPECT_EQ(services_.messages[0].caption, path);
+    EXPECT_EQ(services_.reporter.messages[0].caption, path);
 }
 
 TEST_F(ModuleTextTest, OldHeadersSubstituteFontCharacters) {
@@ -488,7 +488,7 @@ TEST_F(ModuleTextTest, OldHeadersSubstituteFontCharacters) {
     header.substitutionCount = 3;
     // (replacement, original): 0x10 becomes 'Q', 0x11 becomes 'R'; 'A' is outside 14 to 30.
     header.substitutions = {{'Q', 0x10}, {'R', 0x11}, {'Z', 'A'}};
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteRecords({"<v1.1.1>a\x10"
                                        "b\x11"
                                        "cA\n"},
@@ -509,7 +509,7 @@ TEST_F(ModuleTextTest, OldHeadersSubstituteFontCharacters) {
 TEST_F(ModuleTextTest, VersionsEightAndNineStartTheirTextAtRecordOne) {
     BibleBuilder bible = SmallBible();
     bible.header.version = 8;
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(Write(bible)));
     EXPECT_EQ(doc.FirstVerseRecord(), 1);
     doc.SetReference(1, 2, 2);
@@ -543,7 +543,7 @@ TEST_F(ModuleTextTest, ReadingBackPassesHeadingsAndMissingVerses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + ":" + std::to_string(c.verse) +
                      (c.text == &plain ? " without headings" : ""));
-        Doc doc;
+        Doc doc{services_};
         ASSERT_TRUE(doc.Open(WriteRecords({*c.text})));
         doc.SetReference(1, static_cast<std::uint16_t>(c.chapter),
                          static_cast<std::uint16_t>(c.verse));
@@ -568,7 +568,7 @@ TEST_F(ModuleTextTest, FindChapterIndexWalksTheChapterList) {
     ModuleHeaderBuilder header;
     // Genesis 1 at record 5, 2 at 5, 3 at 7; Exodus 1 at 7; then Exodus 2 some 300 records on.
     header.chapterList = {255, 1, 1, 6, 2, 1, 3, 3, 255, 2, 1, 1, 2, 201, 3, 101, 0, 4, 1};
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteRecords({"x"}, false, header)));
     const ChapterRecordCase cases[] = {
         {1, 1, 5},
@@ -600,7 +600,7 @@ TEST_F(ModuleTextTest, FindChapterIndexReadsTheChapterTable) {
     table[2] = {9, 19, 30};
     table[3] = {11, 20, 12};
     header.chapterTable = table;
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteRecords({"x"}, false, header)));
     const ChapterRecordCase cases[] = {
         {19, 1, 5},
@@ -628,7 +628,7 @@ TEST_F(ModuleTextTest, BothChapterLocationsOfTheBuilderFindEveryChapter) {
                 bible.AddVerse(BibleVerse{19, chapter, verse, std::string(20, 'x')});
             }
         }
-        Doc doc;
+        Doc doc{services_};
         ASSERT_TRUE(doc.Open(Write(bible)));
         for (std::uint8_t chapter = 1; chapter <= 40; ++chapter) {
             doc.SetReference(19, chapter, 30);
@@ -653,12 +653,12 @@ TEST_F(ModuleTextTest, AVerseWithAPersonalNoteGetsTheNoteMarker) {
     };
     const std::string path = Write(SmallBible());
     for (const Case& c : cases) {
-        services_.showPersonalNotes = c.shown;
+        services_.display.showPersonalNotes = c.shown;
         services_.notes.verses.clear();
         if (c.noted) {
             services_.notes.verses.insert({1, 1, 2});
         }
-        Doc doc;
+        Doc doc{services_};
         ASSERT_TRUE(doc.Open(path));
         doc.SetReference(1, 1, 2);
         EXPECT_EQ(Read(doc, Doc::kReadCurrentVerse), c.expected);
@@ -668,9 +668,9 @@ TEST_F(ModuleTextTest, AVerseWithAPersonalNoteGetsTheNoteMarker) {
 }
 
 TEST_F(ModuleTextTest, MarkPersonalNoteRewritesOnlyVerseMarkers) {
-    services_.showPersonalNotes = true;
+    services_.display.showPersonalNotes = true;
     services_.notes.verses.insert({43, 3, 16});
-    Doc doc;
+    Doc doc{services_};
     doc.SetSecondReference(43, 3, 16);
     const auto mark = [&](std::string text) {
         std::vector<char> line(text.begin(), text.end());
@@ -714,9 +714,13 @@ public:
     // The log of the engines the factory makes.
     static Log* log;
 
-    static std::unique_ptr<ModuleSearchEngine> Make(ModuleDocument&) {
-        return std::make_unique<FakeSearchEngine>();
-    }
+    // Makes the fakes for the documents of a test.
+    class Factory final : public SearchEngineFactory {
+    public:
+        std::unique_ptr<ModuleSearchEngine> MakeSearchEngine(ModuleDocument&) override {
+            return std::make_unique<FakeSearchEngine>();
+        }
+    };
 
     void UnloadDictionaries() override {}
     std::optional<std::size_t> MeasureRecordText(std::uint16_t, std::uint16_t,
@@ -773,12 +777,10 @@ class WordCompressedTextTest : public ModuleTextTest {
 protected:
     WordCompressedTextTest() {
         FakeSearchEngine::log = &log_;
-        ModuleDocument::SetSearchEngineFactory(&FakeSearchEngine::Make);
+        services_.hooks.searchEngines = &factory_;
+        services_.hooks.decoration = &decoration_;
     }
-    ~WordCompressedTextTest() override {
-        ModuleDocument::SetSearchEngineFactory(nullptr);
-        FakeSearchEngine::log = nullptr;
-    }
+    ~WordCompressedTextTest() override { FakeSearchEngine::log = nullptr; }
     std::string WriteWordModule(std::uint16_t compression) {
         ModuleHeaderBuilder header;
         header.compression = compression;
@@ -790,10 +792,12 @@ protected:
     }
 
     FakeSearchEngine::Log log_;
+    FakeSearchEngine::Factory factory_;
+    RecordingDecoration decoration_;
 };
 
 TEST_F(WordCompressedTextTest, VersesOfCompressionFiveAreReadByTheSearchEngine) {
-    Doc doc;
+    Doc doc{services_};
     doc.SetPaneIndex(1);
     ASSERT_TRUE(doc.Open(WriteWordModule(5)));
     doc.SetReference(1, 2, 3);
@@ -803,10 +807,10 @@ TEST_F(WordCompressedTextTest, VersesOfCompressionFiveAreReadByTheSearchEngine) 
     EXPECT_EQ(log_.calls[0], "verses \\Records.pdb");
     EXPECT_EQ(log_.states[0].secondVerse, 2);
     EXPECT_EQ(Second(doc), "1.2.3");  // taken back from the engine
-    EXPECT_EQ(services_.pendingVerseValidations, 1);
+    EXPECT_EQ(services_.search.pendingVerseValidations, 1);
     EXPECT_FALSE(doc.EndedAtLineBreak());  // the engine's verse end
     // The module has no Strong's numbers and the engine asks for the overlap.
-    EXPECT_EQ(services_.overlapPanes, std::vector<int>{1});
+    EXPECT_EQ(services_.navigator.overlapPanes, std::vector<int>{1});
 
     std::vector<char> buffer(10);
     std::size_t length = 0;
@@ -817,7 +821,7 @@ TEST_F(WordCompressedTextTest, VersesOfCompressionFiveAreReadByTheSearchEngine) 
 
 TEST_F(WordCompressedTextTest, AStepBackIntoThePreviousChapterReadsTheVerseBefore) {
     log_.stepBackOnce = true;
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteWordModule(5)));
     doc.SetReference(1, 2, 1);
     EXPECT_EQ(Read(doc, Doc::kReadPreviousVerse), "verse 1.1.31  ");  // Genesis 1 has 31 verses
@@ -826,7 +830,7 @@ TEST_F(WordCompressedTextTest, AStepBackIntoThePreviousChapterReadsTheVerseBefor
 }
 
 TEST_F(WordCompressedTextTest, CompressionEightSearchesItsTextRecords) {
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteWordModule(8)));
     doc.SetReference(1, 1, 1);
     EXPECT_EQ(Read(doc, Doc::kSearchFirstHit), "  ");
@@ -839,15 +843,15 @@ TEST_F(WordCompressedTextTest, CompressionEightSearchesItsTextRecords) {
     ASSERT_TRUE(doc.ReadEBookRecord(7, page, length, true, overflow));
     EXPECT_EQ(TextOf(page), "page 7");
     EXPECT_EQ(log_.calls.back(), "decode 1 4 7 2 0");
-    ASSERT_EQ(services_.decorated.size(), 1u);
-    EXPECT_EQ(services_.decorated[0], (std::pair<std::uint16_t, std::string>{7, "page 7"}));
+    ASSERT_EQ(decoration_.decorated.size(), 1u);
+    EXPECT_EQ(decoration_.decorated[0], (std::pair<std::uint16_t, std::string>{7, "page 7"}));
     EXPECT_FALSE(overflow);
 }
 
 TEST_F(ModuleTextTest, WordCompressedModulesGiveNoTextWithoutASearchEngine) {
     ModuleHeaderBuilder header;
     header.compression = 5;
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteRecords({"a"}, true, header)));
     doc.SetReference(1, 1, 1);
     EXPECT_EQ(Read(doc, Doc::kReadCurrentVerse), "-");
@@ -860,7 +864,7 @@ TEST_F(ModuleTextTest, WordCompressedModulesGiveNoTextWithoutASearchEngine) {
 TEST_F(ModuleTextTest, EBookRecordsAreCopiedOrDecoded) {
     ModuleHeaderBuilder header;
     header.documentId = 51;
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(
         doc.Open(WriteRecords({"Chapter one text", std::string(16381, 'y')}, false, header)));
     std::vector<char> page(8);
@@ -903,7 +907,7 @@ TEST_F(ModuleTextTest, EBookPageTextsOfFailures) {
     // Plain records are copied; compression 5 has no e-book records.
     ModuleHeaderBuilder header;
     header.compression = 6;
-    Doc doc;
+    Doc doc{services_};
     ASSERT_TRUE(doc.Open(WriteRecords({"plain page"}, true, header)));
     std::vector<char> page(100);
     std::size_t length = 0;
@@ -963,8 +967,8 @@ TEST_F(ModuleTextTest, EBookEntriesAreReadUpToTheNextAnchor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key + " from " + std::to_string(c.startCount));
-        services_.history.clear();
-        Doc doc;
+        services_.navigator.history.clear();
+        Doc doc{services_};
         doc.SetPaneIndex(3);
         ASSERT_TRUE(doc.Open("\\Dictionary.pdb"));
         std::vector<char> buffer(c.capacity, 'x');
@@ -975,12 +979,12 @@ TEST_F(ModuleTextTest, EBookEntriesAreReadUpToTheNextAnchor) {
         EXPECT_EQ(TextOf(buffer), c.expected);
         EXPECT_EQ(length, c.expected.size());
         EXPECT_EQ(counter, c.counted);
-        ASSERT_EQ(services_.history.size(), c.handedOn ? 1u : 0u);
+        ASSERT_EQ(services_.navigator.history.size(), c.handedOn ? 1u : 0u);
         if (c.handedOn) {
-            EXPECT_EQ(services_.history[0].pane, 3);
-            EXPECT_EQ(services_.history[0].fileName, "\\Dictionary.pdb");
-            EXPECT_EQ(services_.history[0].kind, kLinkDictionaryWord);
-            EXPECT_EQ(services_.history[0].text, c.key);
+            EXPECT_EQ(services_.navigator.history[0].pane, 3);
+            EXPECT_EQ(services_.navigator.history[0].fileName, "\\Dictionary.pdb");
+            EXPECT_EQ(services_.navigator.history[0].kind, kLinkDictionaryWord);
+            EXPECT_EQ(services_.navigator.history[0].text, c.key);
         }
     }
 }

@@ -6,7 +6,7 @@
 #include "platform/testing/temp_device_root.h"
 #include "store/module_category.h"
 #include "store/module_document.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "store/text_helpers.h"
 #include "tools/module_builder/ebook_builder.h"
 #include "tools/module_builder/module_toc_builder.h"
@@ -79,7 +79,7 @@ protected:
             pdb.AddRecord(std::move(record));
         }
         ASSERT_TRUE(pdb.Write(path_));
-        ASSERT_TRUE(doc_.Open(path_)) << services_.messages.size();
+        ASSERT_TRUE(doc_.Open(path_)) << services_.reporter.messages.size();
     }
     // The module with one record replaced.
     void OpenPatched(const IndexedModuleBuilder& module, std::size_t index,
@@ -96,8 +96,8 @@ protected:
     }
 
     platform::TempDeviceRoot root_;
-    RecordingReaderServices services_;
-    ModuleDocument doc_;
+    FakeServices services_;
+    ModuleDocument doc_{services_};
     std::string path_;
 };
 
@@ -444,7 +444,7 @@ protected:
     }
     std::vector<std::string> Slots(std::uint16_t placed) {
         std::vector<std::string> out;
-        const auto& slots = services_.Buffers().wordSlots;
+        const auto& slots = services_.buffers.wordSlots;
         for (std::uint16_t i = 0; i < placed; ++i) {
             out.push_back(slots[i].text + " " + slots[i].label);
         }
@@ -477,10 +477,10 @@ TEST_F(WordListTest, MatchesOfThePrefixFillTheWordSlots) {
             doc_.ReadWordList(index, c.prefix, c.skip, c.count, ModuleDocument::kCompareNoCase);
         EXPECT_EQ(Slots(placed), c.words) << c.prefix;
         EXPECT_EQ(index, c.indexOut) << c.prefix;
-        EXPECT_EQ(services_.Buffers().wordSlots[placed].text, "") << c.prefix;
+        EXPECT_EQ(services_.buffers.wordSlots[placed].text, "") << c.prefix;
         if (placed > 0) {
-            EXPECT_EQ(services_.Buffers().wordSlots[0].number,
-                      std::stoi(services_.Buffers().wordSlots[0].label.substr(3)));
+            EXPECT_EQ(services_.buffers.wordSlots[0].number,
+                      std::stoi(services_.buffers.wordSlots[0].label.substr(3)));
         }
     }
 }
@@ -492,19 +492,19 @@ TEST_F(WordListTest, WordsFromThePrefixOnAndScriptOrders) {
     std::uint16_t placed = doc_.ReadWordList(index, "b", false, 40, ModuleDocument::kCompareNoCase);
     EXPECT_EQ(Slots(placed), (std::vector<std::string>{"beta LR_2", "gamma LR_3", "delta LR_4"}));
 
-    // Greek order through the installed comparison; the plain byte order until then.
+    // Greek order through the services' comparison; the plain byte order without one.
     index = 0;
     placed = doc_.ReadWordList(index, "c", false, 40, ModuleDocument::kCompareGreek);
     EXPECT_EQ(Slots(placed), (std::vector<std::string>{"gamma LR_3", "delta LR_4"}));
-    ModuleDocument::SetScriptWordOrder(
-        [](std::string_view a, std::string_view b) { return CompareStrings(b, a); }, nullptr);
+    services_.hooks.wordOrder.greek = [](std::string_view a, std::string_view b) {
+        return CompareStrings(b, a);
+    };
     index = 0;
     placed = doc_.ReadWordList(index, "c", false, 40, ModuleDocument::kCompareGreek);
     EXPECT_EQ(Slots(placed), (std::vector<std::string>{"alpha LR_1", "beta LR_2"}));
     index = 0;
     placed = doc_.ReadWordList(index, "c", false, 40, ModuleDocument::kCompareHebrew);
     EXPECT_EQ(placed, 2);
-    ModuleDocument::SetScriptWordOrder(nullptr, nullptr);
 }
 
 TEST_F(WordListTest, AChunkCountPastItsRecordEndsTheList) {

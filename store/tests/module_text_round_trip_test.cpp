@@ -9,7 +9,7 @@
 
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/bible_builder.h"
 
 namespace kel {
@@ -35,7 +35,7 @@ TEST(ModuleTextRoundTrip, EveryVerseOfTheSampleBibleReadsBackAsWritten) {
     }
     const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
+    FakeServices services;
 
     for (const ChapterLayout layout : {ChapterLayout::kBoth, ChapterLayout::kTable}) {
         SCOPED_TRACE(layout == ChapterLayout::kBoth ? "chapter list" : "chapter table");
@@ -53,7 +53,7 @@ TEST(ModuleTextRoundTrip, EveryVerseOfTheSampleBibleReadsBackAsWritten) {
         const std::vector<BibleVerse> verses = bible.SortedVerses();
         ASSERT_GT(verses.size(), 31000u);
 
-        ModuleDocument doc;
+        ModuleDocument doc{services};
         ASSERT_TRUE(doc.Open("\\WEB.pdb"));
         std::vector<char> buffer(65536);
         std::size_t length = 0;
@@ -93,7 +93,7 @@ TEST(ModuleTextRoundTrip, EveryVerseOfTheSampleBibleReadsBackAsWritten) {
                 return;
             }
         }
-        EXPECT_TRUE(services.messages.empty());
+        EXPECT_TRUE(services.reporter.messages.empty());
     }
 }
 

@@ -18,7 +18,7 @@
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
 #include "store/testing/pdb_image_model.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "store/testing/test_bytes.h"
 
 namespace kel {
@@ -86,7 +86,7 @@ protected:
     std::string File() const { return root.ReadFile("db.pdb"); }
 
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
+    FakeServices services;
     platform::FakeClock clock;
 };
 
@@ -529,7 +529,7 @@ TEST_F(PdbFileTest, MalformedFilesAreRefused) {
             EXPECT_FALSE(db.ReadRecord(0, 0)) << c.what;
         }
     }
-    EXPECT_TRUE(services.notices.empty());
+    EXPECT_TRUE(services.reporter.notices.empty());
 }
 
 TEST_F(PdbFileTest, RecordSizesComeFromTheOffsets) {
@@ -548,8 +548,8 @@ TEST_F(PdbFileTest, OpenMissingFileFailsQuietly) {
     EXPECT_FALSE(db.Open("\\nothing.pdb", PdbMode::kRead));
     EXPECT_FALSE(db.Open("nothing", PdbMode::kRead));
     EXPECT_FALSE(db.Open("\\" + std::string(270, 'a'), PdbMode::kRead));
-    EXPECT_TRUE(services.notices.empty());
-    EXPECT_TRUE(services.messages.empty());
+    EXPECT_TRUE(services.reporter.notices.empty());
+    EXPECT_TRUE(services.reporter.messages.empty());
 }
 
 // ---- reading ----
@@ -614,7 +614,7 @@ TEST_F(PdbFileTest, AFailedReadReopensTheFile) {
 // ---- module paths ----
 
 TEST_F(PdbFileTest, CandidatesInOrder) {
-    services.databaseDir = "\\Modules\\";
+    services.folders.databaseDir = "\\Modules\\";
     root.MakeFolder("Storage Card");
     root.MakeFolder("Storage Card2");
     root.WriteFile("Storage Card2/BiblePath.ini", "Bible");
@@ -622,7 +622,7 @@ TEST_F(PdbFileTest, CandidatesInOrder) {
     ModuleFolderList::Instance().Add("\\Bible\\");
     ModuleFolderList::Instance().Add("Extra\\\\Sub");
 
-    EXPECT_EQ(PdbFile::ModulePathCandidates("Genesis", ""),
+    EXPECT_EQ(PdbFile::ModulePathCandidates("Genesis", "", services.folders.databaseDir),
               (std::vector<std::string>{
                   "/Modules/Genesis.pdb",
                   "/My Documents/Bible/Genesis.pdb",
@@ -656,7 +656,7 @@ TEST_F(PdbFileTest, CandidateSuffixRules) {
         {"Clip.Wav", "", "/Bible/Clip.Wav.pdb", "\\Storage Card\\Bible\\Clip.Wav.pdb"},
     };
     for (const Case& c : cases) {
-        const auto candidates = PdbFile::ModulePathCandidates(c.name, c.suffix);
+        const auto candidates = PdbFile::ModulePathCandidates(c.name, c.suffix, services.folders.databaseDir);
         ASSERT_EQ(candidates.size(), 4u);
         EXPECT_EQ(candidates[2], c.card) << c.name;
         EXPECT_EQ(candidates[3], c.plain) << c.name;
@@ -664,34 +664,34 @@ TEST_F(PdbFileTest, CandidateSuffixRules) {
 }
 
 TEST_F(PdbFileTest, ResolveFindsTheFirstExistingCandidate) {
-    services.databaseDir = "\\Modules";
+    services.folders.databaseDir = "\\Modules";
     root.WriteFile("My Documents/Bible/Genesis.pdb", Image({"a"}));
     std::string path;
     // Only in "\My Documents\Bible\": the second candidate, with '/' and ".pdb".
-    EXPECT_TRUE(PdbFile::ResolveModulePath(path, "Genesis", ""));
+    EXPECT_TRUE(PdbFile::ResolveModulePath(path, "Genesis", "", services.folders.databaseDir));
     EXPECT_EQ(path, "/My Documents/Bible/Genesis.pdb");
     // The DbDir folder comes first, and was put in the empty module folder list.
     EXPECT_EQ(ModuleFolderList::Instance().Folders(), std::vector<std::string>{"\\Modules"});
     root.WriteFile("modules/genesis.PDB", Image({"b"}));
-    EXPECT_TRUE(PdbFile::ResolveModulePath(path, "Genesis", ""));
+    EXPECT_TRUE(PdbFile::ResolveModulePath(path, "Genesis", "", services.folders.databaseDir));
     EXPECT_EQ(path, "/Modules/Genesis.pdb");
 
     // A card's copy of a module folder.
     ModuleFolderList::Instance().Add("\\Library\\");
     root.WriteFile("Storage Card/Library/Exodus.pdb", Image({"c"}));
     ModulePathList::Instance().ScanStorageCards();
-    EXPECT_TRUE(PdbFile::ResolveModulePath(path, "Exodus", ""));
+    EXPECT_TRUE(PdbFile::ResolveModulePath(path, "Exodus", "", services.folders.databaseDir));
     EXPECT_EQ(path, "\\Storage Card\\Library\\Exodus.pdb");
 
     // Not found: the last candidate.
-    EXPECT_FALSE(PdbFile::ResolveModulePath(path, "Missing", ".pdb"));
+    EXPECT_FALSE(PdbFile::ResolveModulePath(path, "Missing", ".pdb", services.folders.databaseDir));
     EXPECT_EQ(path, "/Library/Missing.pdb");
 }
 
 TEST_F(PdbFileTest, BareNamesOpenThroughTheModuleFolders) {
-    services.databaseDir = "\\Modules\\";
+    services.folders.databaseDir = "\\Modules\\";
     root.WriteFile("Modules/Psalms.pdb", Image({"song"}));
-    PdbFile db;
+    PdbFile db(services.folders);
     EXPECT_TRUE(db.ModuleFileExists("Psalms"));
     EXPECT_EQ(db.GetPath(), "/Modules/Psalms.pdb");
     EXPECT_FALSE(db.ModuleFileExists("Proverbs"));
@@ -729,28 +729,30 @@ TEST_F(PdbFileTest, InflateRecord) {
     const std::string text = "In the beginning was the Word, and the Word was with God.";
     std::vector<char> out(100, 'x');
     std::size_t produced = 0;
-    EXPECT_EQ(InflateRecord(AsBytes(Deflate(text, 14)), out, 90, &produced), 0);
+    // A failure leaves its text in the owner's text buffer.
+    std::span<char> errors(services.buffers.text);
+    EXPECT_EQ(InflateRecord(AsBytes(Deflate(text, 14)), out, 90, errors, &produced), 0);
     EXPECT_EQ(produced, text.size());
     EXPECT_STREQ(out.data(), text.c_str());
 
-    const auto textBuffer = [&] { return std::string(services.Buffers().text.data()); };
-    EXPECT_LT(InflateRecord(AsBytes("not a zlib stream"), out, 90), 0);
+    const auto textBuffer = [&] { return std::string(services.buffers.text.data()); };
+    EXPECT_LT(InflateRecord(AsBytes("not a zlib stream"), out, 90, errors), 0);
     EXPECT_EQ(textBuffer(), "de-comp error");
 
-    services.Buffers().text[0] = '\0';
-    EXPECT_EQ(InflateRecord(AsBytes(Deflate(text, 14)), out, 10), Z_BUF_ERROR);  // no room
+    services.buffers.text[0] = '\0';
+    EXPECT_EQ(InflateRecord(AsBytes(Deflate(text, 14)), out, 10, errors), Z_BUF_ERROR);  // no room
     EXPECT_EQ(textBuffer(), "de-comp error");
 
     const std::string cut = Deflate(text, 14);
-    EXPECT_EQ(InflateRecord(AsBytes(cut.substr(0, cut.size() / 2)), out, 90), Z_BUF_ERROR);
-    EXPECT_LT(InflateRecord(AsBytes(Deflate(text, 15)), out, 90), 0);  // too large a window
+    EXPECT_EQ(InflateRecord(AsBytes(cut.substr(0, cut.size() / 2)), out, 90, errors), Z_BUF_ERROR);
+    EXPECT_LT(InflateRecord(AsBytes(Deflate(text, 15)), out, 90, errors), 0);  // too large a window
 
     // The NUL always fits: a capacity beyond the destination is cut to it.
     std::vector<char> small(text.size() + 1);
-    EXPECT_EQ(InflateRecord(AsBytes(Deflate(text, 14)), small, 16380), 0);
+    EXPECT_EQ(InflateRecord(AsBytes(Deflate(text, 14)), small, 16380, errors), 0);
     EXPECT_EQ(small.back(), '\0');
     std::vector<char> tooSmall(text.size());
-    EXPECT_EQ(InflateRecord(AsBytes(Deflate(text, 14)), tooSmall, 16380), Z_BUF_ERROR);
+    EXPECT_EQ(InflateRecord(AsBytes(Deflate(text, 14)), tooSmall, 16380, errors), Z_BUF_ERROR);
 }
 
 // ---- direct readers ----
@@ -770,47 +772,47 @@ TEST_F(PdbFileTest, TypeAndCreatorFromTheHeader) {
 
 TEST_F(PdbFileTest, RecordCountDirect) {
     root.WriteFile("db.pdb", Image({"a", "b", "c"}));
-    EXPECT_EQ(ReadPdbRecordCountDirect("\\db.pdb"), 3u);
-    EXPECT_TRUE(services.notices.empty());
+    EXPECT_EQ(ReadPdbRecordCountDirect("\\db.pdb", services), 3u);
+    EXPECT_TRUE(services.reporter.notices.empty());
 
-    EXPECT_EQ(ReadPdbRecordCountDirect("\\missing.pdb"), 0u);
+    EXPECT_EQ(ReadPdbRecordCountDirect("\\missing.pdb", services), 0u);
     root.WriteFile("short.pdb", std::string(50, 'x'));
-    EXPECT_EQ(ReadPdbRecordCountDirect("\\short.pdb"), 0u);
+    EXPECT_EQ(ReadPdbRecordCountDirect("\\short.pdb", services), 0u);
     std::string tooMany = Image({"a"});
     tooMany[77] = 9;
     root.WriteFile("many.pdb", tooMany);
-    EXPECT_EQ(ReadPdbRecordCountDirect("\\many.pdb"), 0u);
-    EXPECT_EQ(services.notices, (std::vector<std::string>{
+    EXPECT_EQ(ReadPdbRecordCountDirect("\\many.pdb", services), 0u);
+    EXPECT_EQ(services.reporter.notices, (std::vector<std::string>{
                                     "[e0005] Cannot open file: \\missing.pdb \nCheck for new files "
                                     "at: \n\nhttps://downloads.test/modules",
                                     "[e0006] Cannot read file: \\short.pdb",
                                     "[e0006] Cannot read file: \\many.pdb",
                                 }));
 
-    services.notices.clear();
-    services.lookupQuiet = true;
-    EXPECT_EQ(ReadPdbRecordCountDirect("\\missing.pdb"), 0u);
-    EXPECT_EQ(ReadPdbRecordCountDirect("\\short.pdb"), 0u);
-    EXPECT_TRUE(services.notices.empty());
+    services.reporter.notices.clear();
+    services.panes.lookupQuiet = true;
+    EXPECT_EQ(ReadPdbRecordCountDirect("\\missing.pdb", services), 0u);
+    EXPECT_EQ(ReadPdbRecordCountDirect("\\short.pdb", services), 0u);
+    EXPECT_TRUE(services.reporter.notices.empty());
 }
 
 TEST_F(PdbFileTest, RecordDirect) {
     const std::string big(20000, 'G');
     root.WriteFile("db.pdb", Image({"first", "", big, "last"}));
-    auto read = ReadPdbRecordDirect("\\db.pdb", true, 0);
+    auto read = ReadPdbRecordDirect("\\db.pdb", true, 0, services);
     ASSERT_TRUE(read);
     EXPECT_EQ(AsString(*read), "first");
-    EXPECT_EQ(read->data(), services.Buffers().record.data());
-    EXPECT_TRUE(ReadPdbRecordDirect("\\db.pdb", true, 1)->empty());
-    EXPECT_EQ(ReadPdbRecordDirect("\\db.pdb", true, 2)->size(), 16380u);  // at most 16380 bytes
-    EXPECT_EQ(AsString(*ReadPdbRecordDirect("\\db.pdb", true, 3)), "last");
-    EXPECT_TRUE(services.notices.empty());
+    EXPECT_EQ(read->data(), services.buffers.record.data());
+    EXPECT_TRUE(ReadPdbRecordDirect("\\db.pdb", true, 1, services)->empty());
+    EXPECT_EQ(ReadPdbRecordDirect("\\db.pdb", true, 2, services)->size(), 16380u);  // at most 16380 bytes
+    EXPECT_EQ(AsString(*ReadPdbRecordDirect("\\db.pdb", true, 3, services)), "last");
+    EXPECT_TRUE(services.reporter.notices.empty());
 
     // A next offset of 0 means "to the end of the file".
     std::string zeroNext = Image({"ab", "cd"});
     zeroNext.replace(86, 4, std::string(4, '\0'));
     root.WriteFile("zero.pdb", zeroNext);
-    EXPECT_EQ(AsString(*ReadPdbRecordDirect("\\zero.pdb", true, 0)), "abcd");
+    EXPECT_EQ(AsString(*ReadPdbRecordDirect("\\zero.pdb", true, 0, services)), "abcd");
 }
 
 TEST_F(PdbFileTest, RecordDirectReportsFailures) {
@@ -820,12 +822,12 @@ TEST_F(PdbFileTest, RecordDirectReportsFailures) {
     badOffset.replace(86, 4, Be32(5000));
     root.WriteFile("bad.pdb", badOffset);
 
-    EXPECT_FALSE(ReadPdbRecordDirect("\\missing.pdb", true, 0));
-    EXPECT_FALSE(ReadPdbRecordDirect("\\db.pdb", true, 2));  // index = count
-    EXPECT_FALSE(ReadPdbRecordDirect("\\short.pdb", true, 0));
-    EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 0));  // its end lies past the file
-    EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 1));
-    EXPECT_EQ(services.notices, (std::vector<std::string>{
+    EXPECT_FALSE(ReadPdbRecordDirect("\\missing.pdb", true, 0, services));
+    EXPECT_FALSE(ReadPdbRecordDirect("\\db.pdb", true, 2, services));  // index = count
+    EXPECT_FALSE(ReadPdbRecordDirect("\\short.pdb", true, 0, services));
+    EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 0, services));  // its end lies past the file
+    EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 1, services));
+    EXPECT_EQ(services.reporter.notices, (std::vector<std::string>{
                                     "[e0007] Cannot open file: '\\missing.pdb' \n\nCheck for new "
                                     "files at: \nhttps://downloads.test/modules",
                                     "[e0008] cannot read file: '\\db.pdb'",
@@ -835,24 +837,24 @@ TEST_F(PdbFileTest, RecordDirectReportsFailures) {
                                 }));
 
     // Without show-errors nothing is shown.
-    services.notices.clear();
-    EXPECT_FALSE(ReadPdbRecordDirect("\\missing.pdb", false, 0));
-    EXPECT_FALSE(ReadPdbRecordDirect("\\db.pdb", false, 5));
-    EXPECT_TRUE(services.notices.empty());
+    services.reporter.notices.clear();
+    EXPECT_FALSE(ReadPdbRecordDirect("\\missing.pdb", false, 0, services));
+    EXPECT_FALSE(ReadPdbRecordDirect("\\db.pdb", false, 5, services));
+    EXPECT_TRUE(services.reporter.notices.empty());
 
     // Quiet look-ups silence the open failure only.
-    services.lookupQuiet = true;
-    EXPECT_FALSE(ReadPdbRecordDirect("\\missing.pdb", true, 0));
-    EXPECT_TRUE(services.notices.empty());
-    services.lookupQuiet = false;
+    services.panes.lookupQuiet = true;
+    EXPECT_FALSE(ReadPdbRecordDirect("\\missing.pdb", true, 0, services));
+    EXPECT_TRUE(services.reporter.notices.empty());
+    services.panes.lookupQuiet = false;
 
     // A script that suppresses messages silences failed record reads, not a bad header.
-    services.scriptSuppresses = true;
-    EXPECT_FALSE(ReadPdbRecordDirect("\\db.pdb", true, 9));
-    EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 0));
-    EXPECT_TRUE(services.notices.empty());
-    EXPECT_FALSE(ReadPdbRecordDirect("\\short.pdb", true, 0));
-    EXPECT_EQ(services.notices,
+    services.reporter.scriptSuppresses = true;
+    EXPECT_FALSE(ReadPdbRecordDirect("\\db.pdb", true, 9, services));
+    EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 0, services));
+    EXPECT_TRUE(services.reporter.notices.empty());
+    EXPECT_FALSE(ReadPdbRecordDirect("\\short.pdb", true, 0, services));
+    EXPECT_EQ(services.reporter.notices,
               std::vector<std::string>{"[e0008] cannot read file: '\\short.pdb'"});
 }
 

@@ -8,7 +8,7 @@
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
 #include "store/per_book_files.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "store/verse_ref.h"
 #include "tools/module_builder/part_file_builder.h"
 #include "tools/module_builder/pdb_builder.h"
@@ -40,8 +40,8 @@ protected:
     }
 
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
-    PerBookFiles& files = services.PerBookFileSet();
+    FakeServices services;
+    PerBookFiles& files = services.verseOwner.PerBookFileSet();
 };
 
 TEST_F(PerBookFilesTest, TheRowsAreTheFixedTable) {
@@ -77,7 +77,7 @@ TEST_F(PerBookFilesTest, PresentFilesGiveTheBookListAndTheirOwnChapters) {
     EXPECT_EQ(files.PerBookFileChapterNumberAt(2, 1), 0);
     EXPECT_EQ(files.PerBookFileVerseCount(2, 1), 1);
     // The book's file is opened in the look-up document, which then holds it.
-    EXPECT_NE(services.LookupDocument().FileName().find("HB_Psa"), std::string::npos);
+    EXPECT_NE(services.panes.LookupDocument().FileName().find("HB_Psa"), std::string::npos);
 
     EXPECT_EQ(files.PerBookFileName(19), "HB_Psa");
     // A book without a file of its own names the first present one.
@@ -112,7 +112,7 @@ TEST_F(PerBookFilesTest, AFileWithoutABookTableHasNoChapters) {
 TEST_F(PerBookFilesTest, APerBookModuleTakesItsBookListFromThePresentFiles) {
     Write(1, {31, 25});
     Write(2, {22});
-    ModuleDocument genesis;
+    ModuleDocument genesis{services};
     ASSERT_TRUE(genesis.Open("HB_Gen"));
     EXPECT_TRUE(genesis.IsPerBookFile());
     EXPECT_EQ(genesis.BookList().Kind(), VersificationKind::PerBookFiles);

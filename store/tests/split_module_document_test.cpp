@@ -106,7 +106,7 @@ TEST_F(SplitModuleTest, PartNamesOfAReferenceByKind) {
     const char letters[] = {'b', 'c', 'v', 'r'};
     for (const Case& c : cases) {
         EXPECT_EQ(SplitModuleDocument::PartFileName("Audio", c.kind, 19, 23, 4, "Psa"), c.name);
-        SplitModuleDocument split;
+        SplitModuleDocument split{services};
         split.SetPartFile(std::string("\\My Documents\\Bible\\Audio-") +
                           letters[static_cast<std::size_t>(c.kind)] + "01001001.pdb");
         EXPECT_EQ(split.PartKind(), c.kind);
@@ -121,7 +121,7 @@ TEST_F(SplitModuleTest, PartNamesOfAReferenceByKind) {
 
 TEST_F(SplitModuleTest, TheCurrentPartAndTheSelectedOne) {
     WriteChapterParts();
-    SplitModuleDocument split;
+    SplitModuleDocument split{services};
     EXPECT_TRUE(split.IsSplitModule());
     split.SetPartFile("\\My Documents\\Bible\\Audio-c01002-Gen.pdb");
     EXPECT_EQ(split.PartFilePath(), "\\My Documents\\Bible\\Audio-c01002-Gen.pdb");
@@ -153,7 +153,7 @@ TEST_F(SplitModuleTest, BooksAndChaptersComeFromThePartsInTheLibrary) {
     // Parts of another module, and files that are no parts, are not counted.
     WriteChapterParts("Other");
     WritePdb("My Documents/Bible/Audio-c05001-Deu.pdb", kBibleCreator);
-    SplitModuleDocument split;
+    SplitModuleDocument split{services};
     split.SetPartFile("\\My Documents\\Bible\\Audio-c01001-Gen.pdb");
 
     EXPECT_EQ(split.BookCount(), 3);
@@ -178,7 +178,7 @@ TEST_F(SplitModuleTest, BooksAndChaptersComeFromThePartsInTheLibrary) {
 
     // A verse reference of the book-source kind asks the parts.
     VerseRef ref;
-    ref.SetOwner(&services);
+    ref.SetOwner(&services.verseOwner);
     ref.UseBookSource(&split);
     EXPECT_EQ(ref.BookCount(), 3);
     EXPECT_EQ(ref.BookAt(3), 19);
@@ -190,7 +190,7 @@ TEST_F(SplitModuleTest, BookPartsAndAnyCaseOfTheBaseName) {
     for (const std::uint8_t book : std::vector<std::uint8_t>{1, 2, 19}) {
         Write(Part(book == 2 ? "AUDIO" : "Audio", PartKind::kBook, book));
     }
-    SplitModuleDocument split;
+    SplitModuleDocument split{services};
     split.SetPartFile("Audio-b01.pdb");
     EXPECT_EQ(split.BookCount(), 3);
     EXPECT_EQ(split.BookAt(3), 19);
@@ -200,14 +200,14 @@ TEST_F(SplitModuleTest, BookPartsAndAnyCaseOfTheBaseName) {
 
 TEST_F(SplitModuleTest, GoingToAReferenceOpensItsPartInPaneOne) {
     WriteChapterParts();
-    SplitModuleDocument split;
+    SplitModuleDocument split{services};
     split.SetPartFile("\\My Documents\\Bible\\Audio-c01001-Gen.pdb");
     EXPECT_EQ(split.GoToReference(19, 23, 1), 1);
-    ASSERT_EQ(services.documentsOpened.size(), 1u);
-    EXPECT_EQ(services.documentsOpened[0].pane, 1);
-    EXPECT_TRUE(services.documentsOpened[0].name.ends_with("Audio-c19023-Psa.pdb"));
-    EXPECT_EQ(services.documentsOpened[0].option, 0u);
-    EXPECT_FALSE(services.documentsOpened[0].flag);
+    ASSERT_EQ(services.navigator.documentsOpened.size(), 1u);
+    EXPECT_EQ(services.navigator.documentsOpened[0].pane, 1);
+    EXPECT_TRUE(services.navigator.documentsOpened[0].name.ends_with("Audio-c19023-Psa.pdb"));
+    EXPECT_EQ(services.navigator.documentsOpened[0].option, 0u);
+    EXPECT_FALSE(services.navigator.documentsOpened[0].flag);
 }
 
 TEST_F(SplitModuleTest, ReopeningAPartGivesTheOffsetOfItsClip) {
@@ -215,7 +215,7 @@ TEST_F(SplitModuleTest, ReopeningAPartGivesTheOffsetOfItsClip) {
     part.shortName = "Psa";
     part.clip = {'O', 'g', 'g', 'S', 0, 2};
     Write(part);
-    SplitModuleDocument split;
+    SplitModuleDocument split{services};
     split.SetPartFile("\\My Documents\\Bible\\Audio-c19023-Psa.pdb");
     const std::uint16_t offset = split.ReopenPart();
     const std::string bytes = root.ReadFile("My Documents/Bible/Audio-c19023-Psa.pdb");
@@ -241,7 +241,7 @@ TEST_F(SplitModuleTest, APartFileFindsItsSiblingParts) {
     Write(range);
     // Another module whose name begins with the same base name.
     Write(Part("Audio2", PartKind::kBook, 7));
-    ModuleDocument doc;
+    ModuleDocument doc{services};
     ASSERT_TRUE(doc.Open("\\My Documents\\Bible\\Audio-r0105.pdb"));
 
     EXPECT_EQ(doc.CountPartBooks(), 6);
@@ -271,7 +271,7 @@ TEST_F(SplitModuleTest, APartFileFindsTheChapterPartsOfABook) {
     Write(Part("Tapes", PartKind::kBook, 5));
     Write(Part("Tapes", PartKind::kChapter, 19, 1));
     Write(Part("Tapes", PartKind::kChapter, 19, 23));
-    ModuleDocument doc;
+    ModuleDocument doc{services};
     ASSERT_TRUE(doc.Open("\\My Documents\\Bible\\Tapes-c19001.pdb"));
 
     EXPECT_EQ(doc.CountPartBooks(), 2);

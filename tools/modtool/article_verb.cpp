@@ -40,11 +40,11 @@ void PrintText(ModuleDocument& doc, std::uint16_t record, std::uint16_t offset) 
               << '\n';
 }
 
-int RunArticle(Args args) {
+int RunArticle(Args args, ToolServices& services) {
     if (args.size() != 2) {
         return Fail("article takes FILE and KEY");
     }
-    ModuleDocument doc;
+    ModuleDocument doc(services.Document());
     if (!doc.Open(DevicePathOf(args[0]))) {
         return Fail("cannot open " + args[0] + " as a module");
     }

@@ -12,7 +12,7 @@
 namespace kel::modtool {
 namespace {
 
-int RunBookmarks(Args args) {
+int RunBookmarks(Args args, ToolServices& services) {
     std::string file;
     const bool module = TakeModuleFlag(args, file);
     if (file.empty() || args.size() > 2) {
@@ -38,7 +38,7 @@ int RunBookmarks(Args args) {
         if (module) {
             std::cout << "record " << (p[0] << 8 | p[1]) << " offset " << (p[2] << 8 | p[3]);
         } else {
-            std::cout << VerseText(p[0], p[1], p[2]);
+            std::cout << VerseText(p[0], p[1], p[2], services.VerseOwner());
         }
         std::cout << " (" << int{p[0]} << ' ' << int{p[1]} << ' ' << int{p[2]} << ' ' << int{p[3]}
                   << ")\n";

@@ -46,11 +46,11 @@ int PrintIndexedChapter(ModuleDocument& doc, std::uint16_t book, std::uint16_t c
     return 0;
 }
 
-int RunChapter(Args args) {
+int RunChapter(Args args, ToolServices& services) {
     if (args.size() != 2) {
         return Fail("chapter takes FILE and REF");
     }
-    ModuleDocument doc;
+    ModuleDocument doc(services.Document());
     VerseRef ref;
     if (const int status = OpenWithReference(args[0], args[1], doc, ref, false); status != 0) {
         return status;

@@ -13,27 +13,13 @@
 
 #include "platform/code_page.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
 #include "store/verse_ref.h"
 #include "tools/modtool/modtool.h"
 
 namespace kel::modtool {
 namespace {
 
-// The standalone services with a document on screen.
-class ScreenServices : public ReaderServices {
-public:
-    ScreenServices() : previous_(ReaderServices::Install(this)) {}
-    ~ScreenServices() override { ReaderServices::Install(previous_); }
-    ModuleDocument* CurrentDocument() override { return document; }
-
-    ModuleDocument* document = nullptr;
-
-private:
-    ReaderServices* previous_;
-};
-
-int RunCompanion(Args args) {
+int RunCompanion(Args args, ToolServices& services) {
     std::optional<std::string> module;
     bool keyword = false;
     std::vector<std::string> rest;
@@ -49,19 +35,18 @@ int RunCompanion(Args args) {
     if (rest.size() != 3) {
         return Fail("companion takes FILE REF KEY");
     }
-    ScreenServices services;
-    ModuleDocument screen;
+    ModuleDocument screen(services.Document());
     const std::string path = DevicePathOf(rest[0]);
     if (!screen.Open(path)) {
         return Fail("cannot open " + rest[0] + " as a module");
     }
-    services.document = &screen;
+    services.ShowInPane(&screen);
     VerseRef ref;
-    ref.SetOwner(&services);
+    ref.SetOwner(&services.VerseOwner());
     if (!ref.Parse(platform::Utf8ToCp1252(rest[1]))) {
         return Fail("no reference in " + rest[1]);
     }
-    ModuleDocument& lookup = services.LookupDocument();
+    ModuleDocument& lookup = services.Panes().LookupDocument();
     const auto text = lookup.LookupInCompanion(module ? platform::Utf8ToCp1252(*module) : path,
                                                ref.Book(), ref.Chapter(), ref.Verse(),
                                                platform::Utf8ToCp1252(rest[2]), keyword);
@@ -71,13 +56,13 @@ int RunCompanion(Args args) {
     return 0;
 }
 
-int RunRefId(Args args) {
+int RunRefId(Args args, ToolServices& services) {
     if (args.size() != 2) {
         return Fail("refid takes FILE KEY");
     }
-    ModuleDocument reader;
+    ModuleDocument reader(services.Document());
     const bool read = reader.ReadRefIdEntry(DevicePathOf(args[0]), platform::Utf8ToCp1252(args[1]));
-    std::cout << Printable(ModuleDocument::LookupText()) << '\n';
+    std::cout << Printable(reader.LookupText()) << '\n';
     return read ? 0 : 1;
 }
 

@@ -9,7 +9,6 @@
 #include "content/sources/daily_reading.h"
 #include "platform/code_page.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
 #include "store/text_helpers.h"
 #include "store/verse_ref.h"
 #include "tools/modtool/modtool.h"
@@ -19,7 +18,7 @@ namespace {
 
 constexpr std::size_t kRows = 10;
 
-int RunDaily(Args args) {
+int RunDaily(Args args, ToolServices& services) {
     if (args.size() != 3) {
         return Fail("daily takes FILE MONTH DAY");
     }
@@ -28,11 +27,11 @@ int RunDaily(Args args) {
     if (!month || !day || *month == 0 || *day == 0) {
         return Fail("MONTH is 1 to 12 and DAY 1 to 31");
     }
-    ModuleDocument reader;
+    ModuleDocument reader(services.Document());
     if (!reader.ReadRefIdEntry(DevicePathOf(args[0]), std::to_string(*month))) {
         return Fail("cannot read " + args[0]);
     }
-    const std::string text(ModuleDocument::LookupText());
+    const std::string text(reader.LookupText());
     DateRecord date;
     date.SetMonth(static_cast<std::uint16_t>(*month));
     date.SetDay(static_cast<std::uint16_t>(*day));
@@ -44,9 +43,9 @@ int RunDaily(Args args) {
         std::cout << (today ? "* " : "  ") << Printable(plan.DateAt(slot)) << '\t'
                   << Printable(plan.VerseAt(slot)) << '\t';
         ReadingPosition position;
-        if (ParseReadingReference(plan.VerseAt(slot), position)) {
+        if (ParseReadingReference(plan.VerseAt(slot), position, services.VerseOwner())) {
             VerseRef verse(position.book, position.chapter, position.verse);
-            verse.SetOwner(&ReaderServices::Current());
+            verse.SetOwner(&services.VerseOwner());
             std::cout << Printable(verse.Format(VerseRef::kStyleFull));
         } else {
             std::cout << "(no verse)";

@@ -7,59 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "content/sources/highlight_marks.h"
-#include "content/markup/markup_decorator.h"
-#include "content/search/search_session.h"
-#include "store/reader_services.h"
+#include "store/highlight_marks.h"
 #include "tools/modtool/modtool.h"
 #include "tools/modtool/module_text.h"
 
 namespace kel::modtool {
 namespace {
 
-// The standalone services with the ShowStrongs switch of the command line.
-class DecorateServices final : public ReaderServices {
-public:
-    explicit DecorateServices(bool showStrongs) : showStrongs_(showStrongs) {}
-    bool ShowStrongs() const override { return showStrongs_; }
-
-private:
-    bool showStrongs_;
-};
-
-// Installs the services and the decoration for the verb's run.
-class DecorationScope {
-public:
-    explicit DecorationScope(bool showStrongs)
-        : services_(showStrongs),
-          decorator_(session_, searchHits_),
-          previousServices_(ReaderServices::Install(&services_)),
-          previousDecoration_(ModuleDocument::SetTextDecoration(&decorator_)) {}
-    ~DecorationScope() {
-        ModuleDocument::SetTextDecoration(previousDecoration_);
-        ReaderServices::Install(previousServices_);
-    }
-    DecorationScope(const DecorationScope&) = delete;
-    DecorationScope& operator=(const DecorationScope&) = delete;
-
-private:
-    DecorateServices services_;
-    SearchSession session_;
-    HighlightMarks searchHits_;
-    MarkupDecorator decorator_;
-    ReaderServices* previousServices_;
-    TextDecoration* previousDecoration_;
-};
-
-int RunDecorate(Args args) {
+int RunDecorate(Args args, ToolServices& services) {
     bool showStrongs = true;
     if (args.size() == 4 && args[2] == "--strongs" && (args[3] == "on" || args[3] == "off")) {
         showStrongs = args[3] == "on";
     } else if (args.size() != 2) {
         return Fail("decorate takes FILE REF [--strongs on|off]");
     }
-    const DecorationScope scope(showStrongs);
-    ModuleDocument doc;
+    services.SetShowStrongs(showStrongs);
+    services.DecorateText();
+    ModuleDocument doc(services.Document());
     VerseRef ref;
     if (const int status = OpenWithReference(args[0], args[1], doc, ref, true); status != 0) {
         return status;

@@ -9,11 +9,11 @@ namespace kel::modtool {
 namespace {
 
 // The module as a ModuleDocument opens it; the document reports its own errors.
-int RunInfo(Args args) {
+int RunInfo(Args args, ToolServices& services) {
     if (args.size() != 1) {
         return Fail("info takes one FILE");
     }
-    ModuleDocument doc;
+    ModuleDocument doc(services.Document());
     if (!doc.Open(DevicePathOf(args[0]))) {
         return Fail("cannot open " + args[0] + " as a module");
     }

@@ -6,7 +6,6 @@
 #include "store/module_file_enumerator.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
-#include "store/reader_services.h"
 #include "tools/modtool/modtool.h"
 
 namespace kel::modtool {
@@ -14,7 +13,7 @@ namespace {
 
 // The library as the reader lists it: the module folders are the data folder and the root, as
 // the library set-up gives them, with the storage cards and their BiblePath.ini folders.
-int RunLibrary(Args args) {
+int RunLibrary(Args args, ToolServices& services) {
     if (args.size() != 1) {
         return Fail("library takes one ROOT");
     }
@@ -24,7 +23,7 @@ int RunLibrary(Args args) {
     }
     platform::SetDeviceRoot(args[0]);
     ModuleFolderList& folders = ModuleFolderList::Instance();
-    folders.AddIfMissing(ReaderServices::Current().DataFolder());
+    folders.AddIfMissing(services.Folders().DataFolder());
     folders.AddIfMissing("\\");
     ModulePathList::Instance().ScanStorageCards();
     FileEnumerator& library = ModuleFileEnumerator::Shared();

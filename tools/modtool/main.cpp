@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "content/search/search_engine.h"
 #include "platform/device_root.h"
 #include "tools/modtool/modtool.h"
 
@@ -18,8 +17,8 @@ int main(int argc, char** argv) {
         kel::platform::SetDeviceRoot(*root);
         kel::modtool::UseDevicePaths();
     }
-    // Word-compressed modules are read through the content layer's search engine.
-    kel::InstallSearchEngine();
-    const std::vector<kel::builder::Verb> verbs = kel::builder::RegisteredVerbs();
-    return kel::builder::RunVerb("modtool", "[--root DIR] VERB ARGS...", verbs, args);
+    kel::modtool::ToolServices services;
+    const std::vector<kel::modtool::Verb> verbs =
+        kel::builder::RegisteredVerbs<kel::modtool::ToolServices>();
+    return kel::builder::RunVerb("modtool", "[--root DIR] VERB ARGS...", verbs, args, services);
 }

@@ -10,7 +10,6 @@
 #include "content/search/search_session.h"
 #include "platform/code_page.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
 #include "store/verse_ref.h"
 #include "tools/modtool/modtool.h"
 
@@ -19,12 +18,13 @@ namespace {
 
 class PrintingSink : public WordMatchSink {
 public:
-    PrintingSink(SearchEngine& engine, std::uint16_t record) : engine_(engine), record_(record) {}
+    PrintingSink(SearchEngine& engine, std::uint16_t record, VerseRefOwner& owner)
+        : engine_(engine), record_(record), owner_(owner) {}
     bool OnMatch(const WordMatch& match) override {
         std::cout << "record " << record_ << " offset " << match.position;
         if (match.book != 0) {
             VerseRef ref(match.book, match.chapter, match.verse);
-            ref.SetOwner(&ReaderServices::Current());
+            ref.SetOwner(&owner_);
             std::cout << ' ' << Printable(ref.Format(VerseRef::kStyleShort));
         }
         std::cout << '\n';
@@ -35,9 +35,10 @@ public:
 private:
     SearchEngine& engine_;
     std::uint16_t record_;
+    VerseRefOwner& owner_;
 };
 
-int RunMatch(Args args) {
+int RunMatch(Args args, ToolServices& services) {
     std::string file;
     std::string query;
     int mode = 1;
@@ -59,7 +60,7 @@ int RunMatch(Args args) {
     if (query.empty()) {
         return Fail("match takes FILE QUERY [--mode N]");
     }
-    ModuleDocument doc;
+    ModuleDocument doc(services.Document());
     if (!doc.Open(DevicePathOf(file))) {
         return Fail("cannot open " + file + " as a module");
     }
@@ -92,7 +93,7 @@ int RunMatch(Args args) {
         if (prepared == 0 || !engine.LoadTextRecord(record)) {
             continue;
         }
-        PrintingSink sink(engine, record);
+        PrintingSink sink(engine, record, services.VerseOwner());
         if (indexed) {
             engine.SearchDocumentRecord(SearchEngine::kModeList, engine.LoadedRecordBytes(), sink);
         } else {

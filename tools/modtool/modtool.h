@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "tools/module_builder/command_line.h"
+#include "tools/modtool/tool_services.h"
 
 namespace kel::modtool {
 
 using builder::Args;
-using builder::Verb;
-using builder::VerbRegistration;
 using builder::WholeNumber;
+// modtool's verbs are handed the program's services.
+using Verb = builder::BasicVerb<ToolServices>;
+using VerbRegistration = builder::BasicVerbRegistration<ToolServices>;
 
 // Set by --root: FILE arguments are device paths inside that root.
 void UseDevicePaths();

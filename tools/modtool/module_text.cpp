@@ -1,8 +1,6 @@
 #include "tools/modtool/module_text.h"
 
-#include "content/search/search_engine.h"
 #include "platform/code_page.h"
-#include "store/reader_services.h"
 #include "store/text_helpers.h"
 #include "tools/modtool/modtool.h"
 
@@ -22,12 +20,11 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 
 int OpenWithReference(const std::string& file, const std::string& text, ModuleDocument& doc,
                       VerseRef& ref, bool verseNeeded) {
-    // Word-compressed modules are read through the content services' search engine.
     if (!doc.Open(DevicePathOf(file))) {
         return Fail("cannot open " + file + " as a module");
     }
     ref = doc.BookList();
-    ref.SetOwner(&ReaderServices::Current());
+    ref.SetOwner(&doc.Services().verseOwner);
     const bool parsed = ref.Parse(platform::Utf8ToCp1252(text));
     if (!(parsed || (!verseNeeded && ref.Book() != 0 && ref.Chapter() != 0))) {
         return Fail("not a verse reference: " + text);

@@ -9,7 +9,7 @@ namespace kel::modtool {
 namespace {
 
 // The description of a Greek or Hebrew morphology code (the code is device text).
-int RunMorph(Args args) {
+int RunMorph(Args args, ToolServices&) {
     if (args.size() != 2 || (args[0] != "greek" && args[0] != "hebrew")) {
         return Fail("morph takes greek or hebrew and one CODE");
     }

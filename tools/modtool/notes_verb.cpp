@@ -17,7 +17,7 @@
 namespace kel::modtool {
 namespace {
 
-int RunNotes(Args args) {
+int RunNotes(Args args, ToolServices& services) {
     std::string file;
     const bool module = TakeModuleFlag(args, file);
     if (file.empty() || args.size() > 2) {
@@ -50,7 +50,8 @@ int RunNotes(Args args) {
             if (module) {
                 place = "record " + std::to_string(record) + " key " + std::to_string(e.Key());
             } else if (bookChapter) {
-                place = VerseText(bookChapter->book, bookChapter->chapter, e.verse);
+                place = VerseText(bookChapter->book, bookChapter->chapter, e.verse,
+                                  services.VerseOwner());
             } else {
                 place = "record " + std::to_string(record) + " verse " + std::to_string(e.verse);
             }

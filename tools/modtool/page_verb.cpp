@@ -21,13 +21,10 @@
 
 #include "content/sources/ebook_source.h"
 #include "content/sources/entry_source.h"
-#include "content/sources/highlight_marks.h"
-#include "content/markup/markup_decorator.h"
-#include "content/search/search_session.h"
 #include "content/sources/verse_source.h"
+#include "store/highlight_marks.h"
 #include "platform/code_page.h"
 #include "store/module_index_records.h"
-#include "store/reader_services.h"
 #include "tools/modtool/modtool.h"
 #include "tools/modtool/module_text.h"
 
@@ -38,31 +35,6 @@ constexpr std::string_view kUsage =
     "page FILE REF|RECORD:OFFSET [--strongs on|off] [--marks START:CODE,...] [--link KIND:TEXT]";
 
 // The standalone services with the switches of the command line, showing FILE in pane 0.
-class PageServices final : public ReaderServices {
-public:
-    bool ShowStrongs() const override { return showStrongs; }
-    const HighlightMarks* LoadVerseMarks(int, std::uint16_t, std::uint16_t,
-                                         std::uint16_t) override {
-        return marks ? &*marks : nullptr;
-    }
-    ModuleDocument* CurrentDocument() override { return document; }
-    ModuleDocument* PaneModuleDocument(int pane) override {
-        return pane == -1 || pane == 0 ? document : nullptr;
-    }
-    std::optional<PaneDocumentFacts> PaneDocument(int pane) const override {
-        if (document == nullptr || (pane != -1 && pane != 0)) {
-            return std::nullopt;
-        }
-        PaneDocumentFacts facts;
-        facts.fileName = document->FileName();
-        return facts;
-    }
-
-    bool showStrongs = true;
-    std::optional<HighlightMarks> marks;
-    ModuleDocument* document = nullptr;
-};
-
 // "START:CODE,START:CODE...".
 std::optional<HighlightMarks> ParseMarks(std::string_view text) {
     HighlightMarks marks;
@@ -139,38 +111,27 @@ std::optional<LinkTarget> ParseRecordPosition(std::string_view text) {
     return position;
 }
 
-int RunPage(Args args) {
+int RunPage(Args args, ToolServices& services) {
     if (args.size() < 2 || args.size() % 2 != 0) {
         return Fail(std::string(kUsage));
     }
-    PageServices services;
     std::optional<LinkTarget> link;
+    std::optional<HighlightMarks> marks;
     for (std::size_t i = 2; i < args.size(); i += 2) {
         const std::string& option = args[i];
         const std::string& value = args[i + 1];
         if (option == "--strongs" && (value == "on" || value == "off")) {
-            services.showStrongs = value == "on";
-        } else if (option == "--marks" && (services.marks = ParseMarks(value))) {
+            services.SetShowStrongs(value == "on");
+        } else if (option == "--marks" && (marks = ParseMarks(value))) {
         } else if (option == "--link" && (link = ParseLink(value))) {
         } else {
             return Fail(std::string(kUsage));
         }
     }
-    ReaderServices* previousServices = ReaderServices::Install(&services);
-    SearchSession session;
-    HighlightMarks searchHits;
-    MarkupDecorator decorator(session, searchHits);
-    TextDecoration* previousDecoration = ModuleDocument::SetTextDecoration(&decorator);
-    struct Restore {
-        ReaderServices* services;
-        TextDecoration* decoration;
-        ~Restore() {
-            ModuleDocument::SetTextDecoration(decoration);
-            ReaderServices::Install(services);
-        }
-    } restore{previousServices, previousDecoration};
+    services.SetVerseMarks(std::move(marks));
+    services.DecorateText();
 
-    ModuleDocument doc;
+    ModuleDocument doc(services.Document());
     LinkTarget position;
     if (const auto record = ParseRecordPosition(args[1])) {
         if (!doc.Open(DevicePathOf(args[0]))) {
@@ -193,14 +154,16 @@ int RunPage(Args args) {
             position.SetRecordPosition(entry.record, entry.offset);
         }
     }
-    services.document = &doc;
+    services.ShowInPane(&doc);
 
     // The entry page opens its own documents (a word study opens the dictionary in the source's
     // document), so it reads a document of its own on FILE.
-    ModuleDocument entryDocument;
+    ModuleDocument entryDocument(services.Document());
     std::unique_ptr<ContentSource> source;
     if (link) {
-        auto entry = std::make_unique<EntrySource>();
+        const DocumentServices& roles = services.Document();
+        auto entry = std::make_unique<EntrySource>(roles.buffers, roles.panes, roles.display,
+                                                   roles.userData, roles.verseOwner);
         if (!entryDocument.Open(DevicePathOf(args[0]))) {
             return Fail("cannot open " + args[0] + " as a module");
         }
@@ -215,13 +178,14 @@ int RunPage(Args args) {
         if (!doc.IsEBook() && !doc.IsWordIndexed()) {
             return Fail(args[0] + " is not an e-book: give a verse reference");
         }
-        source = std::make_unique<EBookSource>();
+        source = std::make_unique<EBookSource>(services.Document().buffers);
         source->SetDocument(&doc);
     } else {
         if (doc.IsEBook()) {
             return Fail(args[0] + " is an e-book: give RECORD:OFFSET");
         }
-        source = std::make_unique<VerseSource>();
+        const DocumentServices& roles = services.Document();
+        source = std::make_unique<VerseSource>(roles.buffers, roles.panes, roles.userData);
         source->SetDocument(&doc);
     }
 

@@ -14,7 +14,6 @@
 #include "platform/device_root.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
-#include "store/reader_services.h"
 #include "store/split_module_document.h"
 #include "tools/modtool/modtool.h"
 
@@ -22,20 +21,20 @@ namespace kel::modtool {
 namespace {
 
 // The library of the reader: the data folder and the root, with the storage cards.
-void UseReaderFolders() {
+void UseReaderFolders(const ReaderFolders& readerFolders) {
     ModuleFolderList& folders = ModuleFolderList::Instance();
-    folders.AddIfMissing(ReaderServices::Current().DataFolder());
+    folders.AddIfMissing(readerFolders.DataFolder());
     folders.AddIfMissing("\\");
     ModulePathList::Instance().ScanStorageCards();
 }
 
-int RunParts(Args args) {
+int RunParts(Args args, ToolServices& services) {
     if (args.size() != 1) {
         return Fail("parts takes one FILE");
     }
     const std::string path = DevicePathOf(args[0]);
-    UseReaderFolders();
-    SplitModuleDocument split;
+    UseReaderFolders(services.Folders());
+    SplitModuleDocument split(services.Document());
     split.SetPartFile(path);
     if (split.PartKind() == ModuleDocument::kNoPartKind) {
         return Fail(args[0] + " is no part file");
@@ -43,7 +42,7 @@ int RunParts(Args args) {
     static constexpr char kLetters[] = {'b', 'c', 'v', 'r'};
     std::cout << "base: " << Printable(split.BaseName()) << '\n'
               << "kind: " << kLetters[static_cast<std::size_t>(split.PartKind())] << '\n';
-    BookNameTable& names = ReaderServices::Current().BookNames();
+    BookNameTable& names = services.VerseOwner().BookNames();
     const std::uint16_t books = split.BookCount();
     for (std::uint32_t i = 1; i <= books; ++i) {
         const std::uint16_t book = split.BookAt(static_cast<std::uint16_t>(i));
@@ -57,7 +56,7 @@ int RunParts(Args args) {
         std::cout << '\n';
     }
 
-    ModuleDocument part;
+    ModuleDocument part(services.Document());
     if (!part.Open(path)) {
         return Fail("cannot open " + args[0] + " as a module");
     }
@@ -72,7 +71,7 @@ int RunParts(Args args) {
     return 0;
 }
 
-int RunPerBook(Args args) {
+int RunPerBook(Args args, ToolServices& services) {
     if (args.size() != 1) {
         return Fail("perbook takes one ROOT");
     }
@@ -81,8 +80,8 @@ int RunPerBook(Args args) {
         return Fail("no device root at " + args[0]);
     }
     platform::SetDeviceRoot(args[0]);
-    UseReaderFolders();
-    PerBookFiles& files = ReaderServices::Current().PerBookFileSet();
+    UseReaderFolders(services.Folders());
+    PerBookFiles& files = services.VerseOwner().PerBookFileSet();
     const std::uint16_t count = files.PerBookFileCount();
     for (std::uint32_t i = 1; i <= count; ++i) {
         const std::uint16_t book = files.PerBookFileBookAt(static_cast<std::uint16_t>(i));

@@ -14,7 +14,7 @@ std::string FourChars(std::uint32_t code) {
     return Escaped(text, true);
 }
 
-int RunPdb(Args args) {
+int RunPdb(Args args, ToolServices&) {
     if (args.size() != 1) {
         return Fail("pdb takes one FILE");
     }

@@ -21,7 +21,7 @@
 namespace kel::modtool {
 namespace {
 
-int RunPicture(Args args) {
+int RunPicture(Args args, ToolServices&) {
     std::vector<std::string> plain;
     int reduction = 1;
     for (std::size_t i = 0; i < args.size(); ++i) {

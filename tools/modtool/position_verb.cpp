@@ -6,7 +6,6 @@
 #include <string>
 
 #include "store/module_document.h"
-#include "store/reader_services.h"
 #include "store/text_helpers.h"
 #include "store/verse_ref.h"
 #include "tools/modtool/modtool.h"
@@ -14,11 +13,11 @@
 namespace kel::modtool {
 namespace {
 
-int RunPosition(Args args) {
+int RunPosition(Args args, ToolServices& services) {
     if (args.size() != 3) {
         return Fail("position takes FILE, RECORD and OFFSET");
     }
-    ModuleDocument doc;
+    ModuleDocument doc(services.Document());
     if (!doc.Open(DevicePathOf(args[0]))) {
         return Fail("cannot open " + args[0] + " as a module");
     }
@@ -41,7 +40,7 @@ int RunPosition(Args args) {
     std::string reference = "none";
     if (doc.ReferenceForPosition(record, offset, book, chapter, verse) && book != 0) {
         VerseRef ref(book, chapter, verse);
-        ref.SetOwner(&ReaderServices::Current());
+        ref.SetOwner(&services.VerseOwner());
         reference = std::string(ref.Format(VerseRef::kStyleShort));
     }
     std::string title;

@@ -10,7 +10,7 @@
 namespace kel::modtool {
 namespace {
 
-int RunRecord(Args args) {
+int RunRecord(Args args, ToolServices& services) {
     if (args.size() != 2) {
         return Fail("record takes FILE and N");
     }
@@ -19,7 +19,7 @@ int RunRecord(Args args) {
     if (!index) {
         return Fail("not a record number: " + number);
     }
-    ModuleDocument doc;
+    ModuleDocument doc(services.Document());
     if (!doc.Open(DevicePathOf(args[0]))) {
         return Fail("cannot open " + args[0] + " as a module");
     }

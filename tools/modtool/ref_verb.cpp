@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/code_page.h"
-#include "store/reader_services.h"
 #include "store/verse_ref.h"
 #include "tools/modtool/modtool.h"
 
@@ -12,7 +11,7 @@ namespace {
 
 // Each TEXT parsed as a typed reference over the built-in 66 books (--canon: the 73-book canon):
 // "TEXT -> book chapter verse | formatted", the formatted text in the short-name style.
-int RunRef(Args args) {
+int RunRef(Args args, ToolServices& services) {
     bool canon = false;
     std::vector<std::string> texts;
     for (const std::string& arg : args) {
@@ -27,7 +26,7 @@ int RunRef(Args args) {
     }
     for (const std::string& text : texts) {
         VerseRef ref;
-        ref.SetOwner(&ReaderServices::Current());
+        ref.SetOwner(&services.VerseOwner());
         if (canon) {
             ref.UseBuiltInCanon();
         }

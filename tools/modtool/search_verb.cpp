@@ -21,7 +21,6 @@
 #include "platform/device_file.h"
 #include "platform/device_root.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
 #include "tools/modtool/modtool.h"
 
 namespace kel::modtool {
@@ -29,22 +28,6 @@ namespace {
 
 constexpr std::string_view kUsage =
     "search FILE QUERY [--mode 0-3] [--range FIRST-LAST] [--distance N] [--results OUT.pdb]";
-
-// The results document is written in a folder of its own and then copied where asked.
-class ResultsServices : public ReaderServices {
-public:
-    explicit ResultsServices(std::string folder) : folder_(std::move(folder)) {
-        previous_ = Install(this);
-    }
-    ~ResultsServices() override { Install(previous_); }
-    ResultsServices(const ResultsServices&) = delete;
-    ResultsServices& operator=(const ResultsServices&) = delete;
-    std::string DataFolder() const override { return folder_; }
-
-private:
-    std::string folder_;
-    ReaderServices* previous_ = nullptr;
-};
 
 class PrintingSink : public SearchProgressSink {
 public:
@@ -88,7 +71,7 @@ bool ParseNumber(std::string_view text, std::uint32_t most, std::uint32_t& value
     return number.has_value();
 }
 
-int RunSearch(Args args) {
+int RunSearch(Args args, ToolServices& services) {
     std::string file;
     std::string query;
     std::string results;
@@ -129,7 +112,7 @@ int RunSearch(Args args) {
     if (query.empty()) {
         return Fail(std::string("search takes ") + std::string(kUsage));
     }
-    ModuleDocument document;
+    ModuleDocument document(services.Document());
     if (!document.Open(DevicePathOf(file))) {
         return Fail("cannot open " + file + " as a module");
     }
@@ -160,11 +143,12 @@ int RunSearch(Args args) {
     }
     SearchOutcome outcome;
     {
-        ResultsServices services(folder + "\\");
+        // The results document is written in a folder of its own and then copied where asked.
+        services.SetDataFolder(folder + "\\");
         PrintingSink sink(verses);
-        SearchResultsPage page(session);
-        const SearchContext context{session, &sink, &page};
-        outcome = RunListSearch(document, context, services);
+        SearchResultsPage page(session, services.VerseOwner());
+        const SearchContext context{session, services.Engines(), &sink, &page};
+        outcome = RunListSearch(document, context, services.Folders(), services.Navigator());
     }
     if (!results.empty()) {
         const auto host = platform::CurrentDeviceRoot().FindExisting(folder);

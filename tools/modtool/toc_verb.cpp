@@ -31,11 +31,11 @@ void PrintChildren(ModuleDocument& doc, const TocEntry& parent, bool keyGroup, i
     }
 }
 
-int RunToc(Args args) {
+int RunToc(Args args, ToolServices& services) {
     if (args.size() != 1) {
         return Fail("toc takes one FILE");
     }
-    ModuleDocument doc;
+    ModuleDocument doc(services.Document());
     if (!doc.Open(DevicePathOf(args[0]))) {
         return Fail("cannot open " + args[0] + " as a module");
     }

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "content/userdb/user_database_header.h"
-#include "store/reader_services.h"
 #include "store/verse_ref.h"
 
 namespace kel::modtool {
@@ -21,10 +20,11 @@ bool TakeModuleFlag(Args args, std::string& file) {
     return module;
 }
 
-std::string VerseText(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
+std::string VerseText(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
+                      VerseRefOwner& owner) {
     if (book >= 1 && book <= VerseRef::kLastBook) {
         VerseRef ref(book, chapter, verse);
-        ref.SetOwner(&ReaderServices::Current());
+        ref.SetOwner(&owner);
         return Printable(ref.Format(VerseRef::kStyleShort));
     }
     return std::to_string(book) + " " + std::to_string(chapter) + ":" + std::to_string(verse);

@@ -12,11 +12,11 @@
 namespace kel::modtool {
 namespace {
 
-int RunVerse(Args args) {
+int RunVerse(Args args, ToolServices& services) {
     if (args.size() != 2) {
         return Fail("verse takes FILE and REF");
     }
-    ModuleDocument doc;
+    ModuleDocument doc(services.Document());
     VerseRef ref;
     if (const int status = OpenWithReference(args[0], args[1], doc, ref, true); status != 0) {
         return status;

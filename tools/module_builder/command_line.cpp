@@ -1,27 +1,9 @@
 #include "tools/module_builder/command_line.h"
 
-#include <algorithm>
 #include <charconv>
 #include <iostream>
 
 namespace kel::builder {
-namespace {
-
-std::vector<Verb>& Registry() {
-    static std::vector<Verb> verbs;
-    return verbs;
-}
-
-}  // namespace
-
-VerbRegistration::VerbRegistration(Verb verb) { Registry().push_back(verb); }
-
-std::vector<Verb> RegisteredVerbs() {
-    std::vector<Verb> verbs = Registry();
-    std::sort(verbs.begin(), verbs.end(),
-              [](const Verb& a, const Verb& b) { return a.name < b.name; });
-    return verbs;
-}
 
 std::optional<std::uint32_t> WholeNumber(std::string_view text, std::uint32_t max, int base) {
     std::uint32_t value = 0;
@@ -38,19 +20,11 @@ int Fail(std::string_view program, std::string_view message) {
     return 1;
 }
 
-int RunVerb(std::string_view program, std::string_view synopsis, std::span<const Verb> verbs,
-            const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        for (const Verb& verb : verbs) {
-            if (args[0] == verb.name) {
-                return verb.run(Args(args).subspan(1));
-            }
-        }
-        std::cerr << program << ": unknown verb " << args[0] << '\n';
-    }
+int ShowUsage(std::string_view program, std::string_view synopsis,
+              std::span<const std::string_view> usages) {
     std::cerr << "usage: " << program << ' ' << synopsis << '\n';
-    for (const Verb& verb : verbs) {
-        std::cerr << "  " << program << ' ' << verb.usage << '\n';
+    for (const std::string_view usage : usages) {
+        std::cerr << "  " << program << ' ' << usage << '\n';
     }
     return 1;
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "content/sources/highlight_marks.h"
+#include "store/highlight_marks.h"
 #include "content/search/search_session.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_category.h"
 #include "store/module_document.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/module_header_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 
@@ -24,8 +24,7 @@ using builder::ModuleHeaderBuilder;
 
 class MarkupDecoratorTest : public ::testing::Test {
 protected:
-    MarkupDecoratorTest() { previous_ = ModuleDocument::SetTextDecoration(&decorator_); }
-    ~MarkupDecoratorTest() override { ModuleDocument::SetTextDecoration(previous_); }
+    MarkupDecoratorTest() { services_.hooks.decoration = &decorator_; }
 
     // Opens a module with the given main flags, document id and script code.
     void OpenModule(std::uint16_t mainFlags, std::uint16_t documentId = 1,
@@ -61,12 +60,11 @@ protected:
     }
 
     platform::TempDeviceRoot root_;
-    RecordingReaderServices services_;
+    FakeServices services_;
     SearchSession session_;
     HighlightMarks searchHits_;
     MarkupDecorator decorator_{session_, searchHits_};
-    TextDecoration* previous_ = nullptr;
-    ModuleDocument document_;
+    ModuleDocument document_{services_};
     int modules_ = 0;
 };
 
@@ -109,25 +107,25 @@ TEST_F(MarkupDecoratorTest, RunsTheDecoratorsTheModuleCallsFor) {
 
 TEST_F(MarkupDecoratorTest, ReadsTheEngineSwitches) {
     OpenModule(main_flags::kStrongsKind1);
-    services_.showStrongs = false;
+    services_.display.showStrongs = false;
     EXPECT_EQ(Decorate("word<1234>, next"), "<xs=1234>word,</xs> next");
 
     OpenModule(main_flags::kNoteLinks);
-    services_.syntaxColoring = true;
+    services_.display.syntaxColoring = true;
     EXPECT_EQ(Decorate("a<V>"), "<xc=V><fc=000000>a</fc></xc>");
-    services_.syntaxColoring = false;
-    services_.fontToggled = true;
+    services_.display.syntaxColoring = false;
+    services_.display.fontToggled = true;
     EXPECT_EQ(Decorate("a<N>"), "<xc=N>a <fr>[ N <fr>] </xc>");
 
     // With the fonts switched off a Greek text keeps its tags.
     OpenModule(0, 1, 3);
     EXPECT_EQ(Decorate("abc"), "abc");
-    services_.fontToggled = false;
-    services_.fontsOff = true;
+    services_.display.fontToggled = false;
+    services_.display.fontsOff = true;
     EXPECT_EQ(Decorate("abc"), "abc");
 
     OpenModule(0, 12);
-    services_.showPublishersNotes = false;
+    services_.display.showPublishersNotes = false;
     EXPECT_EQ(Decorate("x<n=3> y"), "x y");
 }
 
@@ -158,10 +156,9 @@ TEST_F(MarkupDecoratorTest, NeverOverrunsTheCallersBuffer) {
 
 TEST_F(MarkupDecoratorTest, WithoutADecorationTheTextStays) {
     OpenModule(main_flags::kStrongsKind1);
-    ModuleDocument::SetTextDecoration(nullptr);
+    services_.hooks.decoration = nullptr;
     EXPECT_EQ(Decorate("word<1234>, next"), "word<1234>, next");
     EXPECT_EQ(Decorate("abcdef", 6), "abcde");
-    ModuleDocument::SetTextDecoration(&decorator_);
 }
 
 }  // namespace

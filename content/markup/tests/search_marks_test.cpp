@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/sources/highlight_marks.h"
+#include "store/highlight_marks.h"
 #include "content/search/search_session.h"
 
 namespace kel {

@@ -11,7 +11,7 @@
 #include "platform/testing/temp_device_root.h"
 #include "store/module_category.h"
 #include "store/pdb_file.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/pdb_builder.h"
 #include "tools/module_builder/picture_builder.h"
 
@@ -51,7 +51,7 @@ protected:
     }
 
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
+    FakeServices services;
     PdbFile db;
 };
 

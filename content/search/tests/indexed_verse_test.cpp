@@ -67,8 +67,8 @@ std::vector<BibleVerse> SmallBible() {
 
 class IndexedVerseTest : public WordIndexFixture {
 protected:
-    void SetUp() override { InstallSearchEngine(); }
-    void TearDown() override { ModuleDocument::SetSearchEngineFactory(nullptr); }
+    // The documents read their text through the search engines.
+    IndexedVerseTest() { services_.hooks.searchEngines = &engines_; }
 
     ModuleDocument& Build(const std::vector<BibleVerse>& verses, const WordIndexOptions& options) {
         verses_ = verses;

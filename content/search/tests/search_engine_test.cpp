@@ -160,7 +160,7 @@ TEST_F(SearchEngineTest, RefusesMalformedDictionaryHeaders) {
         EXPECT_FALSE(Load()) << c.what;
         EXPECT_EQ(engine_->GetState(), SearchEngine::State::kDictionariesNotLoadable) << c.what;
     }
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 }
 
 TEST_F(SearchEngineTest, AsksForAnUpgradeForUnknownKindsAtMostTwice) {
@@ -172,11 +172,11 @@ TEST_F(SearchEngineTest, AsksForAnUpgradeForUnknownKindsAtMostTwice) {
     std::vector<std::uint8_t> newer = dictionary.Build();
     EXPECT_FALSE(engine_->ParseDictionaryHeader(newer).has_value());
     EXPECT_FALSE(engine_->ParseDictionaryHeader(newer).has_value());
-    ASSERT_EQ(services_.messages.size(), 2u);
-    EXPECT_EQ(services_.messages[0].text,
+    ASSERT_EQ(services_.reporter.messages.size(), 2u);
+    EXPECT_EQ(services_.reporter.messages[0].text,
               "To read this book you must first upgrade this database. Please go to "
               "https://downloads.test/modules to download the latest edition of this book.");
-    EXPECT_EQ(services_.messages[1].text,
+    EXPECT_EQ(services_.reporter.messages[1].text,
               "To read this book you must first upgrade your Kelvorander application. Please go "
               "to https://downloads.test/modules to download and install our latest reader.");
 }
@@ -189,12 +189,12 @@ TEST_F(SearchEngineTest, RefusesFurtherDictionariesWithoutTheirMark) {
         dictionary.Build(),
         {{}, FurtherDictionary(40000, {"two"}), FurtherDictionary(50000, {"x"}, 0x80, "xx")});
     EXPECT_FALSE(Load());
-    ASSERT_EQ(services_.boxes.size(), 1u);
-    EXPECT_EQ(services_.boxes[0].text, "invalid header on dictionary3");
+    ASSERT_EQ(services_.reporter.boxes.size(), 1u);
+    EXPECT_EQ(services_.reporter.boxes[0].text, "invalid header on dictionary3");
 
     OpenDictionary(dictionary.Build(), {{}, FurtherDictionary(40000, {"two"}, 0x80, "xx")});
     EXPECT_FALSE(Load());
-    EXPECT_EQ(services_.boxes.size(), 1u);  // dictionary 2 fails without a message
+    EXPECT_EQ(services_.reporter.boxes.size(), 1u);  // dictionary 2 fails without a message
 }
 
 TEST_F(SearchEngineTest, ADictionaryWithoutCodesDoesNotCount) {
@@ -219,7 +219,7 @@ TEST_F(SearchEngineTest, RefusesDictionaryRecordsLargerThanAReadSlot) {
 }
 
 TEST_F(SearchEngineTest, MeasuresWordOffsetsForTheDocument) {
-    InstallSearchEngine();
+    services_.hooks.searchEngines = &engines_;
     WordIndexOptions options;
     options.compression = 8;
     std::string error;
@@ -233,7 +233,6 @@ TEST_F(SearchEngineTest, MeasuresWordOffsetsForTheDocument) {
     const std::uint16_t first = records->firstTextRecord;
     EXPECT_EQ(document_->TextOffsetInRecord(first, 3), std::string("Once upon a ").size());
     EXPECT_EQ(document_->TextOffsetInRecord(first, 4), std::string("Once upon a time").size());
-    ModuleDocument::SetSearchEngineFactory(nullptr);
 }
 
 // ---- Verse reading ------------------------------------------------------------------------------

@@ -70,7 +70,7 @@ inline std::vector<std::string> LineReferences(const std::vector<std::string>& l
 class SearchRunFixture : public WordIndexFixture {
 protected:
     // The results document goes to the device root.
-    SearchRunFixture() { services_.dataFolder = "\\"; }
+    SearchRunFixture() { services_.folders.dataFolder = "\\"; }
 
     // A module of the verses written at "\<name>", opened as its own document (the fixture's
     // document stays the last one opened with OpenBible).
@@ -78,14 +78,14 @@ protected:
                                                const builder::WordIndexOptions& options,
                                                std::string_view name) {
         const std::string path = WriteRecords(BibleRecords(verses, options), name);
-        auto document = std::make_unique<ModuleDocument>();
+        auto document = std::make_unique<ModuleDocument>(services_.Document());
         EXPECT_TRUE(document->Open(path));
         return document;
     }
 
     SearchOutcome RunList(ModuleDocument& document, SearchResultsPage* results = nullptr,
                           std::span<const std::string> modules = {}) {
-        const SearchContext context{session_, &sink_, results};
+        const SearchContext context{session_, engines_, &sink_, results};
         return SearchDocument(document, SearchEngine::kModeList, context, SearchStart{}, modules);
     }
 

@@ -84,7 +84,7 @@ TEST_P(SearchQueryTest, MatchesQueriesByMode) {
     for (const Case& c : cases) {
         EXPECT_EQ(Matches(c.query, c.mode), c.matches) << c.query;
     }
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Compressions, SearchQueryTest, ::testing::Values(5, 8));
@@ -113,20 +113,20 @@ TEST_F(SearchQueryErrorTest, ReportsWordsThatAreNotInTheModule) {
          "Wild card '*' must be only at the end of any of the words.  ea*rth light", 0},
     };
     for (const Case& c : cases) {
-        services_.messages.clear();
-        services_.progressDialogCloses = 0;
+        services_.reporter.messages.clear();
+        services_.search.progressDialogCloses = 0;
         EXPECT_EQ(Matches(c.query, c.mode), List{"not prepared"}) << c.query;
-        ASSERT_EQ(services_.messages.size(), 1u) << c.query;
-        EXPECT_EQ(services_.messages[0].text, c.text);
-        EXPECT_EQ(services_.messages[0].caption, "Search...");
-        EXPECT_EQ(services_.progressDialogCloses, c.closes);
+        ASSERT_EQ(services_.reporter.messages.size(), 1u) << c.query;
+        EXPECT_EQ(services_.reporter.messages[0].text, c.text);
+        EXPECT_EQ(services_.reporter.messages[0].caption, "Search...");
+        EXPECT_EQ(services_.search.progressDialogCloses, c.closes);
     }
 }
 
 TEST_F(SearchQueryErrorTest, WordIndexedModulesFailSilently) {
     Open(8);
     EXPECT_EQ(Matches("unicorn", FindMode::kIgnoreCase), List{"not prepared"});
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 }
 
 TEST_F(SearchQueryErrorTest, AllWordsAnyOrderLooksAcrossTheVerseWindow) {

@@ -61,8 +61,8 @@ protected:
 
     // A results module with a heading and one hit line of the given text, finished with count.
     std::string FinishedWith(std::int64_t count) {
-        SearchResultsPage page(session_);
-        EXPECT_TRUE(page.Begin(*document_, services_));
+        SearchResultsPage page(session_, services_.verseOwner);
+        EXPECT_TRUE(page.Begin(*document_, services_.folders, services_.navigator));
         page.WriteHeading();
         page.AddVerseHit(1, 1, 1, "T");
         EXPECT_TRUE(page.Finish(count));
@@ -73,9 +73,9 @@ protected:
 
 TEST_F(SearchResultsPageTest, WritesTheResultsModuleByteForByte) {
     session_.SetFindText("light");
-    SearchResultsPage page(session_);
-    const SearchContext context{session_, &sink_, &page};
-    const SearchOutcome outcome = RunListSearch(*document_, context, services_);
+    SearchResultsPage page(session_, services_.verseOwner);
+    const SearchContext context{session_, engines_, &sink_, &page};
+    const SearchOutcome outcome = RunListSearch(*document_, context, services_.folders, services_.navigator);
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.hits, 2u);
     EXPECT_EQ(page.Path(), kResultsPath);
@@ -122,10 +122,11 @@ TEST_F(SearchResultsPageTest, WritesTheResultsModuleByteForByte) {
 
 TEST_F(SearchResultsPageTest, ReopensAsAnEBookWhoseLinksLeadToTheHits) {
     session_.SetFindText("light");
-    SearchResultsPage page(session_);
-    RunListSearch(*document_, SearchContext{session_, &sink_, &page}, services_);
+    SearchResultsPage page(session_, services_.verseOwner);
+    RunListSearch(*document_, SearchContext{session_, engines_, &sink_, &page}, services_.folders,
+                  services_.navigator);
 
-    ModuleDocument results;
+    ModuleDocument results{services_};
     ASSERT_TRUE(results.Open(kResultsPath));
     EXPECT_TRUE(results.IsEBook());
     EXPECT_EQ(results.Compression(), ModuleCompression::kPlainText);
@@ -171,8 +172,9 @@ TEST_F(SearchResultsPageTest, ReopensAsAnEBookWhoseLinksLeadToTheHits) {
 
 TEST_F(SearchResultsPageTest, AnEmptySearchSaysSo) {
     session_.SetFindText("darkness");
-    SearchResultsPage page(session_);
-    RunListSearch(*document_, SearchContext{session_, &sink_, &page}, services_);
+    SearchResultsPage page(session_, services_.verseOwner);
+    RunListSearch(*document_, SearchContext{session_, engines_, &sink_, &page}, services_.folders,
+                  services_.navigator);
     EXPECT_EQ(TextRecords(),
               std::vector<std::string>{"<b>Search Results for \"darkness\" in Words</b><br>"
                                        "Found 0 search results    <br><br>"
@@ -200,8 +202,8 @@ TEST_F(SearchResultsPageTest, TheCountFitsWhateverItsDigits) {
 }
 
 TEST_F(SearchResultsPageTest, AFullRecordMovesWhatNoLongerFitsToTheNext) {
-    SearchResultsPage page(session_);
-    ASSERT_TRUE(page.Begin(*document_, services_));
+    SearchResultsPage page(session_, services_.verseOwner);
+    ASSERT_TRUE(page.Begin(*document_, services_.folders, services_.navigator));
     page.WriteHeading();
     const std::string heading =
         "<b>Search Results for \"Jesus\" in Words</b><br>Found #@!++ search results<br><br>";
@@ -251,8 +253,8 @@ TEST_F(SearchResultsPageTest, AHebrewDocumentReadsRightToLeft) {
     ScannedDictionary dictionary;
     OpenRecords({header.Build(), {'C'}, {}, dictionary.Build()}, "Hebrew.pdb");
     session_.SetFindText("alpha beta  gamma");
-    SearchResultsPage page(session_);
-    ASSERT_TRUE(page.Begin(*document_, services_));
+    SearchResultsPage page(session_, services_.verseOwner);
+    ASSERT_TRUE(page.Begin(*document_, services_.folders, services_.navigator));
     EXPECT_TRUE(page.IsRightToLeft());
     page.WriteHeading();
     page.AddVerseHit(1, 1, 1, "text");
@@ -266,7 +268,6 @@ TEST_F(SearchResultsPageTest, AHebrewDocumentReadsRightToLeft) {
 
 TEST(RecordStreamWriterTest, CutsTheTextIntoRecordsBelow2048Bytes) {
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
     RecordStreamWriter writer("\\Plain.pdb", "Plain", "Book");
     EXPECT_FALSE(writer.Append("before the module"));
     ASSERT_TRUE(writer.CreateModule(false, false, "ignored"));

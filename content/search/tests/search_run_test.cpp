@@ -151,7 +151,7 @@ TEST_P(SearchRunTest, ACancelledSearchKeepsTheHitsFound) {
 TEST_P(SearchRunTest, FindsTheFirstHitAndGoesThere) {
     Open();
     session_.SetFindText("light");
-    const SearchContext context{session_, &sink_};
+    const SearchContext context{session_, engines_, &sink_};
     const SearchOutcome outcome = SearchDocument(*document_, SearchEngine::kModeFirstHit, context);
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.hitCount, 1u);
@@ -169,7 +169,7 @@ TEST_F(SearchRunCompression5Test, NextHitLiesAfterTheStartVerse) {
     options.noVerseNumbers = true;
     OpenBible(kSearchVerses, options);
     session_.SetFindText("light");
-    const SearchContext context{session_};
+    const SearchContext context{session_, engines_};
     // Started on a hit's verse, the next hit is a later verse.
     const SearchOutcome next =
         SearchDocument(*document_, SearchEngine::kModeNextHit, context, SearchStart{1, 1, 3});
@@ -235,7 +235,7 @@ TEST_F(SearchRunCompression5Test, MissingWordsAreReportedThroughTheSink) {
     ASSERT_EQ(sink_.messages.size(), 1u);
     EXPECT_EQ(sink_.messages[0],
               "Word(s) with this search criteria not in this Bible version.|unicorn|Search...");
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 }
 
 TEST_F(SearchRunCompression5Test, StrongsNumbersAreSearchedAsTheirTags) {
@@ -308,8 +308,8 @@ TEST_F(SearchRunCompression8Test, ResultsDocumentLinesKeepFontTagsAndDropOthers)
     OpenBible({{40, 1, 1, "word <i>italic</i> <fg>logos</fg> end<br>after"}}, options);
     session_.SetFindText("logos");
     session_.SetResultsInMainScreen(true);
-    SearchResultsPage page(session_);
-    ASSERT_TRUE(page.Begin(*document_, services_));
+    SearchResultsPage page(session_, services_.verseOwner);
+    ASSERT_TRUE(page.Begin(*document_, services_.folders, services_.navigator));
     RunList(*document_, &page);
     ASSERT_EQ(sink_.lines.size(), 1u);
     // One unit before the word: its font tag; italics go, a line break becomes a blank.
@@ -320,7 +320,7 @@ TEST_F(SearchRunCompression8Test, ResultsDocumentLinesKeepFontTagsAndDropOthers)
     sink_ = RecordingSink{};
     session_.SetFindText("logos");
     OpenBible({{40, 1, 1, "<fg>long words before the logos</fg> and <p>more"}}, options);
-    ASSERT_TRUE(page.Begin(*document_, services_));
+    ASSERT_TRUE(page.Begin(*document_, services_.folders, services_.navigator));
     RunList(*document_, &page);
     ASSERT_EQ(sink_.lines.size(), 1u);
     EXPECT_EQ(sink_.lines[0], "Mat 1:1 <fg>the logos</fg> and more ");
@@ -371,7 +371,7 @@ TEST_F(SearchModuleListTest, TheDocumentsTextReadHandsSearchesToTheEngine) {
     const auto other = WriteBible(AlphaVerses(3), options, "Other.pdb");
     OpenBible(kSearchVerses, options);
     session_.SetFindText("light");
-    ASSERT_NE(PrepareSearchEngine(*document_, SearchContext{session_, &sink_}), nullptr);
+    ASSERT_NE(PrepareSearchEngine(*document_, SearchContext{session_, engines_, &sink_}), nullptr);
     std::array<char, 16> buffer{};
     std::size_t length = 0;
     EXPECT_TRUE(document_->ReadText(ModuleDocument::kSearchListHits, buffer, length));

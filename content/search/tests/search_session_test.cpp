@@ -208,7 +208,7 @@ TEST_F(SearchRangeDocumentTest, ABibleWithATableOfContentsTakesItsBooksFromIt) {
     module.groupC = builder::BuildTitleGroup({}, 2);
     module.textRecords = {{'t'}};
     ASSERT_TRUE(module.Write("\\Toc.pdb"));
-    ModuleDocument document;
+    ModuleDocument document(services_);
     ASSERT_TRUE(document.Open("\\Toc.pdb"));
     ASSERT_TRUE(document.IsBibleText());
     SearchRangeList list;
@@ -221,6 +221,11 @@ TEST_F(SearchRangeDocumentTest, ABibleWithATableOfContentsTakesItsBooksFromIt) {
 
 class SearchCommandTest : public SearchRunFixture {
 protected:
+    // What the commands ask of the engine.
+    SearchSession::Commands Engine() {
+        return {services_.panes, services_.navigator, services_.search, engines_};
+    }
+
     const std::vector<BibleVerse> verses_ = {
         {1, 1, 1, "light one"}, {1, 1, 2, "dark"}, {1, 2, 1, "light two"}, {40, 1, 1, "light"}};
 };
@@ -230,29 +235,29 @@ TEST_F(SearchCommandTest, StartAndNextStepThroughTheHitsOfAVerseModule) {
     options.recordSize = 10;
     OpenBible(verses_, options);
     session_.SetFindText("light");
-    services_.currentDocument = document_.get();
-    services_.pendingVerse = PanePlace{1, 1, 1, 0};
-    ASSERT_TRUE(session_.StartSearch(services_));
-    ASSERT_EQ(services_.versesShown.size(), 1u);
-    EXPECT_EQ(services_.versesShown[0].chapter, 1u);
-    EXPECT_EQ(services_.versesShown[0].verse, 1u);
+    services_.panes.currentDocument = document_.get();
+    services_.search.pendingVerse = PanePlace{1, 1, 1, 0};
+    ASSERT_TRUE(session_.StartSearch(Engine()));
+    ASSERT_EQ(services_.navigator.versesShown.size(), 1u);
+    EXPECT_EQ(services_.navigator.versesShown[0].chapter, 1u);
+    EXPECT_EQ(services_.navigator.versesShown[0].verse, 1u);
 
     // Search Next goes on after the pending verse (the view keeps it at the verse shown).
-    services_.pendingVerse = PanePlace{1, 1, 1, 0};
-    session_.SearchNext(services_);
-    ASSERT_EQ(services_.versesShown.size(), 2u);
-    EXPECT_EQ(services_.versesShown[1].chapter, 2u);
-    services_.pendingVerse = PanePlace{1, 2, 1, 0};
-    session_.SearchNext(services_);
-    ASSERT_EQ(services_.versesShown.size(), 3u);
-    EXPECT_EQ(services_.versesShown[2].book, 40u);
-    EXPECT_EQ(services_.refreshes, 2);  // after each Search Next
+    services_.search.pendingVerse = PanePlace{1, 1, 1, 0};
+    session_.SearchNext(Engine());
+    ASSERT_EQ(services_.navigator.versesShown.size(), 2u);
+    EXPECT_EQ(services_.navigator.versesShown[1].chapter, 2u);
+    services_.search.pendingVerse = PanePlace{1, 2, 1, 0};
+    session_.SearchNext(Engine());
+    ASSERT_EQ(services_.navigator.versesShown.size(), 3u);
+    EXPECT_EQ(services_.navigator.versesShown[2].book, 40u);
+    EXPECT_EQ(services_.navigator.refreshes, 2);  // after each Search Next
     EXPECT_FALSE(session_.Navigating());
 
-    services_.canSearch = false;
-    EXPECT_FALSE(session_.StartSearch(services_));
-    session_.SearchNext(services_);
-    EXPECT_EQ(services_.versesShown.size(), 3u);
+    services_.search.canSearch = false;
+    EXPECT_FALSE(session_.StartSearch(Engine()));
+    session_.SearchNext(Engine());
+    EXPECT_EQ(services_.navigator.versesShown.size(), 3u);
 }
 
 TEST_F(SearchCommandTest, NextStepsThroughTheHitTableOfAWordIndexedModule) {
@@ -260,17 +265,17 @@ TEST_F(SearchCommandTest, NextStepsThroughTheHitTableOfAWordIndexedModule) {
     options.compression = 8;
     OpenBible(verses_, options);
     session_.SetFindText("light");
-    services_.currentDocument = document_.get();
+    services_.panes.currentDocument = document_.get();
     const SearchOutcome outcome = RunList(*document_);
     ASSERT_EQ(outcome.hits, 3u);
-    session_.SearchNext(services_);
-    session_.SearchNext(services_);
-    session_.SearchNext(services_);  // past the last hit: nothing more is shown
-    ASSERT_EQ(services_.recordsShown.size(), 2u);
+    session_.SearchNext(Engine());
+    session_.SearchNext(Engine());
+    session_.SearchNext(Engine());  // past the last hit: nothing more is shown
+    ASSERT_EQ(services_.navigator.recordsShown.size(), 2u);
     EXPECT_EQ(session_.CurrentHit(), 2u);
-    EXPECT_EQ(services_.recordsShown[0].record, session_.Hit(1).record);
-    EXPECT_EQ(services_.recordsShown[1].pane, -1);
-    EXPECT_TRUE(services_.documentsOpened.empty());
+    EXPECT_EQ(services_.navigator.recordsShown[0].record, session_.Hit(1).record);
+    EXPECT_EQ(services_.navigator.recordsShown[1].pane, -1);
+    EXPECT_TRUE(services_.navigator.documentsOpened.empty());
 }
 
 TEST_F(SearchCommandTest, NextSearchesTheIndexModuleOfAnOriginalLanguageText) {
@@ -280,33 +285,33 @@ TEST_F(SearchCommandTest, NextSearchesTheIndexModuleOfAnOriginalLanguageText) {
     builder::ModuleHeaderBuilder header;  // a zlib Septuagint
     header.mainFlags = main_flags::kSeptuagint;
     OpenRecords({header.Build(), {'C'}}, "Septuagint.pdb");
-    services_.databaseDir = "\\";
-    services_.currentDocument = document_.get();
-    services_.paneVerses[0] = PanePlace{1, 1, 1, 0};
+    services_.folders.databaseDir = "\\";
+    services_.panes.currentDocument = document_.get();
+    services_.panes.paneVerses[0] = PanePlace{1, 1, 1, 0};
     session_.SetFindText("light");
-    session_.SearchNext(services_);
-    ASSERT_EQ(services_.versesShown.size(), 1u);
-    EXPECT_EQ(services_.versesShown[0].chapter, 2u);  // after the pane's verse
-    EXPECT_EQ(services_.refreshes, 1);
+    session_.SearchNext(Engine());
+    ASSERT_EQ(services_.navigator.versesShown.size(), 1u);
+    EXPECT_EQ(services_.navigator.versesShown[0].chapter, 2u);  // after the pane's verse
+    EXPECT_EQ(services_.navigator.refreshes, 1);
 
     // Without its index module nothing moves; the missing file is reported.
     ASSERT_TRUE(platform::DeleteDeviceFile("\\LXX_index.pdb"));
-    session_.SearchNext(services_);
-    EXPECT_EQ(services_.versesShown.size(), 1u);
-    EXPECT_EQ(services_.refreshes, 1);
-    ASSERT_FALSE(services_.messages.empty());
-    EXPECT_EQ(services_.messages.back().caption, "Missing search file:");
+    session_.SearchNext(Engine());
+    EXPECT_EQ(services_.navigator.versesShown.size(), 1u);
+    EXPECT_EQ(services_.navigator.refreshes, 1);
+    ASSERT_FALSE(services_.reporter.messages.empty());
+    EXPECT_EQ(services_.reporter.messages.back().caption, "Missing search file:");
 }
 
 TEST_F(SearchCommandTest, OtherDocumentsTakeTheQueryAsAReference) {
     builder::ModuleHeaderBuilder header;  // a zlib module
     OpenRecords({header.Build(), {'C'}}, "Zlib.pdb");
-    services_.currentDocument = document_.get();
-    services_.referenceParses = true;
+    services_.panes.currentDocument = document_.get();
+    services_.search.referenceParses = true;
     session_.SetFindText("John 3:16");
-    EXPECT_TRUE(session_.StartSearch(services_));
-    EXPECT_EQ(services_.parsedReferences, List{"John 3:16"});
-    EXPECT_EQ(services_.pendingVerseShown, 1);
+    EXPECT_TRUE(session_.StartSearch(Engine()));
+    EXPECT_EQ(services_.search.parsedReferences, List{"John 3:16"});
+    EXPECT_EQ(services_.search.pendingVerseShown, 1);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(SearchThreadTest, ASampleBibleSearchRunsOnAWorkerAndStopsWhenCancelled) {
     EXPECT_EQ(lines[0].substr(0, 8), "Gen 1:1 ");
     EXPECT_EQ(session_.Hit(0).record, firstText);
 
-    ModuleDocument results;
+    ModuleDocument results(services_);
     ASSERT_TRUE(results.Open("\\SearchResults.pdb"));
     const auto heading = results.ReadRecord(1, 6);
     ASSERT_TRUE(heading.has_value());
@@ -101,17 +101,17 @@ TEST_F(SearchThreadTest, AWorkerSearchReportsMissingWordsAsEvents) {
                                                      SearchEvent::Kind::kMessage,
                                                      SearchEvent::Kind::kFinished}));
     // Nothing reached the services from the worker.
-    EXPECT_TRUE(services_.messages.empty());
-    EXPECT_EQ(services_.progressDialogCloses, 0);
+    EXPECT_TRUE(services_.reporter.messages.empty());
+    EXPECT_EQ(services_.search.progressDialogCloses, 0);
 
     // A module list: the modules that do not open are left out before the worker starts.
-    services_.messages.clear();
+    services_.reporter.messages.clear();
     BackgroundSearch list("\\Small.pdb", session_, services_, {"\\Gone.pdb", "\\Small.pdb"});
     ASSERT_TRUE(list.Start());
     const auto listed = list.Finish(session_);
     ASSERT_TRUE(listed.has_value());
     EXPECT_EQ(listed->hits, 0u);
-    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(services_.reporter.messages.empty());
 
     BackgroundSearch missing("\\Missing.pdb", session_, services_);
     EXPECT_FALSE(missing.Start());

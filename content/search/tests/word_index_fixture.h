@@ -17,7 +17,7 @@
 #include "store/byte_io.h"
 #include "store/module_category.h"
 #include "store/module_document.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/pdb_builder.h"
 #include "tools/module_builder/word_index_builder.h"
 
@@ -132,7 +132,7 @@ protected:
     ModuleDocument& OpenRecords(const std::vector<std::vector<std::uint8_t>>& records,
                                 std::string_view name = "Words.pdb") {
         const std::string path = WriteRecords(records, name);
-        document_ = std::make_unique<ModuleDocument>();
+        document_ = std::make_unique<ModuleDocument>(services_.Document());
         EXPECT_TRUE(document_->Open(path));
         engine_ = std::make_unique<SearchEngine>(*document_);
         engine_->SetSearchSession(&session_);
@@ -174,7 +174,10 @@ protected:
     }
 
     platform::TempDeviceRoot root_;
-    RecordingReaderServices services_;
+    FakeServices services_;
+    // The searches' engines; the documents make theirs through them only where a test attaches
+    // them (services_.hooks.searchEngines).
+    SearchEngines engines_;
     SearchSession session_;
     std::unique_ptr<ModuleDocument> document_;
     std::unique_ptr<SearchEngine> engine_;

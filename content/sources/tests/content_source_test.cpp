@@ -9,7 +9,7 @@
 
 #include "content/sources/fixed_text_source.h"
 #include "content/sources/tests/content_source_fixture.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 
 namespace kel {
 namespace {
@@ -24,8 +24,12 @@ public:
         std::uint16_t start;
     };
 
-    ScriptedSource(std::vector<std::string> chunks, bool scrollable, bool honours)
-        : chunks_(std::move(chunks)), scrollable_(scrollable), honours_(honours) {
+    ScriptedSource(EngineBuffers& buffers, std::vector<std::string> chunks, bool scrollable,
+                   bool honours)
+        : ContentSource(buffers),
+          chunks_(std::move(chunks)),
+          scrollable_(scrollable),
+          honours_(honours) {
         marks_.resize(chunks_.size());
         for (std::size_t i = 0; i < chunks_.size(); ++i) {
             marks_[i].Append(static_cast<std::uint16_t>(i), static_cast<std::uint8_t>(i + 1));
@@ -145,12 +149,12 @@ protected:
         return s;
     }
 
-    RecordingReaderServices services;
+    FakeServices services;
     LinkTarget caller;
 };
 
 TEST_F(ContentSourceTest, ASeekInsideACachedChunkReadsNothing) {
-    ScriptedSource source({"alpha", "beta"}, true, false);
+    ScriptedSource source(services.buffers, {"alpha", "beta"}, true, false);
     LinkTarget at = At(0);
     ASSERT_TRUE(source.SeekTo(at, 2));
     ASSERT_EQ(source.reads.size(), 1u);
@@ -177,7 +181,7 @@ TEST_F(ContentSourceTest, ASeekInsideACachedChunkReadsNothing) {
 
 TEST_F(ContentSourceTest, AReloadLooksBack5120CharactersWhenTheKindHonoursTheStart) {
     const std::string longText(9000, 'x');
-    ScriptedSource source({longText}, false, true);
+    ScriptedSource source(services.buffers, {longText}, false, true);
     LinkTarget at = At(0);
     ASSERT_TRUE(source.SeekTo(at, 6000));
     ASSERT_EQ(source.reads.size(), 1u);
@@ -186,7 +190,7 @@ TEST_F(ContentSourceTest, AReloadLooksBack5120CharactersWhenTheKindHonoursTheSta
     EXPECT_FALSE(source.Cache()->Segment(0).complete);
     EXPECT_EQ(source.Cache()->cursor, 6000);
 
-    ScriptedSource near({"0123456789" + std::string(500, 'y')}, false, true);
+    ScriptedSource near(services.buffers, {"0123456789" + std::string(500, 'y')}, false, true);
     LinkTarget n = At(0);
     ASSERT_TRUE(near.SeekTo(n, 300));
     EXPECT_EQ(near.reads.back().start, 300);
@@ -207,7 +211,7 @@ TEST_F(ContentSourceTest, KindsThatDeliverFromTheBeginningAreAskedForOffsetZero)
     // is the text's own.
     std::string text(7000, 'a');
     text[6000] = 'Z';
-    ScriptedSource source({text}, false, false);
+    ScriptedSource source(services.buffers, {text}, false, false);
     LinkTarget at = At(0);
     ASSERT_TRUE(source.SeekTo(at, 6000));
     EXPECT_EQ(source.reads.back().start, 0);
@@ -219,7 +223,7 @@ TEST_F(ContentSourceTest, KindsThatDeliverFromTheBeginningAreAskedForOffsetZero)
 TEST_F(ContentSourceTest, AChunkIsLabelledWithTheOffsetTheKindDelivered) {
     std::string text(7000, 'a');
     text[6000] = 'Z';
-    ScriptedSource source({text}, false, true);
+    ScriptedSource source(services.buffers, {text}, false, true);
     source.fromBeginning = true;
     LinkTarget at = At(0);
     ASSERT_TRUE(source.SeekTo(at, 6000));
@@ -241,7 +245,7 @@ TEST_F(ContentSourceTest, ACutChunkIsReadOnFromWhereItWasCut) {
     for (int i = 0; i < 12000; ++i) {
         text += static_cast<char>('a' + i % 26);
     }
-    ScriptedSource source({text}, false, true);
+    ScriptedSource source(services.buffers, {text}, false, true);
     LinkTarget at = At(0);
     ASSERT_TRUE(source.SeekTo(at, 0));
     EXPECT_FALSE(source.Cache()->Segment(0).complete);
@@ -264,7 +268,7 @@ TEST_F(ContentSourceTest, ACutChunkIsReadOnFromWhereItWasCut) {
 }
 
 TEST_F(ContentSourceTest, ASingleTextEndsAtBothEnds) {
-    ScriptedSource source({"ab"}, false, false);
+    ScriptedSource source(services.buffers, {"ab"}, false, false);
     LinkTarget at = At(0);
     ASSERT_TRUE(source.SeekTo(at, 1));
     EXPECT_EQ(Here(source).c, 'b');
@@ -277,7 +281,7 @@ TEST_F(ContentSourceTest, ASingleTextEndsAtBothEnds) {
 }
 
 TEST_F(ContentSourceTest, MovingPastAChunkReadsTheNextOrThePreviousOne) {
-    ScriptedSource source({"one", "two", "three"}, true, false);
+    ScriptedSource source(services.buffers, {"one", "two", "three"}, true, false);
     LinkTarget at = At(1);
     ASSERT_TRUE(source.SeekTo(at, 2));
     Step s = Next(source);
@@ -314,7 +318,7 @@ TEST_F(ContentSourceTest, MovingPastAChunkReadsTheNextOrThePreviousOne) {
 }
 
 TEST_F(ContentSourceTest, EmptyChunksArePassedOver) {
-    ScriptedSource source({"ab", "", "", "cd"}, true, false);
+    ScriptedSource source(services.buffers, {"ab", "", "", "cd"}, true, false);
     LinkTarget at = At(3);
     ASSERT_TRUE(source.SeekTo(at, 0));
     Step s = Previous(source);
@@ -335,7 +339,7 @@ TEST_F(ContentSourceTest, AFullCacheDropsSegmentsAtTheFarEndAndTheMarksFollowThe
     for (char c : std::string("ABCD")) {
         chunks.push_back(std::string(3000, c));
     }
-    ScriptedSource source(chunks, true, false);
+    ScriptedSource source(services.buffers, chunks, true, false);
     LinkTarget at = At(0);
     ASSERT_TRUE(source.SeekTo(at, 2999));
     Step s;
@@ -374,7 +378,7 @@ TEST_F(ContentSourceTest, AFullCacheDropsSegmentsAtTheFarEndAndTheMarksFollowThe
 }
 
 TEST_F(ContentSourceTest, AVerseCallerIsAlwaysTheSameInsideASegment) {
-    ScriptedSource source({"abc"}, true, false);
+    ScriptedSource source(services.buffers, {"abc"}, true, false);
     LinkTarget at = At(0);
     ASSERT_TRUE(source.SeekTo(at, 0));
     LinkTarget verse;
@@ -404,7 +408,7 @@ TEST_F(ContentSourceTest, AVerseCallerIsAlwaysTheSameInsideASegment) {
 }
 
 TEST_F(ContentSourceTest, WithoutACacheNothingIsThere) {
-    ScriptedSource source({"abc"}, true, false);
+    ScriptedSource source(services.buffers, {"abc"}, true, false);
     char c = 0;
     std::uint16_t offset = 0;
     const HighlightMarks* marks = nullptr;
@@ -424,10 +428,10 @@ TEST_F(ContentSourceTest, WithoutACacheNothingIsThere) {
 }
 
 TEST_F(ContentSourceTest, TheDecodeBufferIsMadeByTheFirstFetchAndFreedWithAnySource) {
-    auto& decode = services.Buffers().decode;
+    auto& decode = services.buffers.decode;
     EXPECT_TRUE(decode.empty());
     {
-        ScriptedSource source({"abc"}, true, false);
+        ScriptedSource source(services.buffers, {"abc"}, true, false);
         LinkTarget at = At(0);
         ASSERT_TRUE(source.SeekTo(at, 0));
         EXPECT_EQ(decode.size(), EngineBuffers::kDecodeBufferSize);
@@ -436,7 +440,7 @@ TEST_F(ContentSourceTest, TheDecodeBufferIsMadeByTheFirstFetchAndFreedWithAnySou
 }
 
 TEST_F(ContentSourceTest, AFetchOfASingleTextHasNothingBeforeOrAfterIt) {
-    ScriptedSource source({"abc", "def"}, false, false);
+    ScriptedSource source(services.buffers, {"abc", "def"}, false, false);
     LinkTarget at = At(0);
     const HighlightMarks* marks = nullptr;
     std::uint16_t size = 0;
@@ -456,8 +460,8 @@ TEST_F(ContentSourceTest, AFetchOfASingleTextHasNothingBeforeOrAfterIt) {
 }
 
 TEST(FixedTextSourceTest, DeliversItsTextAgainAndNothingBefore) {
-    RecordingReaderServices services;
-    FixedTextSource source;
+    FakeServices services;
+    FixedTextSource source(services.buffers);
     const std::string hint = " tap a word... ";
     source.SetText(hint);
     EXPECT_EQ(source.Kind(), ContentSource::kSingleText);
@@ -505,7 +509,7 @@ TEST(FixedTextSourceTest, DeliversItsTextAgainAndNothingBefore) {
 
     // A text longer than the decode buffer holds is delivered up to what it holds.
     const std::string longText(12000, 'y');
-    FixedTextSource longSource;
+    FixedTextSource longSource(services.buffers);
     longSource.SetText(longText);
     EXPECT_EQ(longSource.Text().size(), FixedTextSource::kMaxText);
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 
 namespace kel {
 namespace {
@@ -68,7 +68,7 @@ TEST(DailyReading, CountsOccurrencesAndLines) {
 }
 
 TEST(DailyReading, StartsAtTodaysEntry) {
-    RecordingReaderServices services;
+    FakeServices services;
     DailyReading plan;
     EXPECT_TRUE(plan.FindsToday());
     plan.Parse(Plan(5), Date(2, 3));
@@ -163,7 +163,7 @@ TEST(DailyReading, ClearsTheDateRecord) {
 }
 
 TEST(DailyReading, ParsesPassagesAsPendingVerses) {
-    RecordingReaderServices services;
+    FakeServices services;
     struct Reference {
         const char* text;
         bool found;
@@ -176,7 +176,7 @@ TEST(DailyReading, ParsesPassagesAsPendingVerses) {
     };
     for (const Reference& r : references) {
         ReadingPosition pending{9, 9, 9};
-        EXPECT_EQ(ParseReadingReference(r.text, pending), r.found) << r.text;
+        EXPECT_EQ(ParseReadingReference(r.text, pending, services.verseOwner), r.found) << r.text;
         EXPECT_EQ(pending.book, r.book) << r.text;
         if (r.found) {
             EXPECT_EQ(pending.chapter, r.chapter) << r.text;

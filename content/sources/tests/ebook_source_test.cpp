@@ -8,7 +8,7 @@
 #include "content/sources/tests/content_source_fixture.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/module_index_builder.h"
 
@@ -65,9 +65,9 @@ protected:
     }
 
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
-    ModuleDocument document;
-    EBookSource source;
+    FakeServices services;
+    ModuleDocument document{services};
+    EBookSource source{services.buffers};
     std::uint16_t first = 0;
 };
 
@@ -127,7 +127,7 @@ TEST_F(EBookSourceTest, AChunkLongerThanTheBufferIsCut) {
     EXPECT_EQ(flags, ContentSource::kChunkCut);
     EXPECT_EQ(source.ReadNext(buffer, size, flags, nullptr, marks, start),
               ContentSource::kReadRefused);
-    EBookSource none;
+    EBookSource none(services.buffers);
     EXPECT_EQ(none.ReadNext(buffer, size, flags, &position, marks, start), ContentSource::kReadEnd);
     EXPECT_EQ(none.ReadPrevious(buffer, size, flags, &position, marks), ContentSource::kReadEnd);
 }
@@ -146,9 +146,9 @@ TEST_F(EBookSourceTest, AScrollIndexMovesTheDocument) {
     LinkTarget index;
     index.SetScrollIndex(2);
     source.SetPosition(index);
-    ASSERT_EQ(services.recordShows.size(), 1u);
-    EXPECT_EQ(services.recordShows[0].record, first + 2);
-    EXPECT_TRUE(IsRecordPositionKind(EBookSource().GetPosition().Kind()));
+    ASSERT_EQ(services.navigator.recordShows.size(), 1u);
+    EXPECT_EQ(services.navigator.recordShows[0].record, first + 2);
+    EXPECT_TRUE(IsRecordPositionKind(EBookSource(services.buffers).GetPosition().Kind()));
 }
 
 TEST_F(EBookSourceTest, ALinksWordNamesItsRecordAndOffset) {
@@ -173,7 +173,7 @@ TEST_F(EBookSourceTest, ALinksWordNamesItsRecordAndOffset) {
     EXPECT_EQ(offset, 7);
     word.SetText("mercy");
     EXPECT_FALSE(source.LookupLinkTarget(word, record, offset));
-    EXPECT_FALSE(EBookSource().LookupLinkTarget(word, record, offset));
+    EXPECT_FALSE(EBookSource(services.buffers).LookupLinkTarget(word, record, offset));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "store/module_folder_list.h"
 #include "store/module_names.h"
 #include "store/module_path_list.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/cross_ref_builder.h"
 #include "tools/module_builder/module_header_builder.h"
@@ -34,17 +34,11 @@ std::string DevicePath(std::string_view name) {
     return "\\My Documents\\Bible\\" + std::string(name) + ".pdb";
 }
 
-// Reader services that lend the personal notes, as the engine does.
-class EntryServices : public RecordingReaderServices {
-public:
-    explicit EntryServices(NotesDatabase& notes) : lookup(notes) {}
-    NoteLookup& Notes() override { return lookup; }
-    PersonalNotesLookup lookup;
-};
-
 class EntrySourceTest : public ::testing::Test {
 protected:
     EntrySourceTest() {
+        // The user data lends the personal notes, as the engine does.
+        services.userData.notes = &lookup;
         ModuleFolderList::Instance().Clear();
         ModulePathList::Instance().Clear();
         root.MakeFolder(kFolder);
@@ -63,8 +57,8 @@ protected:
         ASSERT_TRUE(pdb.Write(DevicePath(name)));
         pane.Close();
         ASSERT_TRUE(pane.Open(DevicePath(name)));
-        services.currentDocument = &pane;
-        services.paneDocuments[0] = PaneDocumentFacts{DevicePath(name), false, 0, 0};
+        services.panes.currentDocument = &pane;
+        services.panes.paneDocuments[0] = PaneDocumentFacts{DevicePath(name), false, 0, 0};
         source.SetDocument(&pane);
     }
     void OpenPane() { OpenPane(ModuleHeaderBuilder{}); }
@@ -120,11 +114,18 @@ protected:
         return page;
     }
 
+    // A source with the fixture's services.
+    EntrySource NewSource() {
+        return EntrySource(services.buffers, services.panes, services.display, services.userData,
+                           services.verseOwner);
+    }
+
     platform::TempDeviceRoot root;
-    NotesDatabase notes;
-    EntryServices services{notes};
-    ModuleDocument pane;
-    EntrySource source;
+    FakeServices services;
+    NotesDatabase notes{UserDatabaseServices::Of(services)};
+    PersonalNotesLookup lookup{notes};
+    ModuleDocument pane{services};
+    EntrySource source = NewSource();
 };
 
 // ---- Strong's numbers -------------------------------------------------------------------------
@@ -160,8 +161,8 @@ TEST_F(EntrySourceTest, StrongsNumbersOpenTheLexiconOfTheirTestament) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        services.twoLexicons = c.twoLexicons;
-        EntrySource fresh;
+        services.display.twoLexicons = c.twoLexicons;
+        EntrySource fresh = NewSource();
         fresh.SetDocument(&pane);
         fresh.Request().target = LinkTarget(c.kind);
         fresh.Request().target.SetText(c.key);
@@ -207,16 +208,13 @@ protected:
 TEST_F(EntryNotesTest, TheReadersOwnNoteWithItsEditAndDeleteLinks) {
     OpenPane();
     ASSERT_TRUE(notes.WriteNote("Light was first.", {1, 1, 3, 0}, -1));
-    services.currentPane = 2;
+    services.panes.currentPane = 2;
     TapNote(1, 1, 3, 0, EntrySource::kOwnNote);
     EXPECT_EQ(Read().text,
               "<b>Gen 1:3</b> Note - <xcmd=do editNote 2 1 1 3 0>Edit</xcmd> "
               "<xcmd=do deleteNote 2 1 1 3 0>Delete</xcmd><hr=1>Light was first.");
     // The request's pane, when it is one of the engine's.
-    int dummy = 0;
-    const auto* tapped = reinterpret_cast<const DocumentPane*>(&dummy);
-    services.paneObjects[4] = tapped;
-    source.Request().pane = const_cast<DocumentPane*>(tapped);
+    source.Request().pane = 4;
     EXPECT_NE(Read().text.find("editNote 4 1 1 3 0"), std::string::npos);
 
     // A small page keeps what fits, and leaves the numbers out where 20 characters of room are
@@ -240,10 +238,10 @@ TEST_F(EntryNotesTest, ANoteInAVerseKeyedEBookIsLookedUpByTheVerseAtItsPosition)
         builder::BuildKeyIndexStream({{1, 1, 1, 40, 0}, {1, 1, 2, 40, 50}, {43, 3, 16, 300, 10}});
     module.textRecords = {{'t'}};
     ASSERT_TRUE(module.Write(DevicePath("Keyed")));
-    ModuleDocument keyed;
+    ModuleDocument keyed{services};
     ASSERT_TRUE(keyed.Open(DevicePath("Keyed")));
     ASSERT_TRUE(keyed.IsVerseKeyedEBook() && keyed.IsEBook());
-    services.paneModules[0] = &keyed;
+    services.panes.paneModules[0] = &keyed;
     OpenPane();
     ASSERT_TRUE(notes.WriteNote("God so loved", {43, 3, 16, 0}, -1));
     // Record 300 = 1 x 256 + 44, offset 12 = 0 x 256 + 12.
@@ -319,11 +317,12 @@ TEST_F(WordStudyTest, ADictionaryThatCannotBeOpenedIsNamed) {
     OpenPane();
     Tap(21, "1", 43);
     std::string path;
-    PdbFile::ResolveModulePath(path, module_names::kNewTestamentWordStudyModule, "");
+    PdbFile::ResolveModulePath(path, module_names::kNewTestamentWordStudyModule, "",
+                               services.folders.databaseDir);
     const Page page = Read();
     EXPECT_EQ(page.text, std::string(EntrySource::kCannotOpen) + path);
     EXPECT_EQ(page.flags, ContentSource::kChunkWhole);
-    EXPECT_TRUE(services.messages.empty());
+    EXPECT_TRUE(services.reporter.messages.empty());
     const Page small = Read(30);
     EXPECT_EQ(small.text, EntrySource::kCannotOpen);
     EXPECT_EQ(small.flags, ContentSource::kChunkCut);
@@ -370,7 +369,7 @@ TEST_F(WordStudyTest, ALongEntryIsReadOnFromTheOffsetTheCacheAsksFor) {
 
 TEST_F(EntrySourceTest, AHebrewParsingPageWithoutTheLexicon) {
     OpenPane();
-    services.parsingLexicon = false;
+    services.display.parsingLexicon = false;
     EXPECT_EQ(source.BuildParsingPage("vqp3ms,abc_2", "Pane", 10),
               " (none) <br> Hebrew root: <fh>2_abc    </fh><fr>  Parsing:vqp3ms -- Verb, qal "
               "perfect 3rd Person masculine, singular, </fr>");
@@ -421,7 +420,7 @@ TEST_F(EntrySourceTest, AGreekParsingPageLooksTheLemmaUp) {
     EXPECT_EQ(source.BuildParsingPage("N FSN,xaris", "Pane", 8),
               " <fg>xaris </fg><fr><br>grace<br>noun:  feminine, singular, nominative "
               "(N FSN)</fr>");
-    services.parsingLexicon = false;
+    services.display.parsingLexicon = false;
     EXPECT_EQ(source.BuildParsingPage("N FSN,xaris", "Pane", 8),
               " <fg>xaris </fg><fr><br>noun:  feminine, singular, nominative (N FSN)</fr>");
 }
@@ -459,7 +458,7 @@ TEST_F(EntrySourceTest, ACrossReferenceNumberShowsItsEntry) {
     file.compression = 4;
     file.record0Size = 768;
     WriteCrossRef("XRefs", file);
-    ModuleDocument xrefs;
+    ModuleDocument xrefs{services};
     ASSERT_TRUE(xrefs.Open(DevicePath("XRefs")));
     source.SetDocument(&xrefs);
     source.Request().target.SetKeyNumber(7);
@@ -481,7 +480,7 @@ TEST_F(EntrySourceTest, PagesThatFindNothingShowTheFallback) {
     // A request without a target is refused; a source without a document has nothing.
     source.Request().target = LinkTarget();
     EXPECT_EQ(Read().result, ContentSource::kReadRefused);
-    EntrySource none;
+    EntrySource none = NewSource();
     std::vector<char> buffer(10);
     std::uint16_t size = 3;
     std::uint8_t flags = 0;

@@ -7,7 +7,7 @@
 #include "content/sources/tests/content_source_fixture.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/bible_builder.h"
 
 namespace kel {
@@ -16,12 +16,12 @@ namespace {
 using builder::BibleBuilder;
 using builder::BibleVerse;
 
-// Reader services whose decoration marks each verse it is given, as the decorators would.
-class DecoratingServices : public RecordingReaderServices {
+// A decoration that marks each verse it is given, as the decorators would, and records it.
+class BracketingDecoration : public RecordingDecoration {
 public:
-    std::size_t DecorateText(ModuleDocument& document, std::span<char> text, std::uint16_t record,
-                             const HighlightMarks** marks) override {
-        RecordingReaderServices::DecorateText(document, text, record, marks);
+    std::size_t Decorate(ModuleDocument& document, std::span<char> text, std::uint16_t record,
+                         const HighlightMarks** marks) override {
+        RecordingDecoration::Decorate(document, text, record, marks);
         std::string wrapped = "[" + std::string(text.data()) + "]";
         wrapped.resize(std::min(wrapped.size(), text.size() - 1));
         std::copy(wrapped.begin(), wrapped.end(), text.begin());
@@ -33,6 +33,7 @@ public:
 class VerseSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        services.hooks.decoration = &decoration;
         BibleBuilder bible;
         bible.header.name = "Small";
         for (const auto& [b, c, v] :
@@ -56,9 +57,10 @@ protected:
     }
 
     platform::TempDeviceRoot root;
-    DecoratingServices services;
-    ModuleDocument document;
-    VerseSource source;
+    FakeServices services;
+    BracketingDecoration decoration;
+    ModuleDocument document{services};
+    VerseSource source{services.buffers, services.panes, services.userData};
 };
 
 TEST_F(VerseSourceTest, ReadsDecoratedVersesForwardsAndBackwards) {
@@ -70,9 +72,9 @@ TEST_F(VerseSourceTest, ReadsDecoratedVersesForwardsAndBackwards) {
               "[<v1.1.2>v1.1.2  ][<v1.1.3>v1.1.3  ][<v1.2.1>v1.2.1  ]"
               "[<v2.1.1>v2.1.1  ]");
     // Every verse went through the decoration once.
-    ASSERT_EQ(services.decorated.size(), 4u);
-    EXPECT_EQ(services.decorated[0].second, "<v1.1.2>v1.1.2  ");
-    EXPECT_EQ(services.decorated[0].first, 0);
+    ASSERT_EQ(decoration.decorated.size(), 4u);
+    EXPECT_EQ(decoration.decorated[0].second, "<v1.1.2>v1.1.2  ");
+    EXPECT_EQ(decoration.decorated[0].first, 0);
 
     // Backwards from the start of Genesis 2:1.
     LinkTarget second = Verse(1, 2, 1);
@@ -114,7 +116,7 @@ TEST_F(VerseSourceTest, AVerseLongerThanOneReadGoesOnWithoutRepeatingItself) {
     const auto pdb = bible.Build(error);
     ASSERT_TRUE(pdb) << error;
     ASSERT_TRUE(pdb->Write("\\Long.pdb"));
-    ModuleDocument longDocument;
+    ModuleDocument longDocument(services);
     ASSERT_TRUE(longDocument.Open("\\Long.pdb"));
     source.SetDocument(&longDocument);
     LinkTarget at = Verse(1, 1, 1);
@@ -135,8 +137,8 @@ TEST_F(VerseSourceTest, EachVerseCarriesTheHighlightsOfItsPane) {
     HighlightMarks yellow;
     yellow.Append(2, 3);
     yellow.Append(5, 0);
-    services.verseMarks[{1, 1, 3}] = &yellow;
-    services.visiblePanes = 3;
+    services.userData.verseMarks[{1, 1, 3}] = &yellow;
+    services.panes.visiblePanes = 3;
     source.SetPaneIndex(2);
     LinkTarget at = Verse(1, 1, 3);
     ASSERT_TRUE(source.SeekTo(at, 4));
@@ -150,9 +152,9 @@ TEST_F(VerseSourceTest, EachVerseCarriesTheHighlightsOfItsPane) {
     EXPECT_EQ(marks->Count(), 2);
     EXPECT_EQ(marks->StartAt(0), 2);
     EXPECT_EQ(marks->ColorAt(0), 3);
-    ASSERT_FALSE(services.verseMarksRequests.empty());
-    EXPECT_EQ(services.verseMarksRequests[0].pane, 2);
-    EXPECT_EQ(services.verseMarksRequests[0].verse, 3);
+    ASSERT_FALSE(services.userData.verseMarksRequests.empty());
+    EXPECT_EQ(services.userData.verseMarksRequests[0].pane, 2);
+    EXPECT_EQ(services.userData.verseMarksRequests[0].verse, 3);
     // The next verse has none.
     ASSERT_TRUE(source.SeekTo(at, 17));
     ASSERT_TRUE(source.NextChar(c, caller, offset, marks, same));
@@ -162,14 +164,14 @@ TEST_F(VerseSourceTest, EachVerseCarriesTheHighlightsOfItsPane) {
 }
 
 TEST_F(VerseSourceTest, APaneThatIsNotVisibleOrADocumentNotThereReadsNothing) {
-    services.visiblePanes = 2;
+    services.panes.visiblePanes = 2;
     source.SetPaneIndex(2);
     LinkTarget at = Verse(1, 1, 1);
     EXPECT_FALSE(source.SeekTo(at, 0));
     source.SetPaneIndex(1);
     EXPECT_TRUE(source.SeekTo(at, 0));
 
-    VerseSource empty;
+    VerseSource empty(services.buffers, services.panes, services.userData);
     EXPECT_FALSE(empty.SeekTo(at, 0));
     // Bad requests.
     std::vector<char> buffer(100);

@@ -79,21 +79,30 @@ int RecordedMenu::Track() {
     return host_.choice;
 }
 
-class BookmarkMenuTest : public UserDatabaseTest {
+// The user-file services of the fixture's fakes.
+class UserFileTest : public UserDatabaseTest {
+protected:
+    UserFileServices Files() {
+        return {services.reporter, services.folders, services.panes, services.navigator,
+                services.userData};
+    }
+};
+
+class BookmarkMenuTest : public UserFileTest {
 protected:
     BookmarkMenuTest() {
         ModuleFolderList::Instance().Add(kDataFolder);
         ModuleFileEnumerator::Shared().Rewind();
-        services.paneVerses[0] = PanePlace{2, 3, 4, 0};
+        services.panes.paneVerses[0] = PanePlace{2, 3, 4, 0};
     }
     ~BookmarkMenuTest() override { ModuleFileEnumerator::Shared().Rewind(); }
 
     void Choose(int choice) {
         host.choice = choice;
-        BookmarkMenu(bookmarks, host);
+        BookmarkMenu(bookmarks, host, Files());
     }
 
-    BookmarkFile bookmarks;
+    BookmarkFile bookmarks{Databases()};
     RecordingHost host;
 };
 
@@ -132,30 +141,30 @@ TEST_F(BookmarkMenuTest, AddDeleteAndGo) {
     Choose(0);
     EXPECT_EQ(host.shown.front(), (std::pair<std::string, int>{"Delete Bookmark", 1}));
     Choose(1000);
-    ASSERT_EQ(services.versesShown.size(), 1u);
-    EXPECT_EQ(services.versesShown[0].book, 2);
-    EXPECT_EQ(services.versesShown[0].chapter, 3);
-    EXPECT_EQ(services.versesShown[0].verse, 4);
+    ASSERT_EQ(services.navigator.versesShown.size(), 1u);
+    EXPECT_EQ(services.navigator.versesShown[0].book, 2);
+    EXPECT_EQ(services.navigator.versesShown[0].chapter, 3);
+    EXPECT_EQ(services.navigator.versesShown[0].verse, 4);
     Choose(1001);  // no such bookmark
-    EXPECT_EQ(services.versesShown.size(), 1u);
+    EXPECT_EQ(services.navigator.versesShown.size(), 1u);
     Choose(bookmark_menu::kAddOrDelete);
     EXPECT_EQ(bookmarks.CountBookmarks(), 0u);
 
     // Without a verse in the pane the place is 1:1:1.
-    services.paneVerses[0].reset();
+    services.panes.paneVerses[0].reset();
     Choose(bookmark_menu::kAddOrDelete);
     EXPECT_TRUE(bookmarks.HasBookmark(PanePlace{1, 1, 1, 0}));
 }
 
 TEST_F(BookmarkMenuTest, AnEBooksBookmarkGoesToItsRecordAndOffset) {
     ShowModule("Tale.pdb", true, 50);
-    services.paneVerses[0] = PanePlace{0, 12, 1, 2};
+    services.panes.paneVerses[0] = PanePlace{0, 12, 1, 2};
     Choose(bookmark_menu::kAddOrDelete);
     Choose(1000);
-    ASSERT_EQ(services.recordsShown.size(), 1u);
-    EXPECT_EQ(services.recordsShown[0].record, 12);
-    EXPECT_EQ(services.recordsShown[0].offset, 0x0102);
-    EXPECT_TRUE(services.versesShown.empty());
+    ASSERT_EQ(services.navigator.recordsShown.size(), 1u);
+    EXPECT_EQ(services.navigator.recordsShown[0].record, 12);
+    EXPECT_EQ(services.navigator.recordsShown[0].offset, 0x0102);
+    EXPECT_TRUE(services.navigator.versesShown.empty());
 }
 
 TEST_F(BookmarkMenuTest, DialogLeavesFullScreenAndComesBack) {
@@ -170,7 +179,7 @@ TEST_F(BookmarkMenuTest, NewBookmarkFile) {
     boxes.Answer(platform::MessageBoxAnswer::kOk);
     Choose(bookmark_menu::kNewFile);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{" OK to create: bkm_Travel"});
-    EXPECT_EQ(services.userFileMode, kUserFileModeBookmarks);
+    EXPECT_EQ(services.userData.userFileMode, kUserFileModeBookmarks);
     EXPECT_EQ(bookmarks.FileName(), "\\My Documents\\Bible\\bkm_Travel.pdb");
     EXPECT_TRUE(FileBytes(bookmarks.FileName()));
     Choose(0);
@@ -233,7 +242,7 @@ protected:
         dialog.OnInitDialog();
     }
     RecordingView view;
-    BookmarksDialog dialog{bookmarks, view, host};
+    BookmarksDialog dialog{bookmarks, view, host, Files()};
 };
 
 TEST_F(BookmarksDialogTest, OpensWithTheList) {
@@ -242,7 +251,7 @@ TEST_F(BookmarksDialogTest, OpensWithTheList) {
     EXPECT_TRUE(view.fileEnabled);
     ShowModule("Tale.pdb", true, 50);
     RecordingView other;
-    BookmarksDialog(bookmarks, other, host).OnInitDialog();
+    BookmarksDialog(bookmarks, other, host, Files()).OnInitDialog();
     EXPECT_FALSE(other.fileEnabled);
 }
 
@@ -277,19 +286,19 @@ TEST_F(BookmarksDialogTest, GoAndFile) {
     view.selection = 1;
     dialog.OnListDoubleClick();
     EXPECT_EQ(view.ended, true);
-    ASSERT_EQ(services.versesShown.size(), 1u);
-    EXPECT_EQ(services.versesShown[0].book, 2);
+    ASSERT_EQ(services.navigator.versesShown.size(), 1u);
+    EXPECT_EQ(services.navigator.versesShown[0].book, 2);
 
     dialog.OnCommand(BookmarksDialog::kFile);
     EXPECT_EQ(host.calls, std::vector<std::string>{"file manager"});
-    EXPECT_EQ(services.selectedFilePath, kPath);
-    EXPECT_EQ(services.userFileMode, kUserFileModeBookmarks);
+    EXPECT_EQ(services.userData.selectedFilePath, kPath);
+    EXPECT_EQ(services.userData.userFileMode, kUserFileModeBookmarks);
 }
 
 // ---- confirmations
 // -------------------------------------------------------------------------------
 
-class ConfirmationTest : public UserDatabaseTest {};
+class ConfirmationTest : public UserFileTest {};
 
 TEST_F(ConfirmationTest, ConfirmNewUserFile) {
     struct Case {
@@ -314,19 +323,19 @@ TEST_F(ConfirmationTest, ConfirmNewUserFile) {
         {"Mine", 0, {}, true, "Mine", ""},
     };
     for (const Case& c : cases) {
-        services.messages.clear();
+        services.reporter.messages.clear();
         boxes.Clear();
-        services.userFileMode = c.mode;
+        services.userData.userFileMode = c.mode;
         if (c.answer) {
             boxes.Answer(*c.answer);
         }
         std::string name = c.name;
-        EXPECT_EQ(ConfirmNewUserFile(name), c.result) << c.name;
+        EXPECT_EQ(ConfirmNewUserFile(name, Files()), c.result) << c.name;
         EXPECT_EQ(name, c.after);
         std::string said;
-        if (!services.messages.empty()) {
-            said = services.messages[0].text;
-            EXPECT_EQ(services.messages[0].caption, "");
+        if (!services.reporter.messages.empty()) {
+            said = services.reporter.messages[0].text;
+            EXPECT_EQ(services.reporter.messages[0].caption, "");
         } else if (!boxes.Boxes().empty()) {
             said = boxes.Texts()[0];
             EXPECT_EQ(platform::Utf16ToUtf8(boxes.Boxes()[0].caption), c.after);
@@ -340,50 +349,50 @@ TEST_F(ConfirmationTest, ConfirmReplaceCreateAndDelete) {
     const std::string missing = std::string(kDataFolder) + "bkm_B.pdb";
     root.WriteFile("My Documents/Bible/bkm_A.pdb", "x");
 
-    EXPECT_TRUE(ConfirmReplaceFile(missing));
-    EXPECT_TRUE(ConfirmCreateFile(existing));
+    EXPECT_TRUE(ConfirmReplaceFile(missing, Files()));
+    EXPECT_TRUE(ConfirmCreateFile(existing, Files()));
     EXPECT_TRUE(boxes.Boxes().empty());
     boxes.Answer(platform::MessageBoxAnswer::kCancel);
-    EXPECT_FALSE(ConfirmReplaceFile(existing));
+    EXPECT_FALSE(ConfirmReplaceFile(existing, Files()));
     boxes.Answer(platform::MessageBoxAnswer::kOk);
-    EXPECT_TRUE(ConfirmCreateFile(missing));
+    EXPECT_TRUE(ConfirmCreateFile(missing, Files()));
     EXPECT_EQ(boxes.Texts(),
               (std::vector<std::string>{" File already exists. Do you want to replace it?",
                                         " This file does not exist, OK to Create ?"}));
     EXPECT_EQ(platform::Utf16ToUtf8(boxes.Boxes()[0].caption), existing);
 
     boxes.Clear();
-    ConfirmDeleteFile(missing);
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text, "File does not exist " + missing);
-    EXPECT_EQ(services.messages[0].caption, missing);
+    ConfirmDeleteFile(missing, Files());
+    ASSERT_EQ(services.reporter.messages.size(), 1u);
+    EXPECT_EQ(services.reporter.messages[0].text, "File does not exist " + missing);
+    EXPECT_EQ(services.reporter.messages[0].caption, missing);
     boxes.Answer(platform::MessageBoxAnswer::kCancel);
-    ConfirmDeleteFile(existing);
+    ConfirmDeleteFile(existing, Files());
     EXPECT_TRUE(platform::FileExists(existing));
     boxes.Answer(platform::MessageBoxAnswer::kOk);
-    ConfirmDeleteFile(existing);
+    ConfirmDeleteFile(existing, Files());
     EXPECT_FALSE(platform::FileExists(existing));
     EXPECT_EQ(boxes.Texts()[0], "Are you sure you want to delete this file ?");
 }
 
 TEST_F(ConfirmationTest, SetBookmarkFileName) {
-    EXPECT_FALSE(SetBookmarkFileName(""));
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text, "Bookmark file name error.");
-    EXPECT_EQ(services.messages[0].caption, "Error");
-    EXPECT_FALSE(SetBookmarkFileName("abc"));
-    EXPECT_FALSE(SetBookmarkFileName("..\\bkm_Elsewhere"));
-    EXPECT_FALSE(SetBookmarkFileName("a/bkm_Elsewhere"));
-    EXPECT_EQ(services.notices,
+    EXPECT_FALSE(SetBookmarkFileName("", Files()));
+    ASSERT_EQ(services.reporter.messages.size(), 1u);
+    EXPECT_EQ(services.reporter.messages[0].text, "Bookmark file name error.");
+    EXPECT_EQ(services.reporter.messages[0].caption, "Error");
+    EXPECT_FALSE(SetBookmarkFileName("abc", Files()));
+    EXPECT_FALSE(SetBookmarkFileName("..\\bkm_Elsewhere", Files()));
+    EXPECT_FALSE(SetBookmarkFileName("a/bkm_Elsewhere", Files()));
+    EXPECT_EQ(services.reporter.notices,
               (std::vector<std::string>{"invalid file name [e0015] file: 'abc' ",
                                         "invalid file name [e0015] file: '..\\bkm_Elsewhere' ",
                                         "invalid file name [e0015] file: 'a/bkm_Elsewhere' "}));
-    EXPECT_TRUE(services.selectedFilePath.empty());
-    ASSERT_TRUE(SetBookmarkFileName("bkm_Mine.old.pdb"));
-    EXPECT_EQ(services.selectedFilePath, "\\My Documents\\Bible\\bkm_Mine.old.pdb");
-    services.dataFolder = "\\Data";
-    ASSERT_TRUE(SetBookmarkFileName("bkm_Mine"));
-    EXPECT_EQ(services.selectedFilePath, "\\Data\\bkm_Mine.pdb");
+    EXPECT_TRUE(services.userData.selectedFilePath.empty());
+    ASSERT_TRUE(SetBookmarkFileName("bkm_Mine.old.pdb", Files()));
+    EXPECT_EQ(services.userData.selectedFilePath, "\\My Documents\\Bible\\bkm_Mine.old.pdb");
+    services.folders.dataFolder = "\\Data";
+    ASSERT_TRUE(SetBookmarkFileName("bkm_Mine", Files()));
+    EXPECT_EQ(services.userData.selectedFilePath, "\\Data\\bkm_Mine.pdb");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
         }
         return out;
     }
-    BookmarkFile bookmarks;
+    BookmarkFile bookmarks{Databases()};
 };
 
 TEST_F(BookmarkFileTest, NewFileAndTheFirstBookmarkByteForByte) {
@@ -236,7 +236,7 @@ TEST_F(BookmarkFileTest, ChosenFileNameAndCopy) {
 }
 
 TEST_F(BookmarkFileTest, DefaultNameJoinsTheDataFolderWithASeparator) {
-    services.dataFolder = "\\Mine";
+    services.folders.dataFolder = "\\Mine";
     root.MakeFolder("Mine");
     EXPECT_EQ(bookmarks.MakeFileName(), "\\Mine\\bkm_Kelvorander.pdb");
 }
@@ -264,8 +264,8 @@ TEST_F(ModuleBookmarksTest, RecordsAndOffsetsOfTheModule) {
 }
 
 TEST_F(ModuleBookmarksTest, OffsetsAreCorrectedForNoteMarkers) {
-    services.supportNotesIndicator = true;
-    services.noteMarkers = {10, 20};
+    services.display.supportNotesIndicator = true;
+    services.panes.noteMarkers = {10, 20};
     // Display offset 0x0050 (80) after two markers is plain offset 38.
     ASSERT_TRUE(bookmarks.AddBookmark(P(0, 7, 0, 80)));
     EXPECT_EQ(Entries()[0], "0 7 0 38");

@@ -130,7 +130,7 @@ protected:
         return runs;
     }
     static constexpr std::string_view kPath = "\\My Documents\\Bible\\kjv-High.pdb";
-    HighlightsDatabase highlights;
+    HighlightsDatabase highlights{Databases()};
 };
 
 TEST_F(HighlightsDatabaseTest, MarkAndLoad) {
@@ -140,7 +140,7 @@ TEST_F(HighlightsDatabaseTest, MarkAndLoad) {
     EXPECT_EQ(highlights.LoadVerseMarks(0, 1, 1, 1), nullptr);
     EXPECT_FALSE(FileBytes(kPath));
 
-    services.highlightColorIndex = 3;
+    services.display.highlightColorIndex = 3;
     ASSERT_TRUE(highlights.MarkRange(0, {1, 1, 2, 10}, {1, 1, 2, 20}));
     EXPECT_FALSE(highlights.Unavailable());
     EXPECT_FALSE(highlights.IsOpen());
@@ -151,12 +151,12 @@ TEST_F(HighlightsDatabaseTest, MarkAndLoad) {
     EXPECT_EQ(highlights.Marks().GetPosition().GetVerse(book, chapter, verse), 0);
     EXPECT_EQ(verse, 3);
 
-    services.displayHighlighting = 0;
+    services.display.displayHighlighting = 0;
     EXPECT_EQ(highlights.LoadVerseMarks(0, 1, 1, 2), nullptr);
 }
 
 TEST_F(HighlightsDatabaseTest, RangesAcrossChaptersAndBooks) {
-    services.highlightColorIndex = 5;
+    services.display.highlightColorIndex = 5;
     // Into the next chapter: the first chapter from its verse to ten verses on, the second
     // from verse 1.
     ASSERT_TRUE(highlights.MarkRange(0, {1, 1, 30, 4}, {1, 2, 2, 6}));
@@ -175,14 +175,14 @@ TEST_F(HighlightsDatabaseTest, RangesAcrossChaptersAndBooks) {
 }
 
 TEST_F(HighlightsDatabaseTest, ColourAndOffsetRules) {
-    services.highlightColorIndex = 9;
+    services.display.highlightColorIndex = 9;
     ASSERT_TRUE(highlights.MarkRange(0, {1, 1, 1, 0}, {1, 1, 1, 4}));
-    EXPECT_EQ(services.highlightColorIndex, 1);
+    EXPECT_EQ(services.display.highlightColorIndex, 1);
     highlights.Close();
     EXPECT_EQ(MarksOf(1, 1, 1), (Runs{{0, 1}, {4, 0}}));
-    services.highlightColorIndex = 238;
+    services.display.highlightColorIndex = 238;
     highlights.CheckCurrentColor();
-    EXPECT_EQ(services.highlightColorIndex, 238);
+    EXPECT_EQ(services.display.highlightColorIndex, 238);
 
     const auto before = FileBytes(kPath);
     EXPECT_FALSE(highlights.MarkRange(0, {1, 1, 1, 251}, {1, 1, 1, 252}));
@@ -192,10 +192,10 @@ TEST_F(HighlightsDatabaseTest, ColourAndOffsetRules) {
 
 TEST_F(HighlightsDatabaseTest, AModulesNotesFileKeepsNotesAndHighlightsApart) {
     ShowModule("Book.pdb", true, 40);
-    NotesDatabase notes;
+    NotesDatabase notes{Databases()};
     // A note at key 0x0105 of record 9: its entry's byte 0 is 1, as verse 1's highlights are.
     ASSERT_TRUE(notes.WriteNote("my note", NotePlace{0, 9, 1, 5}, 0));
-    services.highlightColorIndex = 2;
+    services.display.highlightColorIndex = 2;
     ASSERT_TRUE(highlights.MarkRange(0, {0, 9, 1, 0}, {0, 9, 1, 50}));
     ASSERT_TRUE(highlights.MarkRange(0, {0, 9, 1, 20}, {0, 9, 1, 30}));
     EXPECT_EQ(MarksOf(0, 9, 1), (Runs{{0, 2}, {50, 0}}));

@@ -45,7 +45,7 @@ protected:
     NotePlace Gen(std::uint16_t chapter, std::uint16_t verse, std::uint16_t sub = 0) {
         return NotePlace{1, chapter, verse, sub};
     }
-    NotesDatabase notes;
+    NotesDatabase notes{Databases()};
 };
 
 TEST_F(NotesDatabaseTest, NewNotesFileIsLaidOutByteForByte) {
@@ -89,12 +89,12 @@ TEST_F(NotesDatabaseTest, NewEmptyFileReplacesAndCloseCanDelete) {
 }
 
 TEST_F(NotesDatabaseTest, DefaultNameJoinsTheDataFolderWithASeparator) {
-    services.dataFolder = "\\Notes";
+    services.folders.dataFolder = "\\Notes";
     root.MakeFolder("Notes");
     notes.MakeFileName(UserDatabaseKind::kNotes);
     EXPECT_EQ(notes.FileName(), "\\Notes\\note_Kelvorander.pdb");
-    NotesDatabase other;
-    services.dataFolder.clear();
+    NotesDatabase other{Databases()};
+    services.folders.dataFolder.clear();
     other.MakeFileName(UserDatabaseKind::kNotes);
     EXPECT_EQ(other.FileName(), "\\note_Kelvorander.pdb");
 }
@@ -151,7 +151,7 @@ TEST_F(NotesDatabaseTest, WriteReadAndRewrite) {
     EXPECT_FALSE(notes.HasNote(Gen(1, 1), -1));  // no file yet, and none made
     EXPECT_FALSE(FileBytes(kNotesPath));
     ASSERT_TRUE(notes.WriteNote("In the beginning", Gen(1, 1), -1));
-    EXPECT_EQ(services.paneContentResets, std::vector<bool>{true});
+    EXPECT_EQ(services.navigator.paneContentResets, std::vector<bool>{true});
     EXPECT_TRUE(notes.HasNote(Gen(1, 1), -1));
     EXPECT_EQ(notes.LastNoteRecord(), 1763u);
     EXPECT_EQ(notes.ReadNote(Gen(1, 1), -1), "In the beginning");
@@ -166,7 +166,7 @@ TEST_F(NotesDatabaseTest, WriteReadAndRewrite) {
     const auto before = FileBytes(kNotesPath);
     ASSERT_TRUE(notes.WriteNote("In the beginning", Gen(1, 1), -1));
     EXPECT_EQ(FileBytes(kNotesPath), before);
-    EXPECT_EQ(services.paneContentResets.size(), 1u);
+    EXPECT_EQ(services.navigator.paneContentResets.size(), 1u);
 
     // Another text takes the same record, at its own length.
     ASSERT_TRUE(notes.WriteNote("Light", Gen(1, 1), -1));
@@ -238,9 +238,9 @@ TEST_F(NotesDatabaseTest, ListsNotesInRecordOrder) {
     EXPECT_EQ(result.index, 2u);
     EXPECT_EQ(list.lines, (std::vector<std::string>{"Gen 1:1", "Gen 1:1", "Exo 3:4"}));
     // Without a target the pane's note location is the target.
-    services.noteLocations[0] = PanePlace{1, 1, 1, 0};
+    services.panes.noteLocations[0] = PanePlace{1, 1, 1, 0};
     EXPECT_EQ(notes.FillNoteList(nullptr, -1).index, 1u);
-    services.noteLocations[0] = PanePlace{1, 9, 9, 0};
+    services.panes.noteLocations[0] = PanePlace{1, 9, 9, 0};
     EXPECT_FALSE(notes.FillNoteList(nullptr, -1).index);
 }
 
@@ -267,12 +267,12 @@ TEST_F(NotesDatabaseTest, AFileThatIsNoDatabaseIsNeverMadeOver) {
     EXPECT_FALSE(notes.WriteNote("x", Gen(1, 1), -1));
     EXPECT_EQ(root.ReadFile("My Documents/Bible/note_Kelvorander.pdb"),
               "my own text, not a database");
-    ASSERT_EQ(services.notices.size(), 1u);
-    EXPECT_EQ(services.notices[0], "[e0008] cannot write file: '" + std::string(kNotesPath) + "'");
+    ASSERT_EQ(services.reporter.notices.size(), 1u);
+    EXPECT_EQ(services.reporter.notices[0], "[e0008] cannot write file: '" + std::string(kNotesPath) + "'");
     // A reporting database can stay quiet.
     notes.SetReportErrors(false);
     EXPECT_FALSE(notes.WriteNote("x", Gen(1, 1), -1));
-    EXPECT_EQ(services.notices.size(), 1u);
+    EXPECT_EQ(services.reporter.notices.size(), 1u);
     EXPECT_EQ(notes.CountNotes(-1), 0u);
 }
 
@@ -300,7 +300,7 @@ TEST_F(NotesDatabaseTest, FullChapterTakesNoMoreNotes) {
 class ModuleNotesTest : public NotesDatabaseTest {
 protected:
     ModuleNotesTest() {
-        services.databaseDir = "\\Books";
+        services.folders.databaseDir = "\\Books";
         root.MakeFolder("Books");
         ShowModule("\\Books\\A Long Book Name.v2.pdb", true, 40, 0x01020304);
     }
@@ -398,7 +398,7 @@ TEST_F(ModuleNotesTest, TheFactsOfAnOpenModule) {
         EXPECT_TRUE(pdb.Write(std::string("\\Books\\") + std::string(name)));
         return std::string("\\Books\\") + std::string(name);
     };
-    ModuleDocument paged;
+    ModuleDocument paged{services};
     ASSERT_TRUE(paged.Open(write("Story.pdb", 4, 0)));
     const PaneDocumentFacts facts = PaneDocumentFactsOf(paged);
     EXPECT_EQ(facts.fileName, "\\Books\\Story.pdb");
@@ -406,11 +406,11 @@ TEST_F(ModuleNotesTest, TheFactsOfAnOpenModule) {
     EXPECT_EQ(facts.recordCount, 10u);
     EXPECT_EQ(facts.notesValue, 0xCAFE0001u);
     // A word-indexed e-book whose positions are verse references keeps its notes by verse.
-    ModuleDocument verses;
+    ModuleDocument verses{services};
     ASSERT_TRUE(verses.Open(write("Verses.pdb", 8, 0x1)));
     EXPECT_FALSE(PaneDocumentFactsOf(verses).pagedEBook);
 
-    services.paneDocuments[0] = facts;
+    services.panes.paneDocuments[0] = facts;
     ASSERT_TRUE(notes.WriteNote("note", At(5), 0));
     notes.Close();
     EXPECT_EQ(RecordCountOf("\\Books\\Story-Notes.pdb"), 10u + 21 + 1);

@@ -11,17 +11,9 @@
 namespace kel {
 namespace {
 
-// Reader services that lend the personal notes to the location look-ups, as the engine does.
-class NotesLendingServices : public RecordingReaderServices {
-public:
-    explicit NotesLendingServices(NotesDatabase& notes) : lookup(notes) {}
-    NoteLookup& Notes() override { return lookup; }
-    PersonalNotesLookup lookup;
-};
-
 class PersonalNotesLookupTest : public UserDatabaseTest {
 protected:
-    NotesDatabase notes;
+    NotesDatabase notes{Databases()};
 };
 
 TEST_F(PersonalNotesLookupTest, GivesTheNoteRecordsOfVerses) {
@@ -39,14 +31,16 @@ TEST_F(PersonalNotesLookupTest, GivesTheNoteRecordsOfVerses) {
 
 TEST_F(PersonalNotesLookupTest, AModuleDocumentPlacesTheMarkersOfThePersonalNotes) {
     ASSERT_TRUE(notes.WriteNote("Light", {1, 1, 3, 0}, -1));
-    NotesLendingServices lending(notes);
+    // The user data lends the personal notes to the location look-ups, as the engine does.
+    PersonalNotesLookup lending(notes);
+    services.userData.notes = &lending;
 
     builder::IndexedModuleBuilder module;
     module.groupA = builder::BuildKeyIndexStream(
         {{1, 1, 1, 40, 0}, {1, 1, 2, 40, 30}, {1, 1, 3, 40, 70}, {1, 1, 4, 41, 0}});
     module.textRecords = {{'t'}};
     ASSERT_TRUE(module.Write("\\Notes Bible.pdb"));
-    ModuleDocument doc;
+    ModuleDocument doc{services};
     ASSERT_TRUE(doc.Open("\\Notes Bible.pdb"));
     std::array<std::uint16_t, 2> positions{};
     EXPECT_FALSE(doc.CollectAnnotatedVerses(40, positions, false, 0));

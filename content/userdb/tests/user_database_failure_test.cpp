@@ -43,11 +43,11 @@ struct Operation {
 class UserDatabaseFailureTest : public UserDatabaseTest {
 protected:
     UserDatabaseFailureTest() {
-        services.databaseDir = "\\Books";
+        services.folders.databaseDir = "\\Books";
         root.MakeFolder("Books");
         ShowModule("kjv.pdb", false, 0, 0, 1);
         ShowModule("Tale.pdb", true, 30, 7, 2);
-        services.highlightColorIndex = 3;
+        services.display.highlightColorIndex = 3;
     }
 
     using States = std::vector<std::optional<std::string>>;
@@ -113,20 +113,20 @@ protected:
         }
     }
 
-    static bool Write(std::string_view text, const NotePlace& place, int pane = 0) {
-        NotesDatabase notes;
+    bool Write(std::string_view text, const NotePlace& place, int pane = 0) {
+        NotesDatabase notes{Databases()};
         return notes.WriteNote(text, place, pane);
     }
-    static void ExpectNote(std::string_view text, const NotePlace& place, int pane = 0) {
-        NotesDatabase notes;
+    void ExpectNote(std::string_view text, const NotePlace& place, int pane = 0) {
+        NotesDatabase notes{Databases()};
         EXPECT_EQ(notes.ReadNote(place, pane), text);
     }
-    static void Mark(VersePoint a, VersePoint b) {
-        HighlightsDatabase highlights;
+    void Mark(VersePoint a, VersePoint b) {
+        HighlightsDatabase highlights{Databases()};
         highlights.MarkRange(1, a, b);
     }
-    static void Bookmark(PanePlace place) {
-        BookmarkFile bookmarks;
+    void Bookmark(PanePlace place) {
+        BookmarkFile bookmarks{Databases()};
         bookmarks.AddBookmark(place);
     }
     static void MakeOldBookmarkFile() {
@@ -142,33 +142,33 @@ protected:
 
 TEST_F(UserDatabaseFailureTest, Notes) {
     const Operation operations[] = {
-        {"first note makes the file", {}, [] { Write("first", kGenesis); }, {}},
-        {"a new note", [] { ASSERT_TRUE(Write("kept", kGenesis)); }, [] { Write("new", kExodus); },
-         [] { ExpectNote("kept", kGenesis); }},
+        {"first note makes the file", {}, [this] { Write("first", kGenesis); }, {}},
+        {"a new note", [this] { ASSERT_TRUE(Write("kept", kGenesis)); }, [this] { Write("new", kExodus); },
+         [this] { ExpectNote("kept", kGenesis); }},
         {"a note's text changes",
-         [] {
+         [this] {
              ASSERT_TRUE(Write("kept", kExodus));
              ASSERT_TRUE(Write("short", kGenesis));
          },
-         [] { Write("a longer text than before", kGenesis); }, [] { ExpectNote("kept", kExodus); }},
+         [this] { Write("a longer text than before", kGenesis); }, [this] { ExpectNote("kept", kExodus); }},
         {"a note is deleted",
-         [] {
+         [this] {
              ASSERT_TRUE(Write("kept", kExodus));
              ASSERT_TRUE(Write("gone", kGenesis));
          },
-         [] {
-             NotesDatabase notes;
+         [this] {
+             NotesDatabase notes{Databases()};
              notes.DeleteNote(kGenesis, 0);
          },
-         [] { ExpectNote("kept", kExodus); }},
+         [this] { ExpectNote("kept", kExodus); }},
         {"a deleted note comes back",
-         [] {
+         [this] {
              ASSERT_TRUE(Write("kept", kExodus));
              ASSERT_TRUE(Write("gone", kGenesis));
-             NotesDatabase notes;
+             NotesDatabase notes{Databases()};
              ASSERT_TRUE(notes.DeleteNote(kGenesis, 0));
          },
-         [] { Write("back", kGenesis); }, [] { ExpectNote("kept", kExodus); }},
+         [this] { Write("back", kGenesis); }, [this] { ExpectNote("kept", kExodus); }},
     };
     for (const Operation& op : operations) {
         ExpectAllOrNothing(op);
@@ -177,34 +177,34 @@ TEST_F(UserDatabaseFailureTest, Notes) {
 
 TEST_F(UserDatabaseFailureTest, ModuleNotes) {
     const Operation operations[] = {
-        {"a note moves the keys above", [] { ASSERT_TRUE(Write("later", Key(300), 2)); },
-         [] { Write("earlier", Key(100), 2); },
-         [] {
-             NotesDatabase notes;
+        {"a note moves the keys above", [this] { ASSERT_TRUE(Write("later", Key(300), 2)); },
+         [this] { Write("earlier", Key(100), 2); },
+         [this] {
+             NotesDatabase notes{Databases()};
              EXPECT_TRUE(notes.HasNote(Key(300), 2) || notes.HasNote(Key(321), 2));
          }},
         {"deleting moves them back",
-         [] {
+         [this] {
              ASSERT_TRUE(Write("later", Key(300), 2));
              ASSERT_TRUE(Write("earlier", Key(100), 2));
          },
-         [] {
-             NotesDatabase notes;
+         [this] {
+             NotesDatabase notes{Databases()};
              notes.DeleteNote(Key(100), 2);
          },
-         [] {
-             NotesDatabase notes;
+         [this] {
+             NotesDatabase notes{Databases()};
              EXPECT_TRUE(notes.HasNote(Key(300), 2) || notes.HasNote(Key(321), 2));
          }},
-        {"a key is renumbered", [] { ASSERT_TRUE(Write("note", Key(50), 2)); },
-         [] {
-             NotesDatabase notes;
+        {"a key is renumbered", [this] { ASSERT_TRUE(Write("note", Key(50), 2)); },
+         [this] {
+             NotesDatabase notes{Databases()};
              if (notes.Open(UserDatabaseKind::kNotes, false, 2)) {
                  notes.RenumberNoteKey(9, 50, 60);
              }
          },
-         [] {
-             NotesDatabase notes;
+         [this] {
+             NotesDatabase notes{Databases()};
              EXPECT_TRUE(notes.HasNote(Key(50), 2) || notes.HasNote(Key(60), 2));
          }},
     };
@@ -217,15 +217,15 @@ TEST_F(UserDatabaseFailureTest, Highlights) {
     const Operation operations[] = {
         {"first marks make the file",
          {},
-         [] {
+         [this] {
              Mark({1, 1, 1, 5}, {1, 1, 1, 9});
          },
          {}},
         {"a range over two chapters",
-         [] {
+         [this] {
              Mark({1, 2, 1, 5}, {1, 2, 1, 9});
          },
-         [] {
+         [this] {
              Mark({1, 1, 30, 4}, {1, 2, 2, 6});
          },
          {}},
@@ -239,69 +239,69 @@ TEST_F(UserDatabaseFailureTest, Bookmarks) {
     const Operation operations[] = {
         {"first bookmark makes the file",
          {},
-         [] {
+         [this] {
              Bookmark({1, 1, 1, 0});
          },
          {}},
         {"a bookmark grows the record",
-         [] {
-             BookmarkFile bookmarks;
+         [this] {
+             BookmarkFile bookmarks{Databases()};
              ASSERT_TRUE(bookmarks.OpenCurrent());
          },
-         [] {
+         [this] {
              Bookmark({1, 1, 1, 0});
          },
          {}},
         {"a bookmark takes a free entry",
-         [] {
+         [this] {
              Bookmark({1, 1, 1, 0});
          },
-         [] {
+         [this] {
              Bookmark({2, 1, 1, 0});
          },
          {}},
         {"a bookmark is deleted",
-         [] {
+         [this] {
              Bookmark({1, 1, 1, 0});
          },
-         [] {
-             BookmarkFile bookmarks;
+         [this] {
+             BookmarkFile bookmarks{Databases()};
              bookmarks.DeleteBookmark({1, 1, 1, 0});
          },
          {}},
         {"bookmarks move and sort",
-         [] {
+         [this] {
              Bookmark({3, 1, 1, 0});
              Bookmark({1, 1, 1, 0});
          },
-         [] {
-             BookmarkFile bookmarks;
+         [this] {
+             BookmarkFile bookmarks{Databases()};
              bookmarks.SortBookmarks();
          },
          {}},
         {"a bookmark moves",
-         [] {
+         [this] {
              Bookmark({3, 1, 1, 0});
              Bookmark({1, 1, 1, 0});
          },
-         [] {
-             BookmarkFile bookmarks;
+         [this] {
+             BookmarkFile bookmarks{Databases()};
              bookmarks.MoveBookmark({1, 1, 1, 0}, true);
          },
          {}},
         {"bookmarks are copied",
-         [] {
+         [this] {
              Bookmark({3, 1, 1, 0});
          },
-         [] {
-             BookmarkFile bookmarks;
+         [this] {
+             BookmarkFile bookmarks{Databases()};
              bookmarks.CopyTo(kCopy);
          },
          {}},
         {"an old file is converted",
          [] { MakeOldBookmarkFile(); },
-         [] {
-             BookmarkFile bookmarks;
+         [this] {
+             BookmarkFile bookmarks{Databases()};
              bookmarks.CountBookmarks();
          },
          {}},

@@ -1,4 +1,4 @@
-// A device root with the data folder, recording reader services and message boxes, and the
+// A device root with the data folder, recording services and message boxes, and the
 // program's string table, for the tests of the user's databases.
 #pragma once
 
@@ -14,12 +14,13 @@
 #include "platform/string_table.h"
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/temp_device_root.h"
+#include "content/userdb/user_database_services.h"
 #include "store/byte_io.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
 #include "store/pdb_file.h"
 #include "store/program_string_table.h"
-#include "store/testing/recording_reader_services.h"
+#include "store/testing/fake_services.h"
 #include "store/testing/test_bytes.h"
 
 namespace kel {
@@ -71,15 +72,18 @@ protected:
         return db.Open(devicePath, PdbMode::kRead) ? db.RecordCount() : 0;
     }
 
+    // What the user's databases of a test are made with.
+    UserDatabaseServices Databases() { return UserDatabaseServices::Of(services); }
+
     // Pane 0 shows a module (paged: an e-book whose positions are records).
     void ShowModule(std::string_view fileName, bool paged = false, std::uint32_t records = 0,
                     std::uint32_t value = 0, int pane = 0) {
-        services.paneDocuments[static_cast<std::size_t>(pane)] =
+        services.panes.paneDocuments[static_cast<std::size_t>(pane)] =
             PaneDocumentFacts{std::string(fileName), paged, records, value};
     }
 
     platform::TempDeviceRoot root;
-    RecordingReaderServices services;
+    FakeServices services;
     platform::RecordingMessageBoxHost boxes;
 };
 

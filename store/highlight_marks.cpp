@@ -1,4 +1,4 @@
-#include "content/sources/highlight_marks.h"
+#include "store/highlight_marks.h"
 
 #include <algorithm>
 #include <new>

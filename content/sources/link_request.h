@@ -8,11 +8,12 @@
 
 namespace kel {
 
-// Built by the layers above; a request only points at them and owns neither.
 class ContentSource;
-class DocumentPane;
 
 struct LinkRequest {
+    // The pane slot of a request that came from no pane of the engine.
+    static constexpr int kNoPane = -1;
+
     // Both targets empty (kind -1), no pane or source, flag 0.
     LinkRequest() = default;
 
@@ -21,9 +22,9 @@ struct LinkRequest {
 
     // The place to go to.
     LinkTarget target;
-    // The pane whose view was tapped.
-    DocumentPane* pane = nullptr;
-    // The source shown in that view.
+    // The slot (0 to 5) of the pane whose view was tapped; the engine knows which pane that is.
+    int pane = kNoPane;
+    // The source shown in that view; the request does not own it.
     ContentSource* source = nullptr;
     // The text position of the tapped line.
     LinkTarget origin;

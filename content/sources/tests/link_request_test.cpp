@@ -1,4 +1,4 @@
-#include "store/link_request.h"
+#include "content/sources/link_request.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,17 @@ TEST(LinkRequest, StartsEmpty) {
     const LinkRequest request;
     EXPECT_EQ(request.target.Kind(), kLinkNone);
     EXPECT_EQ(request.origin.Kind(), kLinkNone);
-    EXPECT_EQ(request.pane, nullptr);
+    EXPECT_EQ(request.pane, LinkRequest::kNoPane);
     EXPECT_EQ(request.source, nullptr);
     EXPECT_EQ(request.flag, 0u);
 }
 
 TEST(LinkRequest, AssignCopiesAllFiveFields) {
-    // The pointers are only carried, never followed, so any addresses serve.
-    int paneStandIn = 0;
+    // The source is only carried, never followed, so any address serves.
     int sourceStandIn = 0;
     LinkRequest request;
     request.target.SetUrl("http://a.example/");
-    request.pane = reinterpret_cast<DocumentPane*>(&paneStandIn);
+    request.pane = 3;
     request.source = reinterpret_cast<ContentSource*>(&sourceStandIn);
     request.origin.SetVerse(43, 3, 16);
     request.flag = 7;
