@@ -12,6 +12,7 @@
 
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
+#include "store/testing/fake_services.h"
 #include "tools/module_builder/bible_builder.h"
 
 namespace {
@@ -21,6 +22,8 @@ using kel::ModuleDocument;
 // The sample Bible built once, at "\WEB.pdb" of a temporary device root, with its verses.
 struct SampleBible {
     kel::platform::TempDeviceRoot root;
+    // The services the benchmark's documents are made with.
+    kel::FakeServices services;
     std::vector<kel::builder::BibleVerse> verses;
     std::string error;
     bool built = false;
@@ -70,7 +73,7 @@ void OpenSampleBible(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        ModuleDocument doc;
+        ModuleDocument doc(Sample().services);
         benchmark::DoNotOptimize(doc.Open("\\WEB.pdb"));
     }
 }
@@ -80,7 +83,7 @@ void ReadVerseAtRandom(benchmark::State& state) {
     if (!Ready(state)) {
         return;
     }
-    ModuleDocument doc;
+    ModuleDocument doc(Sample().services);
     doc.Open("\\WEB.pdb");
     const auto& verses = Sample().verses;
     std::mt19937 random(31102);
@@ -104,7 +107,7 @@ void ReadWholeBible(benchmark::State& state) {
     if (!Ready(state)) {
         return;
     }
-    ModuleDocument doc;
+    ModuleDocument doc(Sample().services);
     doc.Open("\\WEB.pdb");
     const auto& first = Sample().verses.front();
     std::vector<char> buffer(65536);

@@ -41,7 +41,8 @@ struct SampleBible {
 
     platform::TempDeviceRoot root;
     FakeServices services;
-    ModuleDocument document;
+    SearchEngines engines;
+    ModuleDocument document{services};
     bool open = false;
 };
 
@@ -58,8 +59,8 @@ void ListingSearch(benchmark::State& state, std::uint16_t compression, const cha
     for (auto _ : state) {
         CountingSink sink;
         session.SetFindText(query);
-        outcome =
-            SearchDocument(sample.document, SearchEngine::kModeList, SearchContext{session, &sink});
+        outcome = SearchDocument(sample.document, SearchEngine::kModeList,
+                                 SearchContext{session, sample.engines, &sink});
     }
     state.counters["hits"] = static_cast<double>(outcome.hits);
 }

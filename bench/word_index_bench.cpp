@@ -41,7 +41,7 @@ struct SampleModule {
     platform::TempDeviceRoot root;
     FakeServices services;
     std::vector<builder::BibleVerse> verses;
-    ModuleDocument document;
+    ModuleDocument document{services};
     SearchSession session;
     std::unique_ptr<SearchEngine> engine;
 };

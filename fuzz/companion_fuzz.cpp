@@ -7,13 +7,12 @@
 
 #include "fuzz/fuzz_setup.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
 #include "store/split_module_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kel;
     const std::string_view path = fuzz::WriteInput("Fuzz_Notes.pdb", data, size);
-    ModuleDocument reader;
+    ModuleDocument reader(fuzz::Services());
     reader.SetQuiet(true);
     for (const char* key : {"", "1", "12", "1.1.1.3", "H430", "grace", "99999"}) {
         reader.ReadRefIdEntry(path, key);
@@ -30,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // As the notes file a document names in its header: notes of a verse.
-    ModuleDocument& lookup = ReaderServices::Current().LookupDocument();
+    ModuleDocument& lookup = fuzz::Services().panes.LookupDocument();
     lookup.LookupCompanionEntry("Fuzz_Notes", "3");
 
     // As a per-book file and as a part file.
-    ModuleDocument doc;
+    ModuleDocument doc(fuzz::Services());
     doc.SetReportErrors(false);
     if (doc.Open(path, true)) {
         doc.CountPartBooks();
     }
-    SplitModuleDocument split;
+    SplitModuleDocument split(fuzz::Services());
     split.SetReportErrors(false);
     split.SetPartFile(path);
     split.ReopenPart();

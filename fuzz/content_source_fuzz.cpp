@@ -110,11 +110,11 @@ void BrowseEBook(FuzzedDataProvider& input) {
     if (!module.Write("\\Book.pdb")) {
         return;
     }
-    ModuleDocument document;
+    ModuleDocument document(fuzz::Services());
     if (!document.Open("\\Book.pdb")) {
         return;
     }
-    EBookSource source;
+    EBookSource source(fuzz::Services().buffers);
     source.SetDocument(&document);
     LinkTarget start;
     start.SetRecordPosition(
@@ -147,11 +147,13 @@ void BrowseEntry(FuzzedDataProvider& input) {
     if (!pdb.Write("\\WordStudyPane.pdb")) {
         return;
     }
-    ModuleDocument pane;
+    ModuleDocument pane(fuzz::Services());
     if (!pane.Open("\\WordStudyPane.pdb")) {
         return;
     }
-    EntrySource source;
+    FakeServices& services = fuzz::Services();
+    EntrySource source(services.buffers, services.panes, services.display, services.userData,
+                       services.verseOwner);
     source.SetDocument(&pane);
     static constexpr std::int32_t kKinds[] = {0, 3, 4, 8, 9, 10, 18, 21, 1, 5};
     LinkRequest& request = source.Request();

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "content/sources/daily_reading.h"
-#include "store/highlight_marks.h"
 #include "content/markup/search_marks.h"
 #include "content/markup/text_decorators.h"
+#include "content/sources/daily_reading.h"
 #include "fuzz/fuzz_setup.h"
+#include "store/highlight_marks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kel;
@@ -63,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     ReadingPosition position;
-    ParseReadingReference(text, position);
+    ParseReadingReference(text, position, fuzz::Services().verseOwner);
     return 0;
 }

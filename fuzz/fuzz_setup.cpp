@@ -5,42 +5,34 @@
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/note_lookup.h"
-#include "store/reader_services.h"
 
 namespace kel::fuzz {
 namespace {
 
-class QuietServices final : public ReaderServices {
+class OddVerseNotes final : public NoteLookup {
 public:
-    int ShowMessage(int, std::string_view, std::string_view) override { return 0; }
-    void ShowDetailedMessage(int, std::string_view, std::string_view, std::string_view) override {}
-    void ShowNotice(std::u16string_view) override {}
-    int ShowMessageBox(std::string_view, std::string_view) override { return 0; }
-    // The search results document goes to the fuzzing root.
-    std::string DataFolder() const override { return "\\"; }
-    // Notes shown, on every odd verse, so that the readers mark verse lines.
-    bool ShowsPersonalNotes() const override { return true; }
-    NoteLookup& Notes() override { return notes; }
-
-    class OddVerseNotes final : public NoteLookup {
-    public:
-        bool OpenNotes(int) override { return true; }
-        std::uint16_t NoteRecord(std::uint16_t, std::uint16_t, std::uint16_t verse) override {
-            return verse % 2 == 1 ? 1 : 0;
-        }
-        void CloseNotes() override {}
-    };
-    OddVerseNotes notes;
+    bool OpenNotes(int) override { return true; }
+    std::uint16_t NoteRecord(std::uint16_t, std::uint16_t, std::uint16_t verse) override {
+        return verse % 2 == 1 ? 1 : 0;
+    }
+    void CloseNotes() override {}
 };
 
 struct Setup {
-    Setup() { ReaderServices::Install(&services); }
+    Setup() {
+        services.folders.dataFolder = "\\";
+        services.display.showPersonalNotes = true;
+        services.userData.notes = &notes;
+    }
     platform::TempDeviceRoot root;
     platform::FakeClock clock;
-    QuietServices services;
+    FakeServices services;
+    OddVerseNotes notes;
+    SearchEngines engines;
     std::string path;
 };
 
+// The fuzzing program's composition root: libFuzzer calls the targets with no owner to ask.
 Setup& TheSetup() {
     static Setup setup;
     return setup;
@@ -50,9 +42,14 @@ Setup& TheSetup() {
 
 std::string_view WriteInput(std::string_view name, const std::uint8_t* data, std::size_t size) {
     Setup& setup = TheSetup();
+    setup.services.ForgetRecords();
     setup.root.WriteFile(name, std::string_view(reinterpret_cast<const char*>(data), size));
     setup.path = "\\" + std::string(name);
     return setup.path;
 }
+
+FakeServices& Services() { return TheSetup().services; }
+
+SearchEngines& Engines() { return TheSetup().engines; }
 
 }  // namespace kel::fuzz

@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view path = fuzz::WriteInput("input.pdb", data, size);
     for (const bool skipChecks : {false, true}) {
-        ModuleDocument doc;
+        ModuleDocument doc(fuzz::Services());
         if (!doc.Open(path, skipChecks)) {
             if (doc.IsDocumentOpen() || doc.IsOpen()) {
                 std::abort();  // a refused module leaves the document closed
@@ -207,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FuzzedDataProvider input(data, size);
     const std::string built = WriteModule(input);
-    ModuleDocument doc;
+    ModuleDocument doc(fuzz::Services());
     if (!built.empty() && doc.Open(built)) {
         ReadText(doc, input);
     }

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kel;
     const std::string_view path = fuzz::WriteInput("input.pdb", data, size);
-    ModuleDocument doc;
+    ModuleDocument doc(fuzz::Services());
     doc.SetReportErrors(false);
     if (!doc.Open(path, true)) {
         return 0;

@@ -6,12 +6,11 @@
 
 #include "fuzz/fuzz_setup.h"
 #include "store/pdb_file.h"
-#include "store/reader_services.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kel;
     const std::string_view path = fuzz::WriteInput("input.pdb", data, size);
-    auto& text = ReaderServices::Current().Buffers().text;
+    auto& text = fuzz::Services().buffers.text;
 
     PdbFile db;
     if (db.Open(path, PdbMode::kRead)) {
@@ -27,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (record->size() != recordSize || record->data()[record->size()] != 0) {
                     std::abort();
                 }
-                InflateRecord(*record, text, EngineBuffers::kInflateCapacity);
+                InflateRecord(*record, text, EngineBuffers::kInflateCapacity, text);
             }
         }
         if (db.ReadRecord(0, db.RecordCount())) {
@@ -37,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::uint32_t type = 0;
     ReadPdbTypeAndCreator(path, type);
-    const std::uint32_t count = ReadPdbRecordCountDirect(path);
+    const std::uint32_t count = ReadPdbRecordCountDirect(path, fuzz::Services());
     // A few records from each end, and one past the count.
     for (std::uint32_t i = 0; i <= count; ++i) {
         if (i == 8 && count > 16) {
             i = count - 8;
         }
-        const auto record = ReadPdbRecordDirect(path, true, i);
+        const auto record = ReadPdbRecordDirect(path, true, i, fuzz::Services());
         if (record && record->size() > EngineBuffers::kInflateCapacity) {
             std::abort();
         }

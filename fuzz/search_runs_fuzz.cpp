@@ -12,7 +12,6 @@
 #include "content/search/search_session.h"
 #include "fuzz/fuzz_setup.h"
 #include "store/module_document.h"
-#include "store/reader_services.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kel;
     const std::string_view path = fuzz::WriteInput("words.pdb", data, size);
-    ModuleDocument doc;
+    ModuleDocument doc(fuzz::Services());
     if (!doc.Open(path, true) || !doc.IsWordCompressed()) {
         return 0;
     }
@@ -50,18 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* query : {"the", "a e*", "H1234"}) {
         session.SetFindText(query);
         BoundedSink sink;
-        SearchResultsPage page(session);
-        const SearchContext context{session, &sink, &page};
-        RunListSearch(doc, context, ReaderServices::Current());
+        SearchResultsPage page(session, fuzz::Services().verseOwner);
+        const SearchContext context{session, fuzz::Engines(), &sink, &page};
+        RunListSearch(doc, context, fuzz::Services().folders, fuzz::Services().navigator);
         BoundedSink next;
-        const SearchContext plain{session, &next};
+        const SearchContext plain{session, fuzz::Engines(), &next};
         SearchDocument(doc, SearchEngine::kModeFirstHit, plain);
         SearchDocument(doc, SearchEngine::kModeNextHit, plain, SearchStart{1, 1, 2});
     }
     BoundedSink listSink;
     const std::vector<std::string> modules = {std::string(path), "missing.pdb"};
     session.SetResultsInMainScreen(false);
-    SearchDocument(doc, SearchEngine::kModeList, SearchContext{session, &listSink}, SearchStart{},
-                   modules);
+    SearchDocument(doc, SearchEngine::kModeList, SearchContext{session, fuzz::Engines(), &listSink},
+                   SearchStart{}, modules);
     return 0;
 }

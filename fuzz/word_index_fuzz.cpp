@@ -24,7 +24,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kel;
     const std::string_view path = fuzz::WriteInput("words.pdb", data, size);
-    ModuleDocument doc;
+    ModuleDocument doc(fuzz::Services());
     if (!doc.Open(path, true) || !doc.IsWordCompressed()) {
         return 0;
     }
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // Verses located through the module's index and decoded by the document's own engine.
-    InstallSearchEngine();
+    fuzz::Services().hooks.searchEngines = &fuzz::Engines();
     ModuleDocument::IndexedVerse verse;
     for (const std::uint16_t book : std::array<std::uint16_t, 2>{1, 40}) {
         if (doc.ReadIndexedVerse(book, 1, 1, verse) && verse.next) {

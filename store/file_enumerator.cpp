@@ -228,7 +228,7 @@ const FileEntry* FileEnumerator::CachedNextEntry() {
 }
 
 std::optional<FileEntry> FileEnumerator::LookupEntry(std::string_view name,
-                                                    std::span<const PaneFileCategory> panes) {
+                                                     std::span<const PaneFileCategory> panes) {
     const std::string_view base = WithoutExtension(BaseNameOfPath(name));
     if (std::any_of(panes.begin(), panes.end(),
                     [](const PaneFileCategory& pane) { return pane.category != 0; })) {

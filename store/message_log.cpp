@@ -208,8 +208,7 @@ bool AskOkCancel(std::string_view text, std::string_view caption) {
                    platform::MessageBoxButtons::kOkCancel) == platform::MessageBoxAnswer::kOk;
 }
 
-int AskOkCancelLogged(std::string_view text, std::string_view caption,
-                      const LogOrigin& origin) {
+int AskOkCancelLogged(std::string_view text, std::string_view caption, const LogOrigin& origin) {
     if (MessageLog::LoggingOn()) {
         MessageLog::WriteEntry(0, text, caption, false, origin);
     }

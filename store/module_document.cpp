@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "store/module_names.h"
 #include "store/engine_buffers.h"
+#include "store/module_names.h"
 #include "store/roles/display_settings.h"
 #include "store/roles/pane_documents.h"
 #include "store/roles/reader_folders.h"
@@ -103,8 +103,7 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
 
     if (status == ModuleHeader::Status::kNeedsNewerReader) {
         const std::string text = std::string(kUpgradeTextStart) +
-                                 services_.folders.DownloadAddress() +
-                                 std::string(kUpgradeTextEnd);
+                                 services_.folders.DownloadAddress() + std::string(kUpgradeTextEnd);
         return RefuseOpen(0, text, "", false);
     }
     if (status == ModuleHeader::Status::kMalformed) {

@@ -74,7 +74,7 @@ public:
     // Opens a module by path or bare name and parses record 0. True when open. A name shorter
     // than 2 characters opens nothing (true when the document already has a path longer than 4
     // characters); the path already open is not read again. skipChecks leaves out the book-order
-    // walk and the Bible scroll extent. Failures are reported through the reader services
+    // walk and the Bible scroll extent. Failures are reported through the services' reporter
     // ("[e0043]" only while ReportsErrors; "[e0044]" always; "[e0045]" and the upgrade text
     // while ReportsErrors) and leave the document closed.
     bool Open(std::string_view name, bool skipChecks = false);
@@ -97,7 +97,7 @@ public:
     int PaneIndex() const { return paneIndex_; }
     void SetPaneIndex(int pane) { paneIndex_ = pane; }
 
-    // Reads record 1 (the copyright text) into the engine's lookup buffer: copied when it is
+    // Reads record 1 (the copyright text) into the owner's lookup buffer: copied when it is
     // plain text, else inflated; a leading "<(c)>" is removed. False only when record 1 cannot
     // be read.
     bool ReadCopyright();
@@ -204,7 +204,7 @@ public:
     // language dictionary. Companion entries are stored in cross-reference files, Palm databases
     // whose text records hold entries tagged RefId="KEY"> and ended by "</Record>", found
     // through an index in record 0 (tools/FORMATS.md). The entry, or a message saying why there
-    // is none, is read into the engine's lookup buffer. The engine's look-up document performs
+    // is none, is read into the owner's lookup buffer. The engine's look-up document performs
     // the look-ups.
 
     // What the keys of a look-up are: Strong's numbers (a Hebrew lexicon below book 40, a Greek

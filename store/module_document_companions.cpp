@@ -1,5 +1,5 @@
 // Companion look-ups: choosing the companion of a module and reading an entry of a
-// cross-reference file into the engine's lookup buffer. Every count and offset of record 0 is
+// cross-reference file into the owner's lookup buffer. Every count and offset of record 0 is
 // checked against the record before it is used; the lookup buffer never takes more than it holds.
 #include <algorithm>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "store/engine_buffers.h"
 #include "store/module_display_name.h"
 #include "store/module_document.h"
 #include "store/module_names.h"
-#include "store/engine_buffers.h"
 #include "store/roles/pane_documents.h"
 #include "store/roles/reporter.h"
 #include "store/text_helpers.h"

@@ -1,7 +1,5 @@
 // The location look-ups of ModuleDocument: verse references, key texts, dates and TOC entries
 // translated to and from text positions through the index records of the module.
-#include "store/module_document.h"
-
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/module_document.h"
 #include "store/roles/user_data.h"
 #include "store/slot_record.h"
 #include "store/text_helpers.h"

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "store/document_location.h"
+#include "store/engine_buffers.h"
 #include "store/link_target.h"
 #include "store/module_document.h"
 #include "store/module_index_records.h"
 #include "store/note_lookup.h"
-#include "store/engine_buffers.h"
 #include "store/roles/display_settings.h"
 #include "store/roles/pane_navigator.h"
 #include "store/roles/reporter.h"
@@ -1077,8 +1077,8 @@ bool ModuleDocument::ReadEBookRecord(std::uint16_t record, std::span<char> buffe
     switch (Compression()) {
         case ModuleCompression::kZlib: {
             auto& text = services_.buffers.text;
-            const int result = InflateRecord(*bytes, std::span<char>(text),
-                                             EngineBuffers::kInflateCapacity, text);
+            const int result =
+                InflateRecord(*bytes, std::span<char>(text), EngineBuffers::kInflateCapacity, text);
             if (result != 0) {
                 ReleaseRecord(readSlot_);
                 length = WriteText(buffer, EBookInflateFailureText(result, fileName_));

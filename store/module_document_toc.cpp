@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "store/module_document.h"
 #include "store/engine_buffers.h"
+#include "store/module_document.h"
 #include "store/slot_record.h"
 #include "store/text_helpers.h"
 
@@ -32,7 +32,6 @@ constexpr std::string_view kWordLabelPrefix = "LR_";
 constexpr std::uint16_t kWordsFromPrefixFlag = 1u << 4;
 
 int PlainOrder(std::string_view a, std::string_view b) { return CompareStrings(a, b); }
-
 
 std::string Cut(std::string_view text, std::size_t width) {
     return std::string(text.substr(0, std::min(text.size(), width - 1)));
@@ -440,7 +439,8 @@ std::uint16_t ModuleDocument::ReadWordList(std::uint16_t& index, std::string_vie
     const bool fromPrefix = (header_.secondFlags & kWordsFromPrefixFlag) != 0;
     // The alphabet orders come with the services; without them words compare byte by byte.
     const ScriptWordOrder& orders = services_.hooks.wordOrder;
-    ScriptWordOrder::Compare scriptOrder = compareMode == kCompareGreek ? orders.greek : orders.hebrew;
+    ScriptWordOrder::Compare scriptOrder =
+        compareMode == kCompareGreek ? orders.greek : orders.hebrew;
     if (scriptOrder == nullptr) {
         scriptOrder = PlainOrder;
     }

@@ -9,10 +9,10 @@
 
 #include "platform/clock.h"
 #include "platform/code_page.h"
-#include "store/module_folder_list.h"
-#include "store/module_path_list.h"
 #include "store/document_services.h"
 #include "store/engine_buffers.h"
+#include "store/module_folder_list.h"
+#include "store/module_path_list.h"
 #include "store/roles/pane_documents.h"
 #include "store/roles/reader_folders.h"
 #include "store/roles/reporter.h"

@@ -97,9 +97,8 @@ std::string SplitModuleDocument::PartFileName(std::string_view baseName, int kin
 
 std::string SplitModuleDocument::MakePartName(std::uint16_t book, std::uint16_t chapter,
                                               std::uint16_t verse) {
-    const std::string name =
-        PartFileName(currentPart_.base, currentPart_.kind, book, chapter, verse,
-                     Services().verseOwner.BookNames().ShortName(book));
+    const std::string name = PartFileName(currentPart_.base, currentPart_.kind, book, chapter,
+                                          verse, Services().verseOwner.BookNames().ShortName(book));
     std::string path;
     ResolveModulePath(path, name, "");
     return path;

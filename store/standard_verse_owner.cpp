@@ -5,7 +5,8 @@
 
 namespace kel {
 
-StandardVerseOwner::StandardVerseOwner(PaneDocuments& panes) : panes_(panes), perBookFiles_(panes) {}
+StandardVerseOwner::StandardVerseOwner(PaneDocuments& panes)
+    : panes_(panes), perBookFiles_(panes) {}
 
 bool StandardVerseOwner::HasCurrentDocument() { return panes_.CurrentDocument() != nullptr; }
 

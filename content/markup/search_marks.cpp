@@ -3,8 +3,8 @@
 #include <limits>
 #include <utility>
 
-#include "store/highlight_marks.h"
 #include "content/search/search_session.h"
+#include "store/highlight_marks.h"
 #include "store/link_target.h"
 #include "store/text_helpers.h"
 

@@ -94,6 +94,8 @@ int CompareHebrewWords(std::string_view a, std::string_view b) {
     return CompareInOrder(ReducedHebrewWord(a), ReducedHebrewWord(b), kHebrewAlphabetOrder, false);
 }
 
-ScriptWordOrder ScriptAlphabetOrders() { return ScriptWordOrder{CompareGreekWords, CompareHebrewWords}; }
+ScriptWordOrder ScriptAlphabetOrders() {
+    return ScriptWordOrder{CompareGreekWords, CompareHebrewWords};
+}
 
 }  // namespace kel

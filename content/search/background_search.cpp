@@ -171,9 +171,9 @@ BackgroundSearch::BackgroundSearch(std::string_view path, const SearchSession& s
             modules_.push_back(std::move(resolved));
         }
     }
-    resultsBegun_ =
-        BeginResults(document_, SearchContext{session_, services_.Engines(), &progress_, &results_, &owner_},
-                     services.folders, services.navigator);
+    resultsBegun_ = BeginResults(
+        document_, SearchContext{session_, services_.Engines(), &progress_, &results_, &owner_},
+        services.folders, services.navigator);
 }
 
 BackgroundSearch::~BackgroundSearch() {
@@ -222,7 +222,8 @@ std::optional<SearchOutcome> BackgroundSearch::Finish(SearchSession& into) {
     if (worker_.joinable()) {
         worker_.join();
     }
-    FinishResults(SearchContext{session_, services_.Engines(), nullptr, &results_, &owner_}, outcome_);
+    FinishResults(SearchContext{session_, services_.Engines(), nullptr, &results_, &owner_},
+                  outcome_);
     for (std::size_t i = 0; i < SearchSession::kHitTableSize; ++i) {
         const SearchHit& hit = session_.Hit(i);
         into.SetHit(i, hit.record, hit.offset, hit.module);

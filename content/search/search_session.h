@@ -205,8 +205,8 @@ public:
 private:
     // A search of mode 7 or 8 from a verse through the document's text read; true at a hit (the
     // document's reference is then the hit).
-    bool ReadHit(ModuleDocument& document, SearchEngines& engines, int mode,
-                 const PanePlace& start, const PanePlace& pane);
+    bool ReadHit(ModuleDocument& document, SearchEngines& engines, int mode, const PanePlace& start,
+                 const PanePlace& pane);
     static std::string Cut(std::string_view text) {
         return std::string(text.substr(0, std::min(text.size(), kQuerySize - 1)));
     }

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "store/engine_buffers.h"
 #include "store/module_document.h"
 #include "store/module_index_records.h"
-#include "store/engine_buffers.h"
 
 namespace kel {
 namespace {

@@ -33,9 +33,9 @@
 #include <span>
 #include <string_view>
 
-#include "store/highlight_marks.h"
-#include "content/sources/page_cache.h"
 #include "content/sources/link_request.h"
+#include "content/sources/page_cache.h"
+#include "store/highlight_marks.h"
 #include "store/link_target.h"
 
 namespace kel {

@@ -126,8 +126,7 @@ const std::string& DailyReading::VerseAt(std::size_t slot) const {
     return slot < kCapacity ? verses_[slot] : kEmpty;
 }
 
-bool ParseReadingReference(std::string_view text, ReadingPosition& pending,
-                           VerseRefOwner& owner) {
+bool ParseReadingReference(std::string_view text, ReadingPosition& pending, VerseRefOwner& owner) {
     std::string reference(text.substr(0, kReferenceLimit));
     reference.append(" 1");
     reference.erase(std::min(reference.find('-'), reference.size()));

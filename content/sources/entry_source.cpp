@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "content/script/hebrew_lemma_keys.h"
+#include "store/engine_buffers.h"
 #include "store/module_document.h"
 #include "store/module_names.h"
 #include "store/note_lookup.h"
-#include "store/engine_buffers.h"
 #include "store/roles/display_settings.h"
 #include "store/roles/pane_documents.h"
 #include "store/roles/user_data.h"
@@ -117,8 +117,8 @@ std::string EntrySource::ModuleName() const {
 
 std::string EntrySource::Lookup(std::string_view moduleName, std::string_view key) {
     // The engine's look-up document performs the look-ups.
-    const auto text = panes_.LookupDocument().LookupInCompanion(moduleName, book_, chapter_,
-                                                                verse_, key, false);
+    const auto text =
+        panes_.LookupDocument().LookupInCompanion(moduleName, book_, chapter_, verse_, key, false);
     return text ? std::string(*text) : std::string();
 }
 

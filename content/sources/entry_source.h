@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "content/sources/content_source.h"
 #include "content/script/morphology_describer.h"
+#include "content/sources/content_source.h"
 
 namespace kel {
 

@@ -5,13 +5,13 @@
 
 #include "content/ui_logic/user_file_confirmations.h"
 #include "content/userdb/user_file_paths.h"
-#include "store/roles/pane_documents.h"
-#include "store/roles/pane_navigator.h"
-#include "store/roles/user_data.h"
 #include "store/file_enumerator.h"
 #include "store/module_category.h"
 #include "store/module_display_name.h"
 #include "store/module_file_enumerator.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/pane_navigator.h"
+#include "store/roles/user_data.h"
 #include "store/text_helpers.h"
 
 namespace kel {

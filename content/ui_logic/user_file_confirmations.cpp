@@ -27,8 +27,8 @@ bool ConfirmNewUserFile(std::string& name, const UserFileServices& engine) {
         return false;
     }
     if (name.size() > kMaxUserFileName) {
-        engine.reporter.ShowMessage(0, LoadResourceStringMultiByte(program_strings::kFileNameTooLong),
-                                    "");
+        engine.reporter.ShowMessage(
+            0, LoadResourceStringMultiByte(program_strings::kFileNameTooLong), "");
         return false;
     }
     std::string_view prefix;

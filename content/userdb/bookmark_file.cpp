@@ -1,8 +1,5 @@
 #include "content/userdb/bookmark_file.h"
 
-#include "store/roles/display_settings.h"
-#include "store/roles/pane_documents.h"
-
 #include <algorithm>
 
 #include "content/userdb/new_user_database.h"
@@ -10,6 +7,8 @@
 #include "content/userdb/user_file_paths.h"
 #include "platform/device_file.h"
 #include "store/module_display_name.h"
+#include "store/roles/display_settings.h"
+#include "store/roles/pane_documents.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -32,9 +31,10 @@ std::string BookmarkFile::MakeFileName() {
     const auto document = services_.panes.PaneDocument(-1);
     perModule_ = document && document->pagedEBook;
     if (perModule_) {
-        std::string path = JoinDevicePath(
-            UserDataFolder(services_.folders), std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
-                                  std::string(kModuleSuffix) + ".pdb");
+        std::string path =
+            JoinDevicePath(UserDataFolder(services_.folders),
+                           std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
+                               std::string(kModuleSuffix) + ".pdb");
         return path.substr(0, kMaxFileName);
     }
     if (fileName_.size() < 3) {

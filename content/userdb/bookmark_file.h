@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "content/userdb/bookmark_entry.h"
-#include "store/module_category.h"
-#include "store/pdb_file.h"
 #include "content/userdb/user_database_services.h"
+#include "store/module_category.h"
 #include "store/pane_place.h"
+#include "store/pdb_file.h"
 
 namespace kel {
 

@@ -1,10 +1,9 @@
 #include "content/userdb/highlights_database.h"
 
-#include "store/roles/display_settings.h"
-
 #include <algorithm>
 
 #include "store/color_table.h"
+#include "store/roles/display_settings.h"
 
 namespace kel {
 namespace {

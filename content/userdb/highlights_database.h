@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/highlight_marks.h"
 #include "content/userdb/notes_database.h"
+#include "store/highlight_marks.h"
 
 namespace kel {
 

@@ -153,9 +153,10 @@ std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseK
             if (!document || document->fileName.empty()) {
                 return std::nullopt;
             }
-            choice.path = JoinDevicePath(
-                UserDataFolder(services_.folders), std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
-                                      std::string(kHighlightsSuffix) + std::string(kPdbExtension));
+            choice.path =
+                JoinDevicePath(UserDataFolder(services_.folders),
+                               std::string(CutAtFirstDot(BaseNameOfPath(document->fileName))) +
+                                   std::string(kHighlightsSuffix) + std::string(kPdbExtension));
             break;
         case UserDatabaseKind::kBookmarks:
             return std::nullopt;

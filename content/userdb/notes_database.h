@@ -28,10 +28,10 @@
 
 #include "content/userdb/note_index_entry.h"
 #include "content/userdb/user_database_header.h"
-#include "store/module_category.h"
-#include "store/pdb_file.h"
 #include "content/userdb/user_database_services.h"
+#include "store/module_category.h"
 #include "store/pane_place.h"
+#include "store/pdb_file.h"
 
 namespace kel {
 

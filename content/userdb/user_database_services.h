@@ -17,7 +17,7 @@ struct UserDatabaseServices {
 
     // The roles of the engine's services that the databases use.
     static UserDatabaseServices Of(const DocumentServices& services) {
-        return UserDatabaseServices{services.reporter, services.folders, services.display,
+        return UserDatabaseServices{services.reporter, services.folders,   services.display,
                                     services.panes,    services.navigator, services.verseOwner};
     }
 };

@@ -11,8 +11,8 @@ int StandardReporter::ShowMessage(int code, std::string_view text, std::string_v
     return 0;
 }
 
-void StandardReporter::ShowDetailedMessage(int code, std::string_view text,
-                                           std::string_view detail, std::string_view caption) {
+void StandardReporter::ShowDetailedMessage(int code, std::string_view text, std::string_view detail,
+                                           std::string_view caption) {
     const std::string folder = folders_.DataFolder();
     ReportErrorWithDetail(code, text, detail, caption, LogOrigin{folder, CurrentScript()});
 }

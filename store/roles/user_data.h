@@ -21,8 +21,7 @@ public:
     virtual NoteLookup& Notes() { return noNotes_; }
     // The highlight marks of a verse in the pane's highlights database; null when highlights
     // are off or there are none.
-    virtual const HighlightMarks* LoadVerseMarks(int, std::uint16_t, std::uint16_t,
-                                                 std::uint16_t) {
+    virtual const HighlightMarks* LoadVerseMarks(int, std::uint16_t, std::uint16_t, std::uint16_t) {
         return nullptr;
     }
     // The user-file mode of the file dialogs (1 notes, 3 bookmarks) and the path of the user

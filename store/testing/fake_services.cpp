@@ -110,8 +110,7 @@ int RecordingNavigator::OpenDocument(int pane, std::string_view name, std::uint3
     return openDocumentResult;
 }
 
-void RecordingNavigator::GoToVerse(std::uint16_t book, std::uint16_t chapter,
-                                   std::uint16_t verse) {
+void RecordingNavigator::GoToVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
     versesShown.push_back(PanePlace{book, chapter, verse, 0});
 }
 
@@ -119,8 +118,7 @@ void RecordingNavigator::GoToRecordOffset(std::uint16_t record, std::uint16_t of
     recordsShown.push_back(RecordVisit{record, offset, pane});
 }
 
-void RecordingNavigator::ShowVerse(std::uint16_t book, std::uint16_t chapter,
-                                   std::uint16_t verse) {
+void RecordingNavigator::ShowVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
     verseShows.push_back(PanePlace{book, chapter, verse, 0});
 }
 
@@ -163,12 +161,30 @@ std::size_t RecordingDecoration::Decorate(ModuleDocument&, std::span<char> text,
 // ---- FakeServices ----
 
 FakeServices::FakeServices()
-    : panes(*this),
-      navigator(panes),
-      verseOwner(panes),
-      document_{reporter,  folders, display,    panes,   navigator,
-                userData,  search,  verseOwner, buffers, hooks} {}
+    : panes(*this), navigator(panes), verseOwner(panes), document_{reporter, folders,    display,
+                                                                   panes,    navigator,  userData,
+                                                                   search,   verseOwner, buffers,
+                                                                   hooks} {}
 
 FakeServices::~FakeServices() = default;
+
+void FakeServices::ForgetRecords() {
+    reporter.messages.clear();
+    reporter.notices.clear();
+    reporter.boxes.clear();
+    RecordingNavigator& n = navigator;
+    n.documentsOpened.clear();
+    n.closedDocuments.clear();
+    n.versesShown.clear();
+    n.recordsShown.clear();
+    n.verseShows.clear();
+    n.recordShows.clear();
+    n.referenceEntryScrolls.clear();
+    n.paneContentResets.clear();
+    n.overlapPanes.clear();
+    n.history.clear();
+    userData.verseMarksRequests.clear();
+    search.parsedReferences.clear();
+}
 
 }  // namespace kel

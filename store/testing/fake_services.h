@@ -123,7 +123,7 @@ public:
     // The markers of noteMarkers (plain offsets, any record) that lie before the offset.
     int CountNoteMarkersBefore(std::uint16_t record, std::uint16_t offset, int pane) override;
 
-    ModuleDocument* currentDocument = nullptr;  // not owned
+    ModuleDocument* currentDocument = nullptr;     // not owned
     std::array<ModuleDocument*, 6> paneModules{};  // not owned
     bool lookupQuiet = false;
     int visiblePanes = 1;
@@ -270,6 +270,9 @@ public:
     // What a document made in the test is given.
     const DocumentServices& Document() const { return document_; }
     operator const DocumentServices&() const { return document_; }
+
+    // Forgets what the fakes recorded (a long run that records nothing it reads).
+    void ForgetRecords();
 
     RecordingReporter reporter;
     FakeFolders folders;

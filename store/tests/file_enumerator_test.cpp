@@ -308,7 +308,7 @@ TEST_F(FileEnumeratorTest, LookupEntryAnswersFromThePanesWhenTheyHaveCategories)
     EXPECT_TRUE(library.LookupEntry("Gen", uncategorised));
 
     const std::vector<PaneFileCategory> panes = {{"", kCommentary}, {"mark", kBible}, {"", 0},
-                                                 {"", 0},           {"", 0},           {"", 0}};
+                                                 {"", 0},           {"", 0},          {"", 0}};
     const auto mark = library.LookupEntry("\\Bible\\Mark-Study.pdb", panes);
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->name, "mark");

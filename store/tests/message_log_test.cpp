@@ -284,7 +284,8 @@ TEST_F(MessageLogTest, TheStandardReporterLogsInItsDataFolderWithTheRunningScrip
     reporter.ShowMessage(43, "T", "C");
     EXPECT_EQ(MessageLog::Path(), "\\Logs\\MessageLog.txt");
     const std::string log = root.ReadFile("Logs/MessageLog.txt");
-    EXPECT_NE(log.find("\nCurrent Script:  run.txt  Line 9\nC\nError = 43\nT\n"), std::string::npos);
+    EXPECT_NE(log.find("\nCurrent Script:  run.txt  Line 9\nC\nError = 43\nT\n"),
+              std::string::npos);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"T"});
 }
 

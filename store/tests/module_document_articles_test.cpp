@@ -553,7 +553,8 @@ TEST_F(ModuleArticlesTest, MapDescriptorsThatCannotBeReadAreRefused) {
     OpenWith(header, {builder::BuildMapDescriptor(1, 3, {11})}, "Newer.pdb");
     EXPECT_FALSE(doc_.ReadMapDescriptor(0));
     ASSERT_EQ(services_.reporter.messages.size(), 1u);
-    EXPECT_EQ(services_.reporter.messages[0].text, "This map database requires a newer Kelvorander");
+    EXPECT_EQ(services_.reporter.messages[0].text,
+              "This map database requires a newer Kelvorander");
     EXPECT_EQ(services_.reporter.messages[0].caption, "Sorry");
     EXPECT_FALSE(doc_.ReadMapDescriptor(0)) << "still refused, not shown again";
     EXPECT_EQ(services_.reporter.messages.size(), 1u);

@@ -1,5 +1,3 @@
-#include "store/module_document.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +13,7 @@
 #include "platform/testing/temp_device_root.h"
 #include "store/link_target.h"
 #include "store/module_category.h"
+#include "store/module_document.h"
 #include "store/note_lookup.h"
 #include "store/testing/fake_services.h"
 #include "tools/module_builder/bible_builder.h"
@@ -60,7 +59,7 @@ std::string SmallLine(int book, int chapter, int verse) {
            std::to_string(verse) + "  ";
 }
 
-// Reader services whose personal notes are the verses of a set.
+// Services whose personal notes are the verses of a set.
 class NotesServices : public FakeServices {
 public:
     class VerseNotes final : public NoteLookup {

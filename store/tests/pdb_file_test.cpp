@@ -17,8 +17,8 @@
 #include "store/module_category.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
-#include "store/testing/pdb_image_model.h"
 #include "store/testing/fake_services.h"
+#include "store/testing/pdb_image_model.h"
 #include "store/testing/test_bytes.h"
 
 namespace kel {
@@ -656,7 +656,8 @@ TEST_F(PdbFileTest, CandidateSuffixRules) {
         {"Clip.Wav", "", "/Bible/Clip.Wav.pdb", "\\Storage Card\\Bible\\Clip.Wav.pdb"},
     };
     for (const Case& c : cases) {
-        const auto candidates = PdbFile::ModulePathCandidates(c.name, c.suffix, services.folders.databaseDir);
+        const auto candidates =
+            PdbFile::ModulePathCandidates(c.name, c.suffix, services.folders.databaseDir);
         ASSERT_EQ(candidates.size(), 4u);
         EXPECT_EQ(candidates[2], c.card) << c.name;
         EXPECT_EQ(candidates[3], c.plain) << c.name;
@@ -782,12 +783,13 @@ TEST_F(PdbFileTest, RecordCountDirect) {
     tooMany[77] = 9;
     root.WriteFile("many.pdb", tooMany);
     EXPECT_EQ(ReadPdbRecordCountDirect("\\many.pdb", services), 0u);
-    EXPECT_EQ(services.reporter.notices, (std::vector<std::string>{
-                                    "[e0005] Cannot open file: \\missing.pdb \nCheck for new files "
-                                    "at: \n\nhttps://downloads.test/modules",
-                                    "[e0006] Cannot read file: \\short.pdb",
-                                    "[e0006] Cannot read file: \\many.pdb",
-                                }));
+    EXPECT_EQ(services.reporter.notices,
+              (std::vector<std::string>{
+                  "[e0005] Cannot open file: \\missing.pdb \nCheck for new files "
+                  "at: \n\nhttps://downloads.test/modules",
+                  "[e0006] Cannot read file: \\short.pdb",
+                  "[e0006] Cannot read file: \\many.pdb",
+              }));
 
     services.reporter.notices.clear();
     services.panes.lookupQuiet = true;
@@ -804,7 +806,8 @@ TEST_F(PdbFileTest, RecordDirect) {
     EXPECT_EQ(AsString(*read), "first");
     EXPECT_EQ(read->data(), services.buffers.record.data());
     EXPECT_TRUE(ReadPdbRecordDirect("\\db.pdb", true, 1, services)->empty());
-    EXPECT_EQ(ReadPdbRecordDirect("\\db.pdb", true, 2, services)->size(), 16380u);  // at most 16380 bytes
+    EXPECT_EQ(ReadPdbRecordDirect("\\db.pdb", true, 2, services)->size(),
+              16380u);  // at most 16380 bytes
     EXPECT_EQ(AsString(*ReadPdbRecordDirect("\\db.pdb", true, 3, services)), "last");
     EXPECT_TRUE(services.reporter.notices.empty());
 
@@ -825,16 +828,18 @@ TEST_F(PdbFileTest, RecordDirectReportsFailures) {
     EXPECT_FALSE(ReadPdbRecordDirect("\\missing.pdb", true, 0, services));
     EXPECT_FALSE(ReadPdbRecordDirect("\\db.pdb", true, 2, services));  // index = count
     EXPECT_FALSE(ReadPdbRecordDirect("\\short.pdb", true, 0, services));
-    EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 0, services));  // its end lies past the file
+    EXPECT_FALSE(
+        ReadPdbRecordDirect("\\bad.pdb", true, 0, services));  // its end lies past the file
     EXPECT_FALSE(ReadPdbRecordDirect("\\bad.pdb", true, 1, services));
-    EXPECT_EQ(services.reporter.notices, (std::vector<std::string>{
-                                    "[e0007] Cannot open file: '\\missing.pdb' \n\nCheck for new "
-                                    "files at: \nhttps://downloads.test/modules",
-                                    "[e0008] cannot read file: '\\db.pdb'",
-                                    "[e0008] cannot read file: '\\short.pdb'",
-                                    "[e0008] cannot read file: '\\bad.pdb'",
-                                    "[e0008] cannot read file: '\\bad.pdb'",
-                                }));
+    EXPECT_EQ(services.reporter.notices,
+              (std::vector<std::string>{
+                  "[e0007] Cannot open file: '\\missing.pdb' \n\nCheck for new "
+                  "files at: \nhttps://downloads.test/modules",
+                  "[e0008] cannot read file: '\\db.pdb'",
+                  "[e0008] cannot read file: '\\short.pdb'",
+                  "[e0008] cannot read file: '\\bad.pdb'",
+                  "[e0008] cannot read file: '\\bad.pdb'",
+              }));
 
     // Without show-errors nothing is shown.
     services.reporter.notices.clear();

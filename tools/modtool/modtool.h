@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/module_builder/command_line.h"
 #include "tools/modtool/tool_services.h"
+#include "tools/module_builder/command_line.h"
 
 namespace kel::modtool {
 

@@ -22,8 +22,8 @@
 #include "content/sources/ebook_source.h"
 #include "content/sources/entry_source.h"
 #include "content/sources/verse_source.h"
-#include "store/highlight_marks.h"
 #include "platform/code_page.h"
+#include "store/highlight_marks.h"
 #include "store/module_index_records.h"
 #include "tools/modtool/modtool.h"
 #include "tools/modtool/module_text.h"
@@ -34,8 +34,7 @@ namespace {
 constexpr std::string_view kUsage =
     "page FILE REF|RECORD:OFFSET [--strongs on|off] [--marks START:CODE,...] [--link KIND:TEXT]";
 
-// The standalone services with the switches of the command line, showing FILE in pane 0.
-// "START:CODE,START:CODE...".
+// The highlight marks of "START:CODE,START:CODE...".
 std::optional<HighlightMarks> ParseMarks(std::string_view text) {
     HighlightMarks marks;
     while (!text.empty()) {

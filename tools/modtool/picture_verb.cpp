@@ -4,7 +4,6 @@
 //     OUT.png and prints "width W height H".
 #include <QImage>
 #include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <iostream>

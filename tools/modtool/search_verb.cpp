@@ -7,6 +7,7 @@
 // 1-85) or the percentages (e-books, default 0-100) searched; --distance the verse window of
 // mode 3 (at most 99). --results also writes the search results document to OUT.pdb.
 #include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <string>

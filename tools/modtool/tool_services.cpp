@@ -6,9 +6,11 @@
 namespace kel::modtool {
 
 ToolServices::ToolServices()
-    : hooks_{nullptr, &engines_, ScriptAlphabetOrders()},
-      document_{reporter_, folders_,    display_, panes_,   navigator_,
-                userData_, search_, verseOwner_, buffers_, hooks_} {}
+    : hooks_{nullptr, &engines_, ScriptAlphabetOrders()}, document_{reporter_,  folders_,
+                                                                    display_,   panes_,
+                                                                    navigator_, userData_,
+                                                                    search_,    verseOwner_,
+                                                                    buffers_,   hooks_} {}
 
 ToolServices::~ToolServices() = default;
 

@@ -45,7 +45,8 @@ using VerbRegistration = BasicVerbRegistration<>;
 template <typename... Context>
 std::vector<BasicVerb<Context...>> RegisteredVerbs() {
     std::vector<BasicVerb<Context...>> verbs = VerbRegistry<Context...>();
-    std::sort(verbs.begin(), verbs.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    std::sort(verbs.begin(), verbs.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
     return verbs;
 }
 

@@ -264,6 +264,14 @@ if "$modtool" article "$dir/Names_Dictionary.pdb" Nobody 2>/dev/null; then exit 
 printf 'Noah\n' >"$dir/bad.tsv"
 if "$modbuild" dict --out "$dir/bad.pdb" --in "$dir/bad.tsv" 2>"$dir/err"; then exit 1; fi
 grep -q 'needs WORD<TAB>ARTICLE' "$dir/err"
+
+# The word list from a prefix on: the plain order, and the Greek font's alphabet, which the
+# program lends its documents at start-up (gamma comes before delta there).
+printf 'alpha\t1\nbeta\t2\ngamma\t3\ndelta\t4\n' >"$dir/greek.tsv"
+"$modbuild" dict --out "$dir/Greek_Dictionary.pdb" --in "$dir/greek.tsv" --name Greek
+[ "$("$modtool" words "$dir/Greek_Dictionary.pdb" d)" = "$(printf 'delta\tLR_3\ngamma\tLR_4')" ]
+[ "$("$modtool" words "$dir/Greek_Dictionary.pdb" d --order greek)" = "$(printf 'delta\tLR_3')" ]
+if "$modtool" words "$dir/Greek_Dictionary.pdb" d --order latin 2>/dev/null; then exit 1; fi
 echo ok
 
 # A Bible from a verse table: verses, a chapter and a decoded record.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "store/highlight_marks.h"
 #include "content/search/search_session.h"
 #include "platform/testing/temp_device_root.h"
+#include "store/highlight_marks.h"
 #include "store/module_category.h"
 #include "store/module_document.h"
 #include "store/testing/fake_services.h"

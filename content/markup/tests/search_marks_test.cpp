@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "store/highlight_marks.h"
 #include "content/search/search_session.h"
+#include "store/highlight_marks.h"
 
 namespace kel {
 namespace {

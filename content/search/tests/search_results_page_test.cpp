@@ -75,7 +75,8 @@ TEST_F(SearchResultsPageTest, WritesTheResultsModuleByteForByte) {
     session_.SetFindText("light");
     SearchResultsPage page(session_, services_.verseOwner);
     const SearchContext context{session_, engines_, &sink_, &page};
-    const SearchOutcome outcome = RunListSearch(*document_, context, services_.folders, services_.navigator);
+    const SearchOutcome outcome =
+        RunListSearch(*document_, context, services_.folders, services_.navigator);
     ASSERT_TRUE(outcome.result);
     EXPECT_EQ(outcome.hits, 2u);
     EXPECT_EQ(page.Path(), kResultsPath);

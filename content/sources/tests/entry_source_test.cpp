@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "content/sources/tests/content_source_fixture.h"
 #include "content/userdb/notes_database.h"
 #include "content/userdb/personal_notes_lookup.h"
-#include "content/sources/tests/content_source_fixture.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
 #include "store/module_folder_list.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "content/ui_logic/bookmarks_dialog.h"
-#include "content/userdb/tests/user_database_fixture.h"
 #include "content/ui_logic/user_file_confirmations.h"
+#include "content/userdb/tests/user_database_fixture.h"
 #include "platform/code_page.h"
 #include "store/module_file_enumerator.h"
 #include "tools/module_builder/pdb_builder.h"

@@ -268,7 +268,8 @@ TEST_F(NotesDatabaseTest, AFileThatIsNoDatabaseIsNeverMadeOver) {
     EXPECT_EQ(root.ReadFile("My Documents/Bible/note_Kelvorander.pdb"),
               "my own text, not a database");
     ASSERT_EQ(services.reporter.notices.size(), 1u);
-    EXPECT_EQ(services.reporter.notices[0], "[e0008] cannot write file: '" + std::string(kNotesPath) + "'");
+    EXPECT_EQ(services.reporter.notices[0],
+              "[e0008] cannot write file: '" + std::string(kNotesPath) + "'");
     // A reporting database can stay quiet.
     notes.SetReportErrors(false);
     EXPECT_FALSE(notes.WriteNote("x", Gen(1, 1), -1));

@@ -143,14 +143,15 @@ protected:
 TEST_F(UserDatabaseFailureTest, Notes) {
     const Operation operations[] = {
         {"first note makes the file", {}, [this] { Write("first", kGenesis); }, {}},
-        {"a new note", [this] { ASSERT_TRUE(Write("kept", kGenesis)); }, [this] { Write("new", kExodus); },
-         [this] { ExpectNote("kept", kGenesis); }},
+        {"a new note", [this] { ASSERT_TRUE(Write("kept", kGenesis)); },
+         [this] { Write("new", kExodus); }, [this] { ExpectNote("kept", kGenesis); }},
         {"a note's text changes",
          [this] {
              ASSERT_TRUE(Write("kept", kExodus));
              ASSERT_TRUE(Write("short", kGenesis));
          },
-         [this] { Write("a longer text than before", kGenesis); }, [this] { ExpectNote("kept", kExodus); }},
+         [this] { Write("a longer text than before", kGenesis); },
+         [this] { ExpectNote("kept", kExodus); }},
         {"a note is deleted",
          [this] {
              ASSERT_TRUE(Write("kept", kExodus));

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "content/userdb/user_database_services.h"
 #include "platform/device_file.h"
 #include "platform/string_table.h"
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/temp_device_root.h"
-#include "content/userdb/user_database_services.h"
 #include "store/byte_io.h"
 #include "store/module_folder_list.h"
 #include "store/module_path_list.h"
