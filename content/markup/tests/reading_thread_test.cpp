@@ -82,7 +82,6 @@ TEST_F(ReadingThreadTest, TheScreenReadsAndDecoratesWhileAWorkerSearches) {
     worker.SetResultsInMainScreen(true);
     BackgroundSearch search("\\Sample.pdb", worker, services_.Document());
     ASSERT_TRUE(search.Start());
-    std::size_t events = 0;
     for (int round = 0; round < 20; ++round) {
         LinkTarget at;
         at.SetVerse(43, 1, static_cast<std::uint16_t>(1 + round));
@@ -91,7 +90,8 @@ TEST_F(ReadingThreadTest, TheScreenReadsAndDecoratesWhileAWorkerSearches) {
         LinkTarget page;
         ASSERT_TRUE(entry.SeekTo(page, 0));
         EXPECT_EQ(TextFromCursor(entry), "3056  logos, word<br><br>");
-        events += search.TakeEvents().size();
+        // The screen takes what the worker reported so far, as the progress dialog does.
+        search.TakeEvents();
     }
     const auto outcome = search.Finish(session_);
     ASSERT_TRUE(outcome.has_value());
