@@ -380,6 +380,7 @@ bool SearchEngine::SearchRecords(int mode, std::span<const std::string>,
         verseRef_.ChaptersInBook(book) > 0 ? verseRef_.ChapterNumberAt(1) : std::uint16_t{1};
     current_ = Reference{book, chapter, 1};
 
+    BeginMatching();
     std::vector<DictionaryRange> ranges = ranges_;
     const std::uint32_t recordCount =
         endTextRecord > firstTextRecord ? endTextRecord - firstTextRecord : std::uint32_t{0};
