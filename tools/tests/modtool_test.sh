@@ -241,6 +241,15 @@ printf '  \x00\x00\x01\x01\x01\x00\x00\x00\x00\x00' >"$dir/old1"
 "$modbuild" pdb --out "$dir/bkm_Old.pdb" --type DATA --creator BIBK "$dir/b0" "$dir/old1" "$dir/blank" "$dir/blank"
 "$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'layout: 12-byte entries (older)'
 "$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'bookmark Gen 1:1 (1 1 1 0)'
+# An older file of 990 bookmarks: the reader keeps the first 987.
+for i in $(seq 0 989); do
+  printf "  \\x00\\x00\\x$(printf %02x $((1 + i % 85)))\\x$(printf %02x $((1 + i / 85)))\\x01\\x00\\x00\\x00\\x00\\x00"
+done >"$dir/old990"
+"$modbuild" pdb --out "$dir/bkm_Many.pdb" --type DATA --creator BIBK "$dir/b0" "$dir/old990" "$dir/blank" "$dir/blank"
+"$modtool" bookmarks "$dir/bkm_Many.pdb" >"$dir/many"
+grep -qx 'not kept: 3 bookmarks after the first 987' "$dir/many"
+[ "$(grep -c '^bookmark ' "$dir/many")" = 987 ]
+[ "$(tail -n 1 "$dir/many")" = 'bookmark 1Th 12:1 (52 12 1 0)' ]
 "$modtool" bookmarks --module "$dir/bkm_Mine.pdb" | grep -qx 'bookmark record 257 offset 256 (1 1 1 0)'
 # An e-book with a table of contents from an outline, and what a position of it reads as.
 printf '= Ruth|Ruth|The Book of Ruth\n== 1|Ruth 1|Naomi and Ruth\nIn the days of the judges.\n== 2|Ruth 2|The field of Boaz\nNaomi had a relative.\n= Jonah\n== Jonah 1\nThe word came.\n' >"$dir/outline.txt"
