@@ -92,6 +92,9 @@ if [ "$actual" != "$expected" ]; then
   exit 1
 fi
 [ "$("$modtool" morph hebrew x)" = "" ]
+# An argument that is not UTF-8 (here Windows-1252) is refused, whatever the verb.
+expect '' 'modtool: an argument is not UTF-8 text: N\xE9MSN' 1 "$modtool" morph greek $'N\xe9MSN'
+expect '' 'modtool: an argument is not UTF-8 text: Gen\xFF' 1 "$modtool" ref 'Gen 1:1' $'Gen\xff'
 if "$modtool" morph latin "N MSN" 2>"$dir/err"; then exit 1; fi
 grep -q '^modtool: morph takes greek or hebrew and one CODE$' "$dir/err"
 
