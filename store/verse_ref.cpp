@@ -669,7 +669,7 @@ std::string_view VerseRef::Format(int style) {
             if (chapter_ != kNoChapter) {
                 text += " " + label;
                 if (verse_ != kNoVerse) {
-                    text += ":" + FormatInteger(verse_);
+                    (text += ':') += FormatInteger(verse_);
                 }
             }
         }

@@ -12,6 +12,7 @@
 #include "store/module_document.h"
 #include "store/module_header.h"
 #include "store/reader_services.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -545,7 +546,7 @@ bool SearchEngine::OnRecordHit(int mode, ByteSpan record, std::uint16_t recordNu
                 continue;
             }
             if (openFont.empty()) {
-                InsertInto(line, prefix, "<" + name.substr(1) + ">");
+                InsertInto(line, prefix, Concat({"<", name.substr(1), ">"}));
                 continue;
             }
         }

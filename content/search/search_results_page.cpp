@@ -64,11 +64,9 @@ bool SearchResultsPage::Begin(const ModuleDocument& document, ReaderServices& se
         rightToLeft_ = true;
     }
 
+    // An empty data folder is the root, "\".
     std::string folder = services.DataFolder();
-    if (folder.empty()) {
-        folder = "\\";
-    }
-    if (folder.back() != '\\' && folder.back() != '/') {
+    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) {
         folder += '\\';
     }
     path_ = folder + std::string(kModuleName) + std::string(kExtension);

@@ -83,8 +83,8 @@ std::optional<PanePlace> RecordingReaderServices::NoteLocation(int pane) {
 }
 
 std::string RecordingReaderServices::FormatLocation(int, const PanePlace& place) {
-    return "@" + std::to_string(place.book) + "." + std::to_string(place.chapter) + "." +
-           std::to_string(place.verse) + "." + std::to_string(place.fourth);
+    return Concat({"@", std::to_string(place.book), ".", std::to_string(place.chapter), ".",
+                   std::to_string(place.verse), ".", std::to_string(place.fourth)});
 }
 
 void RecordingReaderServices::ResetPaneContent(bool all) { paneContentResets.push_back(all); }

@@ -12,6 +12,7 @@
 #include "store/module_names.h"
 #include "store/module_path_list.h"
 #include "store/testing/recording_reader_services.h"
+#include "store/text_helpers.h"
 #include "tools/module_builder/cross_ref_builder.h"
 #include "tools/module_builder/module_header_builder.h"
 #include "tools/module_builder/pdb_builder.h"
@@ -265,7 +266,7 @@ CrossRefFileBuilder NumberedRecords(const std::vector<std::pair<int, std::string
         std::vector<CrossRefEntry> entries{{std::to_string(record * 10), "marker"}};
         for (const auto& [step, text] : placed) {
             if (home + step == record) {
-                entries.push_back({"H" + std::to_string(key), text});
+                entries.push_back({Concat({"H", std::to_string(key)}), text});
             }
         }
         file.records.push_back(entries);
