@@ -6,6 +6,7 @@
 
 #include "content/search/search_results_page.h"
 #include "content/search/tests/search_fixture.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -319,7 +320,8 @@ TEST_F(SearchRunCompression8Test, AnEBookSearchKeepsToThePercentageRange) {
 TEST_F(SearchRunCompression8Test, AVerseThatRunsAcrossRecordsIsMatchedWhole) {
     std::string text = "w0";
     for (int i = 1; i < 40; ++i) {
-        text += " w" + std::to_string(i);
+        text += " w";
+        text += std::to_string(i);
     }
     WordIndexOptions options;
     options.compression = 8;
@@ -328,7 +330,8 @@ TEST_F(SearchRunCompression8Test, AVerseThatRunsAcrossRecordsIsMatchedWhole) {
     ASSERT_GT(document_->HeaderValues().textRecordCount, 4u);
     // Every pair of neighbours is a phrase of the verse, wherever a record ends between them.
     for (int i = 0; i + 1 < 40; ++i) {
-        const std::string phrase = "w" + std::to_string(i) + " w" + std::to_string(i + 1);
+        const std::string phrase =
+            Concat({"w", std::to_string(i), " w", std::to_string(i + 1)});
         sink_ = RecordingSink{};
         session_.SetFindText(phrase);
         session_.SetMode(FindMode::kExact);
