@@ -115,6 +115,7 @@ void MatchEveryRecord(benchmark::State& state, std::uint16_t compression, const 
     std::size_t matches = 0;
     for (auto _ : state) {
         NullSink sink;
+        sample.engine->BeginMatching();
         for (std::uint16_t r = 0; r < header.textRecordCount; ++r) {
             const int range = sample.engine->CurrentRange();
             sample.engine->LoadDictionaries(sample.document.FileName(),

@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 continue;
             }
             CountingSink sink;
+            engine.BeginMatching();
             if (indexed) {
                 engine.SearchDocumentRecord(6, engine.LoadedRecordBytes(), sink);
             } else {

@@ -29,6 +29,12 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // UTF-16 to UTF-8: one, two or three bytes a character (surrogates are encoded one by one).
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// Whether the text is well-formed UTF-8 as the standard defines it: no stray or missing
+// continuation bytes, no overlong forms, no surrogates, nothing above U+10FFFF. A NUL is a
+// character like any other here. Text from outside (command lines) is checked with it before
+// the conversions, which take any bytes, read it.
+bool IsValidUtf8(std::string_view text);
+
 // Device text (Windows-1252) to and from host UTF-8, for file names on the host.
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);

@@ -166,6 +166,17 @@ std::optional<std::uint64_t> File::Size() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+bool File::IsFileAt(std::string_view devicePath) const {
+    struct stat open {};
+    struct stat named {};
+    if (fd_ < 0 || ::fstat(fd_, &open) != 0) {
+        return false;
+    }
+    const auto host = CurrentDeviceRoot().FindExisting(devicePath);
+    return host && ::stat(host->c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
 bool File::Truncate(std::uint64_t size) {
     return fd_ >= 0 && StepAllowed() && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
 }

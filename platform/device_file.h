@@ -37,6 +37,9 @@ public:
     // Writes all of data at offset.
     bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data);
     std::optional<std::uint64_t> Size() const;
+    // True while the path names the file this handle has open: false once another file has
+    // been renamed over the path (how changes to a database are committed) or the path is gone.
+    bool IsFileAt(std::string_view devicePath) const;
     bool Truncate(std::uint64_t size);
     bool Flush();
     void Close();

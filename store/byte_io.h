@@ -3,6 +3,7 @@
 // structure with the ByteWriter getter of the same name, so a layout reads the same both ways.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -129,15 +130,15 @@ public:
     ByteWriter& U24(std::uint32_t value) { return Put(value, 3); }
     ByteWriter& U32(std::uint32_t value) { return Put(value, 4); }
     ByteWriter& Bytes(ByteSpan bytes) {
-        Out().insert(Out().end(), bytes.begin(), bytes.end());
+        std::copy(bytes.begin(), bytes.end(), Grow(bytes.size()));
         return *this;
     }
     ByteWriter& Bytes(std::string_view text) {
-        Out().insert(Out().end(), text.begin(), text.end());
+        std::copy(text.begin(), text.end(), Grow(text.size()));
         return *this;
     }
     ByteWriter& Zeros(std::size_t count) {
-        Out().insert(Out().end(), count, 0);
+        Grow(count);
         return *this;
     }
     // A fixed-width text field, cut to width and padded with NULs.
@@ -158,9 +159,15 @@ private:
     std::vector<std::uint8_t>& Out() { return out_ != nullptr ? *out_ : own_; }
     const std::vector<std::uint8_t>& Out() const { return out_ != nullptr ? *out_ : own_; }
 
+    // Every write appends through here: the output grows by count zero bytes, and the result
+    // points at the first of them. It is out of line because GCC 12's optimiser, seeing the
+    // vector grow inside a caller, warns of writes past an end it has sized wrongly
+    // (-Wstringop-overflow).
+    std::uint8_t* Grow(std::size_t count);
     ByteWriter& Put(std::uint64_t value, std::size_t width) {
+        std::uint8_t* to = Grow(width);
         for (std::size_t i = width; i > 0; --i) {
-            Out().push_back(static_cast<std::uint8_t>(value >> (8 * (i - 1))));
+            *to++ = static_cast<std::uint8_t>(value >> (8 * (i - 1)));
         }
         return *this;
     }

@@ -256,7 +256,7 @@ std::string_view ModuleDocument::LookupCompanionEntry(std::string_view name, std
     SetQuiet(false);
     lookupDocument.SetQuiet(false);
     if (LookupText().size() < 2) {
-        SetLookupText(" " + std::string(key));
+        SetLookupText(Concat({" ", key}));
         lookup_.error = LookupError::kNotFound;
     }
     return LookupText();

@@ -203,6 +203,10 @@ bool ModuleFileEnumerator::MakeEntry(const std::string& fileName, FileEntry& out
     }
     FileEntry entry;
     entry.flags = ModuleCategoryOf(fileName, creator, type, true);
+    // A file no rule knows (category 0) cannot be opened from the library: not listed.
+    if (entry.flags == 0) {
+        return false;
+    }
     entry.value = kFileValue;
     const std::size_t dash = fileName.find('-');
     if ((entry.flags & ModuleCategory::kAudioBible) != 0 && dash != std::string::npos &&

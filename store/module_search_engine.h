@@ -1,7 +1,7 @@
 // What a module document asks of the search engine it owns. Word-compressed modules
 // (compressions 5 and 8) are decoded and searched by the content services' search engine, which
 // lives in a higher layer; the document holds it through this interface and frees it. The
-// content services install the factory that makes one (ModuleDocument::SetSearchEngineFactory).
+// content services lend the factory that makes one (ContentHooks::searchEngines).
 // The reads and searches that the document's text readers hand over refuse (false) unless the
 // engine gives them.
 #pragma once

@@ -333,6 +333,8 @@ std::string PdbFile::ActivePath() const {
     return updating_ ? path_ + std::string(kWorkingCopySuffix) : path_;
 }
 
+bool PdbFile::IsReplaced() const { return file_.IsOpen() && !updating_ && !file_.IsFileAt(path_); }
+
 void PdbFile::Close() {
     if (updating_) {
         // An update that was not committed leaves the database as it was.

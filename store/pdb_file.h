@@ -119,6 +119,10 @@ public:
     // was before BeginUpdate.
     void Close();
     bool IsOpen() const { return file_.IsOpen(); }
+    // True when the database is open (and not being updated) but its path now names another
+    // file: a change committed through another PdbFile, or by another program, renamed a new
+    // file over it. The open file still reads as it was; Open again to read the change.
+    bool IsReplaced() const;
 
     // Starts an update of the open database: it is copied to a working copy beside it (its path
     // and ".new"), and every change from now on (records, header) goes to the copy. A database

@@ -1,7 +1,7 @@
 // TextDecoration: what rewrites a module's stored text (Strong's numbers, morphology, note and
 // key-word codes behind the words) into the link and font tags of the mark-up, and marks the
-// words last searched for. The content services implement it and install it for every document
-// (ModuleDocument::SetTextDecoration); store itself knows only this interface.
+// words last searched for. The content services implement it and lend it to the documents
+// (ContentHooks::decoration); store itself knows only this interface.
 #pragma once
 
 #include <cstddef>

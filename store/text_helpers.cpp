@@ -23,6 +23,19 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---- Copying into fixed fields -------------------------------------------------------------
 
+std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+        size += part.size();
+    }
+    std::string out;
+    out.reserve(size);
+    for (const std::string_view part : parts) {
+        out += part;
+    }
+    return out;
+}
+
 void CopyStringPadded(std::span<char> dest, std::string_view src) {
     const std::size_t copied = std::min(dest.size(), src.size());
     std::copy_n(src.begin(), copied, dest.begin());

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,12 @@
 #include <vector>
 
 namespace kel {
+
+// ---- Joining -------------------------------------------------------------------------------
+
+// The parts one after the other. Used in place of a literal + a temporary std::string, which
+// GCC 12's optimiser (-O3) takes for an overlapping copy and warns about (-Wrestrict).
+std::string Concat(std::initializer_list<std::string_view> parts);
 
 // ---- Copying into fixed fields -------------------------------------------------------------
 

@@ -238,6 +238,13 @@ bool TakesLetterChapters(uint16_t book) { return HasLetteredChapters(book) || bo
 
 uint16_t Low8(std::uint32_t value) { return static_cast<uint8_t>(value); }
 
+// A typed chapter or verse number. One that does not fit in a byte is no chapter or verse that a
+// book table can hold: it reads as 0, which refuses the reference, however large it is.
+uint16_t TypedNumber(std::string_view token) {
+    const std::uint32_t value = ParseDecimal(token);
+    return value <= UINT8_MAX ? static_cast<uint16_t>(value) : uint16_t{0};
+}
+
 uint16_t U16(std::size_t value) { return static_cast<uint16_t>(value); }
 
 // The chapter label. Letters go as far as 'Z' (the additions use A to F); a chapter beyond
@@ -662,7 +669,7 @@ std::string_view VerseRef::Format(int style) {
             if (chapter_ != kNoChapter) {
                 text += " " + label;
                 if (verse_ != kNoVerse) {
-                    text += ":" + FormatInteger(verse_);
+                    (text += ':') += FormatInteger(verse_);
                 }
             }
         }
@@ -690,7 +697,7 @@ uint16_t VerseRef::ParseChapterToken(uint16_t book, std::string_view token) {
     if (book == kSirach && first == 'P') {
         return kSirachPrologue;
     }
-    return Low8(ParseDecimal(token));
+    return TypedNumber(token);
 }
 
 bool VerseRef::Parse(std::string_view text) {
@@ -723,7 +730,6 @@ bool VerseRef::Parse(std::string_view text) {
                 if (names != nullptr) {
                     const BookNameTable::BookMatch match = names->MatchBook(token);
                     if (match.book != 0) {
-                        SetBook(match.book);
                         bookFound = true;
                         state = State::AfterBook;
                         // Digits that end the token after the name are the chapter ('GEN1:5',
@@ -733,7 +739,14 @@ bool VerseRef::Parse(std::string_view text) {
                                StartsWithDigit(std::string_view(token).substr(digits - 1))) {
                             --digits;
                         }
-                        if (digits < token.size()) {
+                        if (digits == token.size()) {
+                            SetBook(match.book);
+                        } else {
+                            // The name before the digits is looked up alone, as a blank after
+                            // it would have it: 'JUDITH2' is Judith, not Jude by "Jud" alone.
+                            std::string name = token.substr(0, digits);
+                            const std::uint16_t book = names->MatchBook(name).book;
+                            SetBook(book != 0 ? book : match.book);
                             token.erase(0, digits);
                             verse_ = 1;
                             chapter_ = ParseChapterToken(book_, token);
@@ -767,7 +780,7 @@ bool VerseRef::Parse(std::string_view text) {
             case State::AfterChapter:
                 if (!delimiter) {
                     token.assign(1, c);
-                    verse_ = Low8(ParseDecimal(token));
+                    verse_ = TypedNumber(token);
                     state = State::VerseNumber;
                 }
                 break;
@@ -775,7 +788,7 @@ bool VerseRef::Parse(std::string_view text) {
                 if (!delimiter && c != '\0') {
                     token.push_back(c);
                 } else {
-                    verse_ = Low8(ParseDecimal(token));
+                    verse_ = TypedNumber(token);
                     done = true;
                 }
                 break;

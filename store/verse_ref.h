@@ -196,11 +196,13 @@ public:
     // A typed reference: the book name (found through the owner's table), the chapter and the
     // verse. True when book, chapter and verse were all found; on failure the reference keeps
     // what the parse had set (chapter and verse start at 0). Digits that end the book name's
-    // token are its chapter: 'Gen1:5' is Genesis 1:5.
+    // token are its chapter, and the name before them finds the book that it finds followed
+    // by a blank: 'Gen1:5' is Genesis 1:5, 'Judith2:3' Judith 2:3. A chapter or verse above 255
+    // fits no book table: it is read as 0, and the reference is refused.
     bool Parse(std::string_view text);
     // A chapter token: the additions' letters A to F (101 to 106), Sirach's "P" (101), the
     // number of Additions to Daniel's part (102 for "2...", 103 for "3...", else 101), else the
-    // decimal value (low 8 bits).
+    // decimal value, 0 when it is above 255.
     static std::uint16_t ParseChapterToken(std::uint16_t book, std::string_view token);
     // A verse code of stored verse text: "<vB.C.V>" sets book, chapter and verse and gives 1
     // when all three were there; "b BBCCC[C]" sets book and chapter (verse 0); any other text

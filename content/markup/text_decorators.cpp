@@ -231,7 +231,7 @@ public:
                 i = close + 1;
                 if (name == "fg" || name == "fh" || name == "pnote") {
                     out_.Append(pending_.Take());
-                    out_.Append("<" + std::string(name) + ">");
+                    out_.Append(Concat({"<", name, ">"}));
                     continue;
                 }
                 if (pending_.Text().ends_with(' ')) {

@@ -1,12 +1,10 @@
 #include "content/pictures/jpeg_picture.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
-
-#include <jpeglib.h>
-
-#include <jerror.h>
 
 #include "content/pictures/growing_byte_buffer.h"
 #include "content/pictures/jpeg_record_source.h"
@@ -16,8 +14,9 @@ namespace kel {
 namespace {
 
 // libjpeg's standard error manager ends the process on an error. This one jumps back to the
-// decode instead, and treats the end of the data inside the picture as an error too: a cut
-// picture gives no bitmap rather than one that is partly grey. Nothing is printed.
+// decode instead, and prints nothing. Warnings are counted and the decode goes on, as with the
+// standard manager: a picture whose data ends early (the record source then hands over the
+// end-of-image marker) shows what there is of it, the rest as libjpeg fills it.
 struct JpegErrorManager {
     jpeg_error_mgr pub;  // first: libjpeg's pointer to it is a pointer to the whole
     std::jmp_buf jump;
@@ -29,9 +28,6 @@ struct JpegErrorManager {
 
 void EmitMessage(j_common_ptr cinfo, int level) {
     if (level < 0) {
-        if (cinfo->err->msg_code == JWRN_HIT_MARKER) {
-            JumpBack(cinfo);
-        }
         ++cinfo->err->num_warnings;
     }
 }
@@ -124,7 +120,8 @@ std::unique_ptr<DibBitmap> DecodeJpegPicture(PdbFile& document, std::uint16_t fi
     if (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8) {
         return nullptr;
     }
-    if (!CheckPictureRecords(document, first)) {
+    // Records missing or unreadable after the first end the data where they start.
+    if (!PictureTotal(document, first)) {
         return nullptr;
     }
     GrowingByteBuffer rows(1);  // the decode sets the step to the whole picture

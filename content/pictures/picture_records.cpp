@@ -5,15 +5,23 @@
 
 namespace kel {
 
-std::optional<std::uint32_t> CheckPictureRecords(PdbFile& document, std::uint32_t first) {
+std::optional<std::uint32_t> PictureTotal(PdbFile& document, std::uint32_t first) {
     const auto record = document.ReadRecord(kPictureSlot, first);
     const auto total = record ? ByteReader::U32At(*record, 0) : std::nullopt;
-    const std::size_t firstSize = record ? record->size() : 0;
     document.ReleaseRecord(kPictureSlot);
     if (!total || *total == 0 || *total > kMaxPictureBytes) {
         return std::nullopt;
     }
-    std::uint64_t held = firstSize - kPictureLengthSize;
+    return total;
+}
+
+std::optional<std::uint32_t> CheckPictureRecords(PdbFile& document, std::uint32_t first) {
+    const auto total = PictureTotal(document, first);
+    const auto firstSize = document.RecordSize(first);
+    if (!total || !firstSize) {
+        return std::nullopt;
+    }
+    std::uint64_t held = *firstSize - kPictureLengthSize;
     for (std::uint32_t index = first + 1; held < *total; ++index) {
         const auto size = document.RecordSize(index);
         if (!size || *size > PdbFile::kMaxSlotRecord) {

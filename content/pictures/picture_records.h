@@ -24,10 +24,15 @@ inline constexpr std::uint64_t kMaxPicturePixels = 4096u * 4096u;
 // The read slot the pictures are read through.
 inline constexpr int kPictureSlot = 0;
 
-// The total length of the picture that starts at record first, when the records can hold it:
-// the first record holds the 4-byte length, the total is neither 0 nor above kMaxPictureBytes,
-// and the first record's data and the records after it, each no longer than a read slot takes,
-// reach the total before the database ends. Nullopt otherwise. Uses read slot 0 and releases it.
+// The total length that the first record of a picture gives: nullopt unless that record holds
+// the 4-byte length and the total is neither 0 nor above kMaxPictureBytes. Uses read slot 0 and
+// releases it.
+std::optional<std::uint32_t> PictureTotal(PdbFile& document, std::uint32_t first);
+
+// The total length of the picture that starts at record first, when the records can hold it: a
+// PictureTotal, and the first record's data and the records after it, each no longer than a read
+// slot takes, reach the total before the database ends. Nullopt otherwise. Uses read slot 0 and
+// releases it.
 std::optional<std::uint32_t> CheckPictureRecords(PdbFile& document, std::uint32_t first);
 
 // The picture's data joined from its records, exactly total bytes long (never anything past the

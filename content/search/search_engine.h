@@ -100,10 +100,12 @@ private:
 };
 
 // A place where a prepared query matched: the record's byte offset (compression 5) or unit index
-// (compression 8) of the code that completed the match, of the first code matched, and of the
-// verse marker before it (kNoMarker when there is none), and the verse reference in force there.
+// (compression 8) of the code that completed the match, of the first code matched (kEarlier when
+// that lies in a record before, in a verse that runs across records), and of the verse marker
+// before it (kNoMarker when there is none), and the verse reference in force there.
 struct WordMatch {
     static constexpr std::size_t kNoMarker = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kEarlier = static_cast<std::size_t>(-1);
     std::size_t position = 0;
     std::size_t firstMatch = 0;
     std::size_t marker = kNoMarker;
@@ -304,10 +306,17 @@ public:
     // words are not in the module (a message may have been shown).
     bool PrepareQuery();
     // Scans a compression-5 text record for the prepared query; false ends the record loop.
+    // Each record is matched afresh: it holds whole chapters.
     bool SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& sink);
     // Scans a compression-8 text record (its units) for the prepared query; false ends the
-    // search.
+    // search. Text with verse markers is matched verse by verse as compression 5 is (the verse
+    // window and one hit a verse for "All Words Any Order", a phrase within one verse), and since
+    // a verse may run on into the next record, what was matched carries over from record to
+    // record until BeginMatching; text without markers (an e-book) is matched record by record.
+    // Outside "All Words Any Order" every match is a hit.
     bool SearchDocumentRecord(int mode, ByteSpan record, WordMatchSink& sink);
+    // Forgets what earlier records matched: called before the first record of a search.
+    void BeginMatching();
     // 0 when the first n - 1 bytes of the dictionary word and the query word are equal and the
     // n-th matches: equal, or a digraph number whose first character is the query byte.
     int CompareEncodedWord(ByteSpan dictionaryWord, std::string_view queryWord,
@@ -446,6 +455,16 @@ private:
                    std::size_t& firstMatch, bool& firstSet);
     bool AdjacencyHolds(std::size_t wordCount) const;
     void ClearPositions();
+    // At a verse marker: positions older than the verse window (or, outside "All Words Any
+    // Order", all of them) are forgotten and the count of codes starts again.
+    void StartVerse();
+    // A code of a verse at offset at: true for a hit, with firstAt the offset of the verse's
+    // first matched code. With oneHitPerVerse the verse's codes after a hit are passed over;
+    // otherwise a hit uses up the positions of its words.
+    bool VerseCodeIsHit(std::uint32_t code, std::size_t at, bool oneHitPerVerse,
+                        std::size_t& firstAt);
+    // A match at these offsets in the verse the scan is in.
+    WordMatch MatchHere(std::size_t position, std::size_t firstMatch, std::size_t marker) const;
 
     // Search runs.
     bool ResultsDocumentOn() const;
@@ -559,6 +578,19 @@ private:
     std::array<std::size_t, 10> lastPosition_{};
     std::array<std::size_t, 10> lastVerseCount_{};
     std::array<bool, 10> hasPosition_{};
+    // Where a scan stands in the verses: the markers met, the codes counted in the current
+    // verse, its first matched code (as counted and as an offset), whether it has given its
+    // hit, and whether the text has verse markers at all.
+    struct VerseScan {
+        std::size_t verses = 0;
+        std::size_t position = 0;
+        std::size_t firstMatch = 0;
+        std::size_t firstMatchAt = 0;
+        bool firstSet = false;
+        bool verseMatched = false;
+        bool inVerses = false;
+    };
+    VerseScan scan_;
 };
 
 // The search engines of an owner's documents: the factory its documents make their engines

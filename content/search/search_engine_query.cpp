@@ -383,6 +383,59 @@ bool SearchEngine::CodeIsHit(std::uint32_t code, std::size_t position, std::size
     return !multiWord_ || AdjacencyHolds(words);
 }
 
+WordMatch SearchEngine::MatchHere(std::size_t position, std::size_t firstMatch,
+                                  std::size_t marker) const {
+    return WordMatch{position, firstMatch, marker, current_.book, current_.chapter, current_.verse};
+}
+
+void SearchEngine::BeginMatching() {
+    ClearPositions();
+    scan_ = VerseScan{};
+}
+
+void SearchEngine::StartVerse() {
+    ++scan_.verses;
+    if (session_->Mode() == FindMode::kAllWordsAnyOrder) {
+        const std::size_t window = std::max<std::uint16_t>(session_->VerseRange(), 1);
+        for (std::size_t i = 0; i < kColumns; ++i) {
+            if (hasPosition_[i] && lastVerseCount_[i] + window < scan_.verses + 1) {
+                hasPosition_[i] = false;
+            }
+        }
+    } else {
+        ClearPositions();
+    }
+    scan_.position = 0;
+    scan_.firstSet = false;
+    scan_.verseMatched = false;
+    scan_.inVerses = true;
+}
+
+bool SearchEngine::VerseCodeIsHit(std::uint32_t code, std::size_t at, bool oneHitPerVerse,
+                                  std::size_t& firstAt) {
+    if (scan_.verseMatched) {
+        return false;
+    }
+    ++scan_.position;
+    const bool wasSet = scan_.firstSet;
+    const bool hit =
+        CodeIsHit(code, scan_.position, scan_.verses, scan_.firstMatch, scan_.firstSet);
+    if (scan_.firstSet && !wasSet) {
+        scan_.firstMatchAt = at;
+    }
+    if (!hit) {
+        return false;
+    }
+    firstAt = scan_.firstSet ? scan_.firstMatchAt : at;
+    if (oneHitPerVerse) {
+        scan_.verseMatched = true;
+    } else {
+        ClearPositions();  // the hit uses up the positions of its words
+        scan_.firstSet = false;
+    }
+    return true;
+}
+
 bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& sink) {
     if (hitCount_ > kHitLimit && !ResultsDocumentOn()) {
         return false;
@@ -390,15 +443,7 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
     if (!queryPrepared_ || preparedCount_ == 0 || session_ == nullptr) {
         return true;
     }
-    const bool allWords = session_->Mode() == FindMode::kAllWordsAnyOrder;
-    const std::size_t window = std::max<std::uint16_t>(session_->VerseRange(), 1);
-    ClearPositions();
-    std::size_t verseCount = 0;
-    std::size_t position = 0;
-    std::size_t firstMatch = 0;
-    std::size_t firstMatchOffset = 0;
-    bool firstSet = false;
-    bool verseMatched = false;
+    BeginMatching();
     std::size_t marker = WordMatch::kNoMarker;
     for (std::size_t pos = 0; pos < record.size();) {
         const std::uint8_t byte = record[pos];
@@ -407,19 +452,7 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
                 break;
             }
             current_ = Reference{record[pos + 1], record[pos + 2], record[pos + 3]};
-            ++verseCount;
-            if (allWords) {
-                for (std::size_t i = 0; i < kColumns; ++i) {
-                    if (hasPosition_[i] && lastVerseCount_[i] + window < verseCount + 1) {
-                        hasPosition_[i] = false;
-                    }
-                }
-            } else {
-                ClearPositions();
-            }
-            position = 0;
-            firstSet = false;
-            verseMatched = false;
+            StartVerse();
             marker = pos;
             pos += kMarkerSize;
             continue;
@@ -445,28 +478,11 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
              current_.book > session_->CurrentLastBook())) {
             continue;
         }
-        if (verseMatched) {
+        std::size_t firstAt = at;
+        if (!VerseCodeIsHit(code, at, true, firstAt)) {
             continue;
         }
-        ++position;
-        const bool wasSet = firstSet;
-        if (!CodeIsHit(code, position, verseCount, firstMatch, firstSet)) {
-            if (firstSet && !wasSet) {
-                firstMatchOffset = at;
-            }
-            continue;
-        }
-        if (firstSet && !wasSet) {
-            firstMatchOffset = at;
-        }
-        verseMatched = true;
-        const WordMatch match{at,
-                              firstSet ? firstMatchOffset : at,
-                              marker,
-                              current_.book,
-                              current_.chapter,
-                              current_.verse};
-        if (!sink.OnMatch(match)) {
+        if (!sink.OnMatch(MatchHere(at, firstAt, marker))) {
             return false;
         }
     }
@@ -481,7 +497,13 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
         return true;
     }
     const bool blankBit = kind_ == 9 || kind_ == 10;
-    ClearPositions();
+    // Words found in a verse window make one hit a verse; other queries list every match.
+    const bool oneHitPerVerse = session_->Mode() == FindMode::kAllWordsAnyOrder;
+    if (!scan_.inVerses) {
+        ClearPositions();  // text without verses is matched record by record
+    } else if (scan_.firstSet) {
+        scan_.firstMatchAt = WordMatch::kEarlier;
+    }
     std::size_t firstMatch = 0;
     bool firstSet = false;
     std::size_t marker = WordMatch::kNoMarker;
@@ -499,6 +521,7 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
             current_ = Reference{book == kNoBook ? std::uint16_t{0} : book,
                                  chapter == kNoChapter ? std::uint16_t{0} : chapter,
                                  verse == kNoVerse ? std::uint16_t{0} : verse};
+            StartVerse();
             marker = i;
             ++i;
             continue;
@@ -512,17 +535,22 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
             }
         }
         const std::uint32_t code = blankBit ? (unit & 0x7FFFu) : unit;
+        if (scan_.inVerses) {
+            std::size_t firstAt = i;
+            if (!VerseCodeIsHit(code, i, oneHitPerVerse, firstAt)) {
+                continue;
+            }
+            if (!sink.OnMatch(MatchHere(i, firstAt, marker))) {
+                return false;
+            }
+            continue;
+        }
         // Positions count from the start of the record.
         const bool wasSet = firstSet;
         if (!CodeIsHit(code, i, 0, firstMatch, firstSet)) {
             continue;
         }
-        const WordMatch match{i,
-                              firstSet || wasSet ? firstMatch : i,
-                              marker,
-                              current_.book,
-                              current_.chapter,
-                              current_.verse};
+        const WordMatch match = MatchHere(i, firstSet || wasSet ? firstMatch : i, marker);
         // A hit uses up the positions of its words.
         ClearPositions();
         firstSet = false;

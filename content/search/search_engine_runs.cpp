@@ -13,6 +13,7 @@
 #include "store/module_header.h"
 #include "store/roles/reporter.h"
 #include "store/roles/search_host.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -381,6 +382,7 @@ bool SearchEngine::SearchRecords(int mode, std::span<const std::string>,
         verseRef_.ChaptersInBook(book) > 0 ? verseRef_.ChapterNumberAt(1) : std::uint16_t{1};
     current_ = Reference{book, chapter, 1};
 
+    BeginMatching();
     std::vector<DictionaryRange> ranges = ranges_;
     const std::uint32_t recordCount =
         endTextRecord > firstTextRecord ? endTextRecord - firstTextRecord : std::uint32_t{0};
@@ -545,7 +547,7 @@ bool SearchEngine::OnRecordHit(int mode, ByteSpan record, std::uint16_t recordNu
                 continue;
             }
             if (openFont.empty()) {
-                InsertInto(line, prefix, "<" + name.substr(1) + ">");
+                InsertInto(line, prefix, Concat({"<", name.substr(1), ">"}));
                 continue;
             }
         }

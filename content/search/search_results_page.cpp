@@ -66,11 +66,9 @@ bool SearchResultsPage::Begin(const ModuleDocument& document, const ReaderFolder
         rightToLeft_ = true;
     }
 
+    // An empty data folder is the root, "\".
     std::string folder = folders.DataFolder();
-    if (folder.empty()) {
-        folder = "\\";
-    }
-    if (folder.back() != '\\' && folder.back() != '/') {
+    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) {
         folder += '\\';
     }
     path_ = folder + std::string(kModuleName) + std::string(kExtension);

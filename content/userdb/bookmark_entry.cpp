@@ -1,5 +1,7 @@
 #include "content/userdb/bookmark_entry.h"
 
+#include <algorithm>
+
 namespace kel {
 
 bool BookmarkEntry::IsFree(bool perModule) const {
@@ -80,6 +82,17 @@ std::optional<std::vector<BookmarkEntry>> BookmarkEntry::ReadOldList(ByteSpan re
         entries.push_back(*entry);
     }
     return entries;
+}
+
+std::size_t BookmarkEntry::KeepWhatTheRecordHolds(std::vector<BookmarkEntry>& entries) {
+    if (entries.size() <= kMaxEntries) {
+        return 0;
+    }
+    const auto cut = entries.begin() + static_cast<std::ptrdiff_t>(kMaxEntries);
+    const auto dropped = static_cast<std::size_t>(
+        std::count_if(cut, entries.end(), [](const BookmarkEntry& e) { return e.IsUsed(false); }));
+    entries.erase(cut, entries.end());
+    return dropped;
 }
 
 }  // namespace kel

@@ -54,6 +54,9 @@ struct BookmarkEntry {
     // The entries of a record of the older layout: whole 12-byte entries only, at least one;
     // none when the record is not of that layout.
     static std::optional<std::vector<BookmarkEntry>> ReadOldList(ByteSpan record);
+    // Cuts converted entries of a user file to the first kMaxEntries, all that record 1 holds;
+    // the number of bookmarks (used entries) cut off.
+    static std::size_t KeepWhatTheRecordHolds(std::vector<BookmarkEntry>& entries);
 };
 
 }  // namespace kel

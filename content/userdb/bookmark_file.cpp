@@ -9,6 +9,7 @@
 #include "store/module_display_name.h"
 #include "store/roles/display_settings.h"
 #include "store/roles/pane_documents.h"
+#include "store/roles/reporter.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -59,6 +60,7 @@ bool BookmarkFile::OpenOrCreate() { return OpenBookmarks(false); }
 bool BookmarkFile::OpenBookmarks(bool forUpdate) {
     Close();
     pending_ = false;
+    oldEntries_.reset();
     lastPath_ = MakeFileName();
     if (lastPath_.empty() || lastPath_.size() > kPdbMaxPath) {
         return false;
@@ -99,12 +101,15 @@ bool BookmarkFile::ConvertOldLayout() {
     if (!entries) {
         return true;  // not of the older layout
     }
-    // The newer layout holds fewer entries: free ones at the end may go, bookmarks never.
-    while (entries->size() > BookmarkEntry::kMaxEntries && entries->back().IsFree(false)) {
-        entries->pop_back();
-    }
-    if (entries->size() > BookmarkEntry::kMaxEntries) {
-        return false;
+    // The newer layout holds fewer entries: free ones past them may go without a word.
+    if (const std::size_t dropped = BookmarkEntry::KeepWhatTheRecordHolds(*entries); dropped > 0) {
+        ReportDroppedBookmarks(dropped);
+        if (!Updating()) {
+            oldEntries_ = std::move(entries);  // read as converted; the file stays as it is
+            return true;
+        }
+        // Converted in the user's change, and written only when that change is.
+        return ReplaceRecord(BookmarkEntry::ListBytes(*entries), kBookmarkRecord);
     }
     // In the update under way, else in one of its own.
     const bool own = !Updating();
@@ -114,6 +119,19 @@ bool BookmarkFile::ConvertOldLayout() {
     }
     pending_ = true;
     return !own || Finish(false);
+}
+
+void BookmarkFile::ReportDroppedBookmarks(std::size_t dropped) {
+    if (droppedReportedFor_ == GetPath()) {
+        return;  // told once: every operation opens the file again
+    }
+    droppedReportedFor_ = GetPath();
+    services_.reporter.ShowMessage(
+        0,
+        std::to_string(dropped) + " bookmarks after the first " +
+            std::to_string(BookmarkEntry::kMaxEntries) +
+            " of this file cannot be kept. They stay in the file until the bookmarks are changed.",
+        GetPath());
 }
 
 bool BookmarkFile::Finish(bool changed) {
@@ -126,6 +144,9 @@ bool BookmarkFile::Finish(bool changed) {
 }
 
 std::optional<std::vector<BookmarkEntry>> BookmarkFile::ReadEntries() {
+    if (oldEntries_) {
+        return oldEntries_;
+    }
     const auto record = ReadRecord(0, kBookmarkRecord);
     if (!record) {
         return std::nullopt;

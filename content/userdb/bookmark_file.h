@@ -108,8 +108,11 @@ private:
     // bytes past them), and the update is committed.
     bool WriteEntries(const std::vector<BookmarkEntry>& entries);
     // A user file of the older layout gets 8-byte entries: in the update under way, else in one
-    // of its own.
+    // of its own. A file of more bookmarks than record 1 holds is different: its first
+    // BookmarkEntry::kMaxEntries entries are read, the user is told that the others cannot be
+    // kept, and it is converted only with a change the user makes.
     bool ConvertOldLayout();
+    void ReportDroppedBookmarks(std::size_t dropped);
     // Commits the update, with the backup bit, when it changed the file or made or converted
     // it; else it is left for Close to drop.
     bool Finish(bool changed);
@@ -123,6 +126,10 @@ private:
     bool perModule_ = false;
     // The update under way holds a new file or a converted layout.
     bool pending_ = false;
+    // The entries of a record 1 of the older layout that is left as it is while it is read.
+    std::optional<std::vector<BookmarkEntry>> oldEntries_;
+    // The file whose dropped bookmarks the user was told of.
+    std::string droppedReportedFor_;
     std::string fileName_;
     std::string lastPath_;
 };

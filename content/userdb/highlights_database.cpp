@@ -92,6 +92,10 @@ const HighlightMarks* HighlightsDatabase::LoadVerseMarks(int pane, std::uint16_t
     LinkTarget position;
     position.SetVerse(book, chapter, verse);
     marks_.SetPosition(position);
+    // A change another pane (or program) committed is a new file renamed over the one open here.
+    if (IsReplaced()) {
+        NotesDatabase::Close();
+    }
     if (!IsOpen() && !Open(UserDatabaseKind::kHighlights, false, kCurrentPane)) {
         unavailable_ = true;
     }

@@ -29,22 +29,26 @@ constexpr std::array<std::uint16_t, 85> kChapters{
     // books 67 to 84
     14, 16, 15, 19, 51, 5, 1, 1, 1, 1, 16, 15, 9, 1, 1, 7, 16, 18,
     // book 85: the chapters that fill its block up to the last chapter slot
-    21};
+    20};
 
-// The first record of each book's block: kFirstBlockRecord + the blocks before it.
+// Where each book's chapters are counted from (its chapter c is record start + c):
+// kFirstBlockRecord + the blocks before it.
 constexpr std::array<std::uint32_t, 86> MakeBlockStarts() {
     std::array<std::uint32_t, 86> starts{};
     std::uint32_t at = NotesDatabase::kFirstBlockRecord;
     for (std::size_t book = 1; book <= 85; ++book) {
         starts[book] = at;
-        at += kChapters[book - 1] + 4u;
+        at += kChapters[book - 1] + NotesDatabase::kSpareChapters;
     }
     return starts;
 }
 constexpr std::array<std::uint32_t, 86> kBlockStarts = MakeBlockStarts();
 static_assert(kBlockStarts[1] + 1 == 7, "Genesis 1 is record 7");
-static_assert(kBlockStarts[85] == 1738, "book 85 starts at record 1738");
-static_assert(kBlockStarts[85] + kChapters[84] + 4 == NotesDatabase::kBibleChapterSlots + 1,
+static_assert(kBlockStarts[1] + kChapters[0] + NotesDatabase::kSpareChapters == 60,
+              "Genesis 54 is record 60");
+static_assert(kBlockStarts[85] == 1738, "book 85 is counted from record 1738");
+static_assert(kBlockStarts[85] + kChapters[84] + NotesDatabase::kSpareChapters ==
+                  NotesDatabase::kBibleChapterSlots,
               "book 85's block ends at the last chapter slot");
 
 std::uint32_t CreatorOf(UserDatabaseKind kind) {

@@ -64,11 +64,12 @@ public:
     static constexpr std::uint32_t kNoteChangesRecords = 4;
     // The unique id of record i of a new file is i + kFirstUniqueIdOffset.
     static constexpr std::uint32_t kFirstUniqueIdOffset = 18;
-    // Book 0 (and everything before Genesis) has record 5; book b's block of (chapters + 4)
-    // records follows the blocks before it from record 6 on.
+    // Book 0 (and everything before Genesis) has record 5; from record 6 on each book owns a
+    // block of its chapter count + kSpareChapters records, chapter c being record c of its block
+    // (so Genesis 54 is record 60 and Exodus 1 record 61).
     static constexpr std::uint32_t kBookZeroRecord = 5;
     static constexpr std::uint32_t kFirstBlockRecord = 6;
-    static constexpr std::uint16_t kSpareChapters = 3;
+    static constexpr std::uint16_t kSpareChapters = 4;
     static constexpr std::uint16_t kLastBook = 85;
 
     static constexpr std::size_t kMaxFileName = 250;
@@ -159,12 +160,12 @@ public:
 
     // ---- Chapter records ------------------------------------------------------------------------
 
-    // The chapter counts of books 1 to 85 (book 85 is given the 21 chapters that make its block
+    // The chapter counts of books 1 to 85 (book 85 is given the 20 chapters that make its block
     // end at the last chapter slot); 0 for other books.
     static std::uint16_t ChaptersInBook(std::uint16_t book);
     // The chapter record of the Bible layout: book 0 record 5, books above 85 count as 85, a
     // chapter of 0 as 1, otherwise 6 + the blocks of the books before + chapter. A chapter beyond
-    // its book's block (chapters + 3) has none, so that no chapter reaches another book's records
+    // its book's block (chapters + 4) has none, so that no chapter reaches another book's records
     // or past the last slot.
     static std::optional<std::uint32_t> BibleChapterRecord(std::uint16_t book,
                                                            std::uint16_t chapter);

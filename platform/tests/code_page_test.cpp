@@ -58,6 +58,37 @@ TEST(CodePage, Utf8ToUtf16FollowsTheProgramsRules) {
     }
 }
 
+TEST(CodePage, WellFormedUtf8) {
+    struct Case {
+        std::string_view text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"N MSN", true},
+        {"N\xC3\xA9MSN", true},               // é
+        {"\xE2\x82\xAC", true},               // €
+        {"\xF0\x9F\x98\x80", true},           // U+1F600
+        {"\xF4\x8F\xBF\xBF", true},           // U+10FFFF
+        {std::string_view("a\0b", 3), true},  // a NUL is a character
+        {"N\xE9MSN", false},                  // Windows-1252 é
+        {"\x80", false},                      // stray continuation byte
+        {"\xC3", false},                      // cut short
+        {"\xE2\x82", false},
+        {"\xC3\x29", false},          // continuation missing
+        {"\xC0\xAF", false},          // overlong '/'
+        {"\xE0\x80\xAF", false},      // overlong
+        {"\xF0\x8F\xBF\xBF", false},  // overlong
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xFF", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(std::string(c.text));
+    }
+}
+
 TEST(CodePage, HostNames) {
     EXPECT_EQ(Cp1252ToUtf8("Caf\xE9"), "Caf\xC3\xA9");
     EXPECT_EQ(Utf8ToCp1252("Caf\xC3\xA9"), "Caf\xE9");

@@ -75,5 +75,25 @@ TEST_F(FileFaultTest, ReplacingAFileLeavesTheOldOrTheNew) {
     }
 }
 
+// A handle stays the file at its path through writes in place and a case-blind path, until a
+// new file is renamed over the path or the path is removed.
+TEST_F(FileFaultTest, AHandleKnowsWhenItsPathNamesAnotherFile) {
+    root.WriteFile("h.txt", "first");
+    File file = File::OpenExisting("\\h.txt", FileAccess::kReadWrite);
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.IsFileAt("\\h.txt"));
+    EXPECT_TRUE(file.IsFileAt("\\H.TXT"));
+    ASSERT_TRUE(file.WriteAt(0, Bytes("F")));
+    EXPECT_TRUE(file.IsFileAt("\\h.txt"));
+    EXPECT_FALSE(file.IsFileAt("\\other.txt"));
+    ASSERT_TRUE(WriteFileReplacing("\\h.txt", Bytes("second")));
+    EXPECT_FALSE(file.IsFileAt("\\h.txt"));
+    File again = File::OpenExisting("\\h.txt", FileAccess::kRead);
+    EXPECT_TRUE(again.IsFileAt("\\h.txt"));
+    ASSERT_TRUE(DeleteDeviceFile("\\h.txt"));
+    EXPECT_FALSE(again.IsFileAt("\\h.txt"));
+    EXPECT_FALSE(File().IsFileAt("\\h.txt"));
+}
+
 }  // namespace
 }  // namespace kel::platform

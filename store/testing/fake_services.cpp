@@ -87,8 +87,8 @@ std::optional<PanePlace> FakePanes::NoteLocation(int pane) {
 }
 
 std::string FakePanes::FormatLocation(int, const PanePlace& place) {
-    return "@" + std::to_string(place.book) + "." + std::to_string(place.chapter) + "." +
-           std::to_string(place.verse) + "." + std::to_string(place.fourth);
+    return Concat({"@", std::to_string(place.book), ".", std::to_string(place.chapter), ".",
+                   std::to_string(place.verse), ".", std::to_string(place.fourth)});
 }
 
 int FakePanes::CountNoteMarkersBefore(std::uint16_t, std::uint16_t offset, int) {

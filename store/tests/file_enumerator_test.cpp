@@ -87,7 +87,7 @@ TEST_F(FileEnumeratorTest, OneNameInTwoPassesGivesTwoEntriesInPassOrder) {
     AddFolder("\\Bible\\");
     WritePdb("Bible/Gen.pdb", kBibleCreator);
     WriteFile("Bible/Gen.wmv");
-    WriteFile("Bible/Song.OGG");
+    WriteFile("Bible/Song.OGG");  // category 0: not listed
     WritePdb("Bible/Exo.pdb", kBibleCreator);
     ModuleFileEnumerator scanner;
     scanner.Reset();
@@ -96,7 +96,7 @@ TEST_F(FileEnumeratorTest, OneNameInTwoPassesGivesTwoEntriesInPassOrder) {
     while (scanner.NextFile(entry)) {
         files.push_back(entry);
     }
-    ASSERT_EQ(files.size(), 4u);
+    ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].name, "Exo");
     EXPECT_EQ(files[1].name, "Gen");
     EXPECT_EQ(files[1].shortName, "Gen");
@@ -105,10 +105,42 @@ TEST_F(FileEnumeratorTest, OneNameInTwoPassesGivesTwoEntriesInPassOrder) {
     EXPECT_EQ(files[2].name, "Gen.wmv");
     EXPECT_EQ(files[2].shortName, "Gen");
     EXPECT_EQ(files[2].flags, kVideo);
-    EXPECT_EQ(files[3].name, "Song.OGG");
-    EXPECT_EQ(files[3].shortName, "Song");
     EXPECT_FALSE(scanner.NextFile(entry));
     EXPECT_FALSE(scanner.CurrentFolder());
+}
+
+// Files that no category rule knows cannot be opened from the library: they are not listed, and
+// do not count towards the 1000 entries that the sorted list holds.
+TEST_F(FileEnumeratorTest, FilesOfCategoryZeroAreNotListed) {
+    AddFolder("\\Bible\\");
+    struct File {
+        const char* name;
+        std::uint32_t creator;  // 0: not a database
+    };
+    const File unknown[] = {
+        {"Song.ogg", 0},                        // a clip outside an audio part
+        {"Mystery.pdb", FourCharCode("ZZZZ")},  // a database of no known kind
+        {"Kelvorander.pdb", kBibleCreator},     // the program's own
+        {"Psalms-notes.pdb", kBibleCreator},    // a notes file
+        {"Changes.pdb", FourCharCode("B209")},  // note changes
+    };
+    for (const File& file : unknown) {
+        if (file.creator == 0) {
+            WriteFile(std::string("Bible/") + file.name);
+        } else {
+            WritePdb(std::string("Bible/") + file.name, file.creator);
+        }
+    }
+    for (int i = 0; i < 998; ++i) {
+        WritePdb("Bible/" + Numbered("Bible", i) + ".pdb", kBibleCreator);
+    }
+    ModuleFileEnumerator library;
+    const std::vector<FileEntry> entries = ReadAll(library);
+    ASSERT_EQ(entries.size(), 998u);
+    EXPECT_TRUE(library.IsSorted());
+    for (const FileEntry& entry : entries) {
+        EXPECT_NE(entry.flags, 0u) << entry.name;
+    }
 }
 
 TEST_F(FileEnumeratorTest, AFolderReachedTwiceIsReadOncePerPass) {

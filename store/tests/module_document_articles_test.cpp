@@ -11,6 +11,7 @@
 #include "store/module_folder_list.h"
 #include "store/module_names.h"
 #include "store/testing/fake_services.h"
+#include "store/text_helpers.h"
 #include "tools/module_builder/ebook_builder.h"
 #include "tools/module_builder/module_toc_builder.h"
 #include "tools/module_builder/pdb_builder.h"
@@ -59,7 +60,7 @@ protected:
         OpenRecords(module.Build(), name);
     }
     void OpenRecords(std::vector<IndexRecord> records, std::string_view name) {
-        const std::string path = "\\" + std::string(name);
+        const std::string path = Concat({"\\", name});
         WriteRecords(std::move(records), path);
         ASSERT_TRUE(doc_.Open(path)) << services_.reporter.messages.size();
     }

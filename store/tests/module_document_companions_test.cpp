@@ -268,7 +268,7 @@ CrossRefFileBuilder NumberedRecords(const std::vector<std::pair<int, std::string
         std::vector<CrossRefEntry> entries{{std::to_string(record * 10), "marker"}};
         for (const auto& [step, text] : placed) {
             if (home + step == record) {
-                entries.push_back({"H" + std::to_string(key), text});
+                entries.push_back({Concat({"H", std::to_string(key)}), text});
             }
         }
         file.records.push_back(entries);

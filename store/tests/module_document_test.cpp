@@ -12,6 +12,7 @@
 #include "platform/testing/temp_device_root.h"
 #include "store/module_category.h"
 #include "store/testing/fake_services.h"
+#include "store/text_helpers.h"
 #include "tools/module_builder/module_header_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 
@@ -35,7 +36,7 @@ protected:
         while (pdb.RecordCount() < recordCount) {
             pdb.AddRecord(std::string_view("text"));
         }
-        const std::string path = "\\" + std::string(name);
+        const std::string path = Concat({"\\", name});
         EXPECT_TRUE(pdb.Write(path));
         return path;
     }

@@ -4,8 +4,11 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -564,6 +567,24 @@ TEST(VerseRefParse, TypedReferences) {
         {"Sir P:1", true, 71, 101, 1},
         {"Phil 2:5", true, 50, 2, 5},
         {"Philemon 1:5", true, 57, 1, 5},
+        // The name before a glued chapter finds the book it finds before a blank.
+        {"Judith2:3", true, 68, 2, 3},
+        {"iSam 1:1", true, 9, 1, 1},
+        {"iSam2:3", true, 9, 2, 3},
+        {"Philem2:5", true, 57, 2, 5},
+        {"p1511:2", true, 81, 1, 2},
+        // Chapters and verses go up to 255; a larger number refuses the reference, whatever
+        // its size, rather than wrap or stick at a smaller one.
+        {"Gen 255:255", true, 1, 255, 255},
+        {"Gen 256:1", false, 1, 0, 1},
+        {"Gen 300:2", false, 1, 0, 2},
+        {"Gen 65537:1", false, 1, 0, 1},
+        {"Gen 4294967297:1", false, 1, 0, 1},
+        {"Gen65537:1", false, 1, 0, 1},
+        {"Gen 1:256", false, 1, 1, 0},
+        {"Gen 1:257", false, 1, 1, 0},
+        {"Gen 1:4294967297", false, 1, 1, 0},
+        {"Gen 1:65537x", false, 1, 1, 0},
         {"Gen", false, 0, 0, 0},  // no delimiter follows the name
         {"Gen 0:1", false, 1, 0, 1},
         {"Gen 1:x", false, 1, 1, 0},
@@ -603,6 +624,33 @@ TEST(VerseRefParse, FindsTheBookIndexAndReadsWhatFormatWrites) {
     }
 }
 
+// Every name of every book, typed with its chapter glued to it, finds what it finds with a blank
+// between them. A name that ends in digits ("Psalm 151") would run into the chapter.
+TEST(VerseRefParse, AGluedChapterKeepsTheBookOfTheSpacedForm) {
+    FakeOwner owner;
+    BookNameTable names;
+    for (std::uint16_t book = 1; book <= BookNameTable::kBookCount; ++book) {
+        for (const std::int32_t column :
+             {BookNameTable::kShortColumn, BookNameTable::kFullColumn,
+              BookNameTable::kFirstAltColumn, BookNameTable::kSecondAltColumn}) {
+            const std::string name = names.LoadName(book, column);
+            if (name.empty() || StartsWithDigit(std::string_view(name).substr(name.size() - 1))) {
+                continue;
+            }
+            VerseRef spaced;
+            spaced.SetOwner(&owner);
+            VerseRef glued;
+            glued.SetOwner(&owner);
+            const std::string spacedText = name + " 2:3";
+            const std::string gluedText = name + "2:3";
+            EXPECT_EQ(glued.Parse(gluedText), spaced.Parse(spacedText)) << gluedText;
+            EXPECT_EQ(glued.Book(), spaced.Book()) << gluedText;
+            EXPECT_EQ(glued.Chapter(), spaced.Chapter()) << gluedText;
+            EXPECT_EQ(glued.Verse(), spaced.Verse()) << gluedText;
+        }
+    }
+}
+
 TEST(VerseRefParse, WithoutAnOwnerNoBookIsFound) {
     VerseRef ref(2, 3, 4);
     EXPECT_FALSE(ref.Parse("Gen 1:1"));
@@ -616,9 +664,10 @@ TEST(VerseRefParse, ChapterTokens) {
         std::uint16_t chapter;
     };
     const Case cases[] = {
-        {17, "A", 101}, {17, "F", 106}, {69, "C", 103},  {85, "D", 104}, {17, "G", 0},
-        {17, "12", 12}, {85, "3", 103}, {85, "2x", 102}, {85, "9", 101}, {71, "P", 101},
-        {71, "12", 12}, {1, "A", 0},    {1, "300", 44},  {1, "", 0},
+        {17, "A", 101}, {17, "F", 106},  {69, "C", 103},       {85, "D", 104},  {17, "G", 0},
+        {17, "12", 12}, {85, "3", 103},  {85, "2x", 102},      {85, "9", 101},  {71, "P", 101},
+        {71, "12", 12}, {1, "A", 0},     {1, "", 0},           {1, "255", 255}, {1, "256", 0},
+        {1, "300", 0},  {1, "65537", 0}, {1, "4294967297", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VerseRef::ParseChapterToken(c.book, c.token), c.chapter)

@@ -35,7 +35,7 @@ void PrintText(ModuleDocument& doc, std::uint16_t record, std::uint16_t offset) 
     }
     const std::string_view rest = std::string_view(*text).substr(offset);
     const std::size_t end = rest.find(kParagraphEnd);
-    std::cout << Printable(rest.substr(
+    std::cout << ReadableText(rest.substr(
                      0, end == std::string_view::npos ? rest.size() : end + kParagraphEnd.size()))
               << '\n';
 }

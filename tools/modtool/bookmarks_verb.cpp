@@ -1,7 +1,9 @@
 // modtool bookmarks [--module] FILE: a bookmark file: "kind:", "value:" and "layout:" lines, then
 // one line per bookmark: "bookmark PLACE (B C V F)" with the four stored numbers. PLACE is the
 // short verse reference, or with --module (an e-book's "-Book" file) "record R offset O". A file
-// of the older 12-byte layout is shown as the reader converts it, and left as it is.
+// of the older 12-byte layout is shown as the reader converts it, and left as it is; of more
+// entries than the newer layout holds, only the first 987, after a "not kept: N bookmarks after
+// the first 987" line counting the bookmarks past them.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -26,8 +28,14 @@ int RunBookmarks(Args args, ToolServices& services) {
     if (!record) {
         return Fail(file + " has no bookmark record");
     }
-    const auto old = module ? std::nullopt : BookmarkEntry::ReadOldList(*record);
+    auto old = module ? std::nullopt : BookmarkEntry::ReadOldList(*record);
     std::cout << "layout: " << (old ? "12-byte entries (older)" : "8-byte entries") << '\n';
+    if (old) {
+        if (const std::size_t dropped = BookmarkEntry::KeepWhatTheRecordHolds(*old)) {
+            std::cout << "not kept: " << dropped << " bookmarks after the first "
+                      << BookmarkEntry::kMaxEntries << '\n';
+        }
+    }
     const std::vector<BookmarkEntry> entries = old ? *old : BookmarkEntry::ReadList(*record);
     for (const BookmarkEntry& e : entries) {
         if (!e.IsUsed(module)) {

@@ -6,6 +6,7 @@
 //     beside FILE (or, with --root, in the module folders of the root).
 // modtool refid FILE KEY
 //     the entry of KEY in the cross-reference file FILE, read directly.
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -52,7 +53,7 @@ int RunCompanion(Args args, ToolServices& services) {
                                                platform::Utf8ToCp1252(rest[2]), keyword);
     std::cout << "kind " << static_cast<std::uint32_t>(lookup.CurrentLookupKind()) << " error "
               << static_cast<std::uint32_t>(lookup.LookupErrorCode()) << '\n'
-              << Printable(text.value_or("")) << '\n';
+              << ReadableText(text.value_or("")) << '\n';
     return 0;
 }
 
@@ -61,9 +62,19 @@ int RunRefId(Args args, ToolServices& services) {
         return Fail("refid takes FILE KEY");
     }
     ModuleDocument reader(services.Document());
+    // Quiet: the reader's message box would tell of a missing entry a second time.
+    reader.SetQuiet(true);
     const bool read = reader.ReadRefIdEntry(DevicePathOf(args[0]), platform::Utf8ToCp1252(args[1]));
-    std::cout << Printable(reader.LookupText()) << '\n';
-    return read ? 0 : 1;
+    const std::string_view text = reader.LookupText();
+    if (!read) {
+        // The reader's text of a file it cannot read, after its leading blank.
+        return Fail(ReadableText(text.substr(std::min(text.find_first_not_of(' '), text.size()))));
+    }
+    if (reader.LookupErrorCode() != ModuleDocument::LookupError::kNone || text.empty()) {
+        return Fail("no entry " + args[1] + " in " + args[0]);
+    }
+    std::cout << ReadableText(text) << '\n';
+    return 0;
 }
 
 const VerbRegistration kCompanion({"companion",

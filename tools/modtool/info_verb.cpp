@@ -21,7 +21,10 @@ int RunInfo(Args args, ToolServices& services) {
     std::string books;
     const std::uint16_t count = doc.BookCount();
     for (std::uint32_t i = 1; i <= count; ++i) {
-        books += (i > 1 ? " " : "") + std::to_string(doc.BookAt(static_cast<std::uint16_t>(i)));
+        if (i > 1) {
+            books += ' ';
+        }
+        books += std::to_string(doc.BookAt(static_cast<std::uint16_t>(i)));
     }
     std::cout << "name: " << Printable(doc.ModuleName()) << '\n'
               << "database version: " << doc.DatabaseVersion() << '\n'

@@ -4,10 +4,12 @@
 //
 // FILE is a file of the host (the device root becomes its folder), or with --root a device path
 // inside that root. Numbers are decimal. Each verb lives in a file of its own (*_verb.cpp),
-// described there, and registers itself. Errors go to standard error with exit status 1.
+// described there, and registers itself. Arguments are UTF-8 text; one that is not is refused.
+// Errors go to standard error with exit status 1.
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/device_root.h"
 #include "tools/modtool/modtool.h"
 
@@ -16,6 +18,13 @@ int main(int argc, char** argv) {
     if (const auto root = kel::platform::TakeRootOption(args)) {
         kel::platform::SetDeviceRoot(*root);
         kel::modtool::UseDevicePaths();
+    }
+    // Arguments are UTF-8; any other bytes would be read as other text than was meant.
+    for (const std::string& arg : args) {
+        if (!kel::platform::IsValidUtf8(arg)) {
+            return kel::modtool::Fail("an argument is not UTF-8 text: " +
+                                      kel::modtool::Escaped(arg, true));
+        }
     }
     kel::modtool::ToolServices services;
     const std::vector<kel::modtool::Verb> verbs =

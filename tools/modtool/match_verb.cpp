@@ -78,6 +78,7 @@ int RunMatch(Args args, ToolServices& services) {
     const auto& header = doc.HeaderValues();
     const bool indexed = doc.IsWordIndexed();
     int prepared = -1;
+    engine.BeginMatching();
     for (std::uint32_t i = 0; i < header.textRecordCount; ++i) {
         const auto record = static_cast<std::uint16_t>(header.firstTextRecord + i);
         const int before = engine.CurrentRange();

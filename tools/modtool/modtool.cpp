@@ -8,6 +8,26 @@ namespace {
 
 bool gDevicePaths = false;
 
+bool IsControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
+
+// The text with every byte the test picks written as \xNN.
+template <typename Pick>
+std::string EscapeBytes(std::string_view text, Pick escape) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (escape(b)) {
+            out += "\\x";
+            out += kDigits[b >> 4];
+            out += kDigits[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void UseDevicePaths() { gDevicePaths = true; }
@@ -19,23 +39,17 @@ std::string DevicePathOf(const std::string& file) {
 int Fail(std::string_view message) { return builder::Fail("modtool", message); }
 
 std::string Escaped(std::string_view text, bool asciiOnly) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || b == '\\' || (asciiOnly && b >= 0x80)) {
-            out += "\\x";
-            out += kDigits[b >> 4];
-            out += kDigits[b & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return EscapeBytes(text, [asciiOnly](unsigned char b) {
+        return IsControl(b) || b == '\\' || (asciiOnly && b >= 0x80);
+    });
 }
 
 std::string Printable(std::string_view deviceText) {
     return Escaped(platform::Cp1252ToUtf8(deviceText), false);
+}
+
+std::string ReadableText(std::string_view deviceText) {
+    return EscapeBytes(platform::Cp1252ToUtf8(deviceText), IsControl);
 }
 
 }  // namespace kel::modtool

@@ -31,5 +31,8 @@ int Fail(std::string_view message);
 std::string Escaped(std::string_view text, bool asciiOnly);
 // Device text (Windows-1252) as escaped UTF-8 for the terminal.
 std::string Printable(std::string_view deviceText);
+// Device text as UTF-8 with only its control characters as \xNN: the text of an entry, for a
+// person to read (a '\' stays a '\').
+std::string ReadableText(std::string_view deviceText);
 
 }  // namespace kel::modtool

@@ -6,6 +6,7 @@
 #include "store/module_category.h"
 #include "store/module_header.h"
 #include "store/per_book_files.h"
+#include "store/text_helpers.h"
 #include "tools/module_builder/pdb_builder.h"
 
 namespace kel::builder {
@@ -64,16 +65,16 @@ std::string PartFileBuilder::FileName() const {
     std::string name = baseName + "-";
     switch (kind) {
         case PartKind::kBook:
-            name += "b" + Digits(book, 2);
+            (name += 'b') += Digits(book, 2);
             break;
         case PartKind::kChapter:
-            name += "c" + Digits(book, 2) + Digits(chapter, 3);
+            ((name += 'c') += Digits(book, 2)) += Digits(chapter, 3);
             break;
         case PartKind::kVerse:
-            name += "v" + Digits(book, 2) + Digits(chapter, 3) + Digits(verse, 3);
+            name += Concat({"v", Digits(book, 2), Digits(chapter, 3), Digits(verse, 3)});
             break;
         case PartKind::kRange:
-            name += "r" + Digits(book, 2) + Digits(lastBook, 2);
+            name += Concat({"r", Digits(book, 2), Digits(lastBook, 2)});
             break;
     }
     if (!shortName.empty()) {

@@ -52,7 +52,13 @@ struct PartFileBuilder {
     std::string shortName;
     // The clip: the record after record 0; record 0's bytes 356-357 hold its byte offset in the
     // file.
-    std::vector<std::uint8_t> clip{'O', 'g', 'g', 'S'};
+    // (Filled from a string: GCC 12 at -O3 takes a list of bytes here for an uninitialised
+    // read, -Wmaybe-uninitialized.)
+    std::vector<std::uint8_t> clip = ClipBytes("OggS");
+
+    static std::vector<std::uint8_t> ClipBytes(std::string_view text) {
+        return {text.begin(), text.end()};
+    }
 
     // Base name, "-", the letter and the numbers (2 digits a book, 3 a chapter or verse), then
     // "-" and the short name when there is one, and ".pdb".

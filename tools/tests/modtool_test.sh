@@ -7,6 +7,19 @@ modtool=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
+# expect OUT ERR STATUS COMMAND...: the command prints OUT on standard output and ERR on standard
+# error, and ends with STATUS.
+expect() {
+  local out=$1 err=$2 status=$3 actual=0
+  shift 3
+  "$@" >"$dir/expect.out" 2>"$dir/expect.err" || actual=$?
+  if [ "$(cat "$dir/expect.out")" != "$out" ] || [ "$(cat "$dir/expect.err")" != "$err" ] ||
+     [ "$actual" != "$status" ]; then
+    echo "$*: printed '$(cat "$dir/expect.out")', '$(cat "$dir/expect.err")' on standard error, status $actual"
+    exit 1
+  fi
+}
+
 printf 'hello' >"$dir/r0"
 : >"$dir/r1"
 printf 'world!' >"$dir/r2"
@@ -79,6 +92,9 @@ if [ "$actual" != "$expected" ]; then
   exit 1
 fi
 [ "$("$modtool" morph hebrew x)" = "" ]
+# An argument that is not UTF-8 (here Windows-1252) is refused, whatever the verb.
+expect '' 'modtool: an argument is not UTF-8 text: N\xE9MSN' 1 "$modtool" morph greek $'N\xe9MSN'
+expect '' 'modtool: an argument is not UTF-8 text: Gen\xFF' 1 "$modtool" ref 'Gen 1:1' $'Gen\xff'
 if "$modtool" morph latin "N MSN" 2>"$dir/err"; then exit 1; fi
 grep -q '^modtool: morph takes greek or hebrew and one CODE$' "$dir/err"
 
@@ -112,7 +128,7 @@ mkdir -p "$cdir"
 "$modbuild" crossref --out "$cdir/Marked_Notes.pdb" --per-record 2 '1.1.1.1=In the beginning' \
   '1.1.1.3=Light\nfor the day' '1.1.2.1=Sky'
 "$modbuild" crossref --out "$cdir/WordStudy_HebLex.pdb" --id 13 --compression 4 'H1=father' \
-  'H430=God'
+  'H2=a\b' $'H3=a\tb' 'H430=God'
 "$modbuild" module --out "$cdir/Bible.pdb" --name Marked_Notes
 "$modbuild" module --out "$cdir/Plain.pdb"
 expected='kind 2 error 0
@@ -131,8 +147,19 @@ if [ "$actual" != "$expected" ]; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
   exit 1
 fi
-[ "$("$modtool" refid "$cdir/WordStudy_HebLex.pdb" H1)" = 'H1  father' ]
-if "$modtool" refid "$cdir/missing.pdb" H1 >/dev/null; then exit 1; fi
+# Entry texts print as they stand, a '\' too; only control characters are written as \xNN. A
+# file or an entry that is not there is a failure, told on standard error.
+expect 'H1  father' '' 0 "$modtool" refid "$cdir/WordStudy_HebLex.pdb" H1
+expect 'H2  a\b' '' 0 "$modtool" refid "$cdir/WordStudy_HebLex.pdb" H2
+expect 'H3  a\x09b' '' 0 "$modtool" refid "$cdir/WordStudy_HebLex.pdb" H3
+expect 'In the beginning' '' 0 "$modtool" refid "$cdir/Marked_Notes.pdb" 1.1.1.1
+expect '' "modtool: no entry H9 in $cdir/WordStudy_HebLex.pdb" 1 \
+  "$modtool" refid "$cdir/WordStudy_HebLex.pdb" H9
+expect '' "modtool: no entry 1.1.1.9 in $cdir/Marked_Notes.pdb" 1 \
+  "$modtool" refid "$cdir/Marked_Notes.pdb" 1.1.1.9
+expect '' 'modtool: Cannot find: \missing.pdb' 1 "$modtool" refid "$cdir/missing.pdb" H1
+expect "$(printf 'kind 1 error 0\nH2  a\\b')" '' 0 \
+  "$modtool" companion --module WordStudyKJV "$cdir/Plain.pdb" "Gen 1:1" H2
 if "$modbuild" crossref --out "$cdir/bad.pdb" --compression 5 'a=b' 2>/dev/null; then exit 1; fi
 
 # Per-book files and the parts of a split module.
@@ -217,6 +244,15 @@ printf '  \x00\x00\x01\x01\x01\x00\x00\x00\x00\x00' >"$dir/old1"
 "$modbuild" pdb --out "$dir/bkm_Old.pdb" --type DATA --creator BIBK "$dir/b0" "$dir/old1" "$dir/blank" "$dir/blank"
 "$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'layout: 12-byte entries (older)'
 "$modtool" bookmarks "$dir/bkm_Old.pdb" | grep -qx 'bookmark Gen 1:1 (1 1 1 0)'
+# An older file of 990 bookmarks: the reader keeps the first 987.
+for i in $(seq 0 989); do
+  printf "  \\x00\\x00\\x$(printf %02x $((1 + i % 85)))\\x$(printf %02x $((1 + i / 85)))\\x01\\x00\\x00\\x00\\x00\\x00"
+done >"$dir/old990"
+"$modbuild" pdb --out "$dir/bkm_Many.pdb" --type DATA --creator BIBK "$dir/b0" "$dir/old990" "$dir/blank" "$dir/blank"
+"$modtool" bookmarks "$dir/bkm_Many.pdb" >"$dir/many"
+grep -qx 'not kept: 3 bookmarks after the first 987' "$dir/many"
+[ "$(grep -c '^bookmark ' "$dir/many")" = 987 ]
+[ "$(tail -n 1 "$dir/many")" = 'bookmark 1Th 12:1 (52 12 1 0)' ]
 "$modtool" bookmarks --module "$dir/bkm_Mine.pdb" | grep -qx 'bookmark record 257 offset 256 (1 1 1 0)'
 # An e-book with a table of contents from an outline, and what a position of it reads as.
 printf '= Ruth|Ruth|The Book of Ruth\n== 1|Ruth 1|Naomi and Ruth\nIn the days of the judges.\n== 2|Ruth 2|The field of Boaz\nNaomi had a relative.\n= Jonah\n== Jonah 1\nThe word came.\n' >"$dir/outline.txt"
@@ -245,7 +281,8 @@ if "$modbuild" ebook --out "$dir/bad.pdb" --in "$dir/bad_outline.txt" --compress
 grep -q 'text before the first heading' "$dir/err"
 
 # A keyed dictionary: articles by topic key and by word; positions without a TOC give percentages.
-printf 'Noah\tBuilt the ark.\t40\nabraham\tFather of many.\nMoses\tLed the people.\n' >"$dir/names.tsv"
+printf 'Noah\tBuilt the ark.\t40\nabraham\tFather of many.\nMoses\tLed the people.\nZed\tC:\\dir\\file.\n' \
+  >"$dir/names.tsv"
 "$modbuild" dict --out "$dir/Names_Dictionary.pdb" --in "$dir/names.tsv" --name Names
 expected='key 40: 1 article
 article 3: Noah  record 5 offset 70
@@ -256,6 +293,7 @@ if [ "$actual" != "$expected" ]; then
   exit 1
 fi
 "$modtool" article "$dir/Names_Dictionary.pdb" Moses | grep -qx '<b>Moses</b><br>Led the people.<p>'
+"$modtool" article "$dir/Names_Dictionary.pdb" Zed | grep -qxF '<b>Zed</b><br>C:\dir\file.<p>'
 "$modtool" article "$dir/Names_Dictionary.pdb" 2 | grep -qx 'article 2: Moses  record 5 offset 36'
 "$modtool" article "$dir/Names_Dictionary.pdb" 7 | grep -qx 'key 7: 0 articles'
 if "$modtool" article "$dir/Names_Dictionary.pdb" Nobody 2>/dev/null; then exit 1; fi
@@ -306,6 +344,17 @@ if "$modtool" verse "$dir/Bible.pdb" 'Gen 9:1' 2>"$dir/err"; then exit 1; fi
 grep -qx 'modtool: cannot locate reference \[e0041\] Gen 9:1' "$dir/err"
 # A missing verse reads as the next line of the module that lies beyond it.
 [ "$("$modtool" verse "$dir/Bible.pdb" 'John 3:18')" = '<v62.1.1>That which was.' ]
+# Chapters the module lacks: one its chapter list (the default) lacks gives the reader's e0041; the
+# chapter table sends one to a record where the next line beyond it is read. Chapters from 155
+# read as 1:1, and a book the module lacks as its lowest.
+"$modbuild" bible --in "$dir/bible.tsv" --out "$dir/Table.pdb" --layout table
+expect '' 'modtool: cannot locate reference [e0041] Gen 51:1' 1 \
+  "$modtool" verse "$dir/Bible.pdb" 'Gen 51:1'
+expect '<v1.1.1>In the beginning.' '' 0 "$modtool" verse "$dir/Bible.pdb" 'Gen 199:1'
+expect '<v1.1.1>In the beginning.' '' 0 "$modtool" verse "$dir/Bible.pdb" 'Exo 1:1'
+expect '<v43.3.16>For God so loved.' '' 0 "$modtool" verse "$dir/Table.pdb" 'Gen 51:1'
+expect '<v62.1.1>That which was.' '' 0 "$modtool" verse "$dir/Table.pdb" 'John 21:1'
+expect '<v1.1.1>In the beginning.' '' 0 "$modtool" verse "$dir/Table.pdb" 'Gen 199:1'
 if "$modtool" verse "$dir/Bible.pdb" '1 John 1:2' 2>"$dir/err"; then exit 1; fi
 grep -qx 'modtool: cannot read 1 John 1:2' "$dir/err"
 if "$modtool" verse "$dir/Bible.pdb" 'Nothing' 2>"$dir/err"; then exit 1; fi

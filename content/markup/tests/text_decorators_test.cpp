@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "store/text_helpers.h"
+
 namespace kel {
 namespace {
 
@@ -55,8 +57,8 @@ const std::vector<Case>& Cases() {
         {"strongs without codes", DecorateStrongs, kShown, "In the beginning, God.",
          "In the beginning, God."},
         {"strongs list not closed", DecorateStrongs, kHidden, "word<123", "word"},
-        {"strongs list too long", DecorateStrongs, kShown, "a<" + std::string(90, '1') + "> b",
-         "a" + std::string(6, '1') + "> b"},
+        {"strongs list too long", DecorateStrongs, kShown,
+         Concat({"a<", std::string(90, '1'), "> b"}), Concat({"a", std::string(6, '1'), "> b"})},
         {"empty number", DecorateStrongs, kShown, "x<10,>", "x <xs=10><NW>10</NW></xs>"},
 
         // Morphology codes.
@@ -67,7 +69,7 @@ const std::vector<Case>& Cases() {
         {"morphology already decorated", DecorateMorphology, kShown,
          "In the<xm=N-ASF> beginning</xm> God<xmV>", "In the<xm=N-ASF> beginning</xm> God<xmV>"},
         {"morphology code too long", DecorateMorphology, kShown,
-         "w<xm" + std::string(95, 'C') + "> z", "w" + std::string(5, 'C') + "> z"},
+         Concat({"w<xm", std::string(95, 'C'), "> z"}), Concat({"w", std::string(5, 'C'), "> z"})},
         {"morphology code not closed", DecorateMorphology, kShown, "one two<xmN-A", "one two"},
 
         // Hebrew and Greek Strong's codes.
@@ -110,8 +112,9 @@ const std::vector<Case>& Cases() {
          "a <fg><xc=N>b</xc>"},
         {"notes already decorated", DecorateNoteLinks, kShown, "<xc=N>b</xc> c<M>",
          "<xc=N>b</xc> c<M>"},
-        {"note tag too long", DecorateNoteLinks, kShown, "a<" + std::string(81, 'x') + ">b<N>",
-         "<xc=N>a<" + std::string(81, 'x') + ">b</xc>"},
+        {"note tag too long", DecorateNoteLinks, kShown,
+         Concat({"a<", std::string(81, 'x'), ">b<N>"}),
+         Concat({"<xc=N>a<", std::string(81, 'x'), ">b</xc>"})},
 
         // Note links, study-note form.
         {"study note", DecorateNoteLinks, kShown, "Heading|text<N> more",
@@ -131,7 +134,7 @@ const std::vector<Case>& Cases() {
         {"publisher note dropped", DecoratePublisherNotes, kNoPublishersNotes, "text<n=5> more",
          "text more"},
         {"publisher note too long", DecoratePublisherNotes, kShown,
-         "a<n" + std::string(45, 'x') + ">b", "a" + std::string(7, 'x') + ">b"},
+         Concat({"a<n", std::string(45, 'x'), ">b"}), Concat({"a", std::string(7, 'x'), ">b"})},
 
         // The Greek font.
         {"greek font replaces", ApplyGreekFont, kShown, "a<fr>b<fr>", "a<fg>b<fr>"},

@@ -1,12 +1,11 @@
 #include "content/pictures/jpeg_picture.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "content/pictures/embedded_image_table.h"
 #include "content/pictures/jpeg_record_source.h"
@@ -83,6 +82,51 @@ TEST_F(JpegPictureTest, ProgressivePictureDecodes) {
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Width(), 32);
     EXPECT_EQ(bitmap->Height(), 24);
+}
+
+// A picture whose data ends early (its last records missing at the end of the module, its data
+// cut, or a total past its records) ends with the end-of-image marker: what there is is shown,
+// at the picture's full size.
+TEST_F(JpegPictureTest, APictureCutShortShowsWhatThereIs) {
+    const auto jpeg = ColourJpeg(64, 48);
+    const Records whole = builder::SplitPicture(jpeg, 100);
+    ASSERT_GT(whole.size(), 8u);
+    const auto without = [&](std::size_t last) {
+        return Records(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(last));
+    };
+    Records cut = whole;
+    cut.back().resize(cut.back().size() / 2);
+    Records longer = whole;
+    const auto total = static_cast<std::uint32_t>(jpeg.size() + 7);
+    for (std::size_t i = 0; i < 4; ++i) {
+        longer[0][i] = static_cast<std::uint8_t>(total >> (24 - 8 * i));
+    }
+    struct Case {
+        const char* name;
+        Records picture;
+    };
+    const Case cases[] = {
+        {"the last record missing", without(1)},
+        {"the last four records missing", without(4)},
+        {"the last record cut", cut},
+        {"a total past the records", longer},
+    };
+    for (const Case& c : cases) {
+        Records records{{'h', 'e', 'a', 'd'}};
+        records.insert(records.end(), c.picture.begin(), c.picture.end());
+        Open(records);
+        for (const int reduction : {1, 2, 4, 8}) {
+            SCOPED_TRACE(testing::Message() << c.name << " / " << reduction);
+            const DibBitmap* bitmap = Decode(reduction);
+            ASSERT_NE(bitmap, nullptr);
+            EXPECT_EQ(bitmap->Width(), (64 + reduction - 1) / reduction);
+            EXPECT_EQ(bitmap->Height(), (48 + reduction - 1) / reduction);
+            EXPECT_FALSE(db.IsSlotLoaded(kPictureSlot));
+        }
+        const DibBitmap* full = Decode(1);
+        ASSERT_NE(full, nullptr);
+        EXPECT_TRUE(Near(full->PixelAt(4, 4), PatternColour(64, 48, 4, 4), 24)) << c.name;
+    }
 }
 
 // The record source driven by hand, as libjpeg drives it.

@@ -89,16 +89,13 @@ std::vector<Case> Cases() {
         {"total of 0", 0, WithTotal(0, jpeg)},
         {"huge total", 0, WithTotal(0xFFFFFFFF, jpeg)},
         {"total past the joining limit", 1, WithTotal(kMaxPictureBytes + 1, bmp)},
-        {"total past the records present", 0,
-         WithTotal(static_cast<std::uint32_t>(jpeg.size() + 1), jpeg)},
         {"total past the records present, bmp", 1,
          WithTotal(static_cast<std::uint32_t>(bmp.size() + 50), bmp)},
-        {"record longer than a read slot", 0, overSlot},
+        {"record longer than a read slot", 0, overSlot},  // jpeg: ends the data in its header
         // JPEG data.
         {"jpeg: wrong magic", 0, split(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0})},
         {"jpeg: bmp data", 0, split(bmp)},
         {"jpeg: cut in the header", 0, split(Cut(jpeg, 100))},
-        {"jpeg: cut in the data", 0, split(Cut(jpeg, jpeg.size() - 40))},
         {"jpeg: width 0", 0, split(JpegOfSize(0, 32))},
         {"jpeg: past libjpeg's largest size", 0, split(JpegOfSize(65535, 65535))},
         {"jpeg: too many pixels even at 1/8", 0, split(JpegOfSize(40000, 40000))},

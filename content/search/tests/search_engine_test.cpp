@@ -14,7 +14,7 @@ using builder::WordIndexOptions;
 std::vector<std::string> NumberedWords(std::size_t count) {
     std::vector<std::string> words;
     for (std::size_t i = 0; i < count; ++i) {
-        words.push_back("w" + std::to_string(1000 + i));
+        words.push_back(Concat({"w", std::to_string(1000 + i)}));
     }
     return words;
 }

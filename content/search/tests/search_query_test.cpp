@@ -37,6 +37,7 @@ protected:
         const auto& header = document_->HeaderValues();
         const bool indexed = document_->IsWordIndexed();
         CollectingSink sink;
+        engine_->BeginMatching();
         for (std::uint32_t i = 0; i < header.textRecordCount; ++i) {
             EXPECT_TRUE(engine_->LoadDictionaries(document_->FileName(),
                                                   indexed ? header.firstDictionaryRecord : 3,

@@ -6,6 +6,7 @@
 
 #include "content/search/search_results_page.h"
 #include "content/search/tests/search_fixture.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -79,10 +80,24 @@ TEST_P(SearchRunTest, ListsTheHitsOfEachFindMode) {
         EXPECT_EQ(Listed(c.query, c.mode, c.verseRange), c.references) << c.query;
     }
     EXPECT_TRUE(sink_.messages.empty());
-    if (Compression() == 5) {
-        // The verse window of all words in any order.
-        EXPECT_EQ(Listed("darkness good", FindMode::kAllWordsAnyOrder, 1), List{});
-        EXPECT_EQ(Listed("darkness good", FindMode::kAllWordsAnyOrder, 3), List{"Gen 1:4"});
+    // The verse window of all words in any order: the hit is the verse that completes the
+    // words within that many verses, once.
+    struct Window {
+        std::string_view query;
+        std::uint16_t verseRange;
+        List references;
+    };
+    const Window windows[] = {
+        {"darkness good", 1, {}},
+        {"darkness good", 3, {"Gen 1:4"}},
+        {"light heavens", 1, {}},
+        {"light heavens", 2, {"Gen 2:1"}},
+        {"light heavens", 3, {"Gen 1:3", "Gen 2:1"}},
+        {"light heavens", 4, {"Gen 1:3", "Gen 1:4", "Gen 2:1"}},
+    };
+    for (const Window& w : windows) {
+        EXPECT_EQ(Listed(w.query, FindMode::kAllWordsAnyOrder, w.verseRange), w.references)
+            << w.query << " within " << w.verseRange;
     }
 }
 
@@ -302,6 +317,36 @@ TEST_F(SearchRunCompression8Test, AnEBookSearchKeepsToThePercentageRange) {
     EXPECT_LT(std::stoi(sink_.lines[0]), 50);
 }
 
+TEST_F(SearchRunCompression8Test, AVerseThatRunsAcrossRecordsIsMatchedWhole) {
+    std::string text = "w0";
+    for (int i = 1; i < 40; ++i) {
+        text += " w";
+        text += std::to_string(i);
+    }
+    WordIndexOptions options;
+    options.compression = 8;
+    options.recordSize = 24;
+    OpenBible({{1, 1, 1, "before"}, {1, 1, 2, text}, {1, 1, 3, "after w0"}}, options);
+    ASSERT_GT(document_->HeaderValues().textRecordCount, 4u);
+    // Every pair of neighbours is a phrase of the verse, wherever a record ends between them.
+    for (int i = 0; i + 1 < 40; ++i) {
+        const std::string phrase = Concat({"w", std::to_string(i), " w", std::to_string(i + 1)});
+        sink_ = RecordingSink{};
+        session_.SetFindText(phrase);
+        session_.SetMode(FindMode::kExact);
+        RunList(*document_);
+        EXPECT_EQ(LineReferences(sink_.lines), List{"Gen 1:2"}) << phrase;
+    }
+    // Its first and last words make its one hit within one verse, records apart; the next
+    // verse's w0 is no hit of its own.
+    sink_ = RecordingSink{};
+    session_.SetFindText("w39 w0");
+    session_.SetMode(FindMode::kAllWordsAnyOrder);
+    session_.SetVerseRange(1);
+    RunList(*document_);
+    EXPECT_EQ(LineReferences(sink_.lines), List{"Gen 1:2"});
+}
+
 TEST_F(SearchRunCompression8Test, ResultsDocumentLinesKeepFontTagsAndDropOthers) {
     WordIndexOptions options;
     options.compression = 8;
@@ -325,6 +370,77 @@ TEST_F(SearchRunCompression8Test, ResultsDocumentLinesKeepFontTagsAndDropOthers)
     ASSERT_EQ(sink_.lines.size(), 1u);
     EXPECT_EQ(sink_.lines[0], "Mat 1:1 <fg>the logos</fg> and more ");
     page.Finish(1);
+}
+
+// ---- Compression 5 and 8 alike ------------------------------------------------------------------
+
+// The same verses stored both ways give the same hits: compression 5 in one record, so that no
+// record's end cuts its verse window, and compression 8 in records of the usual size and in
+// small ones, where verses run on from one record into the next.
+class SearchRunAgreementTest : public SearchRunFixture {
+protected:
+    // Romans in the sample Bible: a few hundred verses of real text.
+    static std::vector<BibleVerse> Romans() {
+        std::vector<BibleVerse> verses = SampleBible();
+        std::erase_if(verses, [](const BibleVerse& verse) { return verse.book != 45; });
+        return verses;
+    }
+
+    // The verses listed, each once (compression 8 lists each match of a phrase).
+    List Verses(ModuleDocument& document, std::string_view query, FindMode mode,
+                std::uint16_t verseRange) {
+        sink_ = RecordingSink{};
+        session_.SetFindText(query);
+        session_.SetMode(mode);
+        session_.SetVerseRange(verseRange);
+        EXPECT_TRUE(RunList(document).result) << query;
+        List references = LineReferences(sink_.lines);
+        references.erase(std::unique(references.begin(), references.end()), references.end());
+        return references;
+    }
+};
+
+TEST_F(SearchRunAgreementTest, BothCompressionsFindTheSameVerses) {
+    const std::vector<BibleVerse> verses = Romans();
+    if (verses.empty()) {
+        GTEST_SKIP() << "no sample Bible";
+    }
+    WordIndexOptions five;
+    five.compression = 5;
+    five.recordSize = 60000;
+    WordIndexOptions eight;
+    eight.compression = 8;
+    const auto stored5 = WriteBible(verses, five, "Romans5.pdb");
+    const auto stored8 = WriteBible(verses, eight, "Romans8.pdb");
+    eight.recordSize = 1000;
+    const auto small8 = WriteBible(verses, eight, "Romans8small.pdb");
+    ASSERT_EQ(stored5->HeaderValues().textRecordCount, 1u);
+    ASSERT_GT(small8->HeaderValues().textRecordCount, 20u);
+    struct Case {
+        std::string_view query;
+        FindMode mode;
+        std::vector<std::uint16_t> verseRanges;
+    };
+    const Case cases[] = {
+        {"faith hope", FindMode::kAllWordsAnyOrder, {1, 2, 3, 5}},
+        {"sin death", FindMode::kAllWordsAnyOrder, {1, 2, 4}},
+        {"Spirit flesh", FindMode::kAllWordsAnyOrder, {1, 3}},
+        {"law grace faith", FindMode::kAllWordsAnyOrder, {1, 2, 6}},
+        {"righteousness", FindMode::kAllWordsAnyOrder, {1}},
+        {"the law", FindMode::kIgnoreCase, {1}},
+        {"Jesus Christ", FindMode::kExact, {1}},
+        {"hope glory", FindMode::kAnyWords, {1}},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint16_t range : c.verseRanges) {
+            const List found = Verses(*stored5, c.query, c.mode, range);
+            EXPECT_FALSE(found.empty()) << c.query << " within " << range;
+            EXPECT_EQ(Verses(*stored8, c.query, c.mode, range), found)
+                << c.query << " within " << range;
+            EXPECT_EQ(Verses(*small8, c.query, c.mode, range), found)
+                << c.query << " within " << range << " (small records)";
+        }
+    }
 }
 
 // ---- A list of modules --------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "store/module_category.h"
 #include "store/module_document.h"
 #include "store/testing/fake_services.h"
+#include "store/text_helpers.h"
 #include "tools/module_builder/pdb_builder.h"
 #include "tools/module_builder/word_index_builder.h"
 
@@ -109,7 +110,7 @@ protected:
         for (const auto& record : records) {
             pdb.AddRecord(record);
         }
-        const std::string path = "\\" + std::string(name);
+        const std::string path = Concat({"\\", name});
         EXPECT_TRUE(pdb.Write(path));
         return path;
     }

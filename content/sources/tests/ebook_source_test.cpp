@@ -9,6 +9,7 @@
 #include "platform/testing/temp_device_root.h"
 #include "store/module_document.h"
 #include "store/testing/fake_services.h"
+#include "store/text_helpers.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/module_index_builder.h"
 
@@ -23,7 +24,7 @@ protected:
         builder::IndexedModuleBuilder module;
         module.header.documentId = 51;
         for (int i = 0; i < 6; ++i) {
-            module.textRecords.push_back(builder::DeflateRecord("r" + std::to_string(i)));
+            module.textRecords.push_back(builder::DeflateRecord(Concat({"r", std::to_string(i)})));
         }
         first = module.LaidOutHeader().firstTextRecord;
         if (sections) {

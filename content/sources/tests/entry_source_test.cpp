@@ -331,7 +331,7 @@ TEST_F(WordStudyTest, ADictionaryThatCannotBeOpenedIsNamed) {
 TEST_F(WordStudyTest, ALongEntryIsReadOnFromTheOffsetTheCacheAsksFor) {
     std::string longEntry;
     for (int i = 0; i < 2000; ++i) {
-        longEntry += "w" + std::to_string(i % 10) + "rd ";
+        (longEntry += 'w') += std::to_string(i % 10) + "rd ";
     }
     OpenPane();
     WriteStudy(module_names::kNewTestamentWordStudyModule, {longEntry});

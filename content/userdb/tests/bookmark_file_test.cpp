@@ -191,6 +191,72 @@ TEST_F(BookmarkFileTest, OldLayoutIsConvertedOnFirstOpening) {
     EXPECT_TRUE(SamePlace(bookmarks.GetBookmark(1), P(5, 5, 5)));
 }
 
+// An older record 1 may hold more entries than the newer layout's 987: free ones past them go
+// without a word; bookmarks past them cannot be kept, which the user is told once, and the file
+// keeps them until the user changes the bookmarks.
+TEST_F(BookmarkFileTest, OldLayoutOfMoreEntriesThanTheRecordHolds) {
+    struct Case {
+        const char* name;
+        std::size_t used, free;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"free entries past the limit", 987, 13, false},
+        {"bookmarks past the limit", 990, 0, true},
+        {"bookmarks and free entries past it", 1000, 5, true},
+    };
+    const auto OldPlace = [](std::size_t i) {
+        return P(static_cast<std::uint16_t>(1 + i % 85), static_cast<std::uint16_t>(1 + i / 85), 1);
+    };
+    for (const Case& c : cases) {
+        std::string record1;
+        for (std::size_t i = 0; i < c.used + c.free; ++i) {
+            const PanePlace p = i < c.used ? OldPlace(i) : P(0, 0, 0);
+            record1 += Hex("20 20 00 00");
+            record1 += static_cast<char>(p.book);
+            record1 += static_cast<char>(p.chapter);
+            record1 += static_cast<char>(p.verse);
+            record1 += std::string(5, '\0');
+        }
+        builder::PdbBuilder old(FourCharCode("DATA"), BookmarkFile::kCreator);
+        old.AddRecord(Hex(kHeader));
+        old.AddRecord(record1);
+        old.AddRecord("  ");
+        old.AddRecord("  ");
+        ASSERT_TRUE(old.Write(kPath));
+        services.reporter.messages.clear();
+        BookmarkFile file{Databases()};
+        const auto before = FileBytes(kPath);
+
+        EXPECT_EQ(file.CountBookmarks(), std::min<std::size_t>(c.used, 987)) << c.name;
+        EXPECT_TRUE(SamePlace(file.GetBookmark(986), OldPlace(986))) << c.name;
+        EXPECT_FALSE(file.GetBookmark(987)) << c.name;
+        if (!c.dropped) {
+            // Converted on the first opening, as every older file is.
+            EXPECT_TRUE(services.reporter.messages.empty()) << c.name;
+            EXPECT_EQ(RecordOf(kPath, 1)->size(), 987u * 8) << c.name;
+            continue;
+        }
+        ASSERT_EQ(services.reporter.messages.size(), 1u)
+            << c.name;  // once, though every call opens it
+        EXPECT_EQ(services.reporter.messages[0].text,
+                  std::to_string(c.used - 987) +
+                      " bookmarks after the first 987 of this file cannot be kept. They stay in "
+                      "the file until the bookmarks are changed.")
+            << c.name;
+        EXPECT_EQ(services.reporter.messages[0].caption, kPath) << c.name;
+        EXPECT_EQ(FileBytes(kPath), before) << c.name;
+        // A change that changes nothing writes nothing; the next one converts the file.
+        EXPECT_FALSE(file.AddBookmark(P(85, 20, 20))) << c.name;
+        EXPECT_EQ(FileBytes(kPath), before) << c.name;
+        ASSERT_TRUE(file.DeleteBookmark(OldPlace(0))) << c.name;
+        EXPECT_EQ(RecordOf(kPath, 1)->size(), 987u * 8) << c.name;
+        EXPECT_EQ(file.CountBookmarks(), 986u) << c.name;
+        EXPECT_TRUE(SamePlace(file.GetBookmark(0), OldPlace(1))) << c.name;
+        EXPECT_EQ(services.reporter.messages.size(), 1u) << c.name;
+    }
+}
+
 TEST_F(BookmarkFileTest, RecordWithAnyOtherGroupIsLeftAlone) {
     builder::PdbBuilder file(FourCharCode("DATA"), BookmarkFile::kCreator);
     file.AddRecord(Hex(kHeader));

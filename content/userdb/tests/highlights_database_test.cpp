@@ -122,7 +122,11 @@ class HighlightsDatabaseTest : public UserDatabaseTest {
 protected:
     HighlightsDatabaseTest() { ShowModule("kjv.pdb"); }
     Runs MarksOf(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
-        const HighlightMarks* marks = highlights.LoadVerseMarks(0, book, chapter, verse);
+        return MarksOf(highlights, 0, book, chapter, verse);
+    }
+    static Runs MarksOf(HighlightsDatabase& db, int pane, std::uint16_t book, std::uint16_t chapter,
+                        std::uint16_t verse) {
+        const HighlightMarks* marks = db.LoadVerseMarks(pane, book, chapter, verse);
         Runs runs;
         for (std::size_t i = 0; marks != nullptr && i < marks->Count(); ++i) {
             runs.emplace_back(marks->StartAt(i), marks->ColorAt(i));
@@ -188,6 +192,41 @@ TEST_F(HighlightsDatabaseTest, ColourAndOffsetRules) {
     EXPECT_FALSE(highlights.MarkRange(0, {1, 1, 1, 251}, {1, 1, 1, 252}));
     EXPECT_FALSE(highlights.MarkRange(0, {1, 1, 1, 0}, {1, 1, 1, 251}));
     EXPECT_EQ(FileBytes(kPath), before);
+}
+
+// Two panes on one module each keep its highlights file open between verses. A change is
+// committed as a new file renamed over the old one, and the other pane reads it on its next verse.
+TEST_F(HighlightsDatabaseTest, EachPaneSeesWhatTheOtherMarks) {
+    ShowModule("kjv.pdb", false, 0, 0, 1);
+    HighlightsDatabase other{Databases()};
+    HighlightsDatabase* const panes[] = {&highlights, &other};
+    services.display.highlightColorIndex = 3;
+    ASSERT_TRUE(highlights.MarkRange(0, {1, 1, 1, 0}, {1, 1, 1, 10}));
+    for (int pane = 0; pane < 2; ++pane) {
+        EXPECT_EQ(MarksOf(*panes[pane], pane, 1, 1, 1), (Runs{{0, 3}, {10, 0}})) << pane;
+    }
+    struct Step {
+        const char* name;
+        int pane;  // the pane that marks
+        std::uint16_t code;
+        VersePoint from, to;
+        Runs runs;  // of the marked verse, as both panes then read it
+    };
+    const Step steps[] = {
+        {"recoloured", 1, 5, {1, 1, 1, 0}, {1, 1, 1, 10}, {{0, 5}, {10, 0}}},
+        {"a new mark", 1, 2, {1, 1, 2, 4}, {1, 1, 2, 8}, {{4, 2}, {8, 0}}},
+        {"marked back", 0, 7, {1, 1, 2, 6}, {1, 1, 2, 9}, {{4, 2}, {6, 7}, {9, 0}}},
+        {"erased", 1, 0, {1, 1, 1, 0}, {1, 1, 1, 250}, {}},
+    };
+    for (const Step& step : steps) {
+        services.display.highlightColorIndex = step.code;
+        ASSERT_TRUE(panes[step.pane]->MarkRange(step.pane, step.from, step.to)) << step.name;
+        for (int pane = 0; pane < 2; ++pane) {
+            EXPECT_EQ(MarksOf(*panes[pane], pane, 1, 1, step.from.verse), step.runs)
+                << step.name << ", pane " << pane;
+            EXPECT_TRUE(panes[pane]->IsOpen());
+        }
+    }
 }
 
 TEST_F(HighlightsDatabaseTest, AModulesNotesFileKeepsNotesAndHighlightsApart) {

@@ -105,14 +105,25 @@ TEST(NotesChapterRecordTest, BibleLayout) {
         std::optional<std::uint32_t> record;
     };
     const Case cases[] = {
-        {1, 1, 7},          {2, 1, 61},
-        {0, 0, 5},          {0, 40, 5},
-        {1, 0, 7},          {1, 50, 56},
-        {1, 53, 59},                                   // Genesis's spare chapters
-        {1, 54, {}},        {19, 150, 6 + 550 + 150},  // past the block: no record
-        {84, 18, 1737 - 3}, {85, 1, 1739},
-        {85, 24, 1762},     {85, 25, {}},
-        {86, 1, 1739},      {200, 24, 1762},
+        {1, 1, 7},
+        {2, 1, 61},
+        {0, 0, 5},
+        {0, 40, 5},
+        {1, 0, 7},
+        {1, 50, 56},
+        {1, 53, 59},
+        {1, 54, 60},  // Genesis's spare chapters
+        {1, 55, {}},
+        {19, 150, 6 + 550 + 150},  // past the block: no record
+        {19, 154, 6 + 550 + 154},  // Psalm 154
+        {19, 155, {}},
+        {84, 18, 1738 - 4},
+        {84, 22, 1738},
+        {85, 1, 1739},
+        {85, 24, 1762},
+        {85, 25, {}},
+        {86, 1, 1739},
+        {200, 24, 1762},
     };
     // Psalms: the blocks of Genesis to Job, each chapters + 4.
     std::uint32_t before = 0;
@@ -124,14 +135,15 @@ TEST(NotesChapterRecordTest, BibleLayout) {
         EXPECT_EQ(NotesDatabase::BibleChapterRecord(c.book, c.chapter), c.record)
             << c.book << ":" << c.chapter;
     }
-    // A book's block ends 3 records after its last chapter; the next one's first record is unused.
-    EXPECT_EQ(NotesDatabase::BibleChapterRecord(66, 22).value_or(0) + 5,
+    // A book's block runs 4 records past its last chapter, up to the next book's chapter 1.
+    EXPECT_EQ(NotesDatabase::BibleChapterRecord(66, 26).value_or(0) + 1,
               NotesDatabase::BibleChapterRecord(67, 1));
 }
 
 TEST(NotesChapterRecordTest, InverseOfEveryChapter) {
     for (std::uint16_t book = 1; book <= 85; ++book) {
-        for (std::uint16_t chapter = 1; chapter <= NotesDatabase::ChaptersInBook(book) + 3;
+        for (std::uint16_t chapter = 1;
+             chapter <= NotesDatabase::ChaptersInBook(book) + NotesDatabase::kSpareChapters;
              ++chapter) {
             const auto record = NotesDatabase::BibleChapterRecord(book, chapter);
             ASSERT_TRUE(record) << book << ":" << chapter;
@@ -142,7 +154,8 @@ TEST(NotesChapterRecordTest, InverseOfEveryChapter) {
         }
     }
     EXPECT_EQ(NotesDatabase::BibleBookChapterOfRecord(5), (NotePlace{0, 1, 0, 0}));
-    for (const std::uint32_t none : {0u, 4u, 6u, 60u, 1738u, 1763u}) {
+    EXPECT_EQ(NotesDatabase::BibleBookChapterOfRecord(60), (NotePlace{1, 54, 0, 0}));
+    for (const std::uint32_t none : {0u, 4u, 6u, 1763u}) {
         EXPECT_FALSE(NotesDatabase::BibleBookChapterOfRecord(none)) << none;
     }
 }
@@ -206,8 +219,8 @@ TEST_F(NotesDatabaseTest, PlacesWithoutARecordAreRefused) {
     EXPECT_FALSE(notes.WriteNote("x", NotePlace{1, 0, 1, 0}, -1));
     EXPECT_FALSE(notes.WriteNote("x", NotePlace{1, 1, 0, 0}, -1));
     EXPECT_FALSE(notes.WriteNote("", Gen(1, 2), -1));
-    // Genesis 54 would be Exodus's block; Additions to Daniel 25 would be past the file.
-    EXPECT_FALSE(notes.WriteNote("x", NotePlace{1, 54, 1, 0}, -1));
+    // Genesis 55 would be Exodus's chapter 1; Additions to Daniel 25 would be past the file.
+    EXPECT_FALSE(notes.WriteNote("x", NotePlace{1, 55, 1, 0}, -1));
     EXPECT_FALSE(notes.WriteNote("x", NotePlace{85, 25, 1, 0}, -1));
     EXPECT_FALSE(notes.WriteNote("x", NotePlace{1, 1, 256, 0}, -1));
     // A note too long to be read back is refused.
@@ -215,6 +228,31 @@ TEST_F(NotesDatabaseTest, PlacesWithoutARecordAreRefused) {
     EXPECT_EQ(FileBytes(kNotesPath), before);
     EXPECT_TRUE(notes.WriteNote("last slot", NotePlace{85, 24, 1, 0}, -1));
     EXPECT_EQ(notes.NoteAt(1, -1), (NotePlace{85, 24, 1, 0}));
+}
+
+// Every chapter of a book's block takes notes, up to 4 past its last chapter, and they are listed
+// from the records they were stored in.
+TEST_F(NotesDatabaseTest, NotesOnTheSpareChaptersOfABlock) {
+    struct Case {
+        NotePlace place;
+        std::uint32_t record;
+    };
+    const Case cases[] = {
+        {Gen(53, 1), 59},
+        {Gen(54, 2), 60},
+        {NotePlace{19, 154, 3, 0}, 6 + 550 + 154},
+        {NotePlace{85, 24, 4, 0}, 1762},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(notes.WriteNote("spare", c.place, -1)) << c.record;
+    }
+    EXPECT_EQ(notes.CountNotes(-1), std::size(cases));
+    for (std::uint32_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(notes.NoteAt(i, -1), cases[i].place) << cases[i].record;
+        const auto record = RecordOf(kNotesPath, cases[i].record);
+        ASSERT_TRUE(record && !record->empty()) << cases[i].record;
+        EXPECT_EQ(static_cast<std::uint16_t>((*record)[0]), cases[i].place.verse);
+    }
 }
 
 TEST_F(NotesDatabaseTest, ListsNotesInRecordOrder) {
