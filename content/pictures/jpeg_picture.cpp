@@ -1,10 +1,10 @@
 #include "content/pictures/jpeg_picture.h"
 
-#include <jpeglib.h>
-
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+
+#include <jpeglib.h>
 
 #include "content/pictures/growing_byte_buffer.h"
 #include "content/pictures/jpeg_record_source.h"

@@ -1,11 +1,12 @@
 #include "content/pictures/jpeg_picture.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include "content/pictures/embedded_image_table.h"
 #include "content/pictures/jpeg_record_source.h"
