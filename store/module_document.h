@@ -37,8 +37,8 @@ public:
     // The pane index of a document shown in no pane.
     static constexpr int kNoPane = -1;
     // The read slot used for text records after a reset, and by word-indexed modules.
-    static constexpr int kDefaultReadSlot = 2;
-    static constexpr int kWordIndexReadSlot = 1;
+    static constexpr int kDefaultReadSlot = read_slots::kIndex;
+    static constexpr int kWordIndexReadSlot = read_slots::kText;
     // The first text record of verse modules: 1 for old headers, 5 from version 10 on.
     static constexpr std::uint16_t kFirstVerseRecordOld = 1;
     static constexpr std::uint16_t kFirstVerseRecord = 5;

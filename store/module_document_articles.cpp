@@ -445,7 +445,7 @@ bool ModuleDocument::MapCharToUnicode(std::uint16_t tableId, std::string_view te
         out[0] = u'\0';
     }
     if (!articles_.characterTable) {
-        const SlotRecord record(*this, 0, kSideTableRecord);
+        const SlotRecord record(*this, read_slots::kLookup, kSideTableRecord);
         if (!record.Ok()) {
             return false;
         }
@@ -503,7 +503,7 @@ std::optional<ByteSpan> ModuleDocument::ReadMapDescriptor(std::uint16_t n) {
     if (!state.mapRead) {
         std::optional<MapDescriptor> descriptor;
         {
-            const SlotRecord record(*this, 0, kSideTableRecord);
+            const SlotRecord record(*this, read_slots::kLookup, kSideTableRecord);
             if (record.Ok()) {
                 descriptor = MapDescriptor::Parse(record.Bytes());
                 if (descriptor) {
@@ -542,7 +542,7 @@ std::optional<ByteSpan> ModuleDocument::ReadMapRecord(std::uint16_t n) {
     if (!open_ || n >= RecordCount()) {
         return std::nullopt;
     }
-    return ReadRecord(1, n);
+    return ReadRecord(read_slots::kText, n);
 }
 
 std::uint16_t ModuleDocument::MapDataRecord() const {

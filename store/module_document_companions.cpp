@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "store/canon.h"
 #include "store/module_display_name.h"
 #include "store/module_document.h"
 #include "store/module_names.h"
@@ -40,8 +41,6 @@ constexpr std::uint32_t kVersion10FirstRecord = 7;
 // The neighbours a number-keyed look-up tries run up to this record.
 constexpr std::uint32_t kNeighbourLimit = 60;
 
-constexpr std::uint16_t kNewTestamentFirstBook = 40;
-constexpr std::uint16_t kNewTestamentLastBook = 66;
 // The note number of a key that does not start with a digit.
 constexpr std::uint32_t kWordNoteNumber = 1000;
 // Split notes files key notes from this number on without their verse.
@@ -63,8 +62,6 @@ void BlankLineBreaks(std::string& text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
 }
-
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -167,7 +164,7 @@ bool ModuleDocument::ApplyCompanionRules(std::string_view baseName, ModuleDocume
                 if (!ContainsNoCase(baseName, rule.namePart)) {
                     continue;
                 }
-                companion = book < kNewTestamentFirstBook ? rule.first : rule.second;
+                companion = book < canon::kNewTestamentFirstBook ? rule.first : rule.second;
                 lookup_.kind = LookupKind::kLexicon;
                 lookup_.keyPrefix = true;
                 return true;
@@ -182,7 +179,7 @@ bool ModuleDocument::ApplyCompanionRules(std::string_view baseName, ModuleDocume
                 if (!ContainsNoCase(baseName, rule.namePart)) {
                     continue;
                 }
-                companion = book >= kNewTestamentFirstBook && book <= kNewTestamentLastBook
+                companion = book >= canon::kNewTestamentFirstBook && book <= canon::kNewTestamentLastBook
                                 ? rule.second
                                 : rule.first;
                 lookup_.kind = LookupKind::kNotes;
@@ -476,7 +473,7 @@ void ModuleDocument::ExtractRecordText(std::string_view text) {
         if (entry[i] != '\n' && entry[i] != '\r') {
             continue;
         }
-        if (i + 1 < entry.size() && IsDigitChar(entry[i + 1])) {
+        if (i + 1 < entry.size() && IsDigit(entry[i + 1])) {
             entry.resize(i);
             break;
         }

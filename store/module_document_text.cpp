@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "store/canon.h"
 #include "store/document_location.h"
 #include "store/link_target.h"
 #include "store/module_document.h"
@@ -35,8 +36,6 @@ constexpr std::string_view kEBookWrongCompressionText = "eBook wrong comp type [
 
 // The search engine's purpose of decoding a whole record.
 constexpr int kDecodeWholeRecord = 1;
-// Text records are read through this slot.
-constexpr int kTextSlot = 1;
 // A decoded record keeps this many characters: the byte after them is set to 0.
 constexpr std::size_t kRecordTextLimit = EngineBuffers::kInflateCapacity - 1;
 
@@ -49,7 +48,6 @@ constexpr std::uint16_t kMaxSubstitutionPairs = 32;
 constexpr std::uint16_t kSubstitutionPairsOfTooLargeCount = 30;
 
 // Reference limits of ReadText: books 1 to 85, chapters below 155 and verses below 201.
-constexpr std::uint16_t kLastBook = 85;
 constexpr std::uint16_t kFirstInvalidChapter = 155;
 constexpr std::uint16_t kFirstInvalidVerse = 201;
 
@@ -90,7 +88,6 @@ static_assert(std::is_sorted(kFormattingTags.begin(), kFormattingTags.end()));
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Writes text cut to the buffer, terminated; gives the length written.
 std::size_t WriteText(std::span<char> buffer, std::string_view text) {
@@ -156,7 +153,7 @@ bool ModuleDocument::LoadRecordIntoWindow(std::uint16_t record) {
     auto& text = services.Buffers().text;
     text.fill('\0');
     {
-        const SlotRecord stored(*this, kTextSlot, record);
+        const SlotRecord stored(*this, read_slots::kText, record);
         if (!stored.Ok()) {
             return false;
         }
@@ -943,7 +940,7 @@ bool ModuleDocument::ReadText(int mode, std::span<char> buffer, std::size_t& len
         return false;
     }
     // A valid current reference, in the book list after an open.
-    if (currentBook_ == 0 || currentBook_ > kLastBook) {
+    if (currentBook_ == 0 || currentBook_ > canon::kLastBook) {
         SetReference(1, 1, 1);
     }
     if (currentChapter_ == 0 || currentChapter_ >= kFirstInvalidChapter) {

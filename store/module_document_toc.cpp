@@ -233,7 +233,7 @@ bool ModuleDocument::FindTocEntryForPosition(TocEntry& entry, bool kind) {
     const std::uint32_t wanted = PackPosition(entry.record, entry.offset);
     std::optional<TocTitleEntry> best;
     for (std::uint32_t index = first; index + 1 < halfEnd; ++index) {
-        const SlotRecord record(*this, 0, index);
+        const SlotRecord record(*this, read_slots::kLookup, index);
         if (!record.Ok()) {
             return false;
         }
@@ -252,7 +252,7 @@ bool ModuleDocument::FindTocEntryForPosition(TocEntry& entry, bool kind) {
     if (!best) {
         return true;
     }
-    const SlotRecord text(*this, 0, best->textRecord);
+    const SlotRecord text(*this, read_slots::kLookup, best->textRecord);
     if (!text.Ok()) {
         return false;
     }
@@ -312,7 +312,7 @@ std::string ModuleDocument::GetPositionTitle(std::uint16_t record, std::uint16_t
     for (std::uint32_t index = range.first; index < range.end; ++index) {
         std::vector<PositionTitleEntry> entries;
         {
-            const SlotRecord stored(*this, 0, index);
+            const SlotRecord stored(*this, read_slots::kLookup, index);
             if (!stored.Ok()) {
                 state.titleCached = true;
                 state.titleStartRecord = kNoTitles;
@@ -344,7 +344,7 @@ bool ModuleDocument::FindSectionTitle(std::uint16_t record, std::uint16_t offset
     for (std::uint32_t index = range.first; index < range.end; ++index) {
         std::vector<HeadingEntry> entries;
         {
-            const SlotRecord stored(*this, 0, index);
+            const SlotRecord stored(*this, read_slots::kLookup, index);
             if (!stored.Ok()) {
                 return false;
             }

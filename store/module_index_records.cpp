@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "store/text_helpers.h"
+
 namespace kel {
 namespace {
 
 constexpr std::string_view kDatePrefix = "date_";
 constexpr std::size_t kDateDigits = 4;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int TwoDigits(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
 
@@ -78,10 +78,8 @@ bool ParseDateRecordName(std::string_view key, int& month, int& day) {
     if (rest.size() < kDateDigits || rest.size() > kDateDigits + 1) {
         return false;
     }
-    for (std::size_t i = 0; i < kDateDigits; ++i) {
-        if (!IsDigit(rest[i])) {
-            return false;
-        }
+    if (!IsAllDigits(rest.substr(0, kDateDigits))) {
+        return false;
     }
     if (rest.size() > kDateDigits && rest[kDateDigits] != 'a' && rest[kDateDigits] != 'p') {
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/canon.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -13,7 +14,6 @@ using std::uint8_t;
 constexpr uint16_t kEsther = 17;
 constexpr uint16_t kDaniel = 27;
 constexpr uint16_t kMalachi = 39;
-constexpr uint16_t kLastProtestantBook = 66;
 constexpr uint16_t kAdditionsToEsther = 69;
 constexpr uint16_t kSirach = 71;
 constexpr uint16_t kAdditionsToDaniel = 85;
@@ -285,7 +285,7 @@ void VerseRef::SetSource(ByteSpan table, bool perBookFiles) {
     if (table.empty()) {
         kind_ = VersificationKind::BookRange;
         firstBook_ = 1;
-        lastBook_ = static_cast<uint8_t>(kLastProtestantBook);
+        lastBook_ = static_cast<uint8_t>(canon::kNewTestamentLastBook);
     } else {
         kind_ = perBookFiles ? VersificationKind::PerBookFiles : VersificationKind::ModuleBookTable;
     }
@@ -602,7 +602,7 @@ uint16_t VerseRef::ChapterNumberOf(VerseRefOwner* owner, uint16_t book, uint16_t
 // ---- Stepping ---------------------------------------------------------------------------------
 
 void VerseRef::WrapToValid() {
-    if (book_ > kLastBook) {
+    if (book_ > canon::kLastBook) {
         SetBook(1);
     }
     if (owner_ == nullptr || !owner_->HasCurrentDocument()) {
@@ -624,7 +624,7 @@ void VerseRef::WrapToValid() {
         }
     }
     if (!owner_->CurrentDocumentHasDeuterocanonicalBooks() && chapter_ > ChaptersInBook(0)) {
-        if (book_ >= kLastBook) {
+        if (book_ >= canon::kLastBook) {
             Set(1, 1, 1);
         } else {
             Set(static_cast<uint16_t>(book_ + 1), 1, 1);

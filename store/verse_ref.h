@@ -20,6 +20,7 @@
 
 #include "store/book_name_table.h"
 #include "store/byte_io.h"
+#include "store/canon.h"
 
 namespace kel {
 
@@ -76,7 +77,6 @@ enum class VersificationKind : std::int32_t {
 
 class VerseRef {
 public:
-    static constexpr std::uint16_t kLastBook = 85;
     static constexpr std::uint16_t kNoChapter = 155;
     static constexpr std::uint16_t kNoVerse = 203;
     // The book index of a book that is not in the book list.
@@ -224,8 +224,8 @@ private:
     VerseRefOwner* owner_ = nullptr;
     VersificationKind kind_ = VersificationKind::BookRange;
     ByteSpan table_;
-    std::uint8_t firstBook_ = 1;
-    std::uint8_t lastBook_ = 66;
+    std::uint8_t firstBook_ = canon::kFirstBook;
+    std::uint8_t lastBook_ = canon::kNewTestamentLastBook;
     // Book count of the table kinds; 0 = not yet known.
     std::uint16_t cachedBookCount_ = 0;
     std::uint16_t bookIndex_ = kNotInList;

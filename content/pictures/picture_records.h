@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kMaxPictureBytes = 8u * 1024 * 1024;
 // bitmap. Larger pictures give no bitmap.
 inline constexpr std::uint64_t kMaxPicturePixels = 4096u * 4096u;
 // The read slot the pictures are read through.
-inline constexpr int kPictureSlot = 0;
+inline constexpr int kPictureSlot = read_slots::kLookup;
 
 // The total length of the picture that starts at record first, when the records can hold it:
 // the first record holds the 4-byte length, the total is neither 0 nor above kMaxPictureBytes,

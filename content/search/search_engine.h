@@ -35,6 +35,7 @@
 
 #include "store/byte_io.h"
 #include "store/module_search_engine.h"
+#include "store/pdb_file.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -129,12 +130,12 @@ public:
 
     static constexpr int kMaxDictionaries = 5;
     // Read slots: 1 the text record, 2 to 6 the dictionaries.
-    static constexpr int kTextSlot = 1;
-    static constexpr int kFirstDictionarySlot = 2;
+    static constexpr int kTextSlot = read_slots::kText;
+    static constexpr int kFirstDictionarySlot = read_slots::kFirstDictionary;
     // The first dictionary record of verse modules; the second dictionary then lies in record 5.
     static constexpr std::uint16_t kVerseDictionaryRecord = 3;
     // Records longer than a read slot's buffer are refused.
-    static constexpr std::size_t kMaxRecordSize = 69000;
+    static constexpr std::size_t kMaxRecordSize = PdbFile::kSlotBufferSize;
     static constexpr std::size_t kMaxRanges = 200;
     static constexpr std::size_t kDigraphTableSize = 50;
     static constexpr std::size_t kBucketCount = 40;

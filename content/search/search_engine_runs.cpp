@@ -9,6 +9,7 @@
 #include "content/search/search_progress_sink.h"
 #include "content/search/search_results_page.h"
 #include "content/search/search_session.h"
+#include "store/canon.h"
 #include "store/module_document.h"
 #include "store/module_header.h"
 #include "store/reader_services.h"
@@ -27,7 +28,6 @@ constexpr std::size_t kContextCodes = 16;
 constexpr std::size_t kFullVerseContextCodes = 150;
 // A search over several modules stops when the table has less room than a module may need.
 constexpr std::uint32_t kModuleListStop = 598;
-constexpr std::uint8_t kLastBook = 85;
 constexpr int kStyleNextVerse = 1;
 
 // The tags that become a blank in a hit line (the text view's block tags).
@@ -165,7 +165,7 @@ bool SearchEngine::SearchVerseRecordsFrom(int mode) {
         current_ = searchStart_;
     }
     if (mode == kModeList || mode == kModeFirstHit) {
-        if (current_.book == 0 || current_.book > kLastBook) {
+        if (current_.book == 0 || current_.book > canon::kLastBook) {
             current_.book = 1;
         }
     }
@@ -210,7 +210,7 @@ bool SearchEngine::SearchVerseRecords(int mode) {
         // the testaments, say), and its first or last book may be missing: the records searched
         // run from the lowest to the highest record of the books of the range present.
         first = last = kNoRecord;
-        for (std::uint16_t book = firstBook; book <= lastBook && book <= kLastBook; ++book) {
+        for (std::uint16_t book = firstBook; book <= lastBook && book <= canon::kLastBook; ++book) {
             const std::uint16_t start = RecordOfChapter(book, 1);
             const std::uint16_t end = LastRecordOfBook(book);
             if (start != kNoRecord && end != kNoRecord) {

@@ -10,6 +10,7 @@
 #include "store/module_names.h"
 #include "store/note_lookup.h"
 #include "store/reader_services.h"
+#include "store/text_helpers.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -39,8 +40,6 @@ constexpr char kLemmaJoin = '+';
 constexpr char kLemmaEnd = '\xA2';
 constexpr int kHomographNumbers = 5;
 constexpr std::size_t kMaxKey = LinkTarget::kMaxText;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Blanks over every '<' that a digit follows and the next '>' after it: the lexicon's own
 // number tags are not mark-up the view knows.

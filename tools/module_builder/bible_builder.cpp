@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "store/canon.h"
 #include "store/module_document.h"
 
 namespace kel::builder {
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kWindowBits = 14;
 constexpr int kMemoryLevel = 8;
-constexpr std::uint8_t kLastBook = 85;
 constexpr std::uint8_t kFirstInvalidChapter = 155;
 constexpr std::uint8_t kFirstInvalidVerse = 201;
 constexpr std::uint8_t kNewBookMark = 255;
@@ -88,7 +88,7 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
     }
     for (std::size_t i = 0; i < verses.size(); ++i) {
         const BibleVerse& v = verses[i];
-        if (v.book == 0 || v.book > kLastBook || v.chapter == 0 ||
+        if (v.book == 0 || v.book > canon::kLastBook || v.chapter == 0 ||
             v.chapter >= kFirstInvalidChapter || v.verse == 0 || v.verse >= kFirstInvalidVerse) {
             error = "verse " + VerseName(v) +
                     " out of range (books 1-85, chapters 1-154, verses 1-200)";

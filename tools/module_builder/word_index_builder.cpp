@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "store/book_name_table.h"
 #include "store/byte_io.h"
+#include "store/canon.h"
 #include "store/text_helpers.h"
 #include "tools/module_builder/module_index_builder.h"
 
@@ -1016,9 +1017,6 @@ constexpr std::pair<std::string_view, std::uint8_t> kSourceBookNames[] = {
     {"IV Maccabees", 84},
 };
 
-// The highest book number a source may give instead of a name.
-constexpr std::uint8_t kLastSourceBook = 85;
-
 std::optional<std::uint8_t> SourceNumber(std::string_view text) {
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -1059,7 +1057,7 @@ std::optional<std::vector<BibleVerse>> ReadBibleSource(std::string_view text, st
         }
         fields[3] = line;
         std::uint8_t book = 0;
-        if (const auto number = SourceNumber(fields[0]); number && *number <= kLastSourceBook) {
+        if (const auto number = SourceNumber(fields[0]); number && *number <= canon::kLastBook) {
             book = *number;
         }
         for (const auto& [name, number] : kSourceBookNames) {
