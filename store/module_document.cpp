@@ -108,9 +108,11 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
     if (status == ModuleHeader::Status::kMalformed) {
         return RefuseOpen(kNotAcceptedCode, kNotAcceptedText, fileName, false);
     }
-    const bool current = header_.databaseVersion == 11;
+    const bool current = header_.databaseVersion == format::record0::kCurrentVersion;
     firstVerseRecord_ =
-        header_.databaseVersion == 10 || current ? kFirstVerseRecord : kFirstVerseRecordOld;
+        header_.databaseVersion == format::record0::kFirstLastVersion || current
+            ? kFirstVerseRecord
+            : kFirstVerseRecordOld;
     if (current) {
         DeriveFlagsFromHeader();
     } else {
@@ -607,7 +609,7 @@ bool ModuleDocument::IsKeyedWork() const {
 }
 
 std::uint16_t ModuleDocument::TextScriptCode() const {
-    if (header_.databaseVersion == 11 && header_.scriptCode != 0) {
+    if (header_.databaseVersion == format::record0::kCurrentVersion && header_.scriptCode != 0) {
         return header_.scriptCode;
     }
     if (IsZlibCompressed()) {

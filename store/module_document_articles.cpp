@@ -16,7 +16,6 @@
 namespace kel {
 namespace {
 
-constexpr std::uint16_t kCurrentVersion = 11;
 // The first text record of e-book positions of old headers.
 constexpr std::uint16_t kOldFirstTextRecord = 5;
 // The character table and the map descriptor are record 2.
@@ -225,7 +224,7 @@ bool ModuleDocument::OpenRelatedWork(std::size_t i) {
 // ---- Positions ----------------------------------------------------------------------------------
 
 std::uint16_t ModuleDocument::FirstTextRecord() const {
-    return header_.databaseVersion == kCurrentVersion ? header_.firstTextRecord
+    return header_.databaseVersion == format::record0::kCurrentVersion ? header_.firstTextRecord
                                                       : kOldFirstTextRecord;
 }
 

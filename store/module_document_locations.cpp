@@ -17,7 +17,6 @@ namespace kel {
 namespace {
 
 constexpr std::uint32_t kNoIndexLocationEnd = 4;  // records 2 and 3 only
-constexpr std::uint16_t kCurrentVersion = 11;
 constexpr std::uint8_t kVerseLevel = 3;
 // The marker the decoder puts before a verse with a personal note, and the extra characters of
 // a verse marker besides its "%d.%d.%d" text.
@@ -190,7 +189,7 @@ std::uint32_t ModuleDocument::IndexAreaEnd() const {
 std::uint32_t ModuleDocument::LocationIndexEnd() const {
     const std::uint32_t end = IndexAreaEnd();
     if (flags_.locationIndex ||
-        (header_.databaseVersion == kCurrentVersion && header_.firstTextRecord >= end)) {
+        (header_.databaseVersion == format::record0::kCurrentVersion && header_.firstTextRecord >= end)) {
         return end;
     }
     return kNoIndexLocationEnd;
@@ -385,7 +384,7 @@ bool ModuleDocument::LocateKeyText(std::string_view key, LocationIndexEntry& ent
 
 bool ModuleDocument::LocateInLocationIndex(std::uint16_t book, std::uint16_t chapter,
                                            std::uint16_t verse, LocationIndexEntry& entry) {
-    if (header_.databaseVersion != kCurrentVersion || book == 0 || chapter == 0) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion || book == 0 || chapter == 0) {
         return false;
     }
     const auto group = TrailingGroup(true);
@@ -419,7 +418,7 @@ bool ModuleDocument::LocateInLocationIndex(std::uint16_t book, std::uint16_t cha
 
 bool ModuleDocument::LocateInVerseIndex(std::uint16_t book, std::uint16_t chapter,
                                         std::uint16_t verse, LocationIndexEntry& entry) {
-    if (header_.databaseVersion != kCurrentVersion) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion) {
         return false;
     }
     LocationState& state = locations_;
@@ -559,7 +558,7 @@ bool ModuleDocument::ReferenceForPosition(std::uint16_t record, std::uint16_t of
 
 bool ModuleDocument::ReferenceAtPositionIndexed(std::uint16_t record, std::uint16_t offset,
                                                 PositionReference& out, PositionMode mode) {
-    if (header_.databaseVersion != kCurrentVersion) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion) {
         return false;
     }
     LocationState& state = locations_;
@@ -695,7 +694,7 @@ bool ModuleDocument::FindDateEntry(std::uint16_t record, std::uint16_t offset, i
 }
 
 bool ModuleDocument::ReferenceKeyAtPosition(PositionKey& position, KeyStep step, bool slot0) {
-    if (header_.databaseVersion != kCurrentVersion) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion) {
         return false;
     }
     if (header_.indexedToc) {
@@ -855,7 +854,7 @@ bool ModuleDocument::CollectAnnotatedVerses(std::uint16_t record,
                                             std::span<std::uint16_t> positions, bool slot0,
                                             int pane) {
     std::fill(positions.begin(), positions.end(), kNoPosition);
-    if (header_.databaseVersion != kCurrentVersion) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion) {
         return false;
     }
     const auto group = TrailingGroup(true);

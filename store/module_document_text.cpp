@@ -39,12 +39,7 @@ constexpr int kDecodeWholeRecord = 1;
 // A decoded record keeps this many characters: the byte after them is set to 0.
 constexpr std::size_t kRecordTextLimit = EngineBuffers::kInflateCapacity - 1;
 
-// The font substitution of old headers: the pair count, the replacement characters and the
-// characters replaced, in the first 768 bytes of record 0.
-constexpr std::size_t kSubstitutionCountOffset = 684;
-constexpr std::size_t kReplacementsOffset = 688;
-constexpr std::size_t kReplacedOffset = 720;
-constexpr std::uint16_t kMaxSubstitutionPairs = 32;
+// The font substitution of old headers: a pair count above the pairs stored uses 30 pairs.
 constexpr std::uint16_t kSubstitutionPairsOfTooLargeCount = 30;
 
 // Reference limits of ReadText: books 1 to 85, chapters below 155 and verses below 201.
@@ -120,15 +115,16 @@ void ModuleDocument::SetSecondReference(std::uint16_t book, std::uint16_t chapte
 // ---- Records and the window -------------------------------------------------------------------
 
 void ModuleDocument::SubstituteFontCharacters(std::span<char> text) const {
-    if (header_.databaseVersion >= 11) {
+    namespace old = format::record0::old;
+    if (header_.databaseVersion >= format::record0::kCurrentVersion) {
         return;
     }
-    const ByteSpan old(header_.oldHeader);
-    std::uint16_t count = ByteReader::U16At(old, kSubstitutionCountOffset).value_or(0);
+    const ByteSpan stored(header_.oldHeader);
+    std::uint16_t count = ByteReader::U16At(stored, old::kSubstitutionCount).value_or(0);
     if (count == 0) {
         return;
     }
-    if (count > kMaxSubstitutionPairs) {
+    if (count > old::kSubstitutionPairs) {
         count = kSubstitutionPairsOfTooLargeCount;
     }
     const std::size_t n = std::min(text.size(), kRecordTextLimit);
@@ -139,9 +135,9 @@ void ModuleDocument::SubstituteFontCharacters(std::span<char> text) const {
             continue;
         }
         for (std::uint16_t pair = 0; pair < count; ++pair) {
-            if (ByteReader::U8At(old, kReplacedOffset + pair).value_or(0) == c) {
+            if (ByteReader::U8At(stored, old::kReplaced + pair).value_or(0) == c) {
                 text[i] = static_cast<char>(
-                    ByteReader::U8At(old, kReplacementsOffset + pair).value_or(0));
+                    ByteReader::U8At(stored, old::kReplacements + pair).value_or(0));
                 break;
             }
         }
@@ -699,28 +695,16 @@ bool ModuleDocument::SeekVerse(std::uint16_t book, std::uint16_t chapter, std::u
 
 std::uint16_t ModuleDocument::FindChapterIndex(std::uint16_t book, std::uint16_t chapter) const {
     if (!header_.chapterList.empty()) {
-        // Entries {chapter, n}, or {255, book, chapter, n} for a new book; a 0 byte ends the list.
         // The running record grows by n - 1 at every entry.
-        static constexpr std::uint8_t kNewBook = 255;
         ByteReader list{ByteSpan(header_.chapterList)};
         std::uint16_t running = 0;
         std::uint16_t listBook = 0;
-        while (true) {
-            const std::uint8_t first = list.U8();
-            if (list.Failed() || first == 0) {
-                break;
+        while (const auto entry = format::record0::chapter_list::Read(list)) {
+            if (entry->newBook) {
+                listBook = entry->book;
             }
-            std::uint8_t listChapter = first;
-            if (first == kNewBook) {
-                listBook = list.U8();
-                listChapter = list.U8();
-            }
-            const std::uint8_t n = list.U8();
-            if (list.Failed()) {
-                break;
-            }
-            running = static_cast<std::uint16_t>(running + n - 1);
-            if (listBook == book && listChapter == chapter) {
+            running = static_cast<std::uint16_t>(running + entry->n - 1);
+            if (listBook == book && entry->chapter == chapter) {
                 return running;
             }
         }
@@ -729,14 +713,13 @@ std::uint16_t ModuleDocument::FindChapterIndex(std::uint16_t book, std::uint16_t
 
     // The chapter table: a chapter below 10 starts at the book's first entry; a later one at
     // the entry of that chapter, or the last entry before it.
-    static constexpr std::uint16_t kFirstIndexedChapter = 10;
     const ChapterTable& table = header_.chapterTable;
     const auto first = std::find_if(table.begin(), table.end(),
                                     [book](const ChapterTableEntry& e) { return e.book == book; });
     if (book == 0 || first == table.end()) {
         return kNoRecord;
     }
-    if (chapter < kFirstIndexedChapter) {
+    if (chapter < format::record0::kFirstIndexedChapter) {
         return first->record;
     }
     const ChapterTableEntry* best = nullptr;

@@ -29,7 +29,6 @@ constexpr std::string_view kMissingChildLabel = "?++";
 // The word list: the labels of the engine's word slots and the word that second flag word bit 4
 // lets match from the prefix on.
 constexpr std::string_view kWordLabelPrefix = "LR_";
-constexpr std::uint16_t kWordsFromPrefixFlag = 1u << 4;
 
 int PlainOrder(std::string_view a, std::string_view b) { return CompareStrings(a, b); }
 
@@ -444,7 +443,7 @@ std::uint16_t ModuleDocument::ReadWordList(std::uint16_t& index, std::string_vie
     auto& slots = ReaderServices::Current().Buffers().wordSlots;
     const std::size_t wanted = std::min<std::size_t>(count, slots.size());
     const std::size_t n = prefix.size();
-    const bool fromPrefix = (header_.secondFlags & kWordsFromPrefixFlag) != 0;
+    const bool fromPrefix = (header_.secondFlags & second_flags::kWordsFromPrefix) != 0;
     const auto matches = [&](const std::string& word) {
         if (compareMode == kCompareGreek || compareMode == kCompareHebrew) {
             const int order =

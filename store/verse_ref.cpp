@@ -23,10 +23,7 @@ constexpr uint16_t kLastAddition = 106;
 constexpr uint16_t kSirachPrologue = 101;
 constexpr uint16_t kSirachPrologueVerses = 10;
 
-// Chapter codes of module book tables.
-constexpr uint8_t kSirachPrologueCode = 230;
-constexpr uint8_t kFirstAdditionCode = 231;
-constexpr uint8_t kLastAdditionCode = 236;
+namespace book_table = format::book_table;
 
 // ---- The built-in 73-book canon ----------------------------------------------------------------
 
@@ -317,12 +314,12 @@ void VerseRef::UseBookSource(BookSource* source) {
 // ---- The module book table ----------------------------------------------------------------
 
 uint16_t VerseRef::TableBookCount() const {
-    const auto count = ByteReader::U16At(table_, 0);
+    const auto count = ByteReader::U16At(table_, book_table::kCount);
     if (!count) {
         return 0;
     }
     // Entries whose bytes lie past the table are not in it.
-    const std::size_t fitting = (table_.size() - 2) / 4;
+    const std::size_t fitting = (table_.size() - book_table::kFirstEntry) / TableEntry::kSize;
     return U16(std::min<std::size_t>(*count, fitting));
 }
 
@@ -330,28 +327,26 @@ bool VerseRef::ReadTableEntry(uint16_t index, TableEntry& entry) const {
     if (index == 0 || index == kNotInList || index > TableBookCount()) {
         return false;
     }
-    const std::size_t at = 2 + 4 * (std::size_t{index} - 1);
-    ByteReader reader(table_, at);
-    entry.book = reader.U8();
-    entry.chapterCount = reader.U8();
-    entry.chapterList = reader.U16();
+    ByteReader reader(table_, book_table::EntryOffset(index));
+    entry = TableEntry::Read(reader);
     if (!reader.Ok()) {
         return false;
     }
     // A chapter list that runs past the table leaves the book without chapters.
     if (entry.chapterList > table_.size() ||
-        2 * std::size_t{entry.chapterCount} > table_.size() - entry.chapterList) {
+        book_table::Chapter::kSize * std::size_t{entry.chapterCount} >
+            table_.size() - entry.chapterList) {
         entry.chapterCount = 0;
     }
     return true;
 }
 
 uint16_t VerseRef::MapChapterCode(uint16_t book, uint8_t code) {
-    if (book == kSirach && code == kSirachPrologueCode) {
+    if (book == kSirach && code == book_table::kSirachPrologueCode) {
         return kSirachPrologue;
     }
-    if (HasLetteredChapters(book) && code >= kFirstAdditionCode && code <= kLastAdditionCode) {
-        return static_cast<uint16_t>(kFirstAddition + (code - kFirstAdditionCode));
+    if (HasLetteredChapters(book) && code >= book_table::kFirstAdditionCode && code <= book_table::kLastAdditionCode) {
+        return static_cast<uint16_t>(kFirstAddition + (code - book_table::kFirstAdditionCode));
     }
     return code;
 }
@@ -508,8 +503,8 @@ uint16_t VerseRef::ChapterNumberAt(uint16_t index) {
             if (!ReadTableEntry(bookIndex_, entry)) {
                 return 1;
             }
-            const auto code =
-                ByteReader::U8At(table_, entry.chapterList + 2 * (std::size_t{index} - 1));
+            const auto code = ByteReader::U8At(
+                table_, entry.chapterList + book_table::Chapter::kSize * (std::size_t{index} - 1));
             return code ? MapChapterCode(entry.book, *code) : 1;
         }
         case VersificationKind::PerBookFiles:
@@ -542,10 +537,9 @@ uint16_t VerseRef::VersesInChapter(uint16_t chapter) {
     }
     ByteReader reader(table_, entry.chapterList);
     for (uint16_t j = 0; j < entry.chapterCount; ++j) {
-        const uint8_t code = reader.U8();
-        const uint8_t verses = reader.U8();
-        if (reader.Ok() && MapChapterCode(entry.book, code) == chapter_) {
-            return verses;
+        const book_table::Chapter stored = book_table::Chapter::Read(reader);
+        if (reader.Ok() && MapChapterCode(entry.book, stored.code) == chapter_) {
+            return stored.verses;
         }
     }
     return 1;

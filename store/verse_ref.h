@@ -21,6 +21,7 @@
 #include "store/book_name_table.h"
 #include "store/byte_io.h"
 #include "store/canon.h"
+#include "store/format/book_table.h"
 
 namespace kel {
 
@@ -211,11 +212,7 @@ private:
     void InitSource(ByteSpan table, bool perBookFiles);
     // Entry of the module book table: its book, chapter count and chapter list offset; none
     // when the entry's bytes or its chapter list do not lie inside the table.
-    struct TableEntry {
-        std::uint16_t book = 0;
-        std::uint8_t chapterCount = 0;
-        std::size_t chapterList = 0;
-    };
+    using TableEntry = format::book_table::Entry;
     std::uint16_t TableBookCount() const;
     bool ReadTableEntry(std::uint16_t index, TableEntry& entry) const;
     std::uint16_t FindInList(std::uint16_t book);

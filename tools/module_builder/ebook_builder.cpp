@@ -13,7 +13,6 @@ namespace {
 constexpr std::uint16_t kTitleSubVersion = 9;
 constexpr std::size_t kTitleGroupHalf = 2;
 constexpr std::uint8_t kMaxOutlineLevel = 3;
-constexpr std::uint16_t kLocationIndexBit = 1u << 4;
 constexpr std::size_t kMaxKey = 31;
 
 std::vector<std::string> Lines(std::string_view text) {
@@ -247,7 +246,7 @@ std::optional<IndexedModuleBuilder> KeyedDictionaryBuilder::Layout() const {
                      });
     IndexedModuleBuilder module;
     module.header = EBookHeader(name);
-    module.header.secondFlags = second_flags::kKeyedWork | kLocationIndexBit;
+    module.header.secondFlags = second_flags::kKeyedWork | second_flags::kWordsFromPrefix;
     module.copyright = copyright;
 
     WordListBuilder words;

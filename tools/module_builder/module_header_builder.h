@@ -1,7 +1,6 @@
-// Builds record 0 of a content module (the layouts ModuleHeader reads): version 11 with its
-// blocks, or the old layout of versions 8 to 10. Every field the reader takes is a member with
-// the value of a plain, valid module by default; tests change what they look at. tools/FORMATS.md
-// gives the byte layout.
+// Builds record 0 of a content module (the layouts ModuleHeader reads, store/format/record0.h):
+// version 11 with its blocks, or the old layout of versions 8 to 10. Every field the reader takes
+// is a member with the value of a plain, valid module by default; tests change what they look at.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +9,11 @@
 #include <vector>
 
 #include "store/byte_io.h"
+#include "store/format/book_table.h"
 #include "store/module_header.h"
 
 namespace kel::builder {
 
-// One book of a module book table: its number and, per chapter, the chapter code and verse
-// count.
-struct BookTableBook {
-    std::uint8_t book = 0;
-    std::vector<std::pair<std::uint8_t, std::uint8_t>> chapters;  // code, verse count
-};
-
-// The module book table: the book count, 4-byte entries (book, chapter count, offset of the
-// chapter list), then each book's chapter list (code and verse count per chapter).
-std::vector<std::uint8_t> BuildBookTable(const std::vector<BookTableBook>& books);
 // A book table of the given books, each with the given number of chapters of 10 verses.
 std::vector<std::uint8_t> BookTableOf(const std::vector<std::uint8_t>& books,
                                       std::uint8_t chaptersEach = 1);

@@ -38,12 +38,12 @@ std::string PerBookFileName(std::uint8_t book) {
 }
 
 std::vector<std::vector<std::uint8_t>> PerBookFileBuilder::Build() const {
-    BookTableBook table{book, {}};
+    format::book_table::Book table{book, {}};
     for (std::size_t i = 0; i < verseCounts.size(); ++i) {
-        table.chapters.emplace_back(static_cast<std::uint8_t>(i + 1), verseCounts[i]);
+        table.chapters.push_back({static_cast<std::uint8_t>(i + 1), verseCounts[i]});
     }
     ModuleHeaderBuilder record0 = header;
-    record0.bookTable = BuildBookTable({table});
+    record0.bookTable = format::book_table::Encode({table});
     const std::string copyright = "Copyright";
     return {record0.Build(), std::vector<std::uint8_t>(copyright.begin(), copyright.end()), {}};
 }

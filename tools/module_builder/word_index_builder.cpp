@@ -26,8 +26,6 @@ constexpr std::size_t kMaxRecord = 65000;
 constexpr std::size_t kMaxRecordText = 8000;
 constexpr std::uint32_t kFirstIndexedCode = 258;
 constexpr std::uint16_t kBlankBit = 0x8000;
-// Second flag word bit 4: the location index is present.
-constexpr std::uint16_t kLocationIndexPresent = 1u << 4;
 
 // Characters that stand for the characters from 0x80 on in a compression-5 word stream, whose
 // bytes after the first must lie below 0x80. The decoder writes digits, letters, ':', blanks
@@ -885,7 +883,7 @@ ModuleHeaderBuilder WordIndexedHeader(const WordIndexedRecords& records,
     // The location index of compression-8 Bibles, else record 2: an empty one.
     header.indexRecordCount = records.locationIndexRecords > 0 ? records.locationIndexRecords : 1;
     if (records.locationIndexRecords > 0) {
-        header.secondFlags = kLocationIndexPresent;
+        header.secondFlags = second_flags::kWordsFromPrefix;  // a location index
     }
     header.firstTextRecord = records.firstTextRecord;
     header.textRecordCount = records.textRecordCount;
@@ -901,18 +899,18 @@ ModuleHeaderBuilder WordIndexedHeader(const WordIndexedRecords& records,
         header.mainFlags = main_flags::kVerseNavigable;
     }
     // The book table: each book's chapters with their verse counts, in source order.
-    std::vector<BookTableBook> books;
+    std::vector<format::book_table::Book> books;
     for (const BibleVerse& verse : *verses) {
         if (books.empty() || books.back().book != verse.book) {
-            books.push_back(BookTableBook{verse.book, {}});
+            books.push_back(format::book_table::Book{verse.book, {}});
         }
         auto& chapters = books.back().chapters;
-        if (chapters.empty() || chapters.back().first != verse.chapter) {
-            chapters.emplace_back(verse.chapter, 0);
+        if (chapters.empty() || chapters.back().code != verse.chapter) {
+            chapters.push_back({verse.chapter, 0});
         }
-        chapters.back().second = std::max(chapters.back().second, verse.verse);
+        chapters.back().verses = std::max(chapters.back().verses, verse.verse);
     }
-    header.bookTable = BuildBookTable(books);
+    header.bookTable = format::book_table::Encode(books);
     if (!books.empty()) {
         header.firstBook = books.front().book;
         header.lastBook = books.back().book;
