@@ -109,10 +109,9 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
         return RefuseOpen(kNotAcceptedCode, kNotAcceptedText, fileName, false);
     }
     const bool current = header_.databaseVersion == format::record0::kCurrentVersion;
-    firstVerseRecord_ =
-        header_.databaseVersion == format::record0::kFirstLastVersion || current
-            ? kFirstVerseRecord
-            : kFirstVerseRecordOld;
+    firstVerseRecord_ = header_.databaseVersion == format::record0::kFirstLastVersion || current
+                            ? kFirstVerseRecord
+                            : kFirstVerseRecordOld;
     if (current) {
         DeriveFlagsFromHeader();
     } else {

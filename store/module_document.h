@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "store/module_article_records.h"
+#include "store/format/article_records.h"
+#include "store/format/index_records.h"
+#include "store/format/title_records.h"
 #include "store/module_header.h"
-#include "store/module_index_records.h"
 #include "store/module_search_engine.h"
-#include "store/module_title_records.h"
 #include "store/pdb_file.h"
 #include "store/verse_ref.h"
 
@@ -355,8 +355,7 @@ public:
     // word-indexed modules) and releases the slot after each record; a record that cannot be
     // read, a missing index or a malformed one gives "not found" (false or 0).
 
-    // The first index record; record 0 is the header, record 1 the copyright text.
-    static constexpr std::uint32_t kFirstIndexRecord = 2;
+    static constexpr std::uint32_t kFirstIndexRecord = kel::kFirstIndexRecord;
 
     // A range of records [first, end).
     struct RecordRange {

@@ -225,7 +225,7 @@ bool ModuleDocument::OpenRelatedWork(std::size_t i) {
 
 std::uint16_t ModuleDocument::FirstTextRecord() const {
     return header_.databaseVersion == format::record0::kCurrentVersion ? header_.firstTextRecord
-                                                      : kOldFirstTextRecord;
+                                                                       : kOldFirstTextRecord;
 }
 
 void ModuleDocument::GetScrollPosition(std::uint16_t record, std::uint16_t offset,

@@ -179,9 +179,10 @@ bool ModuleDocument::ApplyCompanionRules(std::string_view baseName, ModuleDocume
                 if (!ContainsNoCase(baseName, rule.namePart)) {
                     continue;
                 }
-                companion = book >= canon::kNewTestamentFirstBook && book <= canon::kNewTestamentLastBook
-                                ? rule.second
-                                : rule.first;
+                companion =
+                    book >= canon::kNewTestamentFirstBook && book <= canon::kNewTestamentLastBook
+                        ? rule.second
+                        : rule.first;
                 lookup_.kind = LookupKind::kNotes;
                 lookup_.splitNotes = true;
                 return true;

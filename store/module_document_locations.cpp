@@ -188,8 +188,8 @@ std::uint32_t ModuleDocument::IndexAreaEnd() const {
 
 std::uint32_t ModuleDocument::LocationIndexEnd() const {
     const std::uint32_t end = IndexAreaEnd();
-    if (flags_.locationIndex ||
-        (header_.databaseVersion == format::record0::kCurrentVersion && header_.firstTextRecord >= end)) {
+    if (flags_.locationIndex || (header_.databaseVersion == format::record0::kCurrentVersion &&
+                                 header_.firstTextRecord >= end)) {
         return end;
     }
     return kNoIndexLocationEnd;

@@ -11,9 +11,9 @@
 
 #include "store/canon.h"
 #include "store/document_location.h"
+#include "store/format/index_records.h"
 #include "store/link_target.h"
 #include "store/module_document.h"
-#include "store/module_index_records.h"
 #include "store/note_lookup.h"
 #include "store/reader_services.h"
 #include "store/slot_record.h"

@@ -26,9 +26,6 @@ constexpr std::string_view kSirachPrologueLabel = "P";
 constexpr std::string_view kUnknownLabel = "?";
 constexpr std::string_view kOtherLevelLabel = "?-?-?";
 constexpr std::string_view kMissingChildLabel = "?++";
-// The word list: the labels of the engine's word slots and the word that second flag word bit 4
-// lets match from the prefix on.
-constexpr std::string_view kWordLabelPrefix = "LR_";
 
 int PlainOrder(std::string_view a, std::string_view b) { return CompareStrings(a, b); }
 
@@ -481,8 +478,7 @@ std::uint16_t ModuleDocument::ReadWordList(std::uint16_t& index, std::string_vie
         if (placed == 0) {
             index = ClampToU16(number - 1);
         }
-        slots[placed++] = {word, std::string(kWordLabelPrefix) + std::to_string(number),
-                           ClampToU16(number)};
+        slots[placed++] = {word, ArticleKey(number), ClampToU16(number)};
     }
     if (placed == 0) {
         index = ClampToU16(number);

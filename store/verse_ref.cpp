@@ -345,7 +345,8 @@ uint16_t VerseRef::MapChapterCode(uint16_t book, uint8_t code) {
     if (book == kSirach && code == book_table::kSirachPrologueCode) {
         return kSirachPrologue;
     }
-    if (HasLetteredChapters(book) && code >= book_table::kFirstAdditionCode && code <= book_table::kLastAdditionCode) {
+    if (HasLetteredChapters(book) && code >= book_table::kFirstAdditionCode &&
+        code <= book_table::kLastAdditionCode) {
         return static_cast<uint16_t>(kFirstAddition + (code - book_table::kFirstAdditionCode));
     }
     return code;

@@ -225,11 +225,10 @@ private:
     std::uint16_t firstBook_ = canon::kFirstBook;
     std::uint16_t lastBook_ = canon::kNewTestamentLastBook;
     // The whole Bible, the Old Testament and the New Testament.
-    std::array<std::uint16_t, kStoredRanges> rangeStarts_{
-        canon::kFirstBook, canon::kFirstBook, canon::kNewTestamentFirstBook};
-    std::array<std::uint16_t, kStoredRanges> rangeEnds_{canon::kNewTestamentLastBook,
-                                                        canon::kOldTestamentLastBook,
-                                                        canon::kNewTestamentLastBook};
+    std::array<std::uint16_t, kStoredRanges> rangeStarts_{canon::kFirstBook, canon::kFirstBook,
+                                                          canon::kNewTestamentFirstBook};
+    std::array<std::uint16_t, kStoredRanges> rangeEnds_{
+        canon::kNewTestamentLastBook, canon::kOldTestamentLastBook, canon::kNewTestamentLastBook};
     std::uint16_t beginPercent_ = 0;
     std::uint16_t endPercent_ = 100;
     std::array<SearchHit, kHitTableSize> hits_;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "store/format/index_records.h"
 #include "store/module_document.h"
-#include "store/module_index_records.h"
 #include "store/reader_services.h"
 
 namespace kel {

@@ -78,7 +78,8 @@ bool BookmarkFile::OpenBookmarks(bool forUpdate) {
     }
     // An existing file is used only when it is a bookmark database; it is never made over.
     const std::string resolved = GetPath();
-    const auto record0 = PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(read_slots::kLookup, 0) : std::nullopt;
+    const auto record0 =
+        PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(read_slots::kLookup, 0) : std::nullopt;
     if (!record0 || !UserDatabaseHeader::Parse(*record0) || RecordCount() <= kBookmarkRecord ||
         (forUpdate && !BeginUpdate()) || (!perModule_ && !ConvertOldLayout())) {
         Close();

@@ -173,7 +173,8 @@ std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseK
 
 bool NotesDatabase::OpenExisting(std::string_view path, bool forChange) {
     const std::string resolved(path);
-    const auto record0 = PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(read_slots::kLookup, 0) : std::nullopt;
+    const auto record0 =
+        PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(read_slots::kLookup, 0) : std::nullopt;
     if (!record0 || !UserDatabaseHeader::Parse(*record0)) {
         PdbFile::Close();
         if (forChange) {
@@ -458,8 +459,9 @@ bool NotesDatabase::StoreNote(std::uint32_t chapterRecord, const NotePlace& plac
         chapterChanged = true;
     }
     lastNoteRecord_ = entry.textRecord;
-    const auto stored =
-        IsTextRecord(entry.textRecord) ? ReadRecord(read_slots::kLookup, entry.textRecord) : std::nullopt;
+    const auto stored = IsTextRecord(entry.textRecord)
+                            ? ReadRecord(read_slots::kLookup, entry.textRecord)
+                            : std::nullopt;
     if (!stored) {
         // The entry's text is lost: the text gets a record of its own and the entry points at
         // it, so that the note is kept.

@@ -32,38 +32,38 @@ constexpr bool IsOldLayout(std::uint16_t version) {
 
 // ---- Version 11: the fixed part --------------------------------------------------------------
 
-//                                                    width
-inline constexpr std::size_t kCode1 = 0;             // 4  "Wick"
-inline constexpr std::size_t kVersion = 4;           // 2
-inline constexpr std::size_t kSubVersion = 6;        // 2
-inline constexpr std::size_t kCode2 = 8;             // 4  "Tama"
-inline constexpr std::size_t kFeatureFlags = 12;     // 4
-inline constexpr std::size_t kSecondFlags = 20;      // 2
-inline constexpr std::size_t kCompression = 76;      // 2
-inline constexpr std::size_t kDocumentId = 78;       // 2
-inline constexpr std::size_t kIndexRecordCount = 80; // 2
-inline constexpr std::size_t kWordListRecord = 82;   // 2
-inline constexpr std::size_t kKeyIndexRecord = 84;   // 2
+// Each field's offset; the comment gives its width in bytes.
+inline constexpr std::size_t kCode1 = 0;                   // 4  "Wick"
+inline constexpr std::size_t kVersion = 4;                 // 2
+inline constexpr std::size_t kSubVersion = 6;              // 2
+inline constexpr std::size_t kCode2 = 8;                   // 4  "Tama"
+inline constexpr std::size_t kFeatureFlags = 12;           // 4
+inline constexpr std::size_t kSecondFlags = 20;            // 2
+inline constexpr std::size_t kCompression = 76;            // 2
+inline constexpr std::size_t kDocumentId = 78;             // 2
+inline constexpr std::size_t kIndexRecordCount = 80;       // 2
+inline constexpr std::size_t kWordListRecord = 82;         // 2
+inline constexpr std::size_t kKeyIndexRecord = 84;         // 2
 inline constexpr std::size_t kStrongsKeyIndexRecord = 86;  // 2
 inline constexpr std::size_t kFirstDictionaryRecord = 88;  // 2
-inline constexpr std::size_t kWordIndexLow = 90;     // 2  the parameter's low 12 bits
-inline constexpr std::size_t kWordIndexHigh = 92;    // 2  the parameter >> 12
-inline constexpr std::size_t kTextRecordCount = 94;  // 2
-inline constexpr std::size_t kFirstTextRecord = 96;  // 2
-inline constexpr std::size_t kOverlapSwitch = 98;    // 2
-inline constexpr std::size_t kScriptCode = 102;      // 2
-inline constexpr std::size_t kTypeText = 266;        // 12 NUL-padded, not read
-inline constexpr std::size_t kTitle = 278;           // 40 NUL-padded, not read
-inline constexpr std::size_t kName = 320;            // 32 NUL-padded
-inline constexpr std::size_t kMainFlags = 352;       // 2
-inline constexpr std::size_t kTextEncoding = 354;    // 2
-inline constexpr std::size_t kKeyIndexRecordCount = 356;  // 2
-inline constexpr std::size_t kTocRecordCount = 358;  // 2
-inline constexpr std::size_t kFirstBook = 360;       // 2
-inline constexpr std::size_t kLastBook = 362;        // 2
-inline constexpr std::size_t kBookRangeMode = 364;   // 2
-inline constexpr std::size_t kTitleRecordCount = 366;  // 2
-inline constexpr std::size_t kBlockCount = 550;      // 2
+inline constexpr std::size_t kWordIndexLow = 90;           // 2  the parameter's low 12 bits
+inline constexpr std::size_t kWordIndexHigh = 92;          // 2  the parameter >> 12
+inline constexpr std::size_t kTextRecordCount = 94;        // 2
+inline constexpr std::size_t kFirstTextRecord = 96;        // 2
+inline constexpr std::size_t kOverlapSwitch = 98;          // 2
+inline constexpr std::size_t kScriptCode = 102;            // 2
+inline constexpr std::size_t kTypeText = 266;              // 12 NUL-padded, not read
+inline constexpr std::size_t kTitle = 278;                 // 40 NUL-padded, not read
+inline constexpr std::size_t kName = 320;                  // 32 NUL-padded
+inline constexpr std::size_t kMainFlags = 352;             // 2
+inline constexpr std::size_t kTextEncoding = 354;          // 2
+inline constexpr std::size_t kKeyIndexRecordCount = 356;   // 2
+inline constexpr std::size_t kTocRecordCount = 358;        // 2
+inline constexpr std::size_t kFirstBook = 360;             // 2
+inline constexpr std::size_t kLastBook = 362;              // 2
+inline constexpr std::size_t kBookRangeMode = 364;         // 2
+inline constexpr std::size_t kTitleRecordCount = 366;      // 2
+inline constexpr std::size_t kBlockCount = 550;            // 2
 // The fixed part ends here; the blocks follow.
 inline constexpr std::size_t kBlocks = 552;
 
@@ -227,17 +227,17 @@ struct SectionRow {
 
 namespace old {
 
-//                                                    width
-inline constexpr std::size_t kDocumentVersion = 3;   // 1
-inline constexpr std::size_t kVersion = 4;           // 2
-inline constexpr std::size_t kCompression = 6;       // 2
-inline constexpr std::size_t kFirstBook = 14;        // 1  version 10 only
-inline constexpr std::size_t kLastBook = 15;         // 1  version 10 only
-inline constexpr std::size_t kDocumentId = 18;       // 2
-inline constexpr std::size_t kChapterTable = 28;     // 656
+// Each field's offset; the comment gives its width in bytes.
+inline constexpr std::size_t kDocumentVersion = 3;      // 1
+inline constexpr std::size_t kVersion = 4;              // 2
+inline constexpr std::size_t kCompression = 6;          // 2
+inline constexpr std::size_t kFirstBook = 14;           // 1  version 10 only
+inline constexpr std::size_t kLastBook = 15;            // 1  version 10 only
+inline constexpr std::size_t kDocumentId = 18;          // 2
+inline constexpr std::size_t kChapterTable = 28;        // 656
 inline constexpr std::size_t kSubstitutionCount = 684;  // 2, then 2 kept but not used
-inline constexpr std::size_t kReplacements = 688;    // 32 replacement characters
-inline constexpr std::size_t kReplaced = 720;        // 32 characters replaced
+inline constexpr std::size_t kReplacements = 688;       // 32 replacement characters
+inline constexpr std::size_t kReplaced = 720;           // 32 characters replaced
 inline constexpr std::size_t kSize = 768;
 // A record must hold its fields through the two words at 684.
 inline constexpr std::size_t kMinimumSize = 688;

@@ -71,8 +71,9 @@ int RunNotes(Args args) {
                 std::cout << "deleted note " << place << sub << '\n';
                 continue;
             }
-            const auto text =
-                e.textRecord < db.RecordCount() ? db.ReadRecord(read_slots::kText, e.textRecord) : std::nullopt;
+            const auto text = e.textRecord < db.RecordCount()
+                                  ? db.ReadRecord(read_slots::kText, e.textRecord)
+                                  : std::nullopt;
             const std::string shown = text ? ByteReader(*text).Text(text->size()) : std::string();
             std::cout << "note " << place << sub << ": "
                       << (text ? Printable(shown) : std::string("(no text)")) << '\n';

@@ -147,7 +147,8 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
         std::size_t candidateCount = 0;
         for (std::size_t i = 1; i < starts.size(); ++i) {
             const ChapterStart& s = starts[i];
-            if (s.book == starts[i - 1].book && s.chapter >= format::record0::kFirstIndexedChapter &&
+            if (s.book == starts[i - 1].book &&
+                s.chapter >= format::record0::kFirstIndexedChapter &&
                 recordOf(s.offset) != recordOf(starts[i - 1].offset)) {
                 candidates[s.book].push_back(&s);
                 ++candidateCount;
@@ -187,8 +188,8 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
                 return std::nullopt;
             }
             const bool newBook = i == 0 || starts[i - 1].book != s.book;
-            chapter_list::Write(bytes, {newBook, s.book, s.chapter,
-                                        static_cast<std::uint8_t>(step + 1)});
+            chapter_list::Write(bytes,
+                                {newBook, s.book, s.chapter, static_cast<std::uint8_t>(step + 1)});
             running = record;
         }
         chapter_list::WriteEnd(bytes);

@@ -157,7 +157,8 @@ IndexedModuleBuilder ZlibEBookBuilder::Layout() const {
     module.header = EBookHeader(name);
     module.header.subVersion = kTitleSubVersion;
     module.copyright = copyright;
-    const auto firstText = static_cast<std::uint32_t>(2 + (topCount + 1) + 2 * kTitleGroupHalf);
+    const auto firstText =
+        static_cast<std::uint32_t>(kFirstIndexRecord + (topCount + 1) + 2 * kTitleGroupHalf);
     std::vector<HeadingEntry> headings;
     std::vector<PositionTitleEntry> titles;
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -275,12 +276,12 @@ std::optional<IndexedModuleBuilder> KeyedDictionaryBuilder::Layout() const {
     const std::size_t perRecord = 100;
     const std::size_t locationRecords =
         std::max<std::size_t>((keys + perRecord - 1) / perRecord, 1);
-    const std::size_t firstText = 2 + locationRecords + module.wordList.size() + 1;
+    const std::size_t firstText = kFirstIndexRecord + locationRecords + module.wordList.size() + 1;
     std::vector<LocationIndexEntry> locations;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const auto record = static_cast<std::uint16_t>(firstText + starts[i].first);
         const auto offset = static_cast<std::uint16_t>(starts[i].second);
-        locations.push_back({"LR_" + std::to_string(i + 1), record, offset});
+        locations.push_back({ArticleKey(static_cast<std::uint32_t>(i + 1)), record, offset});
         locations.push_back({sorted[i].word, record, offset});
     }
     module.locationIndex = BuildLocationIndex(locations, perRecord);

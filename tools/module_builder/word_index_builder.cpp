@@ -578,7 +578,7 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
                                      : options.recordsPerRange;
     // First the ranges and where their dictionaries lie, then every range's records with the
     // whole range table.
-    const std::size_t firstDictionary = 2 + indexRecords;
+    const std::size_t firstDictionary = kFirstIndexRecord + indexRecords;
     if (firstDictionary > 0xFFFF) {
         error = "the index area is too large";
         return std::nullopt;
@@ -635,11 +635,11 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
             texts.push_back(out.Take());
         }
     }
-    if (2 + result.records.size() + texts.size() > 0xFFFF) {
+    if (kFirstIndexRecord + result.records.size() + texts.size() > 0xFFFF) {
         error = "too many records";
         return std::nullopt;
     }
-    result.firstTextRecord = static_cast<std::uint16_t>(2 + result.records.size());
+    result.firstTextRecord = static_cast<std::uint16_t>(kFirstIndexRecord + result.records.size());
     result.textRecordCount = static_cast<std::uint16_t>(texts.size());
     for (auto& text : texts) {
         result.records.push_back(std::move(text));
