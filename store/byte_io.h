@@ -140,6 +140,11 @@ public:
         Out().insert(Out().end(), count, 0);
         return *this;
     }
+    // Zeros up to an offset counted from the start of the output (none when it is there or past
+    // it): how a layout's next field is reached.
+    ByteWriter& PadTo(std::size_t offset) {
+        return Zeros(offset > Position() ? offset - Position() : 0);
+    }
     // A fixed-width text field, cut to width and padded with NULs.
     ByteWriter& Text(std::string_view text, std::size_t width) {
         const std::size_t n = text.size() < width ? text.size() : width;

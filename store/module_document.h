@@ -217,11 +217,6 @@ public:
         kUnreadable = 2,  // file or record unreadable, or the entry text missing
         kNotFound = 3,
     };
-    // Cross-reference files keyed by reference; the number-keyed ones have the ids below.
-    static constexpr std::uint32_t kReferenceKeyedId = 41;
-    static constexpr std::array<std::uint32_t, 6> kNumberKeyedIds{13, 14, 15, 17, 18, 19};
-    // The first text record of a file keyed by reference.
-    static constexpr std::uint32_t kFirstCrossRefRecord = 5;
     static constexpr std::string_view kTapWordPrompt = " tap a word... ";
     static constexpr std::string_view kTapNotePrompt = " tap an asterisk (note) ... ";
 

@@ -31,10 +31,6 @@ std::uint32_t SubtractToZero(std::uint32_t value, std::uint32_t minus) {
     return value > minus ? value - minus : 0;
 }
 
-std::string DottedKey(std::uint32_t book, std::uint32_t chapter, std::uint32_t verse) {
-    return std::to_string(book) + "." + std::to_string(chapter) + "." + std::to_string(verse);
-}
-
 // Book, chapter and verse of a key text ("1.2.3", or "1,2.3").
 std::array<std::uint16_t, 3> SplitKey(std::string_view key) {
     std::array<std::uint16_t, 3> numbers{};
@@ -314,7 +310,7 @@ bool ModuleDocument::LocateReference(std::string_view key, std::uint16_t book,
             return true;
         }
     }
-    const std::string text = key.empty() ? DottedKey(book, chapter, verse) : std::string(key);
+    const std::string text = key.empty() ? VerseKey(book, chapter, verse) : std::string(key);
     if (flags_.strongsHebrew && LocateStrongsKey(text, entry)) {
         return true;
     }
@@ -412,7 +408,7 @@ bool ModuleDocument::LocateInLocationIndex(std::uint16_t book, std::uint16_t cha
     if (scan == Scan::kFailed || !result) {
         return false;
     }
-    entry = {DottedKey(book, chapter, verse), result->record, result->offset};
+    entry = {VerseKey(book, chapter, verse), result->record, result->offset};
     return true;
 }
 
@@ -424,7 +420,7 @@ bool ModuleDocument::LocateInVerseIndex(std::uint16_t book, std::uint16_t chapte
     LocationState& state = locations_;
     if (state.verseCached && state.verseBook == book && state.verseChapter == chapter &&
         state.verseNumber == verse) {
-        entry = {DottedKey(book, chapter, verse), state.verseRecord, state.verseOffset};
+        entry = {VerseKey(book, chapter, verse), state.verseRecord, state.verseOffset};
         return true;
     }
     if (book == 0 || chapter == 0 || !LoadTocInfo()) {
@@ -483,7 +479,7 @@ bool ModuleDocument::LocateInVerseIndex(std::uint16_t book, std::uint16_t chapte
     state.verseNumber = verse;
     state.verseRecord = found->record;
     state.verseOffset = found->offset;
-    entry = {DottedKey(book, chapter, verse), found->record, found->offset};
+    entry = {VerseKey(book, chapter, verse), found->record, found->offset};
     return true;
 }
 
@@ -774,7 +770,7 @@ bool ModuleDocument::FormatLocationKey(std::uint16_t& record, std::uint16_t& off
     IndexSlot();
     const ReadSlotScope scope(*this, true);
     const bool moved = ScanPositionEntries(readSlot_, record, offset, step);
-    text = DottedKey(book, chapter, verse);
+    text = VerseKey(book, chapter, verse);
     return moved;
 }
 
@@ -880,7 +876,7 @@ bool ModuleDocument::CollectAnnotatedVerses(std::uint16_t record,
             full = true;
             return false;
         }
-        const std::size_t at = stored * kNoteMarkerLength + DottedKey(book, chapter, verse).size() +
+        const std::size_t at = stored * kNoteMarkerLength + VerseKey(book, chapter, verse).size() +
                                offset + kVerseMarkerExtra;
         positions[stored++] = static_cast<std::uint16_t>(std::min<std::size_t>(at, 0xFFFE));
         return true;

@@ -12,6 +12,7 @@
 #include "store/canon.h"
 #include "store/document_location.h"
 #include "store/format/index_records.h"
+#include "store/format/text_lines.h"
 #include "store/link_target.h"
 #include "store/module_document.h"
 #include "store/note_lookup.h"
@@ -42,9 +43,7 @@ constexpr std::size_t kRecordTextLimit = EngineBuffers::kInflateCapacity - 1;
 // The font substitution of old headers: a pair count above the pairs stored uses 30 pairs.
 constexpr std::uint16_t kSubstitutionPairsOfTooLargeCount = 30;
 
-// Reference limits of ReadText: books 1 to 85, chapters below 155 and verses below 201.
-constexpr std::uint16_t kFirstInvalidChapter = 155;
-constexpr std::uint16_t kFirstInvalidVerse = 201;
+namespace text_lines = format::text_lines;
 
 // ReadOneVerse: a tag name has at most 15 letters; a blank ends the line early when fewer than
 // 20 bytes are left, the '<' of text that is no tag when fewer than 40 are left.
@@ -318,7 +317,7 @@ bool ModuleDocument::IsFormattingTag(std::string_view name) {
 }
 
 bool ModuleDocument::IsVerseStartText(std::string_view text) {
-    return text.starts_with("<v") || text.starts_with("bb");
+    return text_lines::StartsVerseOrBookLine(text);
 }
 
 void ModuleDocument::StoreTagChar(std::size_t index, std::size_t keep, char c) {
@@ -506,9 +505,11 @@ void ModuleDocument::MarkPersonalNote(std::span<char> line) {
         return;
     }
     static constexpr std::string_view kNoteMarker = "pnote";
-    const std::size_t length = TextInBuffer(line).size();
+    const std::string_view text = TextInBuffer(line);
+    const std::size_t length = text.size();
     // The marker is rewritten in place: it must reach past the note marker's '>'.
-    if (length <= kNoteMarker.size() + 2 || line[0] != '<' || line[1] != 'v' || !IsDigit(line[2])) {
+    if (length <= kNoteMarker.size() + 2 || !text.starts_with(text_lines::kVerseTagStart) ||
+        !IsDigit(text[text_lines::kVerseTagStart.size()])) {
         return;
     }
     std::memcpy(line.data() + 1, kNoteMarker.data(), kNoteMarker.size());
@@ -579,7 +580,7 @@ bool ModuleDocument::ReadVerses(std::span<char> buffer, std::size_t& length) {
             const std::string_view text = TextInBuffer(buffer);
             ParseSecondReference(text, false);
             MarkPersonalNote(buffer);
-            if (!text.starts_with("bb")) {
+            if (!text_lines::IsBookLine(text)) {
                 break;
             }
         }
@@ -794,7 +795,8 @@ bool ModuleDocument::ReadVerseText(int mode, std::span<char> buffer, std::size_t
     if (!ReadCurrentVerse(buffer, length)) {
         return false;
     }
-    if (TextInBuffer(buffer).starts_with("bb") && !(ReadVerses(buffer, length) && length >= 1)) {
+    if (text_lines::IsBookLine(TextInBuffer(buffer)) &&
+        !(ReadVerses(buffer, length) && length >= 1)) {
         return false;
     }
     if (mode == kReadFollowingVerse) {
@@ -926,11 +928,11 @@ bool ModuleDocument::ReadText(int mode, std::span<char> buffer, std::size_t& len
     if (currentBook_ == 0 || currentBook_ > canon::kLastBook) {
         SetReference(1, 1, 1);
     }
-    if (currentChapter_ == 0 || currentChapter_ >= kFirstInvalidChapter) {
+    if (currentChapter_ == 0 || currentChapter_ >= text_lines::kFirstInvalidChapter) {
         currentChapter_ = 1;
         currentVerse_ = 1;
     }
-    if (currentVerse_ == 0 || currentVerse_ >= kFirstInvalidVerse) {
+    if (currentVerse_ == 0 || currentVerse_ >= text_lines::kFirstInvalidVerse) {
         currentVerse_ = 1;
     }
     if (bookListCheckPending_) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/canon.h"
+#include "store/format/text_lines.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -24,6 +25,7 @@ constexpr uint16_t kSirachPrologue = 101;
 constexpr uint16_t kSirachPrologueVerses = 10;
 
 namespace book_table = format::book_table;
+namespace text_lines = format::text_lines;
 
 // ---- The built-in 73-book canon ----------------------------------------------------------------
 
@@ -786,15 +788,16 @@ bool VerseRef::Parse(std::string_view text) {
 }
 
 int VerseRef::ParseMarkupCode(std::string_view text) {
-    if (text.starts_with("<v") && StartsWithDigit(text.substr(2))) {
-        const std::string_view code = text.substr(2, kMarkupCodeWindow);
+    const std::size_t tagStart = text_lines::kVerseTagStart.size();
+    if (text.starts_with(text_lines::kVerseTagStart) && StartsWithDigit(text.substr(tagStart))) {
+        const std::string_view code = text.substr(tagStart, kMarkupCodeWindow);
         uint16_t numbers[3] = {0, 0, 0};
         int pieces = 0;
         std::size_t start = 0;
         for (; pieces < 3; ++pieces) {
             std::size_t end = code.find('.', start);
             if (end == std::string_view::npos && pieces == 2) {
-                end = code.find('>', start);
+                end = code.find(text_lines::kVerseTagEnd, start);
             }
             if (end == std::string_view::npos) {
                 break;
@@ -805,7 +808,8 @@ int VerseRef::ParseMarkupCode(std::string_view text) {
         Set(numbers[0], numbers[1], numbers[2]);
         return pieces == 3 ? 1 : 0;
     }
-    if (text.starts_with('b')) {
+    // Any line that starts like a book line is read as one.
+    if (text.starts_with(text_lines::kBookLineStart.front())) {
         uint16_t book = 0;
         uint16_t chapter = 0;
         const std::size_t blank = text.find(' ');

@@ -90,9 +90,7 @@ CharacterTable::Entry CharacterTable::Entry::Read(ByteReader& in) {
 void CharacterTable::Entry::Write(ByteWriter& out) const { out.U8(first).U8(second).U16(unicode); }
 
 void CharacterTable::WriteHeader(ByteWriter& out, std::uint16_t tableId, std::uint16_t count) {
-    const std::size_t start = out.Position();
-    out.U16(kSignature).U16(kVersion).U16(tableId).U16(count);
-    out.Zeros(kEntriesOffset - (out.Position() - start));
+    out.U16(kSignature).U16(kVersion).U16(tableId).U16(count).PadTo(kEntriesOffset);
 }
 
 // ---- Map descriptor -------------------------------------------------------------------------
@@ -109,9 +107,7 @@ std::optional<MapDescriptor> MapDescriptor::Parse(ByteSpan record) {
 }
 
 void MapDescriptor::WriteHeader(ByteWriter& out) const {
-    const std::size_t start = out.Position();
-    out.U16(formatWord).U16(dataRecordCount);
-    out.Zeros(kEntriesOffset - (out.Position() - start));
+    out.U16(formatWord).U16(dataRecordCount).PadTo(kEntriesOffset);
 }
 
 void MapDescriptor::WriteEntry(ByteWriter& out, std::uint16_t value) {

@@ -88,7 +88,8 @@ struct CharacterTable {
     // Nullopt when the record is shorter than kMinimumSize, its signature or version differ, or
     // its entries (from byte 76) do not all fit in it.
     static std::optional<CharacterTable> Parse(ByteSpan record);
-    // The signature, the version, the id and the entry count, then zeros up to the entries.
+    // The signature, the version, the id and the entry count, then zeros up to the entries, as
+    // the start of the writer's output.
     static void WriteHeader(ByteWriter& out, std::uint16_t tableId, std::uint16_t count);
 };
 
@@ -109,7 +110,7 @@ struct MapDescriptor {
 
     // Nullopt when the record is shorter than kMinimumSize.
     static std::optional<MapDescriptor> Parse(ByteSpan record);
-    // The two words, then zeros up to the entries.
+    // The two words, then zeros up to the entries, as the start of the writer's output.
     void WriteHeader(ByteWriter& out) const;
     // A map entry holding the value.
     static void WriteEntry(ByteWriter& out, std::uint16_t value);

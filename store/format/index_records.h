@@ -57,6 +57,11 @@ inline std::string ArticleKey(std::uint32_t n) {
     return std::string(kArticleKeyPrefix) + std::to_string(n);
 }
 
+// The key of a verse: "book.chapter.verse" in decimal ("43.3.16").
+inline std::string VerseKey(std::uint32_t book, std::uint32_t chapter, std::uint32_t verse) {
+    return std::to_string(book) + "." + std::to_string(chapter) + "." + std::to_string(verse);
+}
+
 // The key test of verse entries: digits and exactly two dots, within the first 32 characters.
 bool IsVerseKeyText(std::string_view key);
 // A date key: "date_", four digits (month, day) and optionally 'a' or 'p', nothing else.

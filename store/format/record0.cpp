@@ -21,9 +21,6 @@ std::string TextAt(ByteSpan record, std::size_t offset, std::size_t width) {
     return ByteReader(record, offset).Text(width);
 }
 
-// Pads with zeros up to an offset of the record being written.
-void ZerosTo(ByteWriter& out, std::size_t offset) { out.Zeros(offset - out.Position()); }
-
 }  // namespace
 
 Code CodeOf(std::string_view text) {
@@ -79,13 +76,11 @@ Fields Decode(ByteSpan record) {
 }
 
 void Encode(ByteWriter& out, const Fields& f) {
-    const std::size_t start = out.Position();
-    const auto to = [&](std::size_t offset) { ZerosTo(out, start + offset); };
     out.Bytes(ByteSpan(f.code1)).U16(f.version).U16(f.subVersion).Bytes(ByteSpan(f.code2));
     out.U32(f.featureFlags);
-    to(kSecondFlags);
+    out.PadTo(kSecondFlags);
     out.U16(f.secondFlags);
-    to(kCompression);
+    out.PadTo(kCompression);
     out.U16(f.compression)
         .U16(f.documentId)
         .U16(f.indexRecordCount)
@@ -98,11 +93,11 @@ void Encode(ByteWriter& out, const Fields& f) {
         .U16(f.textRecordCount)
         .U16(f.firstTextRecord)
         .U16(f.overlapSwitch);
-    to(kScriptCode);
+    out.PadTo(kScriptCode);
     out.U16(f.scriptCode);
-    to(kTypeText);
+    out.PadTo(kTypeText);
     out.Text(f.typeText, kTypeTextWidth).Text(f.title, kTitleWidth);
-    to(kName);
+    out.PadTo(kName);
     out.Text(f.name, kNameWidth)
         .U16(f.mainFlags)
         .U16(f.textEncoding)
@@ -112,7 +107,7 @@ void Encode(ByteWriter& out, const Fields& f) {
         .U16(f.lastBook)
         .U16(f.bookRangeMode)
         .U16(f.titleRecordCount);
-    to(kBlockCount);
+    out.PadTo(kBlockCount);
     out.U16(f.blockCount);
 }
 
@@ -231,20 +226,18 @@ Fields Decode(ByteSpan record) {
 }
 
 void Encode(ByteWriter& out, const Fields& f) {
-    const std::size_t start = out.Position();
-    const auto to = [&](std::size_t offset) { ZerosTo(out, start + offset); };
-    to(kDocumentVersion);
+    out.PadTo(kDocumentVersion);
     out.U8(f.documentVersion).U16(f.version).U16(f.compression);
-    to(kFirstBook);
+    out.PadTo(kFirstBook);
     out.U8(f.firstBook).U8(f.lastBook);
-    to(kDocumentId);
+    out.PadTo(kDocumentId);
     out.U16(f.documentId);
-    to(kChapterTable);
+    out.PadTo(kChapterTable);
     WriteChapterTable(out, f.chapterTable);
     out.U16(f.substitutionCount);
-    to(kReplacements);
+    out.PadTo(kReplacements);
     out.Bytes(ByteSpan(f.replacements)).Bytes(ByteSpan(f.replaced));
-    to(kSize);
+    out.PadTo(kSize);
 }
 
 }  // namespace old

@@ -135,7 +135,7 @@ bool CodesMatch(const Fields& fields);
 
 // The fields of a record; a field the record does not hold whole reads as 0 (a text as empty).
 Fields Decode(ByteSpan record);
-// The kBlocks bytes of the fixed part.
+// The kBlocks bytes of the fixed part, as the start of the writer's output.
 void Encode(ByteWriter& out, const Fields& fields);
 
 // ---- Blocks ----------------------------------------------------------------------------------
@@ -262,7 +262,7 @@ struct Fields {
 
 // The fields of the first kSize bytes of a record (zeros past a shorter one).
 Fields Decode(ByteSpan record);
-// The kSize bytes of the record.
+// The kSize bytes of the record, as the start of the writer's output.
 void Encode(ByteWriter& out, const Fields& fields);
 
 }  // namespace old

@@ -4,10 +4,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "store/canon.h"
+#include "store/format/text_lines.h"
 #include "store/module_document.h"
 
 namespace kel::builder {
@@ -15,13 +15,10 @@ namespace {
 
 constexpr int kWindowBits = 14;
 constexpr int kMemoryLevel = 8;
-constexpr std::uint8_t kFirstInvalidChapter = 155;
-constexpr std::uint8_t kFirstInvalidVerse = 201;
+namespace text_lines = format::text_lines;
 namespace chapter_list = format::record0::chapter_list;
 
-std::string VerseName(const BibleVerse& v) {
-    return std::to_string(v.book) + "." + std::to_string(v.chapter) + "." + std::to_string(v.verse);
-}
+std::string VerseName(const BibleVerse& v) { return VerseKey(v.book, v.chapter, v.verse); }
 
 }  // namespace
 
@@ -58,12 +55,9 @@ std::string BibleBuilder::Layout(const std::vector<BibleVerse>& verses,
             starts->push_back(ChapterStart{v.book, v.chapter, text.size()});
         }
         if (newBook && bookLines) {
-            char line[16];
-            std::snprintf(line, sizeof line, "bb %02u%03u\n", unsigned{v.book},
-                          unsigned{v.chapter});
-            text += line;
+            text += text_lines::BookLine(v.book, v.chapter);
         }
-        text += "<v" + VerseName(v) + ">" + v.text + "\n";
+        text += text_lines::VerseLine(v.book, v.chapter, v.verse, v.text);
     }
     return text;
 }
@@ -83,7 +77,8 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
     for (std::size_t i = 0; i < verses.size(); ++i) {
         const BibleVerse& v = verses[i];
         if (v.book == 0 || v.book > canon::kLastBook || v.chapter == 0 ||
-            v.chapter >= kFirstInvalidChapter || v.verse == 0 || v.verse >= kFirstInvalidVerse) {
+            v.chapter >= text_lines::kFirstInvalidChapter || v.verse == 0 ||
+            v.verse >= text_lines::kFirstInvalidVerse) {
             error = "verse " + VerseName(v) +
                     " out of range (books 1-85, chapters 1-154, verses 1-200)";
             return std::nullopt;

@@ -44,13 +44,6 @@ void AppendTocEntries(ByteWriter& out, const std::vector<TocItem>& items) {
     }
 }
 
-// Pads with zeros up to an offset (nothing when the writer is already past it).
-void ZerosTo(ByteWriter& out, std::size_t offset) {
-    if (out.Position() < offset) {
-        out.Zeros(offset - out.Position());
-    }
-}
-
 }  // namespace
 
 // ---- Location index -----------------------------------------------------------------------------
@@ -110,23 +103,23 @@ IndexRecord TocInfoBuilder::Build() const {
     TocRecordEntry{0, k, 0, 0, TocInfoRecord::kMarkByte6, TocInfoRecord::kMarkByte7, 0, 0}.Write(
         out);
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        ZerosTo(out, TocInfoRecord::kCountOffsets[i]);
+        out.PadTo(TocInfoRecord::kCountOffsets[i]);
         out.U16(counts[i]);
     }
-    ZerosTo(out, TocInfoRecord::kRecordsPerBlockOffset);
+    out.PadTo(TocInfoRecord::kRecordsPerBlockOffset);
     out.U16(recordsPerBlock);
-    ZerosTo(out, TocInfoRecord::kJumpMarkOffset);
+    out.PadTo(TocInfoRecord::kJumpMarkOffset);
     if (!jumpTable.empty()) {
         out.U16(TocInfoRecord::kJumpMark1).U16(TocInfoRecord::kJumpMark2);
-        ZerosTo(out, TocInfoRecord::kJumpCountOffset);
+        out.PadTo(TocInfoRecord::kJumpCountOffset);
         out.U16(jumpCount.value_or(static_cast<std::uint16_t>(jumpTable.size())));
-        ZerosTo(out, TocInfoRecord::kJumpTableOffset);
+        out.PadTo(TocInfoRecord::kJumpTableOffset);
         for (const JumpTableEntry& entry : jumpTable) {
             entry.Write(out);
         }
     }
     // A jump table of more than 109 entries pushes the top-level entries back.
-    ZerosTo(out, TocInfoRecord::kFirstTopEntry * TocRecordEntry::kSize);
+    out.PadTo(TocInfoRecord::kFirstTopEntry * TocRecordEntry::kSize);
     AppendTocEntries(out, topEntries);
     return out.Take();
 }

@@ -833,9 +833,7 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
     }
     std::vector<LocationIndexEntry> entries;
     for (std::size_t v = 0; v < verses.size(); ++v) {
-        const std::string key = std::to_string(verses[v].book) + "." +
-                                std::to_string(verses[v].chapter) + "." +
-                                std::to_string(verses[v].verse);
+        const std::string key = VerseKey(verses[v].book, verses[v].chapter, verses[v].verse);
         entries.push_back(LocationIndexEntry{
             key, static_cast<std::uint16_t>(bible->firstTextRecord + starts[v].record),
             static_cast<std::uint16_t>(starts[v].offset)});
