@@ -47,6 +47,12 @@ public:
         return true;
     }
 
+    // The next byte without moving past it; nullopt at the end.
+    std::optional<std::uint8_t> PeekU8() const {
+        return position_ < bytes_.size() ? std::optional<std::uint8_t>(bytes_[position_])
+                                         : std::nullopt;
+    }
+
     // The next value, or 0 (and Failed) when it does not fit.
     std::uint8_t U8() { return static_cast<std::uint8_t>(Take(1)); }
     std::uint16_t U16() { return static_cast<std::uint16_t>(Take(2)); }
