@@ -1,6 +1,8 @@
 // Bounded big-endian access to stored bytes. Every format reader reads through ByteReader, which
 // fails rather than reads past the end of the bytes it was given; the module builder writes each
 // structure with the ByteWriter getter of the same name, so a layout reads the same both ways.
+// The few little-endian structures (the user's database headers, BMP pictures) use the Le
+// getters. store/format/ defines each stored layout with these two.
 #pragma once
 
 #include <cstddef>
@@ -58,6 +60,8 @@ public:
     std::uint16_t U16() { return static_cast<std::uint16_t>(Take(2)); }
     std::uint32_t U24() { return static_cast<std::uint32_t>(Take(3)); }
     std::uint32_t U32() { return static_cast<std::uint32_t>(Take(4)); }
+    std::uint16_t U16Le() { return static_cast<std::uint16_t>(TakeLe(2)); }
+    std::uint32_t U32Le() { return static_cast<std::uint32_t>(TakeLe(4)); }
 
     // The next count bytes, or an empty span (and Failed) when they do not fit.
     ByteSpan Bytes(std::size_t count) {
@@ -104,6 +108,14 @@ private:
         position_ += width;
         return value;
     }
+    std::uint64_t TakeLe(std::size_t width) {
+        const ByteSpan bytes = Bytes(width);
+        std::uint64_t value = 0;
+        for (std::size_t i = bytes.size(); i > 0; --i) {
+            value = (value << 8) | bytes[i - 1];
+        }
+        return value;
+    }
 
     template <typename T>
     static std::optional<T> ValueAt(ByteSpan bytes, std::size_t offset, std::size_t width) {
@@ -134,6 +146,8 @@ public:
     ByteWriter& U16(std::uint16_t value) { return Put(value, 2); }
     ByteWriter& U24(std::uint32_t value) { return Put(value, 3); }
     ByteWriter& U32(std::uint32_t value) { return Put(value, 4); }
+    ByteWriter& U16Le(std::uint16_t value) { return PutLe(value, 2); }
+    ByteWriter& U32Le(std::uint32_t value) { return PutLe(value, 4); }
     ByteWriter& Bytes(ByteSpan bytes) {
         Out().insert(Out().end(), bytes.begin(), bytes.end());
         return *this;
@@ -172,6 +186,12 @@ private:
     ByteWriter& Put(std::uint64_t value, std::size_t width) {
         for (std::size_t i = width; i > 0; --i) {
             Out().push_back(static_cast<std::uint8_t>(value >> (8 * (i - 1))));
+        }
+        return *this;
+    }
+    ByteWriter& PutLe(std::uint64_t value, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i) {
+            Out().push_back(static_cast<std::uint8_t>(value >> (8 * i)));
         }
         return *this;
     }
