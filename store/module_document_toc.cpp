@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "store/canon.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"
 #include "store/slot_record.h"
@@ -17,11 +18,6 @@ constexpr std::uint16_t kNoTitles = 0xFFFF;
 // Child labels of entries without a text.
 constexpr std::uint16_t kChapterLevel = 2;
 constexpr std::uint16_t kVerseLevel = 3;
-constexpr std::uint16_t kEsther = 17;
-constexpr std::uint16_t kSirach = 71;
-constexpr std::uint16_t kFirstLetteredChapter = 101;
-// Chapter 101 of Esther is its addition A: 101 - 36 is 'A'.
-constexpr std::uint16_t kLetterBase = 36;
 constexpr std::string_view kSirachPrologueLabel = "P";
 constexpr std::string_view kUnknownLabel = "?";
 constexpr std::string_view kOtherLevelLabel = "?-?-?";
@@ -50,10 +46,10 @@ void FillFromRecordEntry(TocEntry& entry, const TocRecordEntry& stored) {
 // The labels of a child entry without a text.
 std::string ChildLabel(const TocRecordEntry& child) {
     if (child.level == kChapterLevel) {
-        if (child.book == kEsther && child.chapter > kFirstLetteredChapter - 1) {
-            return std::string(1, static_cast<char>(child.chapter - kLetterBase));
+        if (child.book == canon::kEsther && child.chapter >= canon::kFirstAdditionChapter) {
+            return std::string(1, canon::AdditionLetter(child.chapter));
         }
-        if (child.book == kSirach && child.chapter >= kFirstLetteredChapter) {
+        if (child.book == canon::kSirach && child.chapter >= canon::kSirachPrologueChapter) {
             return std::string(kSirachPrologueLabel);
         }
         return std::to_string(child.chapter);

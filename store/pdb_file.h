@@ -43,6 +43,8 @@ inline constexpr std::uint16_t kPdbBackupAttribute = 8;
 inline constexpr std::uint32_t kPdbMaxRecords = 0xFFFF;
 // The longest device path a database is opened or created at.
 inline constexpr std::size_t kPdbMaxPath = 260;
+// A compressed record is one zlib stream of this window size (2 to the power of it).
+inline constexpr int kZlibWindowBits = 14;
 
 // The 78-byte file header, every field as stored.
 struct PdbHeader {

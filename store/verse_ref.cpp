@@ -12,16 +12,15 @@ namespace {
 using std::uint16_t;
 using std::uint8_t;
 
-constexpr uint16_t kEsther = 17;
+using canon::kAdditionsToDaniel;
+using canon::kAdditionsToEsther;
+using canon::kEsther;
+using canon::kSirach;
 constexpr uint16_t kDaniel = 27;
 constexpr uint16_t kMalachi = 39;
-constexpr uint16_t kAdditionsToEsther = 69;
-constexpr uint16_t kSirach = 71;
-constexpr uint16_t kAdditionsToDaniel = 85;
-// Chapters 101 to 106: the additions A to F; chapter 101 of Sirach: its prologue.
-constexpr uint16_t kFirstAddition = 101;
-constexpr uint16_t kLastAddition = 106;
-constexpr uint16_t kSirachPrologue = 101;
+constexpr uint16_t kFirstAddition = canon::kFirstAdditionChapter;
+constexpr uint16_t kLastAddition = canon::kLastAdditionChapter;
+constexpr uint16_t kSirachPrologue = canon::kSirachPrologueChapter;
 constexpr uint16_t kSirachPrologueVerses = 10;
 
 namespace book_table = format::book_table;
@@ -242,9 +241,9 @@ uint16_t U16(std::size_t value) { return static_cast<uint16_t>(value); }
 // The chapter label. Letters go as far as 'Z' (the additions use A to F); a chapter beyond
 // gives its number rather than a byte that is no letter.
 std::string ChapterLabel(uint16_t book, uint16_t chapter, bool prologueAtAnyAddition) {
-    constexpr uint16_t kLetterBase = 36;  // 101 - 36 = 'A'
-    if (HasLetteredChapters(book) && chapter >= kFirstAddition && chapter <= 'Z' + kLetterBase) {
-        return std::string(1, static_cast<char>(chapter - kLetterBase));
+    if (HasLetteredChapters(book) && chapter >= kFirstAddition &&
+        chapter <= kFirstAddition + ('Z' - 'A')) {
+        return std::string(1, canon::AdditionLetter(chapter));
     }
     if (book == kSirach && (prologueAtAnyAddition ? chapter > 100 : chapter == kSirachPrologue)) {
         return "P";

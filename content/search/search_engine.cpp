@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/search/search_progress_sink.h"
+#include "store/canon.h"
 #include "store/module_document.h"
 #include "store/reader_services.h"
 
@@ -638,7 +639,7 @@ void SearchEngine::SubstituteCharacters(std::span<char> text) const {
 // ---- Chapter index ------------------------------------------------------------------------------
 
 std::uint16_t SearchEngine::RecordOfChapter(std::uint16_t book, std::uint16_t chapter) const {
-    const bool prologue = book == 71 && chapter == 101;
+    const bool prologue = book == canon::kSirach && chapter == canon::kSirachPrologueChapter;
     std::optional<std::uint16_t> found;
     for (const ChapterIndexEntry& entry : chapterIndex_) {
         if (entry.book == book) {

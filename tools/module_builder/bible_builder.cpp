@@ -13,7 +13,6 @@
 namespace kel::builder {
 namespace {
 
-constexpr int kWindowBits = 14;
 constexpr int kMemoryLevel = 8;
 namespace text_lines = format::text_lines;
 namespace chapter_list = format::record0::chapter_list;
@@ -24,7 +23,7 @@ std::string VerseName(const BibleVerse& v) { return VerseKey(v.book, v.chapter, 
 
 std::vector<std::uint8_t> DeflateRecord(std::string_view text) {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel,
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kZlibWindowBits, kMemoryLevel,
                  Z_DEFAULT_STRATEGY);
     std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(text.size())));
     stream.next_in = reinterpret_cast<const Bytef*>(text.data());

@@ -13,7 +13,8 @@ namespace {
 constexpr std::uint16_t kTitleSubVersion = 9;
 constexpr std::size_t kTitleGroupHalf = 2;
 constexpr std::uint8_t kMaxOutlineLevel = 3;
-constexpr std::size_t kMaxKey = 31;
+// A word is a key of the location index.
+constexpr std::size_t kMaxKey = LocationIndexEntry::kKeySize - 1;
 
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines;

@@ -5,16 +5,12 @@
 #include "store/byte_io.h"
 #include "store/module_category.h"
 #include "store/module_header.h"
+#include "store/pdb_file.h"
 #include "store/per_book_files.h"
 #include "tools/module_builder/pdb_builder.h"
 
 namespace kel::builder {
 namespace {
-
-// Where a part file's clip starts: behind the database header, the two record entries and
-// record 0.
-constexpr std::size_t kRecordListEntry = 8;
-constexpr std::size_t kPdbHeaderBytes = 78;
 
 std::string Digits(unsigned value, int width) {
     char text[8];
@@ -86,10 +82,11 @@ std::vector<std::vector<std::uint8_t>> PartFileBuilder::Build() const {
     ModuleHeaderBuilder header;
     header.name = baseName;
     header.featureFlags = feature_flags::kPartFiles;
-    // The size of record 0 does not depend on the offset it holds.
+    // The clip's offset in the file: behind the database header, the two record entries and
+    // record 0, whose size does not depend on the offset it holds.
     const std::size_t record0Size = header.Build().size();
     header.keyIndexRecordCount =
-        static_cast<std::uint16_t>(kPdbHeaderBytes + 2 * kRecordListEntry + record0Size);
+        static_cast<std::uint16_t>(kPdbHeaderSize + 2 * kPdbRecordEntrySize + record0Size);
     return {header.Build(), clip};
 }
 
