@@ -28,6 +28,8 @@ struct Entry {
     std::uint8_t chapterCount = 0;
     std::uint16_t chapterList = 0;  // from the table's start
 
+    bool operator==(const Entry&) const = default;
+
     static Entry Read(ByteReader& in);
     void Write(ByteWriter& out) const;
 };
@@ -42,6 +44,8 @@ struct Chapter {
 
     std::uint8_t code = 0;
     std::uint8_t verses = 0;
+
+    bool operator==(const Chapter&) const = default;
 
     static Chapter Read(ByteReader& in);
     void Write(ByteWriter& out) const;

@@ -80,6 +80,8 @@ struct KeyStreamEntry {
     std::uint8_t verse = 0;    // or the kind of a set entry
     std::uint16_t value = 0;   // the verse's offset, or the book or record set
 
+    bool operator==(const KeyStreamEntry&) const = default;
+
     static KeyStreamEntry Read(ByteReader& in);
     void Write(ByteWriter& out) const;
 };
@@ -195,6 +197,8 @@ struct TocTitleEntry {
     std::uint16_t textRecord = 0;
     std::uint16_t textOffset = 0;
 
+    bool operator==(const TocTitleEntry&) const = default;
+
     static TocTitleEntry Read(ByteReader& in);
     void Write(ByteWriter& out) const;
 };
@@ -209,6 +213,8 @@ struct TocPositionEntry {
     std::uint16_t value2 = 0;
 
     std::uint32_t Position() const { return PackPosition(record, offset); }
+
+    bool operator==(const TocPositionEntry&) const = default;
 
     static TocPositionEntry Read(ByteReader& in);
     void Write(ByteWriter& out) const;
@@ -226,6 +232,8 @@ struct StrongsKeyEntry {
     std::uint32_t number = 0;
     std::uint16_t record = 0;
     std::uint16_t offset = 0;
+
+    bool operator==(const StrongsKeyEntry&) const = default;
 
     static StrongsKeyEntry Read(ByteReader& in);
     void Write(ByteWriter& out) const;

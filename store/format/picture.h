@@ -61,6 +61,8 @@ struct Headers {
     std::uint32_t coloursUsed = 0;
     std::uint32_t coloursImportant = 0;
 
+    bool operator==(const Headers&) const = default;
+
     // Nullopt when the data does not start with "BM" or ends inside the headers.
     static std::optional<Headers> Read(ByteSpan data);
     // The two headers, 54 bytes.

@@ -83,6 +83,8 @@ struct HeadingEntry {
         return PackPosition(static_cast<std::uint16_t>(record & ~kSecondKind), offset);
     }
 
+    bool operator==(const HeadingEntry&) const = default;
+
     static HeadingEntry Read(ByteReader& in);
     void Write(ByteWriter& out) const;
     // The whole entries of a record, in order (a trailing partial entry is not an entry).
@@ -108,6 +110,8 @@ struct PositionTitleEntry {
         return PackPosition(startRecord, startOffset) <= position &&
                position <= PackPosition(endRecord, endOffset);
     }
+
+    bool operator==(const PositionTitleEntry&) const = default;
 
     static PositionTitleEntry Read(ByteReader& in);
     void Write(ByteWriter& out) const;

@@ -151,6 +151,8 @@ struct DictionaryHeader {
     std::vector<DictionaryRange> ranges;  // word-indexed only
     std::uint16_t wordCount = 0;          // word-indexed only
 
+    bool operator==(const DictionaryHeader&) const = default;
+
     // The first six bytes: the kind, the zero byte and the two counts.
     static DictionaryHeader ReadLead(ByteReader& in);
     // The rest of the header, through the word count of a word-indexed one; Failed on the reader
@@ -188,6 +190,8 @@ struct VerseMarker {
     std::uint8_t chapter = 0;
     std::uint8_t verse = 0;
 
+    bool operator==(const VerseMarker&) const = default;
+
     // The four bytes, whatever the first one holds.
     static VerseMarker Read(ByteReader& in);
     void Write(ByteWriter& out) const;
@@ -198,6 +202,8 @@ struct ScannedItem {
     bool marker = false;
     VerseMarker verse;
     std::uint16_t code = 0;
+
+    bool operator==(const ScannedItem&) const = default;
 };
 // The next item; nullopt, with nothing taken, when the text ends inside it.
 std::optional<ScannedItem> ReadScannedItem(ByteReader& in, bool mode256);
