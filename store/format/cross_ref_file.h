@@ -43,8 +43,8 @@ inline constexpr std::size_t kKeyTableEntries = 163;
 inline constexpr std::size_t kKeyTableEnd = kKeyTable + 2 * kKeyTableEntries;
 inline constexpr std::uint16_t kVersion10 = 10;
 inline constexpr std::uint16_t kVersion10FirstRecord = 7;
-// The table value of records that hold no keys.
-inline constexpr std::uint16_t kNoKeys = 0xFFFF;
+// The table value of the records past the last text record: above every key number.
+inline constexpr std::uint16_t kPastLastKey = 0xFFFF;
 
 // The fields both keyings share.
 struct Header {

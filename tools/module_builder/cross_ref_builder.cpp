@@ -65,7 +65,7 @@ std::vector<std::vector<std::uint8_t>> CrossRefFileBuilder::Build() const {
                             ? std::uint16_t{0}
                             : static_cast<std::uint16_t>(ParseFirstNumber(entries.front().key));
             } else if (record >= first) {
-                value = cross_ref::kNoKeys;
+                value = cross_ref::kPastLastKey;
             }
             firstKeys[record - 1] = value;
         }

@@ -26,7 +26,7 @@ std::string DailyReadingText(const DailyReadingMonth& month) {
 PdbBuilder DailyReadingModule(const std::array<DailyReadingMonth, 12>& months,
                               std::string_view name, std::string_view copyright) {
     NumberKeyedHeaderBuilder header;
-    header.firstKeys.fill(cross_ref::kNoKeys);
+    header.firstKeys.fill(cross_ref::kPastLastKey);
     for (std::uint16_t record = 1; record < kFirstMonthRecord; ++record) {
         header.firstKeys[record - 1u] = 0;
     }
