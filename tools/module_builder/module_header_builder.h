@@ -31,8 +31,8 @@ struct ModuleHeaderBuilder {
     std::uint16_t version = 11;
     std::uint16_t subVersion = 1;
     // The format codes at bytes 0 and 8 of the version-11 layout.
-    std::string code1 = "Wick";
-    std::string code2 = "Tama";
+    std::string code1{format::record0::kCode1Text};
+    std::string code2{format::record0::kCode2Text};
     std::uint32_t featureFlags = 0;
     std::uint16_t secondFlags = 0;
     std::uint16_t compression = 4;

@@ -252,7 +252,7 @@ std::optional<WordCoder> MakeCoder(const std::map<std::string, std::size_t>& cou
     }
     std::size_t pool = 0;
     for (const unsigned char c : used) {
-        if (c < 0x80) {
+        if (c < word_index::kWordStartBit) {
             continue;
         }
         while (pool < kSubstitutePool.size() &&
@@ -606,8 +606,8 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
                                                         std::string& error) {
     const std::uint8_t kind = KindOf(options);
     const bool indexed = options.compression == 8;
-    if ((options.compression != 5 && !indexed) || (kind >= 8 && !indexed) || kind < 3 ||
-        kind > 10 || kind == 7) {
+    if ((options.compression != 5 && !indexed) ||
+        (word_index::IsIndexedOnlyKind(kind) && !indexed) || !word_index::IsKnownKind(kind)) {
         error = "compression 5 takes dictionary kinds 3 to 6, compression 8 kinds 3 to 10";
         return std::nullopt;
     }
@@ -792,7 +792,7 @@ std::optional<WordIndexedRecords> BuildWordIndexedEBook(std::string_view text,
                                                         const WordIndexOptions& options,
                                                         std::string& error) {
     const std::uint8_t kind = KindOf(options);
-    if (options.compression != 8 || kind < 3 || kind > 10 || kind == 7) {
+    if (options.compression != 8 || !word_index::IsKnownKind(kind)) {
         error = "a word-compressed e-book has compression 8 and a dictionary kind 3 to 10";
         return std::nullopt;
     }

@@ -34,7 +34,7 @@ struct WordIndexOptions {
     std::uint8_t kind = 0;
     // Added to the first byte of each stored word (compression 5): it must give the first
     // characters bit 7.
-    std::uint8_t wordStartOffset = 0x80;
+    std::uint8_t wordStartOffset = format::word_index::kWordStartBit;
     // Added to each byte of the digraph table.
     std::uint8_t tableOffset = 0;
     // Digraphs of compression 5: at most 25.
