@@ -675,7 +675,7 @@ public:
                            std::uint32_t& count);
     // Moves the current pane to a scroll-bar position (through the engine).
     void ScrollToPosition(std::uint32_t index);
-    // The position order of record and offset (module_index_records.h).
+    // The position order of record and offset (store/format/index_records.h).
     static constexpr std::uint32_t PackPosition(std::uint16_t record, std::uint16_t offset) {
         return kel::PackPosition(record, offset);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/byte_io.h"
+#include "store/canon.h"
 #include "store/format/book_table.h"
 #include "store/module_header.h"
 
@@ -54,8 +55,9 @@ struct ModuleHeaderBuilder {
     std::uint16_t textEncoding = 0;
     std::uint16_t keyIndexRecordCount = 0;
     std::uint16_t tocRecordCount = 0;
-    std::uint16_t firstBook = 1;
-    std::uint16_t lastBook = 66;  // old layout: version 10 only, one byte each
+    std::uint16_t firstBook = canon::kFirstBook;
+    std::uint16_t lastBook =
+        canon::kNewTestamentLastBook;  // old layout: version 10 only, a byte each
     std::uint16_t bookRangeMode = 0;
     std::uint16_t titleRecordCount = 0;
 
