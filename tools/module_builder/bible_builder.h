@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "store/engine_buffers.h"
 #include "store/module_category.h"
 #include "tools/module_builder/module_header_builder.h"
-#include "store/engine_buffers.h"
 #include "tools/module_builder/pdb_builder.h"
 #include "tools/module_builder/word_index_builder.h"
 
