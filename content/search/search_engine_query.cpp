@@ -486,13 +486,13 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
             marker = i;
             continue;
         }
-        if (verseNavigable_ && current_.book != 0 && current_.book <= kLastPrunedBook) {
-            if (current_.book < session_->CurrentFirstBook()) {
-                continue;
-            }
-            if (current_.book > session_->CurrentLastBook()) {
-                return true;
-            }
+        // The verses of books outside the range are passed over up to the next marker: a Bible
+        // may hold the deuterocanonical books between the testaments, so a book past the range
+        // can be followed by one inside it in the same record.
+        if (verseNavigable_ && current_.book != 0 && current_.book <= kLastPrunedBook &&
+            (current_.book < session_->CurrentFirstBook() ||
+             current_.book > session_->CurrentLastBook())) {
+            continue;
         }
         const std::uint32_t code = item->Code(blankBit);
         if (scan_.inVerses) {
