@@ -46,15 +46,9 @@ int WriteOutlineEBook(const std::string& source, const std::string& name,
     } else {
         ebook.recordTextSize = 16000;
     }
-    const auto bytes = ReadHostFile(source);
-    if (!bytes) {
-        return Fail("cannot read " + source);
-    }
-    std::string error;
-    auto sections = builder::ReadOutline(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+    auto sections = ReadSource(source, builder::ReadOutline);
     if (!sections) {
-        return Fail(source + ": " + error);
+        return 1;
     }
     ebook.name = name;
     ebook.copyright = copyright;
