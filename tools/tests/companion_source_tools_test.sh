@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# modbuild makes cross-reference files from a source file and refuses those the reader would not
-# find every entry of; modtool reads them back.
+# modbuild makes cross-reference files from a source file, refuses those the reader would not find
+# every entry of, and makes verse-keyed commentaries; modtool reads them back.
 set -euo pipefail
 source "$(dirname "$0")/tools_test_setup.sh" "$@"
 # expect EXPECTED COMMAND...: the command succeeds and prints EXPECTED.
@@ -85,4 +85,23 @@ done
 refused "text record 6 holds 16386 characters" \
   "$modbuild" crossref --out "$work/refused.pdb" --per-record 1 1.1.1.1=a "1.1.1.2=${long}x"
 
-echo "companion sources: ok"
+# A verse-keyed commentary: a Bible module of the creator the library lists as a commentary when
+# its name holds "Comment", zlib-compressed or word-indexed.
+printf 'Genesis\t1\t1\tIn the beginning: a comment.\nJohn\t1\t1\tThe Word: a comment.\n' \
+  >"$work/comments.tsv"
+mkdir -p "$work/root"
+"$modbuild" bible --out "$work/root/Notes_Commentary.pdb" --in "$work/comments.tsv" \
+  --creator KJV3 --name "Comments"
+"$modbuild" bible --out "$work/root/Words_Commentary.pdb" --in "$work/comments.tsv" \
+  --compression 8 --creator KJV3
+"$modbuild" bible --out "$work/root/Notes.pdb" --in "$work/comments.tsv" --creator KJV3
+expect "$(printf '16\tNotes\tNotes\n32\tNotes_Commentary\tNotes_Commentary\n32\tWords_Commentary\tWords_Commentary')" \
+  "$modtool" library "$work/root"
+"$modtool" pdb "$work/root/Notes_Commentary.pdb" | grep -qx 'creator: KJV3' || fail "creator"
+expect '<v43.1.1>The Word: a comment.' "$modtool" verse "$work/root/Notes_Commentary.pdb" "John 1:1"
+expect 'The Word: a comment.' "$modtool" verse "$work/root/Words_Commentary.pdb" "John 1:1"
+refused "--creator takes four characters, not KJV" \
+  "$modbuild" bible --out "$work/refused.pdb" --in "$work/comments.tsv" --creator KJV
+refused "bad value for --creator" \
+  "$modbuild" ebook --out "$work/refused.pdb" --in "$work/comments.tsv" --compression 8 --creator KJV3
+echo "companion sources and commentaries: ok"
