@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The sample library as scripts/sample-library makes it: a tap on a Strong's number of the King
+# The fuller sample library as scripts/sample-library makes it: a tap on a Strong's number of the King
 # James Version opens its entry in Strong's Hebrew dictionary in the Old Testament and in the Greek
 # one in the New, and the commentary reads back every comment of the chapters tried whole.
 set -euo pipefail
 source "$(dirname "$0")/tools_test_setup.sh" "$@"
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$(dirname "$modbuild")/.." && pwd)
-"$top/scripts/sample-library" --build "$build" "$work/root"
+# The modules tried here, without the word-indexed Bible that takes long to make.
+"$top/scripts/sample-library" --build "$build" "$work/root" RootWordsKJV RootWords_HebLex \
+  RootWords_GrkLex MHCC_Commentary
 # shellcheck disable=SC1003 # the device path of a folder ends in a backslash
 bible='\My Documents\Bible\'
 kjv=${bible}RootWordsKJV.pdb
