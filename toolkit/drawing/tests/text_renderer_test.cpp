@@ -99,6 +99,21 @@ TEST_F(RendererTest, TheEleventhStyleReplacesTheLeastUsedFont) {
     EXPECT_EQ(fresh.FontsMade(), 12u);
 }
 
+// A font used very often stays the most used: its count stops at its top rather than going
+// round to 0.
+TEST_F(RendererTest, AFontsUseCountStopsAtItsTop) {
+    Use("Arial", 10);
+    for (int i = 0; i < 65536; ++i) {
+        renderer.SelectFont();
+    }
+    for (std::uint32_t size = 11; size < 20; ++size) {
+        Use("Arial", size);
+    }
+    Use("Arial", 20);  // replaces size 11, the first of the least used
+    Use("Arial", 10);
+    EXPECT_EQ(renderer.FontsMade(), 11u);
+}
+
 TEST_F(RendererTest, ALineIsAsHighAsTheFontsCell) {
     Use("Arial", 16);
     EXPECT_NEAR(renderer.LineHeight(), 16, 1);
