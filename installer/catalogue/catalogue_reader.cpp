@@ -32,6 +32,10 @@ void GiveEntryToDevices(const FileInfo& entry, std::span<EntryReceiver* const> r
     }
 }
 
+void EveryDeviceType::GiveEntryToDevices(const FileInfo& entry) {
+    installer::GiveEntryToDevices(entry, receivers_, folder_, log_);
+}
+
 bool IsSafeEntryName(std::string_view name) {
     if (!name.empty() && (name[0] == '\\' || name[0] == '/')) {
         return false;

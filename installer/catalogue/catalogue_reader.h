@@ -64,6 +64,24 @@ public:
     virtual void GiveEntryToDevices(const FileInfo& entry) = 0;
 };
 
+// One receiver of each device type (Pocket PC, Palm OS, Smartphone), for reading a catalogue
+// without a desktop: the inspection tool and the fuzz target.
+class EveryDeviceType final : public CatalogueEntries {
+public:
+    EveryDeviceType(std::filesystem::path folder, InstallLog& log)
+        : folder_(std::move(folder)), log_(log) {}
+    void GiveEntryToDevices(const FileInfo& entry) override;
+    std::span<EntryReceiver* const> Receivers() const { return receivers_; }
+
+private:
+    std::filesystem::path folder_;
+    InstallLog& log_;
+    EntryReceiver pocketPc_{kDevicePocketPc};
+    EntryReceiver palm_{kDevicePalmOs};
+    EntryReceiver smartphone_{kDeviceSmartphone};
+    EntryReceiver* const receivers_[3] = {&pocketPc_, &palm_, &smartphone_};
+};
+
 class CatalogueReader {
 public:
     // Catalogues nested deeper than this through Include are not read.

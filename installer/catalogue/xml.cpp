@@ -144,6 +144,14 @@ std::string CXML::ReadTag(XmlInput& input) {
             return tag;
         }
         const char ch = static_cast<char>(c);
+        // A comment runs to "-->": quotes in its text ("the reader's") open no value.
+        if (tag.starts_with("<!--")) {
+            tag += ch;
+            if (tag.size() >= 7 && tag.ends_with("-->")) {
+                return tag;
+            }
+            continue;
+        }
         if (quote != 0) {
             tag += ch == quote ? '"' : ch;
             if (ch == quote) {

@@ -128,6 +128,9 @@ void InstallLog::MessageLocked(int level, std::string_view text) {
             AppendToSideLogLocked(text);
         }
         errorSummary_ += text;
+        if (errorObserver_) {
+            errorObserver_(text);
+        }
     }
     WriteLocked(text);
 }
@@ -182,6 +185,11 @@ platform::MessageBoxAnswer InstallLog::ShowInstallMessage(std::string_view text,
         boxes_.Show(platform::CharToWide(text), platform::CharToWide(kSetupTitle), buttons);
     AppendToSideLog(text);
     return answer;
+}
+
+void InstallLog::SetErrorObserver(std::function<void(std::string_view)> observer) {
+    std::lock_guard lock(mutex_);
+    errorObserver_ = std::move(observer);
 }
 
 bool InstallLog::HasErrors() const {

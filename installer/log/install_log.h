@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ public:
         std::string_view text,
         platform::MessageBoxButtons buttons = platform::MessageBoxButtons::kOk);
 
+    // Each error's text also goes to the observer (the inspection tool prints them).
+    void SetErrorObserver(std::function<void(std::string_view)> observer);
+
     bool HasErrors() const;
     // Retry on the connection page clears the flag; the summary stays.
     void ClearErrorFlag();
@@ -92,6 +96,7 @@ private:
     std::string errorSummary_;
     std::string sourceFile_;
     int sourceLine_ = 0;
+    std::function<void(std::string_view)> errorObserver_;
 };
 
 // What the log says of the desktop at start: its memory and the system's version.

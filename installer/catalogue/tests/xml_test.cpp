@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(XmlTest, ReadsQuotesOfBothKindsAndKeepsAttributesSortedAndUnique) {
-    ASSERT_EQ(Load("<?xml version='1.0'?>\n<!-- a comment -->\n"
+    ASSERT_EQ(Load("<?xml version='1.0'?>\n<!-- the reader's > comment -->\n"
                    "<Tamarwick><meta name='url' content=\"x > y\" b=\"1\" b=\"2\"/></Tamarwick>"),
               1);
     EXPECT_EQ(element.Name(), "Tamarwick");
@@ -49,7 +49,7 @@ TEST_F(XmlTest, ReadsQuotesOfBothKindsAndKeepsAttributesSortedAndUnique) {
 }
 
 TEST_F(XmlTest, SelfClosingElementsCommentsAndDeclarationsInside) {
-    ASSERT_EQ(Load("<Tamarwick><a/><b x=\"1\" /><!-- no child --><?pi?><c>text</c></Tamarwick>"),
+    ASSERT_EQ(Load("<Tamarwick><a/><b x=\"1\" /><!-- it's no child --><?pi?><c>text</c></Tamarwick>"),
               1);
     EXPECT_EQ(ChildNames(element), (std::vector<std::string>{"a", "b", "c"}));
     CXML* c = element.FirstChild();
