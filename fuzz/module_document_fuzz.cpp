@@ -163,7 +163,8 @@ std::string WriteModule(FuzzedDataProvider& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ModuleHeader header;
     if (ModuleHeader::Parse(ByteSpan(data, size), header) == ModuleHeader::Status::kOk &&
-        header.databaseVersion == 11 && size < ModuleHeader::kBlocksOffset) {
+        header.databaseVersion == format::record0::kCurrentVersion &&
+        size < format::record0::kBlocks) {
         std::abort();  // a version-11 header is never taken from a record without its fields
     }
 

@@ -13,11 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "store/canon.h"
+
 namespace kel {
 
 class BookNameTable {
 public:
-    static constexpr std::uint16_t kBookCount = 85;
+    static constexpr std::uint16_t kBookCount = canon::kBookCount;
     // The name buffer: at most kMaxName characters and a terminating zero.
     static constexpr std::size_t kNameSize = 24;
     static constexpr std::size_t kMaxName = kNameSize - 1;

@@ -1,6 +1,8 @@
 // Bounded big-endian access to stored bytes. Every format reader reads through ByteReader, which
 // fails rather than reads past the end of the bytes it was given; the module builder writes each
 // structure with the ByteWriter getter of the same name, so a layout reads the same both ways.
+// The few little-endian structures (the user's database headers, BMP pictures) use the Le
+// getters. store/format/ defines each stored layout with these two.
 #pragma once
 
 #include <algorithm>
@@ -48,11 +50,19 @@ public:
         return true;
     }
 
+    // The next byte without moving past it; nullopt at the end.
+    std::optional<std::uint8_t> PeekU8() const {
+        return position_ < bytes_.size() ? std::optional<std::uint8_t>(bytes_[position_])
+                                         : std::nullopt;
+    }
+
     // The next value, or 0 (and Failed) when it does not fit.
     std::uint8_t U8() { return static_cast<std::uint8_t>(Take(1)); }
     std::uint16_t U16() { return static_cast<std::uint16_t>(Take(2)); }
     std::uint32_t U24() { return static_cast<std::uint32_t>(Take(3)); }
     std::uint32_t U32() { return static_cast<std::uint32_t>(Take(4)); }
+    std::uint16_t U16Le() { return static_cast<std::uint16_t>(TakeLe(2)); }
+    std::uint32_t U32Le() { return static_cast<std::uint32_t>(TakeLe(4)); }
 
     // The next count bytes, or an empty span (and Failed) when they do not fit.
     ByteSpan Bytes(std::size_t count) {
@@ -99,6 +109,14 @@ private:
         position_ += width;
         return value;
     }
+    std::uint64_t TakeLe(std::size_t width) {
+        const ByteSpan bytes = Bytes(width);
+        std::uint64_t value = 0;
+        for (std::size_t i = bytes.size(); i > 0; --i) {
+            value = (value << 8) | bytes[i - 1];
+        }
+        return value;
+    }
 
     template <typename T>
     static std::optional<T> ValueAt(ByteSpan bytes, std::size_t offset, std::size_t width) {
@@ -129,6 +147,8 @@ public:
     ByteWriter& U16(std::uint16_t value) { return Put(value, 2); }
     ByteWriter& U24(std::uint32_t value) { return Put(value, 3); }
     ByteWriter& U32(std::uint32_t value) { return Put(value, 4); }
+    ByteWriter& U16Le(std::uint16_t value) { return PutLe(value, 2); }
+    ByteWriter& U32Le(std::uint32_t value) { return PutLe(value, 4); }
     ByteWriter& Bytes(ByteSpan bytes) {
         std::copy(bytes.begin(), bytes.end(), Grow(bytes.size()));
         return *this;
@@ -140,6 +160,11 @@ public:
     ByteWriter& Zeros(std::size_t count) {
         Grow(count);
         return *this;
+    }
+    // Zeros up to an offset counted from the start of the output (none when it is there or past
+    // it): how a layout's next field is reached.
+    ByteWriter& PadTo(std::size_t offset) {
+        return Zeros(offset > Position() ? offset - Position() : 0);
     }
     // A fixed-width text field, cut to width and padded with NULs.
     ByteWriter& Text(std::string_view text, std::size_t width) {
@@ -168,6 +193,12 @@ private:
         std::uint8_t* to = Grow(width);
         for (std::size_t i = width; i > 0; --i) {
             *to++ = static_cast<std::uint8_t>(value >> (8 * (i - 1)));
+        }
+        return *this;
+    }
+    ByteWriter& PutLe(std::uint64_t value, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i) {
+            Out().push_back(static_cast<std::uint8_t>(value >> (8 * i)));
         }
         return *this;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/canon.h"
 #include "store/engine_buffers.h"
 #include "store/module_names.h"
 #include "store/roles/display_settings.h"
@@ -32,14 +33,8 @@ constexpr std::size_t kLongestUnsetPath = 4;
 
 constexpr std::uint16_t kBookRangeModeFixed = 2;
 constexpr std::uint16_t kHighestPlausibleBook = 100;
-constexpr std::uint16_t kDefaultFirstBook = 1;
-constexpr std::uint16_t kDefaultLastBook = 66;
-constexpr std::uint16_t kOldTestamentLastBook = 39;
-constexpr std::uint16_t kNewTestamentFirstBook = 40;
-constexpr std::uint16_t kNewTestamentLastBook = 66;
+// Book-range mode 2 and the names of the whole canon give books 1 to 84.
 constexpr std::uint16_t kAllPartsLastBook = 84;
-constexpr std::uint16_t kFirstDeuterocanonicalBook = 67;
-constexpr std::uint16_t kLastDeuterocanonicalBook = 85;
 
 constexpr std::string_view kCopyrightMark = "<(c)>";
 constexpr std::string_view kPerBookFileMark = "HB_";
@@ -83,7 +78,7 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
         searchEngine_->UnloadDictionaries();
     }
     PdbFile::Close();
-    ReleaseRecord(0);
+    ReleaseRecord(read_slots::kLookup);
     fileName_.clear();
     ResetState();
 
@@ -93,7 +88,7 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
     }
     ModuleHeader::Status status = ModuleHeader::Status::kMalformed;
     {
-        const SlotRecord record0(*this, 0, 0);
+        const SlotRecord record0(*this, read_slots::kLookup, 0);
         if (!record0.Ok()) {
             return RefuseOpen(kCannotReadCode, kCannotReadText, fileName, true);
         }
@@ -109,9 +104,10 @@ bool ModuleDocument::Open(std::string_view name, bool skipChecks) {
     if (status == ModuleHeader::Status::kMalformed) {
         return RefuseOpen(kNotAcceptedCode, kNotAcceptedText, fileName, false);
     }
-    const bool current = header_.databaseVersion == 11;
-    firstVerseRecord_ =
-        header_.databaseVersion == 10 || current ? kFirstVerseRecord : kFirstVerseRecordOld;
+    const bool current = header_.databaseVersion == format::record0::kCurrentVersion;
+    firstVerseRecord_ = header_.databaseVersion == format::record0::kFirstLastVersion || current
+                            ? kFirstVerseRecord
+                            : kFirstVerseRecordOld;
     if (current) {
         DeriveFlagsFromHeader();
     } else {
@@ -353,7 +349,7 @@ void ModuleDocument::SetBookListFromHeader() {
     std::uint16_t& first = header_.firstBook;
     std::uint16_t& last = header_.lastBook;
     if (header_.bookRangeMode == kBookRangeModeFixed) {
-        first = kDefaultFirstBook;
+        first = canon::kFirstBook;
         last = kAllPartsLastBook;
         bookList_.UseBookRange(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last));
         flags_.booksOutOfOrder = true;
@@ -361,21 +357,21 @@ void ModuleDocument::SetBookListFromHeader() {
     }
     if (flags_.hebrewOldTestament || bookRangeKind_ == BookRangeKind::kOldTestament ||
         flags_.septuagint) {
-        first = kDefaultFirstBook;
-        last = kOldTestamentLastBook;
+        first = canon::kFirstBook;
+        last = canon::kOldTestamentLastBook;
     } else if (flags_.greekNewTestament || bookRangeKind_ == BookRangeKind::kNewTestament) {
-        first = kNewTestamentFirstBook;
-        last = kNewTestamentLastBook;
+        first = canon::kNewTestamentFirstBook;
+        last = canon::kNewTestamentLastBook;
     }
     if (flags_.allPartsName || bookRangeKind_ == BookRangeKind::kAll ||
         bookRangeKind_ == BookRangeKind::kDeuterocanonical) {
         last = kAllPartsLastBook;
     }
     if (first == 0 || first > kHighestPlausibleBook) {
-        first = kDefaultFirstBook;
+        first = canon::kFirstBook;
     }
     if (last == 0 || last > kHighestPlausibleBook) {
-        last = kDefaultLastBook;
+        last = canon::kNewTestamentLastBook;
     }
     bookList_.UseBookRange(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last));
 }
@@ -438,13 +434,13 @@ bool ModuleDocument::HasBook(std::uint16_t book) {
         case BookRangeKind::kAll:
             return true;
         case BookRangeKind::kOldTestament:
-            return book >= 1 && book <= kOldTestamentLastBook;
+            return book >= canon::kFirstBook && book <= canon::kOldTestamentLastBook;
         case BookRangeKind::kNewTestament:
-            return book >= kNewTestamentFirstBook && book <= kNewTestamentLastBook;
+            return book >= canon::kNewTestamentFirstBook && book <= canon::kNewTestamentLastBook;
         case BookRangeKind::kDeuterocanonical:
-            return book >= kFirstDeuterocanonicalBook && book <= kLastDeuterocanonicalBook;
+            return book >= canon::kFirstDeuterocanonicalBook && book <= canon::kLastBook;
         case BookRangeKind::kBothTestaments:
-            return book >= 1 && book <= kNewTestamentLastBook;
+            return book >= canon::kFirstBook && book <= canon::kNewTestamentLastBook;
         case BookRangeKind::kNone:
             break;
     }
@@ -470,14 +466,14 @@ bool ModuleDocument::CoversTestament(int part) {
         case 1:
             return bookRangeKind_ == BookRangeKind::kOldTestament ||
                    bookRangeKind_ == BookRangeKind::kBothTestaments ||
-                   listHolds(1, kOldTestamentLastBook);
+                   listHolds(canon::kFirstBook, canon::kOldTestamentLastBook);
         case 2:
             return bookRangeKind_ == BookRangeKind::kNewTestament ||
                    bookRangeKind_ == BookRangeKind::kBothTestaments ||
-                   listHolds(kNewTestamentFirstBook, kNewTestamentLastBook);
+                   listHolds(canon::kNewTestamentFirstBook, canon::kNewTestamentLastBook);
         case 3:
             return bookRangeKind_ == BookRangeKind::kDeuterocanonical ||
-                   listHolds(kFirstDeuterocanonicalBook, kLastDeuterocanonicalBook);
+                   listHolds(canon::kFirstDeuterocanonicalBook, canon::kLastBook);
         default:
             return false;
     }
@@ -516,7 +512,7 @@ void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
 
 bool ModuleDocument::ReadCopyright() {
     {
-        const SlotRecord record(*this, 0, 1);
+        const SlotRecord record(*this, read_slots::kLookup, 1);
         if (!record.Ok()) {
             return false;
         }
@@ -609,7 +605,7 @@ bool ModuleDocument::IsKeyedWork() const {
 }
 
 std::uint16_t ModuleDocument::TextScriptCode() const {
-    if (header_.databaseVersion == 11 && header_.scriptCode != 0) {
+    if (header_.databaseVersion == format::record0::kCurrentVersion && header_.scriptCode != 0) {
         return header_.scriptCode;
     }
     if (IsZlibCompressed()) {

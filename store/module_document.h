@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "store/document_services.h"
-#include "store/module_article_records.h"
+#include "store/format/article_records.h"
+#include "store/format/index_records.h"
+#include "store/format/title_records.h"
 #include "store/module_header.h"
-#include "store/module_index_records.h"
 #include "store/module_search_engine.h"
-#include "store/module_title_records.h"
 #include "store/pdb_file.h"
 #include "store/verse_ref.h"
 
@@ -37,8 +37,8 @@ public:
     // The pane index of a document shown in no pane.
     static constexpr int kNoPane = -1;
     // The read slot used for text records after a reset, and by word-indexed modules.
-    static constexpr int kDefaultReadSlot = 2;
-    static constexpr int kWordIndexReadSlot = 1;
+    static constexpr int kDefaultReadSlot = read_slots::kIndex;
+    static constexpr int kWordIndexReadSlot = read_slots::kText;
     // The first text record of verse modules: 1 for old headers, 5 from version 10 on.
     static constexpr std::uint16_t kFirstVerseRecordOld = 1;
     static constexpr std::uint16_t kFirstVerseRecord = 5;
@@ -216,11 +216,6 @@ public:
         kUnreadable = 2,  // file or record unreadable, or the entry text missing
         kNotFound = 3,
     };
-    // Cross-reference files keyed by reference; the number-keyed ones have the ids below.
-    static constexpr std::uint32_t kReferenceKeyedId = 41;
-    static constexpr std::array<std::uint32_t, 6> kNumberKeyedIds{13, 14, 15, 17, 18, 19};
-    // The first text record of a file keyed by reference.
-    static constexpr std::uint32_t kFirstCrossRefRecord = 5;
     static constexpr std::string_view kTapWordPrompt = " tap a word... ";
     static constexpr std::string_view kTapNotePrompt = " tap an asterisk (note) ... ";
 
@@ -354,8 +349,7 @@ public:
     // word-indexed modules) and releases the slot after each record; a record that cannot be
     // read, a missing index or a malformed one gives "not found" (false or 0).
 
-    // The first index record; record 0 is the header, record 1 the copyright text.
-    static constexpr std::uint32_t kFirstIndexRecord = 2;
+    static constexpr std::uint32_t kFirstIndexRecord = kel::kFirstIndexRecord;
 
     // A range of records [first, end).
     struct RecordRange {
@@ -674,7 +668,7 @@ public:
                            std::uint32_t& count);
     // Moves the current pane to a scroll-bar position (through the engine).
     void ScrollToPosition(std::uint32_t index);
-    // The position order of record and offset (module_index_records.h).
+    // The position order of record and offset (store/format/index_records.h).
     static constexpr std::uint32_t PackPosition(std::uint16_t record, std::uint16_t offset) {
         return kel::PackPosition(record, offset);
     }

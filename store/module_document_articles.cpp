@@ -19,7 +19,6 @@
 namespace kel {
 namespace {
 
-constexpr std::uint16_t kCurrentVersion = 11;
 // The first text record of e-book positions of old headers.
 constexpr std::uint16_t kOldFirstTextRecord = 5;
 // The character table and the map descriptor are record 2.
@@ -228,8 +227,8 @@ bool ModuleDocument::OpenRelatedWork(std::size_t i) {
 // ---- Positions ----------------------------------------------------------------------------------
 
 std::uint16_t ModuleDocument::FirstTextRecord() const {
-    return header_.databaseVersion == kCurrentVersion ? header_.firstTextRecord
-                                                      : kOldFirstTextRecord;
+    return header_.databaseVersion == format::record0::kCurrentVersion ? header_.firstTextRecord
+                                                                       : kOldFirstTextRecord;
 }
 
 void ModuleDocument::GetScrollPosition(std::uint16_t record, std::uint16_t offset,
@@ -449,7 +448,7 @@ bool ModuleDocument::MapCharToUnicode(std::uint16_t tableId, std::string_view te
         out[0] = u'\0';
     }
     if (!articles_.characterTable) {
-        const SlotRecord record(*this, 0, kSideTableRecord);
+        const SlotRecord record(*this, read_slots::kLookup, kSideTableRecord);
         if (!record.Ok()) {
             return false;
         }
@@ -507,7 +506,7 @@ std::optional<ByteSpan> ModuleDocument::ReadMapDescriptor(std::uint16_t n) {
     if (!state.mapRead) {
         std::optional<MapDescriptor> descriptor;
         {
-            const SlotRecord record(*this, 0, kSideTableRecord);
+            const SlotRecord record(*this, read_slots::kLookup, kSideTableRecord);
             if (record.Ok()) {
                 descriptor = MapDescriptor::Parse(record.Bytes());
                 if (descriptor) {
@@ -546,7 +545,7 @@ std::optional<ByteSpan> ModuleDocument::ReadMapRecord(std::uint16_t n) {
     if (!open_ || n >= RecordCount()) {
         return std::nullopt;
     }
-    return ReadRecord(1, n);
+    return ReadRecord(read_slots::kText, n);
 }
 
 std::uint16_t ModuleDocument::MapDataRecord() const {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "store/canon.h"
 #include "store/engine_buffers.h"
+#include "store/format/cross_ref_file.h"
 #include "store/module_display_name.h"
 #include "store/module_document.h"
 #include "store/module_names.h"
@@ -26,24 +28,11 @@ constexpr std::string_view kNoRecordText = "no record";
 constexpr std::string_view kNotFoundByNumberCaption = "     Cannot find reference -- ";
 constexpr std::string_view kDailyBibleModule = "DailyBible";
 
-// Record 0 of a cross-reference file.
-constexpr std::size_t kVersionOffset = 4;
-constexpr std::size_t kCompressionOffset = 6;
-constexpr std::size_t kDocumentIdOffset = 18;
-constexpr std::size_t kIndexCountOffset = 26;
-constexpr std::size_t kIndexOffset = 28;
-constexpr std::size_t kKeyTableOffset = 30;
-constexpr std::uint32_t kKeyTableEntries = 163;
-constexpr std::uint16_t kPlainText = 0;
-constexpr std::uint16_t kZlib = 4;
-// Number-keyed files of this version keep their text from record 7 on.
-constexpr std::uint16_t kVersion10 = 10;
-constexpr std::uint32_t kVersion10FirstRecord = 7;
+namespace cross_ref = format::cross_ref;
+
 // The neighbours a number-keyed look-up tries run up to this record.
 constexpr std::uint32_t kNeighbourLimit = 60;
 
-constexpr std::uint16_t kNewTestamentFirstBook = 40;
-constexpr std::uint16_t kNewTestamentLastBook = 66;
 // The note number of a key that does not start with a digit.
 constexpr std::uint32_t kWordNoteNumber = 1000;
 // Split notes files key notes from this number on without their verse.
@@ -52,21 +41,13 @@ constexpr std::uint32_t kFirstUnversedNote = 10;
 // ExtractRecordText reads line breaks this far.
 constexpr std::size_t kLineBreakWindow = 5000;
 
-constexpr std::string_view kEntryTagStart = "RefId=\"";
-constexpr std::string_view kEntryTagEnd = "\">";
+// An entry found by reference is cut at the first of these, a short form of the entry end.
 constexpr std::string_view kEntryCut = "</Rec";
-constexpr std::string_view kRecordEnd = "</Record>";
-
-std::string EntryTag(std::string_view key) {
-    return std::string(kEntryTagStart) + std::string(key) + std::string(kEntryTagEnd);
-}
 
 void BlankLineBreaks(std::string& text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
 }
-
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -168,7 +149,7 @@ bool ModuleDocument::ApplyCompanionRules(std::string_view baseName, ModuleDocume
                 if (!ContainsNoCase(baseName, rule.namePart)) {
                     continue;
                 }
-                companion = book < kNewTestamentFirstBook ? rule.first : rule.second;
+                companion = book < canon::kNewTestamentFirstBook ? rule.first : rule.second;
                 lookup_.kind = LookupKind::kLexicon;
                 lookup_.keyPrefix = true;
                 return true;
@@ -183,9 +164,10 @@ bool ModuleDocument::ApplyCompanionRules(std::string_view baseName, ModuleDocume
                 if (!ContainsNoCase(baseName, rule.namePart)) {
                     continue;
                 }
-                companion = book >= kNewTestamentFirstBook && book <= kNewTestamentLastBook
-                                ? rule.second
-                                : rule.first;
+                companion =
+                    book >= canon::kNewTestamentFirstBook && book <= canon::kNewTestamentLastBook
+                        ? rule.second
+                        : rule.first;
                 lookup_.kind = LookupKind::kNotes;
                 lookup_.splitNotes = true;
                 return true;
@@ -284,14 +266,13 @@ bool ModuleDocument::ReadRefIdEntry(std::string_view path, std::string_view key)
     lookup_.lastTextRecord = ClampToU16(count > 0 ? count - 1 : 0);
     lookup_.fileFound = true;
 
-    const ByteSpan bytes(file.record0);
-    file.version = ByteReader::U16At(bytes, kVersionOffset).value_or(0);
-    file.compression = ByteReader::U16At(bytes, kCompressionOffset).value_or(0);
-    const std::uint32_t id = ByteReader::U16At(bytes, kDocumentIdOffset).value_or(0);
-    if (id == kReferenceKeyedId) {
+    const auto header = cross_ref::Header::Decode(ByteSpan(file.record0));
+    file.version = header.version;
+    file.compression = header.compression;
+    const std::uint16_t id = header.documentId;
+    if (id == cross_ref::kReferenceKeyed) {
         FindRefIdByReference(file, key);
-    } else if (std::find(kNumberKeyedIds.begin(), kNumberKeyedIds.end(), id) !=
-               kNumberKeyedIds.end()) {
+    } else if (std::ranges::find(cross_ref::kNumberKeyed, id) != cross_ref::kNumberKeyed.end()) {
         FindRefIdByKey(file, key);
     }
     if (!lookup_.keepLineBreaks) {
@@ -303,7 +284,7 @@ bool ModuleDocument::ReadRefIdEntry(std::string_view path, std::string_view key)
 }
 
 bool ModuleDocument::IsCrossRefRecord(std::uint32_t record) const {
-    return record >= kFirstCrossRefRecord && record <= lookup_.lastTextRecord;
+    return record >= cross_ref::kFirstReferenceRecord && record <= lookup_.lastTextRecord;
 }
 
 bool ModuleDocument::ReadCrossRefRecord(const CrossRefFile& file, std::uint32_t record) {
@@ -314,13 +295,13 @@ bool ModuleDocument::ReadCrossRefRecord(const CrossRefFile& file, std::uint32_t 
         return false;
     }
     auto& lookup = services_.buffers.lookup;
-    if (file.compression == kZlib) {
+    if (file.compression == cross_ref::kZlib) {
         lookup.fill('\0');
         if (InflateRecord(*data, std::span<char>(lookup), EngineBuffers::kInflateCapacity,
                           services_.buffers.text) == 0) {
             return true;
         }
-    } else if (file.compression == kPlainText) {
+    } else if (file.compression == cross_ref::kPlainText) {
         SetLookupText(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
         return true;
     }
@@ -348,18 +329,19 @@ bool ModuleDocument::FindRefIdByReference(const CrossRefFile& file, std::string_
                     std::to_string(lookup_.wantedChapter) + "." +
                     std::to_string(lookup_.wantedVerse) + "." + std::string(key);
     }
-    const std::string tag = EntryTag(searchKey);
+    const std::string tag = cross_ref::EntryTag(searchKey);
 
     // The index: one packed key per text record from record 5 on, the last key it may hold.
     const ByteSpan record0(file.record0);
-    const auto count = ByteReader::U16At(record0, kIndexCountOffset);
+    const auto count = ByteReader::U16At(record0, cross_ref::kIndexCount);
     bool found = false;
-    if (count && kIndexOffset + std::size_t{*count} * 4 <= record0.size()) {
+    if (count &&
+        cross_ref::kIndex + std::size_t{*count} * cross_ref::kIndexEntrySize <= record0.size()) {
         std::int64_t base = lookup_.lastTextRecord;
-        ByteReader index(record0, kIndexOffset);
+        ByteReader index(record0, cross_ref::kIndex);
         for (std::uint32_t i = 0; i < *count; ++i) {
             if (index.U32() >= packed) {
-                base = kFirstCrossRefRecord + i;
+                base = cross_ref::kFirstReferenceRecord + i;
                 break;
             }
         }
@@ -407,23 +389,23 @@ bool ModuleDocument::FindRefIdByReference(const CrossRefFile& file, std::string_
 }
 
 bool ModuleDocument::FindRefIdByKey(const CrossRefFile& file, std::string_view key) {
-    const std::string tag = EntryTag(key);
+    const std::string tag = cross_ref::EntryTag(key);
     const ByteSpan record0(file.record0);
     // The table: entry i (from 1) is the first key number of record i.
     bool found = false;
-    if (kKeyTableOffset + kKeyTableEntries * 2 <= record0.size()) {
+    if (cross_ref::kKeyTableEnd <= record0.size()) {
         const std::uint32_t number = ParseFirstNumber(key);
-        std::uint32_t record = kKeyTableEntries;
-        ByteReader table(record0, kKeyTableOffset);
-        for (std::uint32_t i = 1; i <= kKeyTableEntries; ++i) {
+        std::uint32_t record = cross_ref::kKeyTableEntries;
+        ByteReader table(record0, cross_ref::kKeyTable);
+        for (std::uint32_t i = 1; i <= cross_ref::kKeyTableEntries; ++i) {
             if (table.U16() > number) {
                 record = i - 1;
                 break;
             }
         }
         record = std::max<std::uint32_t>(record, 1);
-        if (file.version == kVersion10) {
-            record = std::max(record, kVersion10FirstRecord);
+        if (file.version == cross_ref::kVersion10) {
+            record = std::max<std::uint32_t>(record, cross_ref::kVersion10FirstRecord);
         }
         std::vector<std::uint32_t> tries{record};
         if (record > 1) {
@@ -449,10 +431,10 @@ bool ModuleDocument::FindRefIdByKey(const CrossRefFile& file, std::string_view k
                 continue;
             }
             // The entry starts with the key and two blanks where its tag ended.
-            const std::size_t tagEnd = at + kEntryTagStart.size() + key.size();
+            const std::size_t tagEnd = at + cross_ref::kEntryOpen.size() + key.size();
             text[tagEnd] = ' ';
             text[tagEnd + 1] = ' ';
-            ExtractRecordText(std::string_view(text).substr(at + kEntryTagStart.size() - 1));
+            ExtractRecordText(std::string_view(text).substr(at + cross_ref::kEntryOpen.size() - 1));
             found = true;
             break;
         }
@@ -470,7 +452,7 @@ bool ModuleDocument::FindRefIdByKey(const CrossRefFile& file, std::string_view k
 void ModuleDocument::ExtractRecordText(std::string_view text) {
     std::string entry(text.substr(std::min<std::size_t>(1, text.size())));
     // The end mark is looked for from the start: a short entry ends within ten characters.
-    if (const std::size_t end = entry.find(kRecordEnd); end != std::string::npos) {
+    if (const std::size_t end = entry.find(cross_ref::kEntryEnd); end != std::string::npos) {
         entry.resize(end);
     }
     const std::size_t window = std::min(entry.size(), kLineBreakWindow);
@@ -478,7 +460,7 @@ void ModuleDocument::ExtractRecordText(std::string_view text) {
         if (entry[i] != '\n' && entry[i] != '\r') {
             continue;
         }
-        if (i + 1 < entry.size() && IsDigitChar(entry[i + 1])) {
+        if (i + 1 < entry.size() && IsDigit(entry[i + 1])) {
             entry.resize(i);
             break;
         }

@@ -16,7 +16,6 @@ namespace kel {
 namespace {
 
 constexpr std::uint32_t kNoIndexLocationEnd = 4;  // records 2 and 3 only
-constexpr std::uint16_t kCurrentVersion = 11;
 constexpr std::uint8_t kVerseLevel = 3;
 // The marker the decoder puts before a verse with a personal note, and the extra characters of
 // a verse marker besides its "%d.%d.%d" text.
@@ -29,10 +28,6 @@ constexpr std::uint16_t kNoPosition = 0xFFFF;
 
 std::uint32_t SubtractToZero(std::uint32_t value, std::uint32_t minus) {
     return value > minus ? value - minus : 0;
-}
-
-std::string DottedKey(std::uint32_t book, std::uint32_t chapter, std::uint32_t verse) {
-    return std::to_string(book) + "." + std::to_string(chapter) + "." + std::to_string(verse);
 }
 
 // Book, chapter and verse of a key text ("1.2.3", or "1,2.3").
@@ -188,8 +183,8 @@ std::uint32_t ModuleDocument::IndexAreaEnd() const {
 
 std::uint32_t ModuleDocument::LocationIndexEnd() const {
     const std::uint32_t end = IndexAreaEnd();
-    if (flags_.locationIndex ||
-        (header_.databaseVersion == kCurrentVersion && header_.firstTextRecord >= end)) {
+    if (flags_.locationIndex || (header_.databaseVersion == format::record0::kCurrentVersion &&
+                                 header_.firstTextRecord >= end)) {
         return end;
     }
     return kNoIndexLocationEnd;
@@ -314,7 +309,7 @@ bool ModuleDocument::LocateReference(std::string_view key, std::uint16_t book,
             return true;
         }
     }
-    const std::string text = key.empty() ? DottedKey(book, chapter, verse) : std::string(key);
+    const std::string text = key.empty() ? VerseKey(book, chapter, verse) : std::string(key);
     if (flags_.strongsHebrew && LocateStrongsKey(text, entry)) {
         return true;
     }
@@ -384,7 +379,7 @@ bool ModuleDocument::LocateKeyText(std::string_view key, LocationIndexEntry& ent
 
 bool ModuleDocument::LocateInLocationIndex(std::uint16_t book, std::uint16_t chapter,
                                            std::uint16_t verse, LocationIndexEntry& entry) {
-    if (header_.databaseVersion != kCurrentVersion || book == 0 || chapter == 0) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion || book == 0 || chapter == 0) {
         return false;
     }
     const auto group = TrailingGroup(true);
@@ -412,19 +407,19 @@ bool ModuleDocument::LocateInLocationIndex(std::uint16_t book, std::uint16_t cha
     if (scan == Scan::kFailed || !result) {
         return false;
     }
-    entry = {DottedKey(book, chapter, verse), result->record, result->offset};
+    entry = {VerseKey(book, chapter, verse), result->record, result->offset};
     return true;
 }
 
 bool ModuleDocument::LocateInVerseIndex(std::uint16_t book, std::uint16_t chapter,
                                         std::uint16_t verse, LocationIndexEntry& entry) {
-    if (header_.databaseVersion != kCurrentVersion) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion) {
         return false;
     }
     LocationState& state = locations_;
     if (state.verseCached && state.verseBook == book && state.verseChapter == chapter &&
         state.verseNumber == verse) {
-        entry = {DottedKey(book, chapter, verse), state.verseRecord, state.verseOffset};
+        entry = {VerseKey(book, chapter, verse), state.verseRecord, state.verseOffset};
         return true;
     }
     if (book == 0 || chapter == 0 || !LoadTocInfo()) {
@@ -483,7 +478,7 @@ bool ModuleDocument::LocateInVerseIndex(std::uint16_t book, std::uint16_t chapte
     state.verseNumber = verse;
     state.verseRecord = found->record;
     state.verseOffset = found->offset;
-    entry = {DottedKey(book, chapter, verse), found->record, found->offset};
+    entry = {VerseKey(book, chapter, verse), found->record, found->offset};
     return true;
 }
 
@@ -558,7 +553,7 @@ bool ModuleDocument::ReferenceForPosition(std::uint16_t record, std::uint16_t of
 
 bool ModuleDocument::ReferenceAtPositionIndexed(std::uint16_t record, std::uint16_t offset,
                                                 PositionReference& out, PositionMode mode) {
-    if (header_.databaseVersion != kCurrentVersion) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion) {
         return false;
     }
     LocationState& state = locations_;
@@ -694,7 +689,7 @@ bool ModuleDocument::FindDateEntry(std::uint16_t record, std::uint16_t offset, i
 }
 
 bool ModuleDocument::ReferenceKeyAtPosition(PositionKey& position, KeyStep step, bool slot0) {
-    if (header_.databaseVersion != kCurrentVersion) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion) {
         return false;
     }
     if (header_.indexedToc) {
@@ -774,7 +769,7 @@ bool ModuleDocument::FormatLocationKey(std::uint16_t& record, std::uint16_t& off
     IndexSlot();
     const ReadSlotScope scope(*this, true);
     const bool moved = ScanPositionEntries(readSlot_, record, offset, step);
-    text = DottedKey(book, chapter, verse);
+    text = VerseKey(book, chapter, verse);
     return moved;
 }
 
@@ -854,7 +849,7 @@ bool ModuleDocument::CollectAnnotatedVerses(std::uint16_t record,
                                             std::span<std::uint16_t> positions, bool slot0,
                                             int pane) {
     std::fill(positions.begin(), positions.end(), kNoPosition);
-    if (header_.databaseVersion != kCurrentVersion) {
+    if (header_.databaseVersion != format::record0::kCurrentVersion) {
         return false;
     }
     const auto group = TrailingGroup(true);
@@ -880,7 +875,7 @@ bool ModuleDocument::CollectAnnotatedVerses(std::uint16_t record,
             full = true;
             return false;
         }
-        const std::size_t at = stored * kNoteMarkerLength + DottedKey(book, chapter, verse).size() +
+        const std::size_t at = stored * kNoteMarkerLength + VerseKey(book, chapter, verse).size() +
                                offset + kVerseMarkerExtra;
         positions[stored++] = static_cast<std::uint16_t>(std::min<std::size_t>(at, 0xFFFE));
         return true;

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "store/canon.h"
 #include "store/document_location.h"
 #include "store/engine_buffers.h"
+#include "store/format/index_records.h"
+#include "store/format/text_lines.h"
 #include "store/link_target.h"
 #include "store/module_document.h"
-#include "store/module_index_records.h"
 #include "store/note_lookup.h"
 #include "store/roles/display_settings.h"
 #include "store/roles/pane_navigator.h"
@@ -40,23 +42,13 @@ constexpr std::string_view kEBookWrongCompressionText = "eBook wrong comp type [
 
 // The search engine's purpose of decoding a whole record.
 constexpr int kDecodeWholeRecord = 1;
-// Text records are read through this slot.
-constexpr int kTextSlot = 1;
 // A decoded record keeps this many characters: the byte after them is set to 0.
 constexpr std::size_t kRecordTextLimit = EngineBuffers::kInflateCapacity - 1;
 
-// The font substitution of old headers: the pair count, the replacement characters and the
-// characters replaced, in the first 768 bytes of record 0.
-constexpr std::size_t kSubstitutionCountOffset = 684;
-constexpr std::size_t kReplacementsOffset = 688;
-constexpr std::size_t kReplacedOffset = 720;
-constexpr std::uint16_t kMaxSubstitutionPairs = 32;
+// The font substitution of old headers: a pair count above the pairs stored uses 30 pairs.
 constexpr std::uint16_t kSubstitutionPairsOfTooLargeCount = 30;
 
-// Reference limits of ReadText: books 1 to 85, chapters below 155 and verses below 201.
-constexpr std::uint16_t kLastBook = 85;
-constexpr std::uint16_t kFirstInvalidChapter = 155;
-constexpr std::uint16_t kFirstInvalidVerse = 201;
+namespace text_lines = format::text_lines;
 
 // ReadOneVerse: a tag name has at most 15 letters; a blank ends the line early when fewer than
 // 20 bytes are left, the '<' of text that is no tag when fewer than 40 are left.
@@ -95,7 +87,6 @@ static_assert(std::is_sorted(kFormattingTags.begin(), kFormattingTags.end()));
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Writes text cut to the buffer, terminated; gives the length written.
 std::size_t WriteText(std::span<char> buffer, std::string_view text) {
@@ -128,15 +119,16 @@ void ModuleDocument::SetSecondReference(std::uint16_t book, std::uint16_t chapte
 // ---- Records and the window -------------------------------------------------------------------
 
 void ModuleDocument::SubstituteFontCharacters(std::span<char> text) const {
-    if (header_.databaseVersion >= 11) {
+    namespace old = format::record0::old;
+    if (header_.databaseVersion >= format::record0::kCurrentVersion) {
         return;
     }
-    const ByteSpan old(header_.oldHeader);
-    std::uint16_t count = ByteReader::U16At(old, kSubstitutionCountOffset).value_or(0);
+    const ByteSpan stored(header_.oldHeader);
+    std::uint16_t count = ByteReader::U16At(stored, old::kSubstitutionCount).value_or(0);
     if (count == 0) {
         return;
     }
-    if (count > kMaxSubstitutionPairs) {
+    if (count > old::kSubstitutionPairs) {
         count = kSubstitutionPairsOfTooLargeCount;
     }
     const std::size_t n = std::min(text.size(), kRecordTextLimit);
@@ -147,9 +139,9 @@ void ModuleDocument::SubstituteFontCharacters(std::span<char> text) const {
             continue;
         }
         for (std::uint16_t pair = 0; pair < count; ++pair) {
-            if (ByteReader::U8At(old, kReplacedOffset + pair).value_or(0) == c) {
+            if (ByteReader::U8At(stored, old::kReplaced + pair).value_or(0) == c) {
                 text[i] = static_cast<char>(
-                    ByteReader::U8At(old, kReplacementsOffset + pair).value_or(0));
+                    ByteReader::U8At(stored, old::kReplacements + pair).value_or(0));
                 break;
             }
         }
@@ -160,7 +152,7 @@ bool ModuleDocument::LoadRecordIntoWindow(std::uint16_t record) {
     auto& text = services_.buffers.text;
     text.fill('\0');
     {
-        const SlotRecord stored(*this, kTextSlot, record);
+        const SlotRecord stored(*this, read_slots::kText, record);
         if (!stored.Ok()) {
             return false;
         }
@@ -329,7 +321,7 @@ bool ModuleDocument::IsFormattingTag(std::string_view name) {
 }
 
 bool ModuleDocument::IsVerseStartText(std::string_view text) {
-    return text.starts_with("<v") || text.starts_with("bb");
+    return text_lines::StartsVerseOrBookLine(text);
 }
 
 void ModuleDocument::StoreTagChar(std::size_t index, std::size_t keep, char c) {
@@ -516,9 +508,11 @@ void ModuleDocument::MarkPersonalNote(std::span<char> line) {
         return;
     }
     static constexpr std::string_view kNoteMarker = "pnote";
-    const std::size_t length = TextInBuffer(line).size();
+    const std::string_view text = TextInBuffer(line);
+    const std::size_t length = text.size();
     // The marker is rewritten in place: it must reach past the note marker's '>'.
-    if (length <= kNoteMarker.size() + 2 || line[0] != '<' || line[1] != 'v' || !IsDigit(line[2])) {
+    if (length <= kNoteMarker.size() + 2 || !text.starts_with(text_lines::kVerseTagStart) ||
+        !IsDigit(text[text_lines::kVerseTagStart.size()])) {
         return;
     }
     std::memcpy(line.data() + 1, kNoteMarker.data(), kNoteMarker.size());
@@ -589,7 +583,7 @@ bool ModuleDocument::ReadVerses(std::span<char> buffer, std::size_t& length) {
             const std::string_view text = TextInBuffer(buffer);
             ParseSecondReference(text, false);
             MarkPersonalNote(buffer);
-            if (!text.starts_with("bb")) {
+            if (!text_lines::IsBookLine(text)) {
                 break;
             }
         }
@@ -705,28 +699,16 @@ bool ModuleDocument::SeekVerse(std::uint16_t book, std::uint16_t chapter, std::u
 
 std::uint16_t ModuleDocument::FindChapterIndex(std::uint16_t book, std::uint16_t chapter) const {
     if (!header_.chapterList.empty()) {
-        // Entries {chapter, n}, or {255, book, chapter, n} for a new book; a 0 byte ends the list.
         // The running record grows by n - 1 at every entry.
-        static constexpr std::uint8_t kNewBook = 255;
         ByteReader list{ByteSpan(header_.chapterList)};
         std::uint16_t running = 0;
         std::uint16_t listBook = 0;
-        while (true) {
-            const std::uint8_t first = list.U8();
-            if (list.Failed() || first == 0) {
-                break;
+        while (const auto entry = format::record0::chapter_list::Read(list)) {
+            if (entry->newBook) {
+                listBook = entry->book;
             }
-            std::uint8_t listChapter = first;
-            if (first == kNewBook) {
-                listBook = list.U8();
-                listChapter = list.U8();
-            }
-            const std::uint8_t n = list.U8();
-            if (list.Failed()) {
-                break;
-            }
-            running = static_cast<std::uint16_t>(running + n - 1);
-            if (listBook == book && listChapter == chapter) {
+            running = static_cast<std::uint16_t>(running + entry->n - 1);
+            if (listBook == book && entry->chapter == chapter) {
                 return running;
             }
         }
@@ -735,14 +717,13 @@ std::uint16_t ModuleDocument::FindChapterIndex(std::uint16_t book, std::uint16_t
 
     // The chapter table: a chapter below 10 starts at the book's first entry; a later one at
     // the entry of that chapter, or the last entry before it.
-    static constexpr std::uint16_t kFirstIndexedChapter = 10;
     const ChapterTable& table = header_.chapterTable;
     const auto first = std::find_if(table.begin(), table.end(),
                                     [book](const ChapterTableEntry& e) { return e.book == book; });
     if (book == 0 || first == table.end()) {
         return kNoRecord;
     }
-    if (chapter < kFirstIndexedChapter) {
+    if (chapter < format::record0::kFirstIndexedChapter) {
         return first->record;
     }
     const ChapterTableEntry* best = nullptr;
@@ -817,7 +798,8 @@ bool ModuleDocument::ReadVerseText(int mode, std::span<char> buffer, std::size_t
     if (!ReadCurrentVerse(buffer, length)) {
         return false;
     }
-    if (TextInBuffer(buffer).starts_with("bb") && !(ReadVerses(buffer, length) && length >= 1)) {
+    if (text_lines::IsBookLine(TextInBuffer(buffer)) &&
+        !(ReadVerses(buffer, length) && length >= 1)) {
         return false;
     }
     if (mode == kReadFollowingVerse) {
@@ -946,14 +928,14 @@ bool ModuleDocument::ReadText(int mode, std::span<char> buffer, std::size_t& len
         return false;
     }
     // A valid current reference, in the book list after an open.
-    if (currentBook_ == 0 || currentBook_ > kLastBook) {
+    if (currentBook_ == 0 || currentBook_ > canon::kLastBook) {
         SetReference(1, 1, 1);
     }
-    if (currentChapter_ == 0 || currentChapter_ >= kFirstInvalidChapter) {
+    if (currentChapter_ == 0 || currentChapter_ >= text_lines::kFirstInvalidChapter) {
         currentChapter_ = 1;
         currentVerse_ = 1;
     }
-    if (currentVerse_ == 0 || currentVerse_ >= kFirstInvalidVerse) {
+    if (currentVerse_ == 0 || currentVerse_ >= text_lines::kFirstInvalidVerse) {
         currentVerse_ = 1;
     }
     if (bookListCheckPending_) {

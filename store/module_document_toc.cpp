@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "store/canon.h"
 #include "store/engine_buffers.h"
 #include "store/module_document.h"
 #include "store/slot_record.h"
@@ -17,19 +18,10 @@ constexpr std::uint16_t kNoTitles = 0xFFFF;
 // Child labels of entries without a text.
 constexpr std::uint16_t kChapterLevel = 2;
 constexpr std::uint16_t kVerseLevel = 3;
-constexpr std::uint16_t kEsther = 17;
-constexpr std::uint16_t kSirach = 71;
-constexpr std::uint16_t kFirstLetteredChapter = 101;
-// Chapter 101 of Esther is its addition A: 101 - 36 is 'A'.
-constexpr std::uint16_t kLetterBase = 36;
 constexpr std::string_view kSirachPrologueLabel = "P";
 constexpr std::string_view kUnknownLabel = "?";
 constexpr std::string_view kOtherLevelLabel = "?-?-?";
 constexpr std::string_view kMissingChildLabel = "?++";
-// The word list: the labels of the engine's word slots and the word that second flag word bit 4
-// lets match from the prefix on.
-constexpr std::string_view kWordLabelPrefix = "LR_";
-constexpr std::uint16_t kWordsFromPrefixFlag = 1u << 4;
 
 int PlainOrder(std::string_view a, std::string_view b) { return CompareStrings(a, b); }
 
@@ -51,10 +43,10 @@ void FillFromRecordEntry(TocEntry& entry, const TocRecordEntry& stored) {
 // The labels of a child entry without a text.
 std::string ChildLabel(const TocRecordEntry& child) {
     if (child.level == kChapterLevel) {
-        if (child.book == kEsther && child.chapter > kFirstLetteredChapter - 1) {
-            return std::string(1, static_cast<char>(child.chapter - kLetterBase));
+        if (child.book == canon::kEsther && child.chapter >= canon::kFirstAdditionChapter) {
+            return std::string(1, canon::AdditionLetter(child.chapter));
         }
-        if (child.book == kSirach && child.chapter >= kFirstLetteredChapter) {
+        if (child.book == canon::kSirach && child.chapter >= canon::kSirachPrologueChapter) {
             return std::string(kSirachPrologueLabel);
         }
         return std::to_string(child.chapter);
@@ -225,7 +217,7 @@ bool ModuleDocument::FindTocEntryForPosition(TocEntry& entry, bool kind) {
     const std::uint32_t wanted = PackPosition(entry.record, entry.offset);
     std::optional<TocTitleEntry> best;
     for (std::uint32_t index = first; index + 1 < halfEnd; ++index) {
-        const SlotRecord record(*this, 0, index);
+        const SlotRecord record(*this, read_slots::kLookup, index);
         if (!record.Ok()) {
             return false;
         }
@@ -244,7 +236,7 @@ bool ModuleDocument::FindTocEntryForPosition(TocEntry& entry, bool kind) {
     if (!best) {
         return true;
     }
-    const SlotRecord text(*this, 0, best->textRecord);
+    const SlotRecord text(*this, read_slots::kLookup, best->textRecord);
     if (!text.Ok()) {
         return false;
     }
@@ -304,7 +296,7 @@ std::string ModuleDocument::GetPositionTitle(std::uint16_t record, std::uint16_t
     for (std::uint32_t index = range.first; index < range.end; ++index) {
         std::vector<PositionTitleEntry> entries;
         {
-            const SlotRecord stored(*this, 0, index);
+            const SlotRecord stored(*this, read_slots::kLookup, index);
             if (!stored.Ok()) {
                 state.titleCached = true;
                 state.titleStartRecord = kNoTitles;
@@ -336,7 +328,7 @@ bool ModuleDocument::FindSectionTitle(std::uint16_t record, std::uint16_t offset
     for (std::uint32_t index = range.first; index < range.end; ++index) {
         std::vector<HeadingEntry> entries;
         {
-            const SlotRecord stored(*this, 0, index);
+            const SlotRecord stored(*this, read_slots::kLookup, index);
             if (!stored.Ok()) {
                 return false;
             }
@@ -436,7 +428,7 @@ std::uint16_t ModuleDocument::ReadWordList(std::uint16_t& index, std::string_vie
     auto& slots = services_.buffers.wordSlots;
     const std::size_t wanted = std::min<std::size_t>(count, slots.size());
     const std::size_t n = prefix.size();
-    const bool fromPrefix = (header_.secondFlags & kWordsFromPrefixFlag) != 0;
+    const bool fromPrefix = (header_.secondFlags & second_flags::kWordsFromPrefix) != 0;
     // The alphabet orders come with the services; without them words compare byte by byte.
     const ScriptWordOrder& orders = services_.hooks.wordOrder;
     ScriptWordOrder::Compare scriptOrder =
@@ -480,8 +472,7 @@ std::uint16_t ModuleDocument::ReadWordList(std::uint16_t& index, std::string_vie
         if (placed == 0) {
             index = ClampToU16(number - 1);
         }
-        slots[placed++] = {word, std::string(kWordLabelPrefix) + std::to_string(number),
-                           ClampToU16(number)};
+        slots[placed++] = {word, ArticleKey(number), ClampToU16(number)};
     }
     if (placed == 0) {
         index = ClampToU16(number);

@@ -2,161 +2,81 @@
 
 #include <algorithm>
 
+#include "store/canon.h"
+
 namespace kel {
 namespace {
 
-constexpr std::uint16_t kFirstVersion = 8;
-constexpr std::uint16_t kCurrentVersion = 11;
-constexpr std::uint16_t kNewestVersionRead = 12;  // read as kCurrentVersion
-constexpr std::uint16_t kOldFirstLastVersion = 10;
+namespace record0 = format::record0;
 
-// Version-11 offsets.
-constexpr std::size_t kVersionOffset = 4;
-constexpr std::size_t kSubVersionOffset = 6;
-constexpr std::size_t kFeatureFlagsOffset = 12;
-constexpr std::size_t kSecondFlagsOffset = 20;
-constexpr std::size_t kCompressionOffset = 76;
-constexpr std::size_t kDocumentIdOffset = 78;
-constexpr std::size_t kIndexRecordCountOffset = 80;
-constexpr std::size_t kWordListRecordOffset = 82;
-constexpr std::size_t kKeyIndexRecordOffset = 84;
-constexpr std::size_t kStrongsKeyIndexOffset = 86;
-constexpr std::size_t kFirstDictionaryRecordOffset = 88;
-constexpr std::size_t kWordIndexLowOffset = 90;
-constexpr std::size_t kWordIndexHighOffset = 92;
-constexpr std::size_t kTextRecordCountOffset = 94;
-constexpr std::size_t kFirstTextRecordOffset = 96;
-constexpr std::size_t kOverlapSwitchOffset = 98;
-constexpr std::size_t kScriptCodeOffset = 102;
-constexpr std::size_t kNameOffset = 320;
-constexpr std::size_t kMainFlagsOffset = 352;
-constexpr std::size_t kTextEncodingOffset = 354;
-constexpr std::size_t kKeyIndexCountOffset = 356;
-constexpr std::size_t kTocCountOffset = 358;
-constexpr std::size_t kFirstBookOffset = 360;
-constexpr std::size_t kLastBookOffset = 362;
-constexpr std::size_t kBookRangeModeOffset = 364;
-constexpr std::size_t kTitleRecordCountOffset = 366;
-constexpr unsigned kWordIndexHighShift = 12;
-
-// Old-header offsets.
-constexpr std::size_t kOldDocumentVersionOffset = 3;
-constexpr std::size_t kOldCompressionOffset = 6;
-constexpr std::size_t kOldFirstBookOffset = 14;
-constexpr std::size_t kOldLastBookOffset = 15;
-constexpr std::size_t kOldDocumentIdOffset = 18;
-
-constexpr std::uint16_t kDefaultFirstBook = 1;
-constexpr std::uint16_t kDefaultLastBook = 66;
-constexpr std::uint16_t kNewTestamentFirstBook = 40;
-constexpr std::uint16_t kOldTestamentLastBook = 39;
-constexpr std::uint16_t kLastDeuterocanonicalBook = 85;
 constexpr std::uint32_t kMinimumVersionOfId16 = 3;
-// The version-11 format codes: bytes 2-3 of "Wick" and bytes 8-9 of "Tama".
-constexpr std::uint8_t kCode1[] = {'c', 'k'};
-constexpr std::uint8_t kCode2[] = {'T', 'a'};
-constexpr std::size_t kCode1Offset = 2;
-constexpr std::size_t kCode2Offset = 8;
-
-// Reads the chapter table: 164 record words, then 164 book bytes, then 164 first chapters.
-void ReadChapterTable(ByteReader& in, ChapterTable& table) {
-    for (ChapterTableEntry& entry : table) {
-        entry.record = static_cast<std::uint16_t>(in.U16() & ModuleHeader::kChapterRecordMask);
-    }
-    for (ChapterTableEntry& entry : table) {
-        entry.book = in.U8();
-    }
-    for (ChapterTableEntry& entry : table) {
-        entry.firstChapter = in.U8();
-    }
-}
-
-std::uint16_t U16At(ByteSpan record, std::size_t offset) {
-    return ByteReader::U16At(record, offset).value_or(0);
-}
-
-bool CodesMatch(ByteSpan record) {
-    const auto matches = [&](std::size_t offset, const std::uint8_t(&code)[2]) {
-        return ByteReader::U8At(record, offset) == code[0] &&
-               ByteReader::U8At(record, offset + 1) == code[1];
-    };
-    return matches(kCode1Offset, kCode1) && matches(kCode2Offset, kCode2);
-}
+// Version 11 has no document version of its own.
+constexpr std::uint32_t kCurrentDocumentVersion = 10;
 
 // Versions other than 11: a fixed layout, the first 768 bytes kept.
 ModuleHeader::Status ParseOld(ByteSpan record, ModuleHeader& h) {
-    if (record.size() < ModuleHeader::kOldMinimumSize) {
+    if (record.size() < record0::old::kMinimumSize) {
         return ModuleHeader::Status::kMalformed;
     }
-    h.oldHeader.assign(ModuleHeader::kOldCopySize, 0);
-    std::copy_n(record.begin(), std::min(record.size(), ModuleHeader::kOldCopySize),
-                h.oldHeader.begin());
-    const std::uint8_t documentVersion = record[kOldDocumentVersionOffset];
+    h.oldHeader.assign(record0::old::kSize, 0);
+    std::copy_n(record.begin(), std::min(record.size(), record0::old::kSize), h.oldHeader.begin());
+    const record0::old::Fields f = record0::old::Decode(ByteSpan(h.oldHeader));
     h.documentVersion =
-        documentVersion == ModuleHeader::kUnsetDocumentVersion ? 0u : documentVersion;
-    h.compression = static_cast<ModuleCompression>(U16At(record, kOldCompressionOffset));
-    h.documentId = U16At(record, kOldDocumentIdOffset);
-    if (h.databaseVersion == kOldFirstLastVersion) {
-        h.firstBook = record[kOldFirstBookOffset];
-        h.lastBook = record[kOldLastBookOffset];
+        f.documentVersion == record0::old::kUnsetDocumentVersion ? 0u : f.documentVersion;
+    h.compression = static_cast<ModuleCompression>(f.compression);
+    h.documentId = f.documentId;
+    if (h.databaseVersion == record0::kFirstLastVersion) {
+        h.firstBook = f.firstBook;
+        h.lastBook = f.lastBook;
     } else {
-        h.firstBook = kDefaultFirstBook;
-        h.lastBook = kDefaultLastBook;
+        h.firstBook = canon::kFirstBook;
+        h.lastBook = canon::kNewTestamentLastBook;
     }
-    if (h.firstBook != kDefaultFirstBook && h.firstBook != kNewTestamentFirstBook) {
-        h.firstBook = kDefaultFirstBook;
+    if (h.firstBook != canon::kFirstBook && h.firstBook != canon::kNewTestamentFirstBook) {
+        h.firstBook = canon::kFirstBook;
     }
-    if (h.lastBook != kOldTestamentLastBook && h.lastBook != kDefaultLastBook &&
-        h.lastBook != kLastDeuterocanonicalBook) {
-        h.lastBook = kDefaultLastBook;
+    if (h.lastBook != canon::kOldTestamentLastBook && h.lastBook != canon::kNewTestamentLastBook &&
+        h.lastBook != canon::kLastBook) {
+        h.lastBook = canon::kNewTestamentLastBook;
     }
-    ByteReader in(record, ModuleHeader::kOldChapterTable);
-    ReadChapterTable(in, h.chapterTable);
-    return in.Ok() ? ModuleHeader::Status::kOk : ModuleHeader::Status::kMalformed;
+    h.chapterTable = f.chapterTable;
+    return ModuleHeader::Status::kOk;
 }
 
 // The blocks of a version-11 header from byte 552: u16 type, u16 length, length bytes.
-ModuleHeader::Status ParseBlocks(ByteSpan record, ModuleHeader& h) {
-    const std::uint16_t count = U16At(record, ModuleHeader::kBlockCountOffset);
-    ByteReader in(record, ModuleHeader::kBlocksOffset);
+ModuleHeader::Status ParseBlocks(ByteSpan record, std::uint16_t count, ModuleHeader& h) {
+    ByteReader in(record, record0::kBlocks);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint16_t type = in.U16();
-        const std::uint16_t length = in.U16();
-        const ByteSpan data = in.Bytes(length);
+        const record0::Block block = record0::ReadBlock(in);
         if (in.Failed()) {
             return ModuleHeader::Status::kMalformed;
         }
-        switch (type) {
-            case ModuleHeader::kChapterTableBlock:
-                if (length > 0) {
+        const ByteSpan data = block.data;
+        switch (block.type) {
+            case record0::kChapterTableBlock:
+                if (block.length > 0) {
                     ByteReader table(data);
-                    ReadChapterTable(table, h.chapterTable);
+                    record0::ReadChapterTable(table, h.chapterTable);
                     if (table.Failed()) {
                         return ModuleHeader::Status::kMalformed;
                     }
                 }
                 break;
-            case ModuleHeader::kBookTableBlock:
+            case record0::kBookTableBlock:
                 // The table and two zero bytes behind it, never bytes from outside the block.
                 h.bookTable.assign(data.begin(), data.end());
                 h.bookTable.resize(data.size() + 2, 0);
                 break;
-            case ModuleHeader::kChapterListBlock:
+            case record0::kChapterListBlock:
                 h.chapterList.assign(data.begin(), data.end());
                 break;
-            case ModuleHeader::kSectionRowsBlock: {
+            case record0::kSectionRowsBlock: {
                 // (length + 2) / 6 rows; the bytes of a last row that the block does not hold read
                 // as zeros.
                 std::vector<std::uint8_t> rows(data.begin(), data.end());
-                const std::size_t rowCount =
-                    (std::size_t{length} + 2) / ModuleHeader::kSectionRowSize;
-                rows.resize(rowCount * ModuleHeader::kSectionRowSize, 0);
-                ByteReader rowIn{ByteSpan(rows)};
-                h.sectionRows.resize(rowCount);
-                for (SectionRow& row : h.sectionRows) {
-                    row.firstRecord = rowIn.U16();
-                    row.value = rowIn.U32();
-                }
+                const std::size_t rowCount = (std::size_t{block.length} + 2) / SectionRow::kSize;
+                rows.resize(rowCount * SectionRow::kSize, 0);
+                h.sectionRows = ReadWholeEntries<SectionRow>(ByteSpan(rows));
                 break;
             }
             default:
@@ -167,55 +87,53 @@ ModuleHeader::Status ParseBlocks(ByteSpan record, ModuleHeader& h) {
 }
 
 ModuleHeader::Status ParseCurrent(ByteSpan record, ModuleHeader& h) {
-    h.compression = static_cast<ModuleCompression>(U16At(record, kCompressionOffset));
-    if (!CodesMatch(record)) {
+    const record0::Fields f = record0::Decode(record);
+    h.compression = static_cast<ModuleCompression>(f.compression);
+    if (!record0::CodesMatch(f)) {
         // Not a version-11 header after all: refused with the versions not accepted.
         h.databaseVersion = 0;
         return ModuleHeader::Status::kOk;
     }
-    h.subVersion = U16At(record, kSubVersionOffset);
-    h.indexedToc = h.subVersion >= ModuleHeader::kIndexedTocSubVersion;
-    if (h.subVersion >= ModuleHeader::kFirstUnknownSubVersion) {
+    h.subVersion = f.subVersion;
+    h.indexedToc = h.subVersion >= record0::kIndexedTocSubVersion;
+    if (h.subVersion >= record0::kFirstUnknownSubVersion) {
         return ModuleHeader::Status::kNeedsNewerReader;
     }
-    if (record.size() < ModuleHeader::kBlocksOffset) {
+    if (record.size() < record0::kBlocks) {
         return ModuleHeader::Status::kMalformed;
     }
-    h.featureFlags = *ByteReader::U32At(record, kFeatureFlagsOffset);
-    h.secondFlags = U16At(record, kSecondFlagsOffset);
-    h.documentId = U16At(record, kDocumentIdOffset);
-    h.documentVersion = 10;
-    h.indexRecordCount = U16At(record, kIndexRecordCountOffset);
-    h.wordListRecord = U16At(record, kWordListRecordOffset);
-    h.keyIndexRecord = U16At(record, kKeyIndexRecordOffset);
-    h.strongsKeyIndexRecord = U16At(record, kStrongsKeyIndexOffset);
-    h.firstDictionaryRecord = U16At(record, kFirstDictionaryRecordOffset);
-    h.wordIndexParameter =
-        (std::uint32_t{U16At(record, kWordIndexHighOffset)} << kWordIndexHighShift) +
-        U16At(record, kWordIndexLowOffset);
-    h.textRecordCount = U16At(record, kTextRecordCountOffset);
-    h.firstTextRecord = U16At(record, kFirstTextRecordOffset);
-    h.overlapSwitch = U16At(record, kOverlapSwitchOffset);
-    h.scriptCode = U16At(record, kScriptCodeOffset);
-    h.name = ByteReader(record, kNameOffset).Text(ModuleHeader::kNameSize);
-    h.mainFlags = U16At(record, kMainFlagsOffset);
-    h.textEncoding = U16At(record, kTextEncodingOffset);
-    const auto count = [&](std::size_t offset) {
-        const std::uint16_t value = U16At(record, offset);
-        return value == ModuleHeader::kUnsetCount ? std::uint16_t{0} : value;
+    h.featureFlags = f.featureFlags;
+    h.secondFlags = f.secondFlags;
+    h.documentId = f.documentId;
+    h.documentVersion = kCurrentDocumentVersion;
+    h.indexRecordCount = f.indexRecordCount;
+    h.wordListRecord = f.wordListRecord;
+    h.keyIndexRecord = f.keyIndexRecord;
+    h.strongsKeyIndexRecord = f.strongsKeyIndexRecord;
+    h.firstDictionaryRecord = f.firstDictionaryRecord;
+    h.wordIndexParameter = f.wordIndexParameter;
+    h.textRecordCount = f.textRecordCount;
+    h.firstTextRecord = f.firstTextRecord;
+    h.overlapSwitch = f.overlapSwitch;
+    h.scriptCode = f.scriptCode;
+    h.name = f.name;
+    h.mainFlags = f.mainFlags;
+    h.textEncoding = f.textEncoding;
+    const auto count = [](std::uint16_t value) {
+        return value == record0::kUnsetCount ? std::uint16_t{0} : value;
     };
-    h.keyIndexRecordCount = count(kKeyIndexCountOffset);
-    h.tocRecordCount = count(kTocCountOffset);
-    h.firstBook = U16At(record, kFirstBookOffset);
-    h.lastBook = U16At(record, kLastBookOffset);
-    h.bookRangeMode = U16At(record, kBookRangeModeOffset);
+    h.keyIndexRecordCount = count(f.keyIndexRecordCount);
+    h.tocRecordCount = count(f.tocRecordCount);
+    h.firstBook = f.firstBook;
+    h.lastBook = f.lastBook;
+    h.bookRangeMode = f.bookRangeMode;
 
     if (h.keyIndexRecordCount == 0 && h.tocRecordCount == 0) {
         h.titleRecordCountRead = 0;
-    } else if (h.subVersion == ModuleHeader::kIndexedTocSubVersion) {
-        h.titleRecordCountRead = ModuleHeader::kSubVersion8TitleRecords;
-    } else if (h.subVersion > ModuleHeader::kIndexedTocSubVersion) {
-        h.titleRecordCountRead = U16At(record, kTitleRecordCountOffset);
+    } else if (h.subVersion == record0::kIndexedTocSubVersion) {
+        h.titleRecordCountRead = record0::kSubVersion8TitleRecords;
+    } else if (h.subVersion > record0::kIndexedTocSubVersion) {
+        h.titleRecordCountRead = f.titleRecordCount;
     }
     h.titleRecordCountUsed = h.indexedToc ? h.titleRecordCountRead : std::uint16_t{0};
     // The title and TOC groups lie inside the key-index group; a count that does not fit
@@ -230,7 +148,7 @@ ModuleHeader::Status ParseCurrent(ByteSpan record, ModuleHeader& h) {
     }
 
     if (h.subVersion != 0) {
-        return ParseBlocks(record, h);
+        return ParseBlocks(record, f.blockCount, h);
     }
     return ModuleHeader::Status::kOk;
 }
@@ -252,20 +170,22 @@ bool IsAcceptedCompression(ModuleCompression compression) {
 
 ModuleHeader::Status ModuleHeader::Parse(ByteSpan record, ModuleHeader& header) {
     header = ModuleHeader{};
-    const auto version = ByteReader::U16At(record, kVersionOffset);
+    const auto version = ByteReader::U16At(record, record0::kVersion);
     if (!version) {
         return Status::kMalformed;
     }
-    header.databaseVersion = *version == kNewestVersionRead ? kCurrentVersion : *version;
-    if (header.databaseVersion == kCurrentVersion) {
+    header.databaseVersion =
+        *version == record0::kNewestVersion ? record0::kCurrentVersion : *version;
+    if (header.databaseVersion == record0::kCurrentVersion) {
         return ParseCurrent(record, header);
     }
     return ParseOld(record, header);
 }
 
 bool ModuleHeader::IsAccepted() const {
-    return databaseVersion >= kFirstVersion && databaseVersion <= kCurrentVersion &&
-           IsAcceptedCompression(compression) && documentId != document_ids::kRefused &&
+    return databaseVersion >= record0::kFirstVersion &&
+           databaseVersion <= record0::kCurrentVersion && IsAcceptedCompression(compression) &&
+           documentId != document_ids::kRefused &&
            !(documentId == document_ids::kGreekTextVersioned &&
              documentVersion < kMinimumVersionOfId16);
 }

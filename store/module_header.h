@@ -3,20 +3,20 @@
 //
 // Version 11 (12 is read as 11) is a 552-byte fixed part followed by typed blocks (chapter table,
 // book table, chapter list, section rows). Versions 8 to 10 are an older fixed layout whose first
-// 768 bytes are kept. All numbers are big-endian; tools/FORMATS.md gives every offset.
+// 768 bytes are kept. store/format/record0.h defines the bytes of both.
 //
 // Every count, offset and length is checked against the record: a header too short for the
 // fields of its layout, or with a block that runs past the record, is malformed, and the parser
 // never reads outside the bytes it is given.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "store/byte_io.h"
+#include "store/format/record0.h"
 
 namespace kel {
 
@@ -51,27 +51,11 @@ enum class BookRangeKind : std::uint32_t {
     kAll = 25,
 };
 
-inline constexpr std::size_t kChapterTableEntries = 164;
-
-// One entry of the chapter table: the text record (low 12 bits of the stored word) where the
-// book's chapters from firstChapter on start. Entries of one book are consecutive, in ascending
-// chapter order.
-struct ChapterTableEntry {
-    std::uint16_t record = 0;
-    std::uint8_t book = 0;
-    std::uint8_t firstChapter = 0;
-
-    bool operator==(const ChapterTableEntry&) const = default;
-};
-using ChapterTable = std::array<ChapterTableEntry, kChapterTableEntries>;
-
+using format::record0::ChapterTable;
+using format::record0::ChapterTableEntry;
+using format::record0::kChapterTableEntries;
 // A section row of block 8: the first record of a section and its 32-bit value.
-struct SectionRow {
-    std::uint16_t firstRecord = 0;
-    std::uint32_t value = 0;
-
-    bool operator==(const SectionRow&) const = default;
-};
+using format::record0::SectionRow;
 
 // Bits of the feature flags (record 0 bytes 12-15).
 namespace feature_flags {
@@ -86,7 +70,9 @@ inline constexpr std::uint32_t kPartFiles = 0x20000;      // stored as several p
 // Bits of the second flag word (record 0 bytes 20-21).
 namespace second_flags {
 inline constexpr std::uint16_t kDated = 1u << 3;
-inline constexpr std::uint16_t kLocationIndex = (1u << 4) | (1u << 7);  // either bit
+// Bit 4: a location index, and the word list lists the words from the typed prefix on.
+inline constexpr std::uint16_t kWordsFromPrefix = 1u << 4;
+inline constexpr std::uint16_t kLocationIndex = kWordsFromPrefix | (1u << 7);  // either bit
 inline constexpr std::uint16_t kKeyedWork = 1u << 5;
 }  // namespace second_flags
 
@@ -123,35 +109,9 @@ inline constexpr std::uint32_t kMap = 58;
 
 // The values of record 0. The defaults are the values of a document before any header is read.
 struct ModuleHeader {
-    // Layout sizes and offsets the parser checks against.
-    static constexpr std::size_t kOldCopySize = 768;     // bytes kept of an old header
-    static constexpr std::size_t kOldChapterTable = 28;  // old layout: chapter table offset
-    static constexpr std::size_t kOldMinimumSize = 688;  // through the two words at 684
-    static constexpr std::size_t kBlocksOffset = 552;    // version 11: the first block
-    static constexpr std::size_t kBlockCountOffset = 550;
-    static constexpr std::size_t kNameSize = 32;
-    static constexpr std::size_t kChapterTableBytes = kChapterTableEntries * 4;  // 656
-    static constexpr std::uint16_t kChapterRecordMask = 0x0FFF;
-    // Key-index and TOC counts stored as this read as 0.
-    static constexpr std::uint16_t kUnsetCount = 0xCCCC;
-    // A version-11 sub-version from this on needs a newer reader.
-    static constexpr std::uint16_t kFirstUnknownSubVersion = 11;
-    // Sub-versions from this on lay the TOC out in indexed form.
-    static constexpr std::uint16_t kIndexedTocSubVersion = 8;
-    // The title-record count of sub-version 8, which does not store it.
-    static constexpr std::uint16_t kSubVersion8TitleRecords = 10;
-    // The block types the reader takes; others are skipped.
-    static constexpr std::uint16_t kChapterTableBlock = 1;
-    static constexpr std::uint16_t kBookTableBlock = 2;
-    static constexpr std::uint16_t kChapterListBlock = 7;
-    static constexpr std::uint16_t kSectionRowsBlock = 8;
-    static constexpr std::size_t kSectionRowSize = 6;
-    // An old header's document version stored as this reads as 0.
-    static constexpr std::uint8_t kUnsetDocumentVersion = 187;
-
     enum class Status {
         kOk,
-        // Version 11 with a sub-version of kFirstUnknownSubVersion or more.
+        // Version 11 with a sub-version of record0::kFirstUnknownSubVersion or more.
         kNeedsNewerReader,
         // Too short for its layout, or a block runs past the record.
         kMalformed,
@@ -160,7 +120,7 @@ struct ModuleHeader {
     // Database version 8 to 11 (12 is stored as 11); 0 when the version-11 codes do not match.
     std::uint16_t databaseVersion = 0;
     std::uint16_t subVersion = 0;
-    bool indexedToc = false;  // sub-version kIndexedTocSubVersion or more
+    bool indexedToc = false;  // sub-version record0::kIndexedTocSubVersion or more
     std::uint32_t documentId = 0;
     std::uint32_t documentVersion = 0;
     ModuleCompression compression = ModuleCompression::kNone;
@@ -199,8 +159,8 @@ struct ModuleHeader {
     std::vector<std::uint8_t> chapterList;
     // Block 8: the section rows.
     std::vector<SectionRow> sectionRows;
-    // The first kOldCopySize bytes of an old header as stored (zeros past a shorter record);
-    // empty for version 11.
+    // The first record0::old::kSize bytes of an old header as stored (zeros past a shorter
+    // record); empty for version 11.
     std::vector<std::uint8_t> oldHeader;
 
     // Parses record 0 into header; on kMalformed or kNeedsNewerReader the header holds what

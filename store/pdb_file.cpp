@@ -27,7 +27,6 @@ constexpr std::uint16_t kNewDatabaseVersion = 2;
 constexpr std::string_view kBibleFolder = "\\My Documents\\Bible\\";
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::string_view kWorkingCopySuffix = ".new";
-constexpr int kInflateWindowBits = 14;
 constexpr std::string_view kInflateErrorText = "de-comp error";
 // Offsets and sizes are 32-bit fields, so a database never grows past this.
 constexpr std::uint64_t kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
@@ -930,7 +929,7 @@ int InflateRecord(ByteSpan data, std::span<char> destination, std::size_t capaci
     z_stream stream{};
     stream.next_in = data.data();
     stream.avail_in = static_cast<uInt>(data.size());
-    int result = inflateInit2(&stream, kInflateWindowBits);
+    int result = inflateInit2(&stream, kZlibWindowBits);
     if (result != Z_OK) {
         return fail(result);
     }

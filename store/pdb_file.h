@@ -46,6 +46,8 @@ inline constexpr std::uint16_t kPdbBackupAttribute = 8;
 inline constexpr std::uint32_t kPdbMaxRecords = 0xFFFF;
 // The longest device path a database is opened or created at.
 inline constexpr std::size_t kPdbMaxPath = 260;
+// A compressed record is one zlib stream of this window size (2 to the power of it).
+inline constexpr int kZlibWindowBits = 14;
 
 // The 78-byte file header, every field as stored.
 struct PdbHeader {
@@ -86,6 +88,21 @@ struct PdbRecordEntry {
 // How a database is opened. Both writing modes open the file for reading as well: the object
 // reads its own header, record list and records.
 enum class PdbMode { kRead = 0, kReadWrite = 1, kWrite = 2 };
+
+// The read slots by what is read through them: records held at the same time are read through
+// different slots, so that one read never overwrites the bytes of another.
+namespace read_slots {
+// Record 0, and the records a look-up reads and releases at once: record 2's side tables, TOC
+// texts, pictures, the entries of the user's databases.
+inline constexpr int kLookup = 0;
+// Text records: the reader's window, the search engine's text record, map data, note texts and
+// the text of the search results document.
+inline constexpr int kText = 1;
+// The index records of zlib modules (word-indexed modules read theirs through kText).
+inline constexpr int kIndex = 2;
+// The search engine's dictionaries, from this slot to the last.
+inline constexpr int kFirstDictionary = 2;
+}  // namespace read_slots
 
 class PdbFile {
 public:

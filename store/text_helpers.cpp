@@ -17,8 +17,6 @@ unsigned char Folded(char c) { return static_cast<unsigned char>(Byte(c) | kFold
 // The byte at i, or a zero byte past the end: the fixed-length comparisons read that far.
 char ByteOrZero(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 // ---- Copying into fixed fields -------------------------------------------------------------

@@ -125,6 +125,8 @@ void SqueezeBlanksBeforeNumber(std::string& text);
 
 // ---- Character classes ---------------------------------------------------------------------
 
+// An ASCII digit: the digits of stored keys, references and numbers, whatever the code page.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool StartsWithDigit(std::string_view text);
 // blank ! ( ) + , - . : ; ? [ ]: the delimiters of typed references.
 bool IsDelimiterChar(char c);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/canon.h"
+#include "store/format/text_lines.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -10,23 +12,19 @@ namespace {
 using std::uint16_t;
 using std::uint8_t;
 
-constexpr uint16_t kEsther = 17;
+using canon::kAdditionsToDaniel;
+using canon::kAdditionsToEsther;
+using canon::kEsther;
+using canon::kSirach;
 constexpr uint16_t kDaniel = 27;
 constexpr uint16_t kMalachi = 39;
-constexpr uint16_t kLastProtestantBook = 66;
-constexpr uint16_t kAdditionsToEsther = 69;
-constexpr uint16_t kSirach = 71;
-constexpr uint16_t kAdditionsToDaniel = 85;
-// Chapters 101 to 106: the additions A to F; chapter 101 of Sirach: its prologue.
-constexpr uint16_t kFirstAddition = 101;
-constexpr uint16_t kLastAddition = 106;
-constexpr uint16_t kSirachPrologue = 101;
+constexpr uint16_t kFirstAddition = canon::kFirstAdditionChapter;
+constexpr uint16_t kLastAddition = canon::kLastAdditionChapter;
+constexpr uint16_t kSirachPrologue = canon::kSirachPrologueChapter;
 constexpr uint16_t kSirachPrologueVerses = 10;
 
-// Chapter codes of module book tables.
-constexpr uint8_t kSirachPrologueCode = 230;
-constexpr uint8_t kFirstAdditionCode = 231;
-constexpr uint8_t kLastAdditionCode = 236;
+namespace book_table = format::book_table;
+namespace text_lines = format::text_lines;
 
 // ---- The built-in 73-book canon ----------------------------------------------------------------
 
@@ -250,9 +248,9 @@ uint16_t U16(std::size_t value) { return static_cast<uint16_t>(value); }
 // The chapter label. Letters go as far as 'Z' (the additions use A to F); a chapter beyond
 // gives its number rather than a byte that is no letter.
 std::string ChapterLabel(uint16_t book, uint16_t chapter, bool prologueAtAnyAddition) {
-    constexpr uint16_t kLetterBase = 36;  // 101 - 36 = 'A'
-    if (HasLetteredChapters(book) && chapter >= kFirstAddition && chapter <= 'Z' + kLetterBase) {
-        return std::string(1, static_cast<char>(chapter - kLetterBase));
+    if (HasLetteredChapters(book) && chapter >= kFirstAddition &&
+        chapter <= kFirstAddition + ('Z' - 'A')) {
+        return std::string(1, canon::AdditionLetter(chapter));
     }
     if (book == kSirach && (prologueAtAnyAddition ? chapter > 100 : chapter == kSirachPrologue)) {
         return "P";
@@ -292,7 +290,7 @@ void VerseRef::SetSource(ByteSpan table, bool perBookFiles) {
     if (table.empty()) {
         kind_ = VersificationKind::BookRange;
         firstBook_ = 1;
-        lastBook_ = static_cast<uint8_t>(kLastProtestantBook);
+        lastBook_ = static_cast<uint8_t>(canon::kNewTestamentLastBook);
     } else {
         kind_ = perBookFiles ? VersificationKind::PerBookFiles : VersificationKind::ModuleBookTable;
     }
@@ -324,12 +322,12 @@ void VerseRef::UseBookSource(BookSource* source) {
 // ---- The module book table ----------------------------------------------------------------
 
 uint16_t VerseRef::TableBookCount() const {
-    const auto count = ByteReader::U16At(table_, 0);
+    const auto count = ByteReader::U16At(table_, book_table::kCount);
     if (!count) {
         return 0;
     }
     // Entries whose bytes lie past the table are not in it.
-    const std::size_t fitting = (table_.size() - 2) / 4;
+    const std::size_t fitting = (table_.size() - book_table::kFirstEntry) / TableEntry::kSize;
     return U16(std::min<std::size_t>(*count, fitting));
 }
 
@@ -337,28 +335,27 @@ bool VerseRef::ReadTableEntry(uint16_t index, TableEntry& entry) const {
     if (index == 0 || index == kNotInList || index > TableBookCount()) {
         return false;
     }
-    const std::size_t at = 2 + 4 * (std::size_t{index} - 1);
-    ByteReader reader(table_, at);
-    entry.book = reader.U8();
-    entry.chapterCount = reader.U8();
-    entry.chapterList = reader.U16();
+    ByteReader reader(table_, book_table::EntryOffset(index));
+    entry = TableEntry::Read(reader);
     if (!reader.Ok()) {
         return false;
     }
     // A chapter list that runs past the table leaves the book without chapters.
     if (entry.chapterList > table_.size() ||
-        2 * std::size_t{entry.chapterCount} > table_.size() - entry.chapterList) {
+        book_table::Chapter::kSize * std::size_t{entry.chapterCount} >
+            table_.size() - entry.chapterList) {
         entry.chapterCount = 0;
     }
     return true;
 }
 
 uint16_t VerseRef::MapChapterCode(uint16_t book, uint8_t code) {
-    if (book == kSirach && code == kSirachPrologueCode) {
+    if (book == kSirach && code == book_table::kSirachPrologueCode) {
         return kSirachPrologue;
     }
-    if (HasLetteredChapters(book) && code >= kFirstAdditionCode && code <= kLastAdditionCode) {
-        return static_cast<uint16_t>(kFirstAddition + (code - kFirstAdditionCode));
+    if (HasLetteredChapters(book) && code >= book_table::kFirstAdditionCode &&
+        code <= book_table::kLastAdditionCode) {
+        return static_cast<uint16_t>(kFirstAddition + (code - book_table::kFirstAdditionCode));
     }
     return code;
 }
@@ -515,8 +512,8 @@ uint16_t VerseRef::ChapterNumberAt(uint16_t index) {
             if (!ReadTableEntry(bookIndex_, entry)) {
                 return 1;
             }
-            const auto code =
-                ByteReader::U8At(table_, entry.chapterList + 2 * (std::size_t{index} - 1));
+            const auto code = ByteReader::U8At(
+                table_, entry.chapterList + book_table::Chapter::kSize * (std::size_t{index} - 1));
             return code ? MapChapterCode(entry.book, *code) : 1;
         }
         case VersificationKind::PerBookFiles:
@@ -549,10 +546,9 @@ uint16_t VerseRef::VersesInChapter(uint16_t chapter) {
     }
     ByteReader reader(table_, entry.chapterList);
     for (uint16_t j = 0; j < entry.chapterCount; ++j) {
-        const uint8_t code = reader.U8();
-        const uint8_t verses = reader.U8();
-        if (reader.Ok() && MapChapterCode(entry.book, code) == chapter_) {
-            return verses;
+        const book_table::Chapter stored = book_table::Chapter::Read(reader);
+        if (reader.Ok() && MapChapterCode(entry.book, stored.code) == chapter_) {
+            return stored.verses;
         }
     }
     return 1;
@@ -609,7 +605,7 @@ uint16_t VerseRef::ChapterNumberOf(VerseRefOwner* owner, uint16_t book, uint16_t
 // ---- Stepping ---------------------------------------------------------------------------------
 
 void VerseRef::WrapToValid() {
-    if (book_ > kLastBook) {
+    if (book_ > canon::kLastBook) {
         SetBook(1);
     }
     if (owner_ == nullptr || !owner_->HasCurrentDocument()) {
@@ -631,7 +627,7 @@ void VerseRef::WrapToValid() {
         }
     }
     if (!owner_->CurrentDocumentHasDeuterocanonicalBooks() && chapter_ > ChaptersInBook(0)) {
-        if (book_ >= kLastBook) {
+        if (book_ >= canon::kLastBook) {
             Set(1, 1, 1);
         } else {
             Set(static_cast<uint16_t>(book_ + 1), 1, 1);
@@ -804,15 +800,16 @@ bool VerseRef::Parse(std::string_view text) {
 }
 
 int VerseRef::ParseMarkupCode(std::string_view text) {
-    if (text.starts_with("<v") && StartsWithDigit(text.substr(2))) {
-        const std::string_view code = text.substr(2, kMarkupCodeWindow);
+    const std::size_t tagStart = text_lines::kVerseTagStart.size();
+    if (text.starts_with(text_lines::kVerseTagStart) && StartsWithDigit(text.substr(tagStart))) {
+        const std::string_view code = text.substr(tagStart, kMarkupCodeWindow);
         uint16_t numbers[3] = {0, 0, 0};
         int pieces = 0;
         std::size_t start = 0;
         for (; pieces < 3; ++pieces) {
             std::size_t end = code.find('.', start);
             if (end == std::string_view::npos && pieces == 2) {
-                end = code.find('>', start);
+                end = code.find(text_lines::kVerseTagEnd, start);
             }
             if (end == std::string_view::npos) {
                 break;
@@ -823,7 +820,8 @@ int VerseRef::ParseMarkupCode(std::string_view text) {
         Set(numbers[0], numbers[1], numbers[2]);
         return pieces == 3 ? 1 : 0;
     }
-    if (text.starts_with('b')) {
+    // Any line that starts like a book line is read as one.
+    if (text.starts_with(text_lines::kBookLineStart.front())) {
         uint16_t book = 0;
         uint16_t chapter = 0;
         const std::size_t blank = text.find(' ');

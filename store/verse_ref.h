@@ -20,6 +20,8 @@
 
 #include "store/book_name_table.h"
 #include "store/byte_io.h"
+#include "store/canon.h"
+#include "store/format/book_table.h"
 
 namespace kel {
 
@@ -76,7 +78,6 @@ enum class VersificationKind : std::int32_t {
 
 class VerseRef {
 public:
-    static constexpr std::uint16_t kLastBook = 85;
     static constexpr std::uint16_t kNoChapter = 155;
     static constexpr std::uint16_t kNoVerse = 203;
     // The book index of a book that is not in the book list.
@@ -213,11 +214,7 @@ private:
     void InitSource(ByteSpan table, bool perBookFiles);
     // Entry of the module book table: its book, chapter count and chapter list offset; none
     // when the entry's bytes or its chapter list do not lie inside the table.
-    struct TableEntry {
-        std::uint16_t book = 0;
-        std::uint8_t chapterCount = 0;
-        std::size_t chapterList = 0;
-    };
+    using TableEntry = format::book_table::Entry;
     std::uint16_t TableBookCount() const;
     bool ReadTableEntry(std::uint16_t index, TableEntry& entry) const;
     std::uint16_t FindInList(std::uint16_t book);
@@ -226,8 +223,8 @@ private:
     VerseRefOwner* owner_ = nullptr;
     VersificationKind kind_ = VersificationKind::BookRange;
     ByteSpan table_;
-    std::uint8_t firstBook_ = 1;
-    std::uint8_t lastBook_ = 66;
+    std::uint8_t firstBook_ = canon::kFirstBook;
+    std::uint8_t lastBook_ = canon::kNewTestamentLastBook;
     // Book count of the table kinds; 0 = not yet known.
     std::uint16_t cachedBookCount_ = 0;
     std::uint16_t bookIndex_ = kNotInList;

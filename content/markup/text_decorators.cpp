@@ -16,8 +16,6 @@ constexpr std::size_t npos = std::string_view::npos;
 // The link of a key-word code that DecorateKeywordLinks writes behind the words.
 constexpr std::string_view kKeywordCodeLink = "<NW> <xa=";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool Holds(std::string_view text, std::string_view part) { return text.find(part) != npos; }
 
 bool StartsAt(std::string_view text, std::size_t i, std::string_view part) {

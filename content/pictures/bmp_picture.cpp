@@ -4,71 +4,19 @@
 #include <cstdint>
 
 #include "content/pictures/picture_records.h"
+#include "store/format/picture.h"
 
 namespace kel {
 namespace {
 
-constexpr std::uint32_t kUncompressed = 0;
-constexpr std::size_t kPaletteEntrySize = 4;
-
-// Little-endian values, read through the bounded reader.
-std::uint16_t Le16(ByteReader& in) {
-    const ByteSpan b = in.Bytes(2);
-    return b.empty() ? 0 : static_cast<std::uint16_t>(b[0] | b[1] << 8);
-}
-
-std::uint32_t Le32(ByteReader& in) {
-    const ByteSpan b = in.Bytes(4);
-    return b.empty() ? 0
-                     : std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-                           std::uint32_t{b[3]} << 24;
-}
-
-// Two's complement, as the conversion of C++20 reads it.
-std::int32_t LeSigned32(ByteReader& in) { return static_cast<std::int32_t>(Le32(in)); }
-
-struct BmpHeaders {
-    std::uint32_t dataOffset = 0;
-    std::uint32_t infoSize = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint16_t bitCount = 0;
-    std::uint32_t compression = 0;
-    std::uint32_t imageSize = 0;
-    std::uint32_t coloursUsed = 0;
-};
-
-std::optional<BmpHeaders> ReadHeaders(ByteSpan data) {
-    ByteReader in(data);
-    if (in.U8() != 'B' || in.U8() != 'M') {
-        return std::nullopt;
-    }
-    BmpHeaders h;
-    Le32(in);  // the file size: not needed, the data's own size counts
-    in.Skip(4);
-    h.dataOffset = Le32(in);
-    h.infoSize = Le32(in);
-    h.width = LeSigned32(in);
-    h.height = LeSigned32(in);
-    Le16(in);  // planes
-    h.bitCount = Le16(in);
-    h.compression = Le32(in);
-    h.imageSize = Le32(in);
-    in.Skip(8);  // resolutions
-    h.coloursUsed = Le32(in);
-    Le32(in);  // colours important
-    if (in.Failed()) {
-        return std::nullopt;
-    }
-    return h;
-}
+namespace bmp = format::bmp;
 
 // One palette entry, or black past the palette.
 struct Palette {
     ByteSpan entries;
     void Put(std::size_t index, std::span<std::uint8_t> out, std::size_t at) const {
-        const std::size_t from = index * kPaletteEntrySize;
-        const bool known = from + kPaletteEntrySize <= entries.size();
+        const std::size_t from = index * bmp::kPaletteEntrySize;
+        const bool known = from + bmp::kPaletteEntrySize <= entries.size();
         out[at] = known ? entries[from] : 0;
         out[at + 1] = known ? entries[from + 1] : 0;
         out[at + 2] = known ? entries[from + 2] : 0;
@@ -78,7 +26,7 @@ struct Palette {
 }  // namespace
 
 std::unique_ptr<DibBitmap> DecodeBmpPicture(ByteSpan data) {
-    const auto h = ReadHeaders(data);
+    const auto h = bmp::Headers::Read(data);
     if (!h) {
         return nullptr;
     }
@@ -86,8 +34,8 @@ std::unique_ptr<DibBitmap> DecodeBmpPicture(ByteSpan data) {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24) {
         return nullptr;
     }
-    if (h->compression != kUncompressed || h->infoSize < kBmpInfoHeaderSize ||
-        h->infoSize > data.size() - kBmpFileHeaderSize) {
+    if (h->compression != bmp::kUncompressed || h->infoSize < bmp::kInfoHeaderSize ||
+        h->infoSize > data.size() - bmp::kFileHeaderSize) {
         return nullptr;
     }
     const std::int64_t height64 = h->height < 0 ? -std::int64_t{h->height} : h->height;
@@ -100,17 +48,16 @@ std::unique_ptr<DibBitmap> DecodeBmpPicture(ByteSpan data) {
     if (std::uint64_t{width} * height > kMaxPicturePixels) {
         return nullptr;
     }
-    // Each row holds width x bits bits, padded to whole 32-bit words.
-    const std::size_t rowBytes = (width * bits + 31) / 32 * 4;
+    const std::size_t rowBytes = bmp::RowBytes(width, bits);
     const std::size_t pixelBytes = rowBytes * height;
 
     // The palette lies between the headers and the pixel rows.
-    const std::size_t paletteStart = kBmpFileHeaderSize + h->infoSize;
+    const std::size_t paletteStart = bmp::kFileHeaderSize + h->infoSize;
     if (h->dataOffset < paletteStart || h->dataOffset > data.size() ||
         pixelBytes > data.size() - h->dataOffset) {
         return nullptr;
     }
-    const std::size_t paletteRoom = (h->dataOffset - paletteStart) / kPaletteEntrySize;
+    const std::size_t paletteRoom = (h->dataOffset - paletteStart) / bmp::kPaletteEntrySize;
     std::size_t paletteCount = 0;
     if (bits < 24) {
         const std::size_t full = std::size_t{1} << bits;
@@ -128,7 +75,7 @@ std::unique_ptr<DibBitmap> DecodeBmpPicture(ByteSpan data) {
     if (!bitmap->Create(static_cast<int>(width), static_cast<int>(height))) {
         return nullptr;
     }
-    const Palette palette{data.subspan(paletteStart, paletteCount * kPaletteEntrySize)};
+    const Palette palette{data.subspan(paletteStart, paletteCount * bmp::kPaletteEntrySize)};
     const bool topDown = h->height < 0;
     for (std::size_t r = 0; r < height; ++r) {
         const ByteSpan in = data.subspan(h->dataOffset + r * rowBytes, rowBytes);

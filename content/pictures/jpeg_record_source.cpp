@@ -30,11 +30,11 @@ void InitSource(j_decompress_ptr cinfo) {
     source.endMarkersGiven = 0;
     HandOver(source, nullptr, 0);
     const auto record = source.document->ReadRecord(kPictureSlot, source.firstRecord);
-    const auto total = record ? ByteReader::U32At(*record, 0) : std::nullopt;
+    const auto total = record ? format::picture::TotalLength(*record) : std::nullopt;
     if (!total) {
         return;  // no data: the first fill ends the stream
     }
-    const ByteSpan data = record->subspan(kPictureLengthSize);
+    const ByteSpan data = format::picture::FirstData(*record);
     const std::uint32_t held =
         static_cast<std::uint32_t>(std::min<std::size_t>(data.size(), *total));
     source.remaining = *total - held;

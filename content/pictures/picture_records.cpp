@@ -7,7 +7,7 @@ namespace kel {
 
 std::optional<std::uint32_t> PictureTotal(PdbFile& document, std::uint32_t first) {
     const auto record = document.ReadRecord(kPictureSlot, first);
-    const auto total = record ? ByteReader::U32At(*record, 0) : std::nullopt;
+    const auto total = record ? format::picture::TotalLength(*record) : std::nullopt;
     document.ReleaseRecord(kPictureSlot);
     if (!total || *total == 0 || *total > kMaxPictureBytes) {
         return std::nullopt;
@@ -21,7 +21,7 @@ std::optional<std::uint32_t> CheckPictureRecords(PdbFile& document, std::uint32_
     if (!total || !firstSize) {
         return std::nullopt;
     }
-    std::uint64_t held = *firstSize - kPictureLengthSize;
+    std::uint64_t held = *firstSize - format::picture::kLengthSize;
     for (std::uint32_t index = first + 1; held < *total; ++index) {
         const auto size = document.RecordSize(index);
         if (!size || *size > PdbFile::kMaxSlotRecord) {
@@ -44,7 +44,7 @@ std::optional<std::vector<std::uint8_t>> JoinPictureRecords(PdbFile& document,
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    std::size_t skip = kPictureLengthSize;
+    std::size_t skip = format::picture::kLengthSize;
     for (std::uint32_t index = first; data.size() < *total; ++index) {
         const auto record = document.ReadRecord(kPictureSlot, index);
         if (!record || record->size() < skip) {

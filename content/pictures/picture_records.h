@@ -1,7 +1,6 @@
-// Pictures stored in module records. A picture's first record starts with the total length of
-// the picture's data as a big-endian u32, followed by the first part of the data; the data goes
-// on in the records that follow, each holding data only, until the total is reached. The records
-// are read through read slot 0 of the module's container.
+// Pictures stored in module records (store/format/picture.h): a picture's first record starts
+// with the total length of its data, the data goes on in the records that follow. The records are
+// read through the look-up read slot of the module's container.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "store/format/picture.h"
 #include "store/pdb_file.h"
 
 namespace kel {
 
-// The 4-byte total length in front of the data.
-inline constexpr std::size_t kPictureLengthSize = 4;
 // The largest picture whose records are read: 8 MiB of stored data (a handheld's pictures are a
 // small fraction of that). A larger total is refused rather than joined.
 inline constexpr std::uint32_t kMaxPictureBytes = 8u * 1024 * 1024;
@@ -22,7 +20,7 @@ inline constexpr std::uint32_t kMaxPictureBytes = 8u * 1024 * 1024;
 // bitmap. Larger pictures give no bitmap.
 inline constexpr std::uint64_t kMaxPicturePixels = 4096u * 4096u;
 // The read slot the pictures are read through.
-inline constexpr int kPictureSlot = 0;
+inline constexpr int kPictureSlot = read_slots::kLookup;
 
 // The total length that the first record of a picture gives: nullopt unless that record holds
 // the 4-byte length and the total is neither 0 nor above kMaxPictureBytes. Uses read slot 0 and

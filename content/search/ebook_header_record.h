@@ -1,14 +1,10 @@
 // EBookHeaderRecord: the 560-byte record 0 that makes a database of plain-text records an
-// e-book module the reader opens (the search results document, and the plain e-book form).
-// Every number is big-endian; every byte not set is 0.
-//
-//   0  "Wick"            4  database version 11     6  sub-version 0
-//   8  "Tama"           12  feature flags (0x00040008 results, 0x00080000 plain e-book)
-//  76  compression      78  document id 51
-//  80  index record count, then the word-list, key-index and Strong's key-index records
-//  96  first text record
-// 266  type text (11 characters)   278  title (39 characters)   320  searched document (31)
-// 456  6 reserved bytes            558  start of an optional payload
+// e-book module the reader opens (the search results document, and the plain e-book form): the
+// fixed part of a version-11 record 0 (store/format/record0.h) with no blocks, 8 bytes more, and
+// an optional payload from byte 558. It sets the codes, the versions, the feature flags
+// (0x00040008 results, 0x00080000 plain e-book), the compression, the document id (51), the
+// index records, the first text record, the type text (11 characters), the title (39) and the
+// searched document's name (31); every other byte is 0.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +12,7 @@
 #include <vector>
 
 #include "store/byte_io.h"
+#include "store/format/record0.h"
 
 namespace kel {
 

@@ -101,12 +101,12 @@ std::optional<std::string> RecordStreamWriter::ReadRecord(std::uint32_t index) {
     if (index >= firstPending_ && index < nextRecord_) {
         return RecordText(pending_[index - firstPending_]);
     }
-    const auto bytes = database_.ReadRecord(1, index);
+    const auto bytes = database_.ReadRecord(read_slots::kText, index);
     std::optional<std::string> text;
     if (bytes) {
         text = RecordText(*bytes);
     }
-    database_.ReleaseRecord(1);
+    database_.ReleaseRecord(read_slots::kText);
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/search/search_progress_sink.h"
+#include "store/canon.h"
 #include "store/module_document.h"
 #include "store/roles/reader_folders.h"
 #include "store/roles/reporter.h"
@@ -21,21 +22,16 @@ constexpr std::string_view kUpgradeReaderText =
 constexpr std::string_view kUpgradeReaderEnd = " to download and install our latest reader.";
 constexpr std::string_view kInvalidDictionaryHeader = "invalid header on dictionary";
 
-constexpr std::uint16_t kBlankFollowsBit = 0x8000;
-// Outside 256 mode the 128th code is this one.
-constexpr std::uint32_t kCode128 = 128;
-constexpr std::uint32_t kCode128Replacement = 32769;
-constexpr std::uint32_t kMaxCode = 0xFFFF;
-// Further dictionaries: "ol", then the first code at bytes 9-10 and the words from byte 11.
-constexpr std::size_t kFurtherFirstCode = 9;
-constexpr std::size_t kFurtherWords = 11;
-constexpr std::size_t kChapterIndexEntrySize = 6;
-constexpr std::size_t kMinFirstRecord = 5;
-constexpr std::uint8_t kLastRealBook = 153;
+namespace word_index = format::word_index;
+using word_index::kCode128;
+using word_index::kCode128Replacement;
+using word_index::kMaxCode;
+using word_index::kStart256;
+using word_index::kWordStartBit;
 
-bool IsKnownKind(std::uint8_t kind) {
-    return (kind >= 3 && kind <= 6) || (kind >= 8 && kind <= 10);
-}
+constexpr std::size_t kMinFirstRecord = 5;
+// Chapter index entries of books up to this one name the book range.
+constexpr std::uint8_t kLastRealBook = ChapterIndexEntry::kNotABook - 1;
 
 bool IsPunctuationStart(char c) {
     return std::string_view(".,;:\"()?'-![]`{}").find(c) != std::string_view::npos;
@@ -257,10 +253,7 @@ bool SearchEngine::LoadDictionaries(std::string_view name, std::uint16_t firstRe
     dictionaryData_[0] = ByteSpan(dictionaryRecords_[0]).subspan(*headerSize);
 
     // Dictionaries 2 to 5 follow record d; record 4 is passed over.
-    std::uint32_t next = record + 1;
-    if (next == 4) {
-        next = 5;
-    }
+    std::uint32_t next = word_index::NextDictionaryRecord(record);
     int loaded = 1;
     const int wanted = dictionaryCount_;
     for (int k = 1; k < wanted; ++k, ++next) {
@@ -271,7 +264,8 @@ bool SearchEngine::LoadDictionaries(std::string_view name, std::uint16_t firstRe
             state_ = State::kDictionariesNotLoadable;
             return false;
         }
-        if (copy.size() < kFurtherWords || copy[0] != 'o' || copy[1] != 'l') {
+        const auto first = word_index::FurtherFirstCode(ByteSpan(copy));
+        if (!first) {
             if (k >= 2) {
                 const std::string text =
                     std::string(kInvalidDictionaryHeader) + std::to_string(k + 1);
@@ -285,15 +279,15 @@ bool SearchEngine::LoadDictionaries(std::string_view name, std::uint16_t firstRe
             state_ = State::kDictionariesNotLoadable;
             return false;
         }
-        const std::uint16_t first = *ByteReader::U16At(ByteSpan(copy), kFurtherFirstCode);
-        if (first == 0 || first == 0xFFFF) {
+        if (*first == 0 || *first == 0xFFFF) {
             // A dictionary without codes: it does not count, and the next one takes its place.
             copy.clear();
             --dictionaryCount_;
             continue;
         }
-        firstCodes_[static_cast<std::size_t>(loaded)] = first;
-        dictionaryData_[static_cast<std::size_t>(loaded)] = ByteSpan(copy).subspan(kFurtherWords);
+        firstCodes_[static_cast<std::size_t>(loaded)] = *first;
+        dictionaryData_[static_cast<std::size_t>(loaded)] =
+            ByteSpan(copy).subspan(word_index::kFurtherWords);
         ++loaded;
     }
     dictionaryCount_ = loaded;
@@ -340,103 +334,49 @@ void SearchEngine::ReportUnknownKind(std::uint8_t kind) {
 }
 
 std::optional<std::size_t> SearchEngine::ParseDictionaryHeader(ByteSpan record) {
+    using Header = word_index::DictionaryHeader;
     if (record.size() > kMaxRecordSize) {
         return std::nullopt;
     }
     ByteReader in(record);
-    const std::uint8_t kind = in.U8();
-    const std::uint8_t mustBeZero = in.U8();
-    in.Skip(2);
-    const std::uint8_t entries = in.U8();
-    const std::uint8_t count = in.U8();
+    Header h = Header::ReadLead(in);
     if (in.Failed()) {
         return std::nullopt;
     }
-    if (!IsKnownKind(kind)) {
-        ReportUnknownKind(kind);
+    if (!word_index::IsKnownKind(h.kind)) {
+        ReportUnknownKind(h.kind);
         return std::nullopt;
     }
     const bool indexed = IsWordIndexedModule();
-    if ((kind >= 8 && !indexed) || mustBeZero != 0 || count < 1 || count > kMaxDictionaries) {
+    if ((word_index::IsIndexedOnlyKind(h.kind) && !indexed) || h.zero != 0 ||
+        h.dictionaryCount < 1 || h.dictionaryCount > kMaxDictionaries) {
         return std::nullopt;
     }
-
-    const ByteSpan index = in.Bytes(kChapterIndexEntrySize * entries);
-    const std::uint8_t tableOffset = in.U8();
-    const std::uint8_t wordStart = in.U8();
-    const std::uint8_t noNumbers = in.U8();
-    in.Skip(5);
-    const std::uint8_t pairCount = in.U8();
-    in.Skip(1);
-    const ByteSpan pairs = in.Bytes(2u * pairCount);
-    const std::uint8_t digraphCount = in.U8();
-    const std::uint8_t width = in.U8();
-    const std::size_t digraphBytes = std::size_t{digraphCount} * width;
-    if (in.Failed() || digraphBytes > kDigraphTableSize || (digraphCount > 0 && width != 2)) {
-        return std::nullopt;
-    }
-    const ByteSpan table = in.Bytes(digraphBytes);
-    in.Skip(2);
-    const std::uint8_t mark = in.U8();
-    in.Skip(4);
-    if (in.Failed() || mark != 'o') {
-        return std::nullopt;
-    }
-
-    std::vector<DictionaryRange> ranges;
-    std::uint32_t words = 0;
-    ByteSpan offsets;
-    if (indexed) {
-        in.Skip(3);
-        const std::uint8_t rangeCount = in.U8();
-        in.Skip(1);
-        if (in.Failed() || rangeCount > kMaxRanges) {
-            return std::nullopt;
-        }
-        for (std::size_t r = 0; r < rangeCount; ++r) {
-            DictionaryRange range;
-            range.recordOffset = in.U16();
-            in.Skip(2);
-            range.firstIndex = in.U16();
-            range.lastIndex = in.U16();
-            ranges.push_back(range);
-        }
-        words = in.U16();
-    }
+    h.ReadRest(in, indexed);
     // The word data: compression 5 its word stream; compression 8 the word offset table, from
     // whose start the offsets of dictionary 1 count, and the words behind it.
     const std::size_t wordData = in.Position();
-    if (indexed) {
-        offsets = in.Bytes(2u * words);
-        if (in.Failed()) {
-            return std::nullopt;
-        }
+    const ByteSpan offsets = indexed ? in.Bytes(2u * h.wordCount) : ByteSpan();
+    if (in.Failed() || h.digraphs.size() > kDigraphTableSize ||
+        (h.digraphCount > 0 && h.digraphWidth != Header::kDigraphWidth) ||
+        h.mark != Header::kMark || h.ranges.size() > kMaxRanges) {
+        return std::nullopt;
     }
 
-    kind_ = kind;
-    mode256_ = kind == 5 || kind == 6;
-    dictionaryCount_ = count;
-    chapterIndex_.clear();
-    for (std::size_t e = 0; e < entries; ++e) {
-        const ByteSpan entry = index.subspan(e * kChapterIndexEntrySize, kChapterIndexEntrySize);
-        chapterIndex_.push_back(ChapterIndexEntry{
-            entry[0], entry[1], static_cast<std::uint16_t>((entry[2] << 8) | entry[3])});
-    }
-    tableOffset_ = tableOffset;
-    wordStartOffset_ = wordStart;
-    noVerseNumbers_ = noNumbers == 1;
-    substitutions_.clear();
-    for (std::size_t p = 0; p < pairCount; ++p) {
-        substitutions_.emplace_back(pairs[2 * p], pairs[2 * p + 1]);
-    }
-    digraphCount_ = digraphCount;
-    digraphWidth_ = width;
+    kind_ = h.kind;
+    mode256_ = word_index::Is256Mode(h.kind);
+    dictionaryCount_ = h.dictionaryCount;
+    chapterIndex_ = std::move(h.chapterIndex);
+    tableOffset_ = h.tableOffset;
+    wordStartOffset_ = h.wordStartOffset;
+    noVerseNumbers_ = h.noVerseNumbers == Header::kNoVerseNumbers;
+    substitutions_ = std::move(h.substitutions);
+    digraphCount_ = h.digraphCount;
+    digraphWidth_ = h.digraphWidth;
     digraphs_ = {};
-    for (std::size_t b = 0; b < table.size(); ++b) {
-        digraphs_[b] = static_cast<std::uint8_t>(table[b] - tableOffset);
-    }
-    ranges_ = std::move(ranges);
-    wordCount_ = words;
+    std::copy(h.digraphs.begin(), h.digraphs.end(), digraphs_.begin());
+    ranges_ = std::move(h.ranges);
+    wordCount_ = h.wordCount;
     wordOffsets_ = offsets;
     if (firstIndexBook_ == 0 || lastIndexBook_ == 0) {
         SetBookRangeFromIndex();
@@ -455,20 +395,13 @@ int SearchEngine::FindDictionaryRange(std::uint32_t index, std::uint16_t& record
 }
 
 std::uint32_t SearchEngine::NextCode(std::uint32_t count) const {
-    std::uint32_t next = count + 1;
-    if ((next & 0xFF) == 0) {
-        ++next;
-    }
-    if (!mode256_ && next == kCode128) {
-        next = kCode128Replacement;
-    }
-    return next;
+    return word_index::NextScannedCode(count, mode256_);
 }
 
 void SearchEngine::BuildBucketTable(std::size_t count, std::uint32_t step) {
     bucketCount_ = 0;
     const ByteSpan data = dictionaryData_[0];
-    const std::uint32_t start = mode256_ ? kStart256 : 0;
+    const std::uint32_t start = word_index::FirstScannedCount(mode256_);
     std::uint32_t code = start;
     std::uint32_t threshold = start + step;
     std::uint32_t multiplier = 1;
@@ -514,7 +447,7 @@ std::optional<std::size_t> SearchEngine::FindWordStart(std::uint16_t code, int& 
     std::size_t pos = 0;
     std::uint32_t count = 0;
     if (dictionary == 0) {
-        count = mode256_ ? kStart256 : 0;
+        count = word_index::FirstScannedCount(mode256_);
         for (std::size_t b = 1; b < bucketCount_; ++b) {
             if (bucketCodes_[b] < code && bucketOffsets_[b] < data.size()) {
                 count = bucketCodes_[b];
@@ -655,9 +588,10 @@ bool SearchEngine::DecodeWordIndexWord(std::uint16_t code, const TextOutput& out
     if (code == 0) {
         return false;
     }
-    const bool blankBit = kind_ == 9 || kind_ == 10;
-    const bool blankFollows = blankBit && (code & kBlankFollowsBit) != 0;
-    const auto stored = IndexedWord(blankBit ? static_cast<std::uint16_t>(code & 0x7FFF) : code);
+    const bool blankBit = word_index::HasBlankBit(kind_);
+    const word_index::IndexedItem unit{code};
+    const bool blankFollows = unit.BlankFollows(blankBit);
+    const auto stored = IndexedWord(unit.Code(blankBit));
     if (!stored || stored->empty()) {
         return false;
     }
@@ -738,7 +672,7 @@ void SearchEngine::SubstituteCharacters(std::span<char> text) const {
 // ---- Chapter index ------------------------------------------------------------------------------
 
 std::uint16_t SearchEngine::RecordOfChapter(std::uint16_t book, std::uint16_t chapter) const {
-    const bool prologue = book == 71 && chapter == 101;
+    const bool prologue = book == canon::kSirach && chapter == canon::kSirachPrologueChapter;
     std::optional<std::uint16_t> found;
     for (const ChapterIndexEntry& entry : chapterIndex_) {
         if (entry.book == book) {
@@ -748,7 +682,8 @@ std::uint16_t SearchEngine::RecordOfChapter(std::uint16_t book, std::uint16_t ch
             if (entry.chapter <= chapter) {
                 found = entry.record;
             }
-        } else if (!booksOutOfOrder_ && entry.book != kNotABook && entry.book > book) {
+        } else if (!booksOutOfOrder_ && entry.book != ChapterIndexEntry::kNotABook &&
+                   entry.book > book) {
             return found.value_or(entry.record);
         }
     }
@@ -760,7 +695,8 @@ std::uint16_t SearchEngine::LastRecordOfBook(std::uint16_t book) const {
     std::uint8_t lastBook = 0;
     for (const ChapterIndexEntry& entry : chapterIndex_) {
         // An entry that ends no book continues the book before it.
-        const std::uint8_t entryBook = entry.book == kNotABook ? lastBook : entry.book;
+        const std::uint8_t entryBook =
+            entry.book == ChapterIndexEntry::kNotABook ? lastBook : entry.book;
         lastBook = entryBook;
         if (booksOutOfOrder_) {
             if (entryBook == book) {

@@ -5,18 +5,8 @@
 // and is the search engine of such modules: it turns a query into the codes that stand for its
 // words (PrepareQuery) and scans text records code by code for them.
 //
-// Stored format (all numbers big-endian; tools/FORMATS.md has the byte layout):
-// - Codes. Dictionary words are numbered in stored order. In a scanned dictionary (compression 5)
-//   the count starts at 0, or at 257 for dictionary kinds 5 and 6 (256 mode); each word adds 1, a
-//   value whose low byte would be 0 is passed over, and outside 256 mode 128 becomes 32769. So
-//   the first word is 1 (258 in 256 mode), codes 1 to 127 take one byte and no code byte is 0.
-//   In a word-indexed dictionary (compression 8) the words are NUL-terminated, counted up by one
-//   from 258, and code c is entry c - 258 of the word offset table.
-// - Compression-5 text records: a verse marker is the bytes 0, book, chapter, verse; a code is
-//   one byte below 128 outside 256 mode, else two bytes, high byte first.
-// - Compression-8 text records: big-endian u16 units; a unit with high byte 0 opens a verse
-//   marker (low byte the book; the next unit chapter and verse), any other unit is a code. For
-//   dictionary kinds 9 and 10 bit 15 of a code means that a blank follows the word.
+// store/format/word_index.h defines the stored layout: the dictionary records, the codes and the
+// text records of both compressions, and the codecs the engine and the module builder share.
 //
 // Every count, offset and length of a dictionary is checked against its record before use, and
 // every decoder checks its output room before it writes. The engine keeps its own copy of the
@@ -37,7 +27,9 @@
 
 #include "store/byte_io.h"
 #include "store/document_services.h"
+#include "store/format/word_index.h"
 #include "store/module_search_engine.h"
+#include "store/pdb_file.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -49,22 +41,10 @@ class SearchResultsPage;
 class SearchSession;
 class VerseRefOwner;
 
-// One entry of the chapter index: the first text record of a chapter. Book 154 marks entries
-// that do not end a book.
-struct ChapterIndexEntry {
-    std::uint8_t book = 0;
-    std::uint8_t chapter = 0;
-    std::uint16_t record = 0;
-};
-
-// A dictionary range of a compression-8 module: the text records firstIndex to lastIndex
-// (counted from the first text record) use the dictionaries whose first record lies
-// recordOffset records after the module's first dictionary record.
-struct DictionaryRange {
-    std::uint16_t recordOffset = 0;
-    std::uint16_t firstIndex = 0;
-    std::uint16_t lastIndex = 0;
-};
+// One entry of the chapter index: the first text record of a chapter.
+using format::word_index::ChapterIndexEntry;
+// A dictionary range of a compression-8 module.
+using format::word_index::DictionaryRange;
 
 // Text written by the decoders: at most Capacity() characters, always followed by a NUL inside
 // the buffer. Nothing is written past the buffer.
@@ -135,27 +115,28 @@ public:
         kRecordUnreadable = 4,
     };
 
-    static constexpr int kMaxDictionaries = 5;
+    static constexpr int kMaxDictionaries = format::word_index::kMaxDictionaries;
     // Read slots: 1 the text record, 2 to 6 the dictionaries.
-    static constexpr int kTextSlot = 1;
-    static constexpr int kFirstDictionarySlot = 2;
+    static constexpr int kTextSlot = read_slots::kText;
+    static constexpr int kFirstDictionarySlot = read_slots::kFirstDictionary;
     // The first dictionary record of verse modules; the second dictionary then lies in record 5.
-    static constexpr std::uint16_t kVerseDictionaryRecord = 3;
+    static constexpr std::uint16_t kVerseDictionaryRecord =
+        format::word_index::kVerseDictionaryRecord;
     // Records longer than a read slot's buffer are refused.
-    static constexpr std::size_t kMaxRecordSize = 69000;
-    static constexpr std::size_t kMaxRanges = 200;
-    static constexpr std::size_t kDigraphTableSize = 50;
+    static constexpr std::size_t kMaxRecordSize = PdbFile::kSlotBufferSize;
+    static constexpr std::size_t kMaxRanges = format::word_index::kMaxRanges;
+    static constexpr std::size_t kDigraphTableSize =
+        format::word_index::kMaxDigraphs * format::word_index::DictionaryHeader::kDigraphWidth;
     static constexpr std::size_t kBucketCount = 40;
     static constexpr std::uint32_t kBucketStep = 40;
     // A word copies at most this many bytes after its first.
-    static constexpr std::size_t kMaxWordBytes = 96;
+    static constexpr std::size_t kMaxWordBytes = format::word_index::kMaxWordBytes;
     // A verse read decodes at most this many codes.
     static constexpr std::size_t kMaxVerseCodes = 1000;
     // A read stops this close to its capacity after a tag.
     static constexpr std::size_t kTagStopMargin = 35;
     // The hit limit of the results list.
     static constexpr std::uint16_t kHitLimit = 600;
-    static constexpr std::uint8_t kNotABook = 154;  // chapter index entries that end no book
     static constexpr int kNoMarker = -1;
     static constexpr std::uint16_t kNoRecord = 65535;
 
@@ -401,10 +382,6 @@ public:
     std::uint32_t NextCode(std::uint32_t count) const;
 
 private:
-    // Layouts the engine's readers share.
-    static constexpr std::size_t kMarkerSize = 4;           // a verse marker in a text record
-    static constexpr std::uint8_t kWordStartBit = 0x80;     // on the first byte of a stored word
-    static constexpr std::uint32_t kStart256 = 257;         // the first word code in mode 256
     static constexpr std::string_view kPartlyMissingText =  // string 9573
         "One or more of the word(s) with this search criteria not in this Bible version:  ";
 

@@ -20,10 +20,8 @@ constexpr std::string_view kMissingText =  // string 9574
 constexpr std::size_t kRows = 10;
 constexpr std::size_t kColumns = 10;
 constexpr std::uint32_t kMaxPreparedCount = 9;
-// Compression-8 markers: book 89, chapter 155 and verse 203 mean none.
-constexpr std::uint16_t kNoBook = 89;
-constexpr std::uint16_t kNoChapter = 155;
-constexpr std::uint16_t kNoVerse = 203;
+namespace word_index = format::word_index;
+
 constexpr std::uint16_t kLastPrunedBook = 84;
 constexpr std::size_t kMaxAdjacency = 2;
 constexpr int kGreekFont = kLanguageGreek;
@@ -48,38 +46,13 @@ std::array<std::uint32_t, 10> SearchEngine::CodeColumn(std::size_t column) const
 // ---- Encoding -----------------------------------------------------------------------------------
 
 std::string SearchEngine::UnsubstituteCharacters(std::string_view word) const {
-    std::string out(word);
-    for (char& c : out) {
-        for (const auto& [stored, shown] : substitutions_) {
-            if (static_cast<std::uint8_t>(c) == shown) {
-                c = static_cast<char>(stored);
-                break;
-            }
-        }
-    }
-    return out;
+    return word_index::UndoSubstitutions(word, substitutions_);
 }
 
 std::string SearchEngine::CompressDigraphs(std::string_view word) const {
-    std::string out;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        bool replaced = false;
-        if (i + 1 < word.size()) {
-            for (std::size_t d = 0; d < digraphCount_; ++d) {
-                if (static_cast<char>(digraphs_[2 * d]) == word[i] &&
-                    static_cast<char>(digraphs_[2 * d + 1]) == word[i + 1]) {
-                    out += static_cast<char>(d + 1);
-                    ++i;
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced) {
-            out += word[i];
-        }
-    }
-    return out;
+    return word_index::CompressDigraphs(
+        word, std::span(digraphs_).first(std::size_t{digraphCount_} *
+                                         word_index::DictionaryHeader::kDigraphWidth));
 }
 
 std::string SearchEngine::EncodeQueryWord(std::string_view word) const {
@@ -173,7 +146,7 @@ void SearchEngine::ScanDictionaries(const std::vector<std::string>& words) {
         const ByteSpan data = dictionaryData_[static_cast<std::size_t>(k)];
         std::uint32_t code = 0;
         if (k == 0) {
-            code = mode256_ ? kStart256 : 0;
+            code = word_index::FirstScannedCount(mode256_);
         } else {
             code = firstCodes_[static_cast<std::size_t>(k)] - 1;
         }
@@ -191,12 +164,13 @@ void SearchEngine::ScanDictionaries(const std::vector<std::string>& words) {
             continue;
         }
         std::size_t pos = 0;
-        while (pos < data.size() && (data[pos] & kWordStartBit) == 0) {
+        while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
             ++pos;
         }
         while (pos < data.size() && !endScan) {
             std::size_t end = pos + 1;
-            while (end < data.size() && data[end] != 0 && (data[end] & kWordStartBit) == 0) {
+            while (end < data.size() && data[end] != 0 &&
+                   (data[end] & word_index::kWordStartBit) == 0) {
                 ++end;
             }
             code = NextCode(code);
@@ -205,7 +179,7 @@ void SearchEngine::ScanDictionaries(const std::vector<std::string>& words) {
             }
             MatchAtWordStart(data.subspan(pos, end - pos), code, words, endScan);
             pos = end;
-            while (pos < data.size() && (data[pos] & kWordStartBit) == 0) {
+            while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
                 ++pos;
             }
         }
@@ -445,29 +419,20 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
     }
     BeginMatching();
     std::size_t marker = WordMatch::kNoMarker;
-    for (std::size_t pos = 0; pos < record.size();) {
-        const std::uint8_t byte = record[pos];
-        if (byte == 0) {
-            if (record.size() - pos < kMarkerSize) {
-                break;
-            }
-            current_ = Reference{record[pos + 1], record[pos + 2], record[pos + 3]};
+    ByteReader in(record);
+    while (in.Remaining() > 0) {
+        const std::size_t at = in.Position();
+        const auto item = word_index::ReadScannedItem(in, mode256_);
+        if (!item) {
+            break;
+        }
+        if (item->marker) {
+            current_ = Reference{item->verse.book, item->verse.chapter, item->verse.verse};
             StartVerse();
-            marker = pos;
-            pos += kMarkerSize;
+            marker = at;
             continue;
         }
-        std::uint32_t code = byte;
-        std::size_t length = 1;
-        if (mode256_ || byte >= 128) {
-            if (pos + 1 >= record.size()) {
-                break;
-            }
-            code = (std::uint32_t{byte} << 8) | record[pos + 1];
-            length = 2;
-        }
-        const std::size_t at = pos;
-        pos += length;
+        const std::uint32_t code = item->code;
         if (mode == kModeNextHit && CompareReferences(current_, searchStart_) < 0) {
             continue;
         }
@@ -496,7 +461,7 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
     if (!queryPrepared_ || preparedCount_ == 0 || session_ == nullptr) {
         return true;
     }
-    const bool blankBit = kind_ == 9 || kind_ == 10;
+    const bool blankBit = word_index::HasBlankBit(kind_);
     // Words found in a verse window make one hit a verse; other queries list every match.
     const bool oneHitPerVerse = session_->Mode() == FindMode::kAllWordsAnyOrder;
     if (!scan_.inVerses) {
@@ -507,34 +472,29 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
     std::size_t firstMatch = 0;
     bool firstSet = false;
     std::size_t marker = WordMatch::kNoMarker;
-    const std::size_t units = record.size() / 2;
-    for (std::size_t i = 0; i < units; ++i) {
-        const auto unit = static_cast<std::uint16_t>((record[2 * i] << 8) | record[2 * i + 1]);
-        if ((unit >> 8) == 0) {
-            const std::uint16_t book = unit & 0xFF;
-            std::uint16_t chapter = 0;
-            std::uint16_t verse = 0;
-            if (i + 1 < units) {
-                chapter = record[2 * i + 2];
-                verse = record[2 * i + 3];
-            }
-            current_ = Reference{book == kNoBook ? std::uint16_t{0} : book,
-                                 chapter == kNoChapter ? std::uint16_t{0} : chapter,
-                                 verse == kNoVerse ? std::uint16_t{0} : verse};
+    ByteReader in(record);
+    while (true) {
+        // Positions are unit indexes from the start of the record.
+        const std::size_t i = in.Position() / word_index::kUnitSize;
+        const auto item = word_index::ReadIndexedItem(in);
+        if (!item) {
+            break;
+        }
+        if (item->marker) {
+            current_ = Reference{item->book, item->chapter, item->verse};
             StartVerse();
             marker = i;
-            ++i;
             continue;
         }
-        if (verseNavigable_ && current_.book != 0 && current_.book <= kLastPrunedBook) {
-            if (current_.book < session_->CurrentFirstBook()) {
-                continue;
-            }
-            if (current_.book > session_->CurrentLastBook()) {
-                return true;
-            }
+        // The verses of books outside the range are passed over up to the next marker: a Bible
+        // may hold the deuterocanonical books between the testaments, so a book past the range
+        // can be followed by one inside it in the same record.
+        if (verseNavigable_ && current_.book != 0 && current_.book <= kLastPrunedBook &&
+            (current_.book < session_->CurrentFirstBook() ||
+             current_.book > session_->CurrentLastBook())) {
+            continue;
         }
-        const std::uint32_t code = blankBit ? (unit & 0x7FFFu) : unit;
+        const std::uint32_t code = item->Code(blankBit);
         if (scan_.inVerses) {
             std::size_t firstAt = i;
             if (!VerseCodeIsHit(code, i, oneHitPerVerse, firstAt)) {

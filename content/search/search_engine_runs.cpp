@@ -9,6 +9,7 @@
 #include "content/search/search_progress_sink.h"
 #include "content/search/search_results_page.h"
 #include "content/search/search_session.h"
+#include "store/canon.h"
 #include "store/module_document.h"
 #include "store/module_header.h"
 #include "store/roles/reporter.h"
@@ -17,6 +18,8 @@
 
 namespace kel {
 namespace {
+
+namespace word_index = format::word_index;
 
 constexpr std::string_view kNoResultsLine = " No results found. ";
 // A hit line holds fewer than this many characters.
@@ -29,7 +32,6 @@ constexpr std::size_t kContextCodes = 16;
 constexpr std::size_t kFullVerseContextCodes = 150;
 // A search over several modules stops when the table has less room than a module may need.
 constexpr std::uint32_t kModuleListStop = 598;
-constexpr std::uint8_t kLastBook = 85;
 constexpr int kStyleNextVerse = 1;
 
 // The tags that become a blank in a hit line (the text view's block tags).
@@ -167,7 +169,7 @@ bool SearchEngine::SearchVerseRecordsFrom(int mode) {
         current_ = searchStart_;
     }
     if (mode == kModeList || mode == kModeFirstHit) {
-        if (current_.book == 0 || current_.book > kLastBook) {
+        if (current_.book == 0 || current_.book > canon::kLastBook) {
             current_.book = 1;
         }
     }
@@ -212,7 +214,7 @@ bool SearchEngine::SearchVerseRecords(int mode) {
         // the testaments, say), and its first or last book may be missing: the records searched
         // run from the lowest to the highest record of the books of the range present.
         first = last = kNoRecord;
-        for (std::uint16_t book = firstBook; book <= lastBook && book <= kLastBook; ++book) {
+        for (std::uint16_t book = firstBook; book <= lastBook && book <= canon::kLastBook; ++book) {
             const std::uint16_t start = RecordOfChapter(book, 1);
             const std::uint16_t end = LastRecordOfBook(book);
             if (start != kNoRecord && end != kNoRecord) {
@@ -292,9 +294,9 @@ void SearchEngine::AppendVerseContext(ByteSpan record, const WordMatch& match, T
     const bool punctuationStop = !resultsOn || originalScript;
     const bool dropTags = !punctuationStop;
     const std::size_t verseStart =
-        match.marker == WordMatch::kNoMarker ? 0 : match.marker + kMarkerSize;
-    const auto codeLength = [&](std::size_t pos) -> std::size_t {
-        return mode256_ || record[pos] >= 128 ? 2 : 1;
+        match.marker == WordMatch::kNoMarker ? 0 : match.marker + word_index::VerseMarker::kSize;
+    const auto codeLength = [&](std::size_t pos) {
+        return word_index::ScannedCodeLength(record[pos], mode256_);
     };
     std::size_t pos = verseStart;
     if (!fullVerse) {
@@ -313,29 +315,24 @@ void SearchEngine::AppendVerseContext(ByteSpan record, const WordMatch& match, T
     std::size_t codes = 0;
     std::size_t words = 0;
     std::size_t wordNumber = 0;
-    while (pos < record.size() && codes < limit) {
-        if (record[pos] == 0) {
+    ByteReader in(record, pos);
+    while (codes < limit) {
+        const auto item = word_index::ReadScannedItem(in, mode256_);
+        if (!item) {
+            break;
+        }
+        if (item->marker) {
             if (fullVerse && words > 0) {
                 break;
             }
-            Reference next;
-            if (!ReadVerseMarker(record, pos, next)) {
-                break;
-            }
             if (!noVerseNumbers_) {
-                AppendVerseReference(next.book, next.chapter, next.verse, line, kStyleNextVerse, 0);
+                AppendVerseReference(item->verse.book, item->verse.chapter, item->verse.verse, line,
+                                     kStyleNextVerse, 0);
             }
-            pos += kMarkerSize;
             continue;
         }
-        const std::size_t length = codeLength(pos);
-        if (pos + length > record.size()) {
-            break;
-        }
-        const auto code = static_cast<std::uint16_t>(
-            length == 2 ? (record[pos] << 8) | record[pos + 1] : record[pos]);
         const std::size_t before = line.Length();
-        if (!DecodeWord(code, line, wordNumber, punctuationStop, dropTags)) {
+        if (!DecodeWord(item->code, line, wordNumber, punctuationStop, dropTags)) {
             break;  // the line is full
         }
         if (line.Length() > before) {
@@ -343,7 +340,6 @@ void SearchEngine::AppendVerseContext(ByteSpan record, const WordMatch& match, T
         }
         ++wordNumber;
         ++codes;
-        pos += length;
     }
     if (!IsWordIndexedModule()) {
         SubstituteCharacters(line.Mutable().subspan(contextStart));
@@ -504,21 +500,20 @@ bool SearchEngine::OnRecordHit(int mode, ByteSpan record, std::uint16_t recordNu
                          multiModuleName_);
     }
 
-    const std::size_t units = record.size() / 2;
     std::string openFont;
     std::size_t decoded = 0;
     std::size_t wordNumber = 0;
-    for (std::size_t i = start; i < units && decoded < kContextCodes; ++i) {
-        const auto unit = static_cast<std::uint16_t>((record[2 * i] << 8) | record[2 * i + 1]);
-        if (unit == 0) {
+    ByteReader in(record, start * word_index::kUnitSize);
+    while (decoded < kContextCodes) {
+        const auto item = word_index::ReadIndexedItem(in);
+        if (!item || item->unit == 0) {
             break;
         }
-        if ((unit >> 8) == 0) {
-            ++i;  // a verse marker: its second unit holds chapter and verse
+        if (item->marker) {
             continue;
         }
         const std::size_t before = line.Length();
-        if (!DecodeIndexedWord(unit, line, wordNumber, false)) {
+        if (!DecodeIndexedWord(item->unit, line, wordNumber, false)) {
             break;  // the line is full
         }
         ++wordNumber;

@@ -8,6 +8,9 @@
 namespace kel {
 namespace {
 
+namespace word_index = format::word_index;
+constexpr std::size_t kMarkerSize = word_index::VerseMarker::kSize;
+
 // A read starts this far back and then moves forward to the next marker, at most so far.
 constexpr std::size_t kMarkerBackStep = 2;
 constexpr std::size_t kMarkerSearchLimit = 121;
@@ -45,10 +48,12 @@ std::optional<std::uint16_t> SearchEngine::LoadedRecord() const {
 // ---- Verse markers ------------------------------------------------------------------------------
 
 bool SearchEngine::ReadVerseMarker(ByteSpan text, std::size_t pos, Reference& ref) const {
-    if (pos >= text.size() || text.size() - pos < kMarkerSize) {
+    ByteReader in(text, pos);
+    const auto marker = word_index::VerseMarker::Read(in);
+    if (in.Failed()) {
         return false;
     }
-    ref = Reference{text[pos + 1], text[pos + 2], text[pos + 3]};
+    ref = Reference{marker.book, marker.chapter, marker.verse};
     return true;
 }
 
@@ -199,19 +204,13 @@ void SearchEngine::WriteVerseNumber(TextOutput& out) {
 }
 
 bool SearchEngine::CodeGlues(std::size_t pos) const {
-    const ByteSpan text(textRecord_);
-    if (pos >= text.size() || text[pos] == 0) {
+    ByteReader in(ByteSpan(textRecord_), pos);
+    const auto item = word_index::ReadScannedItem(in, mode256_);
+    if (!item || item->marker) {
         return false;
     }
-    std::uint16_t code = text[pos];
-    if (mode256_ || code >= 128) {
-        if (pos + 1 >= text.size()) {
-            return false;
-        }
-        code = static_cast<std::uint16_t>((code << 8) | text[pos + 1]);
-    }
     int dictionary = 0;
-    const auto start = FindWordStart(code, dictionary);
+    const auto start = FindWordStart(item->code, dictionary);
     if (!start) {
         return false;
     }
@@ -303,8 +302,7 @@ std::size_t SearchEngine::DecodeVerseText(int mode, std::span<char> buffer) {
                                    static_cast<std::uint16_t>(current_.verse + 1)};
             break;
         }
-        const std::uint8_t byte = text[pos];
-        if (byte == 0 || (first && mode != kModeNext)) {
+        if (text[pos] == word_index::VerseMarker::kLead || (first && mode != kModeNext)) {
             if (!first) {
                 verseEnded_ = true;
                 break;
@@ -330,18 +328,15 @@ std::size_t SearchEngine::DecodeVerseText(int mode, std::span<char> buffer) {
             stoppedInVerse = true;
             break;
         }
-        std::uint16_t code = byte;
-        std::size_t length = 1;
-        if (mode256_ || byte >= 128) {
-            if (pos + 1 >= text.size()) {
-                pos = text.size();
-                continue;
-            }
-            code = static_cast<std::uint16_t>((byte << 8) | text[pos + 1]);
-            length = 2;
+        ByteReader in(text, pos);
+        const auto item = word_index::ReadScannedItem(in, mode256_);
+        if (!item) {
+            pos = text.size();
+            continue;
         }
+        const std::size_t length = in.Position() - pos;
         DecodedWord word;
-        if (DecodeScannedWord(code, out, wordNumber, false, false, word)) {
+        if (DecodeScannedWord(item->code, out, wordNumber, false, false, word)) {
             if (!word.glues) {
                 cleanPos = pos;
                 cleanLength = out.Length();
@@ -479,18 +474,20 @@ bool SearchEngine::DecodeRecordText(std::string_view name, int purpose, std::spa
     } else if (byteLimit != 0) {
         bytes = bytes.first(std::min(byteLimit, bytes.size()));
     }
-    const std::size_t units = bytes.size() / 2;
     const std::size_t stopAt = out.Capacity() >= 2 ? out.Capacity() - 2 : 0;
     std::size_t words = 0;
     verseEnded_ = true;
-    for (std::size_t i = 0; i < units && words < wordLimit; ++i) {
-        const auto unit = static_cast<std::uint16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
-        if ((unit >> 8) == 0) {
-            ++i;  // a verse marker: the unit after it holds chapter and verse
+    ByteReader in(bytes);
+    while (words < wordLimit) {
+        const auto item = word_index::ReadIndexedItem(in);
+        if (!item) {
+            break;
+        }
+        if (item->marker) {
             continue;
         }
         DecodedWord word;
-        if (DecodeWordIndexWord(unit, out, words, false, word)) {
+        if (DecodeWordIndexWord(item->unit, out, words, false, word)) {
             const std::size_t keep =
                 word.takeBack && out.Length() > 0 ? out.Length() - 1 : out.Length();
             if (keep + word.length > stopAt) {

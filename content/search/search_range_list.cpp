@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "store/format/title_records.h"
 #include "store/module_document.h"
-#include "store/module_title_records.h"
 
 namespace kel {
 namespace {

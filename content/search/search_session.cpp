@@ -99,10 +99,11 @@ void SearchSession::Reset() {
     windowToOpenIn_ = 1;
     fullVerseContext_ = true;
     origLang_ = OrigLangSearch::kUnaccented;
-    firstBook_ = 1;
-    lastBook_ = 66;
-    rangeStarts_ = {1, 1, 40};
-    rangeEnds_ = {66, 39, 66};
+    firstBook_ = canon::kFirstBook;
+    lastBook_ = canon::kNewTestamentLastBook;
+    rangeStarts_ = {canon::kFirstBook, canon::kFirstBook, canon::kNewTestamentFirstBook};
+    rangeEnds_ = {canon::kNewTestamentLastBook, canon::kOldTestamentLastBook,
+                  canon::kNewTestamentLastBook};
     beginPercent_ = 0;
     endPercent_ = 100;
     ClearHits();

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/canon.h"
+
 namespace kel {
 
 class BookNameTable;
@@ -232,10 +234,13 @@ private:
     std::uint32_t windowToOpenIn_ = 1;
     bool fullVerseContext_ = true;
     OrigLangSearch origLang_ = OrigLangSearch::kUnaccented;
-    std::uint16_t firstBook_ = 1;
-    std::uint16_t lastBook_ = 66;
-    std::array<std::uint16_t, kStoredRanges> rangeStarts_{1, 1, 40};
-    std::array<std::uint16_t, kStoredRanges> rangeEnds_{66, 39, 66};
+    std::uint16_t firstBook_ = canon::kFirstBook;
+    std::uint16_t lastBook_ = canon::kNewTestamentLastBook;
+    // The whole Bible, the Old Testament and the New Testament.
+    std::array<std::uint16_t, kStoredRanges> rangeStarts_{canon::kFirstBook, canon::kFirstBook,
+                                                          canon::kNewTestamentFirstBook};
+    std::array<std::uint16_t, kStoredRanges> rangeEnds_{
+        canon::kNewTestamentLastBook, canon::kOldTestamentLastBook, canon::kNewTestamentLastBook};
     std::uint16_t beginPercent_ = 0;
     std::uint16_t endPercent_ = 100;
     std::array<SearchHit, kHitTableSize> hits_;

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "store/engine_buffers.h"
+#include "store/format/index_records.h"
 #include "store/module_document.h"
-#include "store/module_index_records.h"
 
 namespace kel {
 namespace {

@@ -13,6 +13,7 @@
 #include "store/roles/display_settings.h"
 #include "store/roles/pane_documents.h"
 #include "store/roles/user_data.h"
+#include "store/text_helpers.h"
 #include "store/verse_ref.h"
 
 namespace kel {
@@ -42,8 +43,6 @@ constexpr char kLemmaJoin = '+';
 constexpr char kLemmaEnd = '\xA2';
 constexpr int kHomographNumbers = 5;
 constexpr std::size_t kMaxKey = LinkTarget::kMaxText;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Blanks over every '<' that a digit follows and the next '>' after it: the lexicon's own
 // number tags are not mark-up the view knows.

@@ -13,6 +13,7 @@
 
 #include "content/script/morphology_describer.h"
 #include "content/sources/content_source.h"
+#include "store/canon.h"
 
 namespace kel {
 
@@ -34,8 +35,8 @@ public:
     // The note number of a link to the reader's own note.
     static constexpr std::uint16_t kOwnNote = 99;
     // The link's book when a Strong's key names its testament.
-    static constexpr std::uint16_t kGreekBook = 40;
-    static constexpr std::uint16_t kHebrewBook = 1;
+    static constexpr std::uint16_t kGreekBook = canon::kNewTestamentFirstBook;
+    static constexpr std::uint16_t kHebrewBook = canon::kFirstBook;
     // The lexicon pane when the current pane's module names the lexicon.
     static constexpr int kCurrentPaneLexicon = -1;
 

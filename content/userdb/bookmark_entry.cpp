@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/canon.h"
+
 namespace kel {
 
 bool BookmarkEntry::IsFree(bool perModule) const {
@@ -60,7 +62,7 @@ std::optional<BookmarkEntry> BookmarkEntry::FromOldEntry(ByteSpan old) {
         return std::nullopt;
     }
     const bool empty = book == 0 && chapter == 0 && verse == 0;
-    if (!empty && (book < 1 || book > 85 || chapter == 0 || verse == 0)) {
+    if (!empty && (!canon::IsBook(book) || chapter == 0 || verse == 0)) {
         return std::nullopt;
     }
     BookmarkEntry e;

@@ -6,6 +6,7 @@
 #include "content/userdb/user_database_header.h"
 #include "content/userdb/user_file_paths.h"
 #include "platform/device_file.h"
+#include "store/canon.h"
 #include "store/module_display_name.h"
 #include "store/roles/display_settings.h"
 #include "store/roles/pane_documents.h"
@@ -83,7 +84,8 @@ bool BookmarkFile::OpenBookmarks(bool forUpdate) {
     }
     // An existing file is used only when it is a bookmark database; it is never made over.
     const std::string resolved = GetPath();
-    const auto record0 = PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(0, 0) : std::nullopt;
+    const auto record0 =
+        PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(read_slots::kLookup, 0) : std::nullopt;
     if (!record0 || !UserDatabaseHeader::Parse(*record0) || RecordCount() <= kBookmarkRecord ||
         (forUpdate && !BeginUpdate()) || (!perModule_ && !ConvertOldLayout())) {
         Close();
@@ -93,7 +95,7 @@ bool BookmarkFile::OpenBookmarks(bool forUpdate) {
 }
 
 bool BookmarkFile::ConvertOldLayout() {
-    const auto record = ReadRecord(0, kBookmarkRecord);
+    const auto record = ReadRecord(read_slots::kLookup, kBookmarkRecord);
     if (!record) {
         return false;
     }
@@ -147,7 +149,7 @@ std::optional<std::vector<BookmarkEntry>> BookmarkFile::ReadEntries() {
     if (oldEntries_) {
         return oldEntries_;
     }
-    const auto record = ReadRecord(0, kBookmarkRecord);
+    const auto record = ReadRecord(read_slots::kLookup, kBookmarkRecord);
     if (!record) {
         return std::nullopt;
     }
@@ -264,7 +266,7 @@ std::size_t BookmarkFile::ListBookmarks(std::vector<std::string>& lines) {
         std::string line;
         if (perModule_) {
             line = services_.panes.FormatLocation(-1, PanePlace{p[0], p[1], p[2], p[3]});
-        } else if (p[0] <= VerseRef::kLastBook) {
+        } else if (p[0] <= canon::kLastBook) {
             VerseRef ref(p[0], p[1], p[2]);
             ref.SetOwner(&services_.verseOwner);
             line = ref.Format(VerseRef::kStyleShort);
@@ -289,7 +291,7 @@ bool BookmarkFile::AddBookmark(const PanePlace& given) {
             return false;
         }
     } else {
-        if (place.book == 0 || place.book > VerseRef::kLastBook) {
+        if (place.book == 0 || place.book > canon::kLastBook) {
             Close();
             return false;
         }
@@ -421,7 +423,7 @@ bool BookmarkFile::CopyTo(std::string_view fileName) {
         Close();
         return false;
     }
-    const auto record = ReadRecord(0, kBookmarkRecord);
+    const auto record = ReadRecord(read_slots::kLookup, kBookmarkRecord);
     const std::vector<std::uint8_t> data =
         record ? std::vector<std::uint8_t>(record->begin(), record->end())
                : std::vector<std::uint8_t>();

@@ -8,6 +8,7 @@
 #include "content/userdb/user_file_paths.h"
 #include "platform/code_page.h"
 #include "platform/device_file.h"
+#include "store/canon.h"
 #include "store/module_display_name.h"
 #include "store/roles/pane_documents.h"
 #include "store/roles/pane_navigator.h"
@@ -36,7 +37,7 @@ constexpr std::array<std::uint16_t, 85> kChapters{
 constexpr std::array<std::uint32_t, 86> MakeBlockStarts() {
     std::array<std::uint32_t, 86> starts{};
     std::uint32_t at = NotesDatabase::kFirstBlockRecord;
-    for (std::size_t book = 1; book <= 85; ++book) {
+    for (std::size_t book = canon::kFirstBook; book <= canon::kLastBook; ++book) {
         starts[book] = at;
         at += kChapters[book - 1] + NotesDatabase::kSpareChapters;
     }
@@ -181,7 +182,8 @@ std::optional<NotesDatabase::FileChoice> NotesDatabase::ChooseFile(UserDatabaseK
 
 bool NotesDatabase::OpenExisting(std::string_view path, bool forChange) {
     const std::string resolved(path);
-    const auto record0 = PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(0, 0) : std::nullopt;
+    const auto record0 =
+        PdbFile::Open(resolved, PdbMode::kRead) ? ReadRecord(read_slots::kLookup, 0) : std::nullopt;
     if (!record0 || !UserDatabaseHeader::Parse(*record0)) {
         PdbFile::Close();
         if (forChange) {
@@ -279,7 +281,7 @@ void NotesDatabase::BoundSlotsByFile() {
 // ---- chapter records ------------------------------------------------------------------------
 
 std::uint16_t NotesDatabase::ChaptersInBook(std::uint16_t book) {
-    return book >= 1 && book <= kLastBook ? kChapters[book - 1u] : 0;
+    return canon::IsBook(book) ? kChapters[book - 1u] : 0;
 }
 
 std::optional<std::uint32_t> NotesDatabase::BibleChapterRecord(std::uint16_t book,
@@ -287,7 +289,7 @@ std::optional<std::uint32_t> NotesDatabase::BibleChapterRecord(std::uint16_t boo
     if (book == 0) {
         return kBookZeroRecord;
     }
-    book = std::min(book, kLastBook);
+    book = std::min(book, canon::kLastBook);
     chapter = std::max<std::uint16_t>(chapter, 1);
     if (chapter > ChaptersInBook(book) + kSpareChapters) {
         return std::nullopt;
@@ -299,7 +301,7 @@ std::optional<NotePlace> NotesDatabase::BibleBookChapterOfRecord(std::uint32_t r
     if (record == kBookZeroRecord) {
         return NotePlace{0, 1, 0, 0};
     }
-    for (std::uint16_t book = 1; book <= kLastBook; ++book) {
+    for (std::uint16_t book = canon::kFirstBook; book <= canon::kLastBook; ++book) {
         const std::uint32_t start = kBlockStarts[book];
         if (record > start && record <= start + ChaptersInBook(book) + kSpareChapters) {
             return NotePlace{book, static_cast<std::uint16_t>(record - start), 0, 0};
@@ -338,7 +340,7 @@ std::optional<NotePlace> NotesDatabase::BookChapterOfRecord(std::uint32_t record
 }
 
 std::optional<std::vector<NoteIndexEntry>> NotesDatabase::ReadChapter(std::uint32_t record) {
-    const auto bytes = ReadRecord(0, record);
+    const auto bytes = ReadRecord(read_slots::kLookup, record);
     if (!bytes) {
         return std::nullopt;
     }
@@ -466,8 +468,9 @@ bool NotesDatabase::StoreNote(std::uint32_t chapterRecord, const NotePlace& plac
         chapterChanged = true;
     }
     lastNoteRecord_ = entry.textRecord;
-    const auto stored =
-        IsTextRecord(entry.textRecord) ? ReadRecord(0, entry.textRecord) : std::nullopt;
+    const auto stored = IsTextRecord(entry.textRecord)
+                            ? ReadRecord(read_slots::kLookup, entry.textRecord)
+                            : std::nullopt;
     if (!stored) {
         // The entry's text is lost: the text gets a record of its own and the entry points at
         // it, so that the note is kept.

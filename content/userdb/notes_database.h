@@ -70,7 +70,6 @@ public:
     static constexpr std::uint32_t kBookZeroRecord = 5;
     static constexpr std::uint32_t kFirstBlockRecord = 6;
     static constexpr std::uint16_t kSpareChapters = 4;
-    static constexpr std::uint16_t kLastBook = 85;
 
     static constexpr std::size_t kMaxFileName = 250;
     // A module's notes file is named after at most this many characters of the module's name.
@@ -86,7 +85,7 @@ public:
     static constexpr std::uint16_t kNoteMarkerLength = 21;
     static constexpr std::uint16_t kNoKey = 0xFFFF;
     // The read slot ReadNote leaves the text in.
-    static constexpr int kNoteSlot = 1;
+    static constexpr int kNoteSlot = read_slots::kText;
     // A note longer than this could not be read back whole.
     static constexpr std::size_t kMaxNoteText = PdbFile::kMaxSlotRecord - 1;
     static constexpr int kCurrentPane = -1;

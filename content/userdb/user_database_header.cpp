@@ -7,17 +7,6 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> kSignature{0xBB, 0xBB, 0xBB, 0x00};
 
-std::uint16_t TakeU16Le(ByteReader& in) {
-    const std::uint16_t low = in.U8();
-    return static_cast<std::uint16_t>(low | in.U8() << 8);
-}
-
-void PutLe(std::uint8_t* out, std::uint32_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) {
-        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
 }  // namespace
 
 UserDatabaseHeader UserDatabaseHeader::ForKind(UserDatabaseKind kind, std::uint32_t value) {
@@ -35,12 +24,11 @@ std::optional<UserDatabaseHeader> UserDatabaseHeader::Parse(ByteSpan record) {
         return std::nullopt;
     }
     UserDatabaseHeader h;
-    h.fixedWord = TakeU16Le(in);
-    h.version = TakeU16Le(in);
-    h.kind = TakeU16Le(in);
-    h.reserved = TakeU16Le(in);
-    const std::uint32_t low = TakeU16Le(in);
-    h.value = low | static_cast<std::uint32_t>(TakeU16Le(in)) << 16;
+    h.fixedWord = in.U16Le();
+    h.version = in.U16Le();
+    h.kind = in.U16Le();
+    h.reserved = in.U16Le();
+    h.value = in.U32Le();
     if (in.Failed()) {
         return std::nullopt;
     }
@@ -48,14 +36,12 @@ std::optional<UserDatabaseHeader> UserDatabaseHeader::Parse(ByteSpan record) {
 }
 
 std::array<std::uint8_t, UserDatabaseHeader::kSize> UserDatabaseHeader::Bytes() const {
-    std::array<std::uint8_t, kSize> out{};
-    std::copy(kSignature.begin(), kSignature.end(), out.begin());
-    PutLe(&out[4], fixedWord, 2);
-    PutLe(&out[6], version, 2);
-    PutLe(&out[8], kind, 2);
-    PutLe(&out[10], reserved, 2);
-    PutLe(&out[12], value, 4);
-    return out;
+    ByteWriter out;
+    out.Bytes(ByteSpan(kSignature)).U16Le(fixedWord).U16Le(version).U16Le(kind).U16Le(reserved);
+    out.U32Le(value);
+    std::array<std::uint8_t, kSize> bytes{};
+    std::copy_n(out.Data().begin(), kSize, bytes.begin());
+    return bytes;
 }
 
 }  // namespace kel

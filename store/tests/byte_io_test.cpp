@@ -37,6 +37,21 @@ TEST(ByteReader, SeekSkipBytesAndText) {
     EXPECT_TRUE(late.Failed());
 }
 
+// The little-endian structures (user database headers, BMP pictures) read and write through the
+// same bounds.
+TEST(ByteReader, LittleEndianValues) {
+    ByteWriter out;
+    out.U16Le(0x1234).U32Le(0x56789ABC);
+    EXPECT_EQ(out.Data(), (std::vector<std::uint8_t>{0x34, 0x12, 0xBC, 0x9A, 0x78, 0x56}));
+    ByteReader in{ByteSpan(out.Data())};
+    EXPECT_EQ(in.U16Le(), 0x1234);
+    EXPECT_EQ(in.PeekU8(), 0xBC);
+    EXPECT_EQ(in.U32Le(), 0x56789ABCu);
+    EXPECT_FALSE(in.PeekU8());
+    EXPECT_EQ(in.U16Le(), 0);
+    EXPECT_TRUE(in.Failed());
+}
+
 TEST(ByteReader, ValuesAtAnOffset) {
     const std::uint8_t bytes[] = {0, 1, 2, 3, 4};
     EXPECT_EQ(ByteReader::U16At(bytes, 3), 0x0304);

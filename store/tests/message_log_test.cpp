@@ -9,6 +9,7 @@
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/roles/reporter.h"
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(MessageLogTest, FailedOpenShowsABoxPrintsALineAndReturnsMinusTwo) {
 
     // A path longer than the log path holds is refused, not cut or overrun.
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(MessageLog::Open("\\" + std::string(263, 'a')), -2);
+    EXPECT_EQ(MessageLog::Open(Concat({"\\", std::string(263, 'a')})), -2);
     ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(MessageLog::IsOpen());
 }

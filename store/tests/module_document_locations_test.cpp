@@ -11,6 +11,7 @@
 #include "store/module_category.h"
 #include "store/module_document.h"
 #include "store/testing/fake_services.h"
+#include "store/text_helpers.h"
 #include "tools/module_builder/module_index_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 
@@ -169,7 +170,7 @@ class ModuleLocationsTest : public ::testing::Test {
 protected:
     // Writes the module at "\<name>" and opens it.
     void Open(const IndexedModuleBuilder& module, std::string_view name = "Locations.pdb") {
-        path_ = "\\" + std::string(name);
+        path_ = Concat({"\\", name});
         ASSERT_TRUE(module.Write(path_));
         ASSERT_TRUE(doc_.Open(path_)) << services_.reporter.messages.size();
     }
@@ -182,7 +183,7 @@ protected:
         for (auto& record : records) {
             pdb.AddRecord(std::move(record));
         }
-        path_ = "\\" + std::string(name);
+        path_ = Concat({"\\", name});
         ASSERT_TRUE(pdb.Write(path_));
         ASSERT_TRUE(doc_.Open(path_));
     }

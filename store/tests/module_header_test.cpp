@@ -144,7 +144,7 @@ TEST(ModuleHeader, AcceptsFourCompressionsAndRefusesSomeDocuments) {
         b.documentVersion = c.documentVersion;
         std::vector<std::uint8_t> bytes = b.Build();
         if (c.version == 7 || c.version == 13) {
-            bytes.resize(ModuleHeader::kOldCopySize);  // the old layout is assumed
+            bytes.resize(format::record0::old::kSize);  // the old layout is assumed
         }
         ModuleHeader h;
         ModuleHeader::Parse(bytes, h);

@@ -73,7 +73,7 @@ int RunArticle(Args args, ToolServices& services) {
         std::uint16_t article = 0;
         doc.GetArticleForKey(key16, n, title, length, article);
         LocationIndexEntry entry;
-        const bool located = doc.LocateReference("LR_" + std::to_string(article), 0, 0, 0, entry);
+        const bool located = doc.LocateReference(ArticleKey(article), 0, 0, 0, entry);
         std::cout << "article " << article << ": " << Printable(title.data());
         if (!located) {
             std::cout << "  (not in the location index)\n";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/userdb/bookmark_entry.h"
+#include "content/userdb/bookmark_file.h"
 #include "tools/modtool/user_databases.h"
 
 namespace kel::modtool {
@@ -24,7 +25,7 @@ int RunBookmarks(Args args, ToolServices& services) {
     if (!OpenUserDatabase(db, file)) {
         return 1;
     }
-    const auto record = db.ReadRecord(0, 1);
+    const auto record = db.ReadRecord(read_slots::kLookup, BookmarkFile::kBookmarkRecord);
     if (!record) {
         return Fail(file + " has no bookmark record");
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/format/text_lines.h"
 #include "tools/modtool/modtool.h"
 #include "tools/modtool/module_text.h"
 
@@ -83,8 +84,8 @@ int RunChapter(Args args, ToolServices& services) {
             break;
         }
         std::string_view text = TrimTrailingBlanks(TextOf(buffer));
-        if (text.starts_with("<v")) {
-            const std::size_t end = text.find('>');
+        if (text.starts_with(format::text_lines::kVerseTagStart)) {
+            const std::size_t end = text.find(format::text_lines::kVerseTagEnd);
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         }
         std::cout << book << '.' << chapter << '.' << readVerse << '\t'

@@ -37,7 +37,7 @@ int RunNotes(Args args, ToolServices& services) {
         if (texts.count(record) != 0) {
             continue;
         }
-        const auto bytes = db.ReadRecord(0, record);
+        const auto bytes = db.ReadRecord(read_slots::kLookup, record);
         if (!bytes) {
             continue;
         }
@@ -72,8 +72,9 @@ int RunNotes(Args args, ToolServices& services) {
                 std::cout << "deleted note " << place << sub << '\n';
                 continue;
             }
-            const auto text =
-                e.textRecord < db.RecordCount() ? db.ReadRecord(1, e.textRecord) : std::nullopt;
+            const auto text = e.textRecord < db.RecordCount()
+                                  ? db.ReadRecord(read_slots::kText, e.textRecord)
+                                  : std::nullopt;
             const std::string shown = text ? ByteReader(*text).Text(text->size()) : std::string();
             std::cout << "note " << place << sub << ": "
                       << (text ? Printable(shown) : std::string("(no text)")) << '\n';

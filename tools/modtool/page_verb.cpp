@@ -19,12 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#include "content/markup/markup_decorator.h"
+#include "content/search/search_session.h"
 #include "content/sources/ebook_source.h"
 #include "content/sources/entry_source.h"
 #include "content/sources/verse_source.h"
 #include "platform/code_page.h"
+#include "store/format/index_records.h"
 #include "store/highlight_marks.h"
-#include "store/module_index_records.h"
 #include "tools/modtool/modtool.h"
 #include "tools/modtool/module_text.h"
 

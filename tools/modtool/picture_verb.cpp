@@ -14,6 +14,7 @@
 
 #include "content/pictures/embedded_image_table.h"
 #include "content/pictures/picture_records.h"
+#include "store/format/picture.h"
 #include "store/pdb_file.h"
 #include "tools/modtool/modtool.h"
 
@@ -48,8 +49,7 @@ int RunPicture(Args args, ToolServices&) {
     }
     // The picture tag says which format the records hold; here the data itself tells.
     const auto first = db.ReadRecord(kPictureSlot, *record);
-    const bool bmp = first && first->size() >= kPictureLengthSize + 2 &&
-                     (*first)[kPictureLengthSize] == 'B' && (*first)[kPictureLengthSize + 1] == 'M';
+    const bool bmp = first && format::bmp::HasSignature(format::picture::FirstData(*first));
     db.ReleaseRecord(kPictureSlot);
 
     EmbeddedImageTable table;

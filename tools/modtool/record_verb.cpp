@@ -29,6 +29,11 @@ int RunRecord(Args args, ToolServices& services) {
     if (!doc.ReadEBookRecord(static_cast<std::uint16_t>(*index), buffer, length, true, overflow)) {
         return FailRead(doc, buffer, "record " + number);
     }
+    // A compression the e-book reader does not read gives the reader's error text as the page:
+    // for the tool that is a failure.
+    if (doc.Compression() == ModuleCompression::kWordDictionary) {
+        return FailRead(doc, buffer, "record " + number);
+    }
     const std::string text = ModuleTextToUtf8(doc, TextOf(buffer));
     std::cout << text;
     if (!text.empty() && text.back() != '\n') {

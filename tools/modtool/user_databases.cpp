@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "content/userdb/user_database_header.h"
+#include "store/canon.h"
 #include "store/verse_ref.h"
 
 namespace kel::modtool {
@@ -22,7 +23,7 @@ bool TakeModuleFlag(Args args, std::string& file) {
 
 std::string VerseText(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
                       VerseRefOwner& owner) {
-    if (book >= 1 && book <= VerseRef::kLastBook) {
+    if (canon::IsBook(book)) {
         VerseRef ref(book, chapter, verse);
         ref.SetOwner(&owner);
         return Printable(ref.Format(VerseRef::kStyleShort));
@@ -35,7 +36,7 @@ bool OpenUserDatabase(PdbFile& db, const std::string& file) {
         Fail("cannot open " + file + " as a Palm database");
         return false;
     }
-    const auto record0 = db.ReadRecord(0, 0);
+    const auto record0 = db.ReadRecord(read_slots::kLookup, 0);
     const auto header = record0 ? UserDatabaseHeader::Parse(*record0) : std::nullopt;
     if (!header) {
         Fail(file + " is no user database");

@@ -4,36 +4,26 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
+#include "store/canon.h"
+#include "store/format/text_lines.h"
 #include "store/module_document.h"
 
 namespace kel::builder {
 namespace {
 
-constexpr int kWindowBits = 14;
 constexpr int kMemoryLevel = 8;
-constexpr std::uint8_t kLastBook = 85;
-constexpr std::uint8_t kFirstInvalidChapter = 155;
-constexpr std::uint8_t kFirstInvalidVerse = 201;
-constexpr std::uint8_t kNewBookMark = 255;
-// The chapter table: the first entry of a book serves chapters 1 to 9, later entries the
-// chapters from 10 on; the record is the low 12 bits of an entry.
-constexpr std::uint8_t kFirstIndexedChapter = 10;
-constexpr std::uint16_t kMaxTableRecord = ModuleHeader::kChapterRecordMask;
-// A chapter-list entry's n is one more than the records from the previous entry's.
-constexpr std::size_t kMaxListStep = 254;
+namespace text_lines = format::text_lines;
+namespace chapter_list = format::record0::chapter_list;
 
-std::string VerseName(const BibleVerse& v) {
-    return std::to_string(v.book) + "." + std::to_string(v.chapter) + "." + std::to_string(v.verse);
-}
+std::string VerseName(const BibleVerse& v) { return VerseKey(v.book, v.chapter, v.verse); }
 
 }  // namespace
 
 std::vector<std::uint8_t> DeflateRecord(std::string_view text) {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel,
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kZlibWindowBits, kMemoryLevel,
                  Z_DEFAULT_STRATEGY);
     std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(text.size())));
     stream.next_in = reinterpret_cast<const Bytef*>(text.data());
@@ -64,12 +54,9 @@ std::string BibleBuilder::Layout(const std::vector<BibleVerse>& verses,
             starts->push_back(ChapterStart{v.book, v.chapter, text.size()});
         }
         if (newBook && bookLines) {
-            char line[16];
-            std::snprintf(line, sizeof line, "bb %02u%03u\n", unsigned{v.book},
-                          unsigned{v.chapter});
-            text += line;
+            text += text_lines::BookLine(v.book, v.chapter);
         }
-        text += "<v" + VerseName(v) + ">" + v.text + "\n";
+        text += text_lines::VerseLine(v.book, v.chapter, v.verse, v.text);
     }
     return text;
 }
@@ -88,8 +75,9 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
     }
     for (std::size_t i = 0; i < verses.size(); ++i) {
         const BibleVerse& v = verses[i];
-        if (v.book == 0 || v.book > kLastBook || v.chapter == 0 ||
-            v.chapter >= kFirstInvalidChapter || v.verse == 0 || v.verse >= kFirstInvalidVerse) {
+        if (v.book == 0 || v.book > canon::kLastBook || v.chapter == 0 ||
+            v.chapter >= text_lines::kFirstInvalidChapter || v.verse == 0 ||
+            v.verse >= text_lines::kFirstInvalidVerse) {
             error = "verse " + VerseName(v) +
                     " out of range (books 1-85, chapters 1-154, verses 1-200)";
             return std::nullopt;
@@ -124,16 +112,16 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
     };
 
     // The book table: each book's chapters with their verse counts.
-    std::vector<BookTableBook> books;
+    std::vector<format::book_table::Book> books;
     for (const BibleVerse& v : verses) {
         if (books.empty() || books.back().book != v.book) {
-            books.push_back(BookTableBook{v.book, {}});
+            books.push_back(format::book_table::Book{v.book, {}});
         }
         auto& chapters = books.back().chapters;
-        if (chapters.empty() || chapters.back().first != v.chapter) {
-            chapters.emplace_back(v.chapter, 0);
+        if (chapters.empty() || chapters.back().code != v.chapter) {
+            chapters.push_back({v.chapter, 0});
         }
-        chapters.back().second = v.verse;
+        chapters.back().verses = v.verse;
     }
 
     const bool table = old || layout != ChapterLayout::kList;
@@ -143,7 +131,7 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
             error = "more books than the chapter table has entries";
             return std::nullopt;
         }
-        if (recordOf(text.size() - 1) > kMaxTableRecord) {
+        if (recordOf(text.size() - 1) > format::record0::kChapterRecordMask) {
             error = "too many text records for the chapter table";
             return std::nullopt;
         }
@@ -153,7 +141,8 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
         std::size_t candidateCount = 0;
         for (std::size_t i = 1; i < starts.size(); ++i) {
             const ChapterStart& s = starts[i];
-            if (s.book == starts[i - 1].book && s.chapter >= kFirstIndexedChapter &&
+            if (s.book == starts[i - 1].book &&
+                s.chapter >= format::record0::kFirstIndexedChapter &&
                 recordOf(s.offset) != recordOf(starts[i - 1].offset)) {
                 candidates[s.book].push_back(&s);
                 ++candidateCount;
@@ -181,27 +170,24 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
         h.chapterTable.reset();
     }
     if (list) {
-        std::vector<std::uint8_t> bytes;
+        ByteWriter bytes;
         std::size_t running = 0;
         for (std::size_t i = 0; i < starts.size(); ++i) {
             const ChapterStart& s = starts[i];
             const std::size_t record = recordOf(s.offset);
             const std::size_t step = record - running;
-            if (step > kMaxListStep) {
+            if (step > chapter_list::kMaxStep) {
                 error =
                     "a chapter starts too many records after the one before for the chapter list";
                 return std::nullopt;
             }
-            if (i == 0 || starts[i - 1].book != s.book) {
-                bytes.push_back(kNewBookMark);
-                bytes.push_back(s.book);
-            }
-            bytes.push_back(s.chapter);
-            bytes.push_back(static_cast<std::uint8_t>(step + 1));
+            const bool newBook = i == 0 || starts[i - 1].book != s.book;
+            chapter_list::Write(bytes,
+                                {newBook, s.book, s.chapter, static_cast<std::uint8_t>(step + 1)});
             running = record;
         }
-        bytes.push_back(0);
-        h.chapterList = std::move(bytes);
+        chapter_list::WriteEnd(bytes);
+        h.chapterList = bytes.Take();
     } else {
         h.chapterList.clear();
     }
@@ -209,10 +195,13 @@ std::optional<PdbBuilder> BibleBuilder::Build(std::string& error) const {
     h.compression = static_cast<std::uint16_t>(ModuleCompression::kZlib);
     const std::uint8_t lowest = books.front().book;
     const std::uint8_t highest = books.back().book;
-    h.firstBook = lowest >= 40 ? 40 : 1;
-    h.lastBook = highest <= 39 ? 39 : highest <= 66 ? 66 : 85;
+    h.firstBook =
+        lowest >= canon::kNewTestamentFirstBook ? canon::kNewTestamentFirstBook : canon::kFirstBook;
+    h.lastBook = highest <= canon::kOldTestamentLastBook   ? canon::kOldTestamentLastBook
+                 : highest <= canon::kNewTestamentLastBook ? canon::kNewTestamentLastBook
+                                                           : canon::kLastBook;
     if (!old) {
-        h.bookTable = BuildBookTable(books);
+        h.bookTable = format::book_table::Encode(books);
         h.firstTextRecord = firstRecord;
         h.textRecordCount = static_cast<std::uint16_t>(recordCount);
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/engine_buffers.h"
 #include "store/module_category.h"
 #include "tools/module_builder/module_header_builder.h"
 #include "tools/module_builder/pdb_builder.h"
@@ -18,8 +19,8 @@
 namespace kel::builder {
 
 // A decoded text record holds at most this many characters: the reader inflates records into
-// 16380 bytes and clears the last of them.
-inline constexpr std::size_t kMaxRecordText = 16379;
+// its work buffers' inflate capacity and clears the last byte of it.
+inline constexpr std::size_t kMaxRecordText = EngineBuffers::kInflateCapacity - 1;
 
 // Deflates text as one zlib stream with a window of 2^14 bytes, which the reader inflates.
 std::vector<std::uint8_t> DeflateRecord(std::string_view text);

@@ -1,8 +1,10 @@
 #include "tools/module_builder/cross_ref_builder.h"
 
 #include <algorithm>
+#include <array>
 
 #include "store/byte_io.h"
+#include "store/format/cross_ref_file.h"
 #include "store/module_category.h"
 #include "store/text_helpers.h"
 #include "tools/module_builder/bible_builder.h"
@@ -11,57 +13,51 @@
 namespace kel::builder {
 namespace {
 
-constexpr std::size_t kIndexOffset = 28;
-constexpr std::size_t kKeyTableOffset = 30;
-constexpr std::size_t kKeyTableEntries = 163;
-// Files keyed by reference keep their text from record 5 on.
-constexpr std::uint16_t kFirstReferenceRecord = 5;
-constexpr std::uint16_t kVersion10 = 10;
-constexpr std::uint16_t kVersion10FirstRecord = 7;
-// Table entries of records past the last text record: above every key number.
-constexpr std::uint16_t kPastLastKey = 0xFFFF;
+namespace cross_ref = format::cross_ref;
 
-// The fields both layouts share: the version, the compression and the document id.
-void WriteCommonFields(ByteWriter& out, const CrossRefFileBuilder& file) {
-    out.Zeros(4).U16(file.version).U16(file.compression).Zeros(10).U16(file.documentId);
-}
+// Files keyed by number that are not of version 10 keep their text from record 1 on.
+constexpr std::uint16_t kFirstNumberKeyedRecord = 1;
 
 }  // namespace
 
 std::string CrossRefRecordText(const std::vector<CrossRefEntry>& entries) {
     std::string text;
     for (const CrossRefEntry& entry : entries) {
-        text += "RefId=\"" + entry.key + "\">" + entry.text + "</Record>\n";
+        text += cross_ref::EntryLine(entry.key, entry.text);
     }
     return text;
 }
 
 std::uint16_t CrossRefFileBuilder::FirstTextRecord() const {
     if (documentId == kReferenceKeyed) {
-        return kFirstReferenceRecord;
+        return cross_ref::kFirstReferenceRecord;
     }
-    return firstTextRecord.value_or(version == kVersion10 ? kVersion10FirstRecord : 1);
+    return firstTextRecord.value_or(version == cross_ref::kVersion10
+                                        ? cross_ref::kVersion10FirstRecord
+                                        : kFirstNumberKeyedRecord);
 }
 
 std::vector<std::vector<std::uint8_t>> CrossRefFileBuilder::Build() const {
     const std::uint16_t first = FirstTextRecord();
     ByteWriter header;
-    WriteCommonFields(header, *this);
+    cross_ref::Header{version, compression, documentId}.Encode(header);
     if (documentId == kReferenceKeyed) {
         // The index: the packed key of each text record's last entry.
-        header.Zeros(kIndexOffset - header.Position());
-        header.PatchU16(26, indexCount.value_or(static_cast<std::uint16_t>(records.size())));
+        std::vector<std::uint32_t> lastKeys;
         std::uint32_t last = 0;
         for (const std::vector<CrossRefEntry>& entries : records) {
             if (!entries.empty()) {
                 last = ParsePackedNumber(entries.back().key);
             }
-            header.U32(last);
+            lastKeys.push_back(last);
         }
+        cross_ref::EncodeReferenceIndex(
+            header, indexCount.value_or(static_cast<std::uint16_t>(records.size())), lastKeys);
     } else {
-        // The table: entry i (from 1) is the first key number of record i.
-        header.Zeros(kKeyTableOffset - header.Position());
-        for (std::size_t record = 1; record <= kKeyTableEntries; ++record) {
+        // The table: entry i (from 1) is the first key number of record i; records past the
+        // last text record are above every key.
+        std::array<std::uint16_t, cross_ref::kKeyTableEntries> firstKeys{};
+        for (std::size_t record = 1; record <= firstKeys.size(); ++record) {
             std::uint16_t value = 0;
             if (record >= first && record - first < records.size()) {
                 const auto& entries = records[record - first];
@@ -69,10 +65,11 @@ std::vector<std::vector<std::uint8_t>> CrossRefFileBuilder::Build() const {
                             ? std::uint16_t{0}
                             : static_cast<std::uint16_t>(ParseFirstNumber(entries.front().key));
             } else if (record >= first) {
-                value = kPastLastKey;
+                value = cross_ref::kPastLastKey;
             }
-            header.U16(value);
+            firstKeys[record - 1] = value;
         }
+        cross_ref::EncodeKeyTable(header, firstKeys);
     }
     std::vector<std::uint8_t> record0 = header.Take();
     if (record0Size) {
@@ -92,8 +89,9 @@ std::vector<std::vector<std::uint8_t>> CrossRefFileBuilder::Build() const {
             continue;
         }
         const std::string text = CrossRefRecordText(records[i]);
-        out.push_back(compression == 4 ? DeflateRecord(text)
-                                       : std::vector<std::uint8_t>(text.begin(), text.end()));
+        out.push_back(compression == cross_ref::kZlib
+                          ? DeflateRecord(text)
+                          : std::vector<std::uint8_t>(text.begin(), text.end()));
     }
     return out;
 }

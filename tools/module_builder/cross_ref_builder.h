@@ -1,7 +1,6 @@
 // Builds cross-reference text files, the files companion look-ups read their entries from
 // (notes files, lexicons, dictionaries): record 0 with the file's index, then text records of
-// entries, each RefId="KEY"> followed by its text and "</Record>". tools/FORMATS.md ("Cross-
-// reference files") gives the bytes.
+// entries, each RefId="KEY"> followed by its text and "</Record>" (store/format/cross_ref_file.h).
 #pragma once
 
 #include <cstddef>
@@ -10,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/format/cross_ref_file.h"
 
 namespace kel::builder {
 
@@ -25,8 +26,8 @@ struct CrossRefFileBuilder {
     // 41: entries keyed by reference (record 0 holds one packed key per text record, the last
     // key the record may hold); 13, 14, 15, 17, 18 or 19: keyed by number (record 0 holds the
     // first key number of each record).
-    static constexpr std::uint16_t kReferenceKeyed = 41;
-    static constexpr std::uint16_t kNumberKeyed = 13;
+    static constexpr std::uint16_t kReferenceKeyed = format::cross_ref::kReferenceKeyed;
+    static constexpr std::uint16_t kNumberKeyed = format::cross_ref::kNumberKeyed.front();
 
     std::uint16_t documentId = kReferenceKeyed;
     std::uint16_t version = 1;

@@ -1,6 +1,6 @@
 // Builds daily-reading modules: a reading plan of twelve months, stored as a cross-reference
-// text file whose entries are keyed by number, the month's entry holding the month's tagged
-// plan text (content/daily_reading.h). tools/FORMATS.md gives the byte layout.
+// text file whose entries are keyed by number (store/format/cross_ref_file.h), the month's entry
+// holding the month's tagged plan text (content/sources/daily_reading.h).
 #pragma once
 
 #include <array>
@@ -10,36 +10,21 @@
 #include <string_view>
 #include <vector>
 
+#include "store/format/cross_ref_file.h"
 #include "tools/module_builder/pdb_builder.h"
 
 namespace kel::builder {
 
-// The layout of a cross-reference text file keyed by number, as its reader takes it.
-namespace number_keyed {
-inline constexpr std::size_t kVersionOffset = 4;
-inline constexpr std::size_t kDocumentIdOffset = 18;
-// Entry i (from 1) of the table is the first key number of record i.
-inline constexpr std::size_t kTableOffset = 30;
-inline constexpr std::size_t kTableEntries = 163;
-inline constexpr std::size_t kHeaderSize = kTableOffset + 2 * kTableEntries;
-inline constexpr std::uint16_t kFirstTextRecord = 5;
-inline constexpr std::uint16_t kDocumentId = 13;
-inline constexpr std::uint16_t kPlainText = 0;
-// The table value of records that hold no keys.
-inline constexpr std::uint16_t kNoKeys = 0xFFFF;
-// An entry: the opening up to its key, the key, the closing of the opening, the text, the end.
-inline constexpr std::string_view kEntryOpen = "RefId=\"";
-inline constexpr std::string_view kEntryOpenEnd = "\">";
-inline constexpr std::string_view kEntryEnd = "</Record>";
-}  // namespace number_keyed
+// The month of m is the entry keyed m in record kFirstMonthRecord + m - 1.
+inline constexpr std::uint16_t kFirstMonthRecord = 5;
 
 // Record 0 of a cross-reference text file keyed by number.
 struct NumberKeyedHeaderBuilder {
     std::uint16_t version = 11;
-    std::uint16_t compression = number_keyed::kPlainText;
-    std::uint16_t documentId = number_keyed::kDocumentId;
+    std::uint16_t compression = format::cross_ref::kPlainText;
+    std::uint16_t documentId = format::cross_ref::kNumberKeyed.front();
     // Entry i (index i - 1): the first key number of record i; records 1 to 4 hold no text.
-    std::array<std::uint16_t, number_keyed::kTableEntries> firstKeys{};
+    std::array<std::uint16_t, format::cross_ref::kKeyTableEntries> firstKeys{};
 
     std::vector<std::uint8_t> Build() const;
 };

@@ -13,8 +13,8 @@ namespace {
 constexpr std::uint16_t kTitleSubVersion = 9;
 constexpr std::size_t kTitleGroupHalf = 2;
 constexpr std::uint8_t kMaxOutlineLevel = 3;
-constexpr std::uint16_t kLocationIndexBit = 1u << 4;
-constexpr std::size_t kMaxKey = 31;
+// A word is a key of the location index.
+constexpr std::size_t kMaxKey = LocationIndexEntry::kKeySize - 1;
 
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines;
@@ -158,7 +158,8 @@ IndexedModuleBuilder ZlibEBookBuilder::Layout() const {
     module.header = EBookHeader(name);
     module.header.subVersion = kTitleSubVersion;
     module.copyright = copyright;
-    const auto firstText = static_cast<std::uint32_t>(2 + (topCount + 1) + 2 * kTitleGroupHalf);
+    const auto firstText =
+        static_cast<std::uint32_t>(kFirstIndexRecord + (topCount + 1) + 2 * kTitleGroupHalf);
     std::vector<HeadingEntry> headings;
     std::vector<PositionTitleEntry> titles;
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -247,7 +248,7 @@ std::optional<IndexedModuleBuilder> KeyedDictionaryBuilder::Layout() const {
                      });
     IndexedModuleBuilder module;
     module.header = EBookHeader(name);
-    module.header.secondFlags = second_flags::kKeyedWork | kLocationIndexBit;
+    module.header.secondFlags = second_flags::kKeyedWork | second_flags::kWordsFromPrefix;
     module.copyright = copyright;
 
     WordListBuilder words;
@@ -276,12 +277,12 @@ std::optional<IndexedModuleBuilder> KeyedDictionaryBuilder::Layout() const {
     const std::size_t perRecord = 100;
     const std::size_t locationRecords =
         std::max<std::size_t>((keys + perRecord - 1) / perRecord, 1);
-    const std::size_t firstText = 2 + locationRecords + module.wordList.size() + 1;
+    const std::size_t firstText = kFirstIndexRecord + locationRecords + module.wordList.size() + 1;
     std::vector<LocationIndexEntry> locations;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const auto record = static_cast<std::uint16_t>(firstText + starts[i].first);
         const auto offset = static_cast<std::uint16_t>(starts[i].second);
-        locations.push_back({"LR_" + std::to_string(i + 1), record, offset});
+        locations.push_back({ArticleKey(static_cast<std::uint32_t>(i + 1)), record, offset});
         locations.push_back({sorted[i].word, record, offset});
     }
     module.locationIndex = BuildLocationIndex(locations, perRecord);

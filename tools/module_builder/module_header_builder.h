@@ -1,7 +1,6 @@
-// Builds record 0 of a content module (the layouts ModuleHeader reads): version 11 with its
-// blocks, or the old layout of versions 8 to 10. Every field the reader takes is a member with
-// the value of a plain, valid module by default; tests change what they look at. tools/FORMATS.md
-// gives the byte layout.
+// Builds record 0 of a content module (the layouts ModuleHeader reads, store/format/record0.h):
+// version 11 with its blocks, or the old layout of versions 8 to 10. Every field the reader takes
+// is a member with the value of a plain, valid module by default; tests change what they look at.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +9,12 @@
 #include <vector>
 
 #include "store/byte_io.h"
+#include "store/canon.h"
+#include "store/format/book_table.h"
 #include "store/module_header.h"
 
 namespace kel::builder {
 
-// One book of a module book table: its number and, per chapter, the chapter code and verse
-// count.
-struct BookTableBook {
-    std::uint8_t book = 0;
-    std::vector<std::pair<std::uint8_t, std::uint8_t>> chapters;  // code, verse count
-};
-
-// The module book table: the book count, 4-byte entries (book, chapter count, offset of the
-// chapter list), then each book's chapter list (code and verse count per chapter).
-std::vector<std::uint8_t> BuildBookTable(const std::vector<BookTableBook>& books);
 // A book table of the given books, each with the given number of chapters of 10 verses.
 std::vector<std::uint8_t> BookTableOf(const std::vector<std::uint8_t>& books,
                                       std::uint8_t chaptersEach = 1);
@@ -41,8 +32,8 @@ struct ModuleHeaderBuilder {
     std::uint16_t version = 11;
     std::uint16_t subVersion = 1;
     // The format codes at bytes 0 and 8 of the version-11 layout.
-    std::string code1 = "Wick";
-    std::string code2 = "Tama";
+    std::string code1{format::record0::kCode1Text};
+    std::string code2{format::record0::kCode2Text};
     std::uint32_t featureFlags = 0;
     std::uint16_t secondFlags = 0;
     std::uint16_t compression = 4;
@@ -64,8 +55,9 @@ struct ModuleHeaderBuilder {
     std::uint16_t textEncoding = 0;
     std::uint16_t keyIndexRecordCount = 0;
     std::uint16_t tocRecordCount = 0;
-    std::uint16_t firstBook = 1;
-    std::uint16_t lastBook = 66;  // old layout: version 10 only, one byte each
+    std::uint16_t firstBook = canon::kFirstBook;
+    std::uint16_t lastBook =
+        canon::kNewTestamentLastBook;  // old layout: version 10 only, a byte each
     std::uint16_t bookRangeMode = 0;
     std::uint16_t titleRecordCount = 0;
 

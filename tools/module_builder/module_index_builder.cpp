@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/format/title_records.h"
 #include "store/module_category.h"
 #include "tools/module_builder/pdb_builder.h"
 
@@ -29,67 +30,21 @@ std::vector<std::vector<T>> Chunks(const std::vector<T>& items, std::size_t perR
 void AppendTocEntries(ByteWriter& out, const std::vector<TocItem>& items) {
     const std::size_t entries = out.Position();
     for (const TocItem& item : items) {
-        WriteTocRecordEntry(out, item.entry);
+        item.entry.Write(out);
     }
-    WriteTocRecordEntry(out, TocRecordEntry{});
+    TocRecordEntry{}.Write(out);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].text.empty()) {
             continue;
         }
-        const std::size_t textOffsetField = entries + i * TocRecordEntry::kSize + 8;
+        const std::size_t textOffsetField =
+            entries + i * TocRecordEntry::kSize + TocRecordEntry::kTextOffsetField;
         out.PatchU16(textOffsetField, static_cast<std::uint16_t>(out.Position()));
         out.Bytes(items[i].text).U8(0);
     }
 }
 
-// Pads with zeros up to an offset (nothing when the writer is already past it).
-void ZerosTo(ByteWriter& out, std::size_t offset) {
-    if (out.Position() < offset) {
-        out.Zeros(offset - out.Position());
-    }
-}
-
 }  // namespace
-
-// ---- One entry of each structure ----------------------------------------------------------------
-
-void WriteLocationIndexEntry(ByteWriter& out, const LocationIndexEntry& entry) {
-    out.Text(entry.key, LocationIndexEntry::kKeySize).U16(entry.record).U16(entry.offset);
-}
-
-void WriteKeyStreamEntry(ByteWriter& out, const KeyStreamEntry& entry) {
-    out.U8(entry.chapter).U8(entry.verse).U16(entry.value);
-}
-
-void WriteTocRecordEntry(ByteWriter& out, const TocRecordEntry& entry) {
-    out.U16(entry.record)
-        .U16(entry.offset)
-        .U8(entry.level)
-        .U8(entry.book)
-        .U8(entry.chapter)
-        .U8(entry.verse)
-        .U16(entry.textOffset)
-        .U16(entry.childCount);
-}
-
-void WriteJumpTableEntry(ByteWriter& out, const JumpTableEntry& entry) {
-    out.U16(entry.record).U16(entry.book).U16(entry.chapter).U16(entry.reserved);
-}
-
-void WriteTocTitleEntry(ByteWriter& out, const TocTitleEntry& entry) {
-    out.U16(entry.record).U16(entry.offset).U16(entry.textRecord).U16(entry.textOffset);
-}
-
-void WriteTocPositionEntry(ByteWriter& out, const TocPositionEntry& entry) {
-    out.U16(entry.record).U16(entry.offset).U16(entry.value1).U16(entry.value2);
-}
-
-void WriteStrongsKeyEntry(ByteWriter& out, const StrongsKeyEntry& entry) {
-    out.U8(static_cast<std::uint8_t>(entry.letter))
-        .U32(entry.number)
-        .U16(entry.record)
-        .U16(entry.offset);
-}
 
 // ---- Location index -----------------------------------------------------------------------------
 
@@ -97,11 +52,7 @@ std::vector<IndexRecord> BuildLocationIndex(const std::vector<LocationIndexEntry
                                             std::size_t perRecord) {
     std::vector<IndexRecord> records;
     for (const auto& chunk : Chunks(entries, perRecord)) {
-        ByteWriter out;
-        for (const LocationIndexEntry& entry : chunk) {
-            WriteLocationIndexEntry(out, entry);
-        }
-        records.push_back(out.Take());
+        records.push_back(WholeEntryBytes(chunk));
     }
     return records;
 }
@@ -117,14 +68,14 @@ std::vector<IndexRecord> BuildKeyIndexStream(const std::vector<KeyStreamVerse>& 
         std::optional<std::uint16_t> record;
         for (const KeyStreamVerse& verse : chunk) {
             if (book != verse.book) {
-                WriteKeyStreamEntry(out, {0, KeyStreamEntry::kSetBook, verse.book});
+                KeyStreamEntry{0, KeyStreamEntry::kSetBook, verse.book}.Write(out);
                 book = verse.book;
             }
             if (record != verse.record) {
-                WriteKeyStreamEntry(out, {0, KeyStreamEntry::kSetRecord, verse.record});
+                KeyStreamEntry{0, KeyStreamEntry::kSetRecord, verse.record}.Write(out);
                 record = verse.record;
             }
-            WriteKeyStreamEntry(out, {verse.chapter, verse.verse, verse.offset});
+            KeyStreamEntry{verse.chapter, verse.verse, verse.offset}.Write(out);
         }
         records.push_back(out.Take());
     }
@@ -135,8 +86,7 @@ std::vector<IndexRecord> BuildKeyIndexStream(const std::vector<KeyStreamVerse>& 
 
 TocItem MakeTocItem(const TocRecordEntry& entry, std::string_view firstLabel,
                     std::string_view secondLabel, std::string_view title) {
-    return {entry, "0|0|" + std::string(firstLabel) + "|" + std::string(secondLabel) + "|" +
-                       std::string(title) + ">"};
+    return {entry, EncodeTocText(firstLabel, secondLabel, title)};
 }
 
 IndexRecord BuildTocRecord(const std::vector<TocItem>& items) {
@@ -149,26 +99,27 @@ IndexRecord TocInfoBuilder::Build() const {
     ByteWriter out;
     const auto k = headerEntries.value_or(
         static_cast<std::uint16_t>(TocInfoRecord::kFirstTopEntry + topEntries.size()));
-    WriteTocRecordEntry(out,
-                        {0, k, 0, 0, TocInfoRecord::kMarkByte6, TocInfoRecord::kMarkByte7, 0, 0});
+    // The first entry's offset is the header count, its chapter and verse the mark.
+    TocRecordEntry{0, k, 0, 0, TocInfoRecord::kMarkByte6, TocInfoRecord::kMarkByte7, 0, 0}.Write(
+        out);
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        ZerosTo(out, TocInfoRecord::kCountOffsets[i]);
+        out.PadTo(TocInfoRecord::kCountOffsets[i]);
         out.U16(counts[i]);
     }
-    ZerosTo(out, TocInfoRecord::kRecordsPerBlockOffset);
+    out.PadTo(TocInfoRecord::kRecordsPerBlockOffset);
     out.U16(recordsPerBlock);
-    ZerosTo(out, TocInfoRecord::kJumpMarkOffset);
+    out.PadTo(TocInfoRecord::kJumpMarkOffset);
     if (!jumpTable.empty()) {
         out.U16(TocInfoRecord::kJumpMark1).U16(TocInfoRecord::kJumpMark2);
-        ZerosTo(out, TocInfoRecord::kJumpCountOffset);
+        out.PadTo(TocInfoRecord::kJumpCountOffset);
         out.U16(jumpCount.value_or(static_cast<std::uint16_t>(jumpTable.size())));
-        ZerosTo(out, TocInfoRecord::kJumpTableOffset);
+        out.PadTo(TocInfoRecord::kJumpTableOffset);
         for (const JumpTableEntry& entry : jumpTable) {
-            WriteJumpTableEntry(out, entry);
+            entry.Write(out);
         }
     }
     // A jump table of more than 109 entries pushes the top-level entries back.
-    ZerosTo(out, TocInfoRecord::kFirstTopEntry * TocRecordEntry::kSize);
+    out.PadTo(TocInfoRecord::kFirstTopEntry * TocRecordEntry::kSize);
     AppendTocEntries(out, topEntries);
     return out.Take();
 }
@@ -212,19 +163,11 @@ std::vector<IndexRecord> VerseIndexBuilder::Build(std::uint32_t firstRecord) con
 // ---- Title group --------------------------------------------------------------------------------
 
 IndexRecord BuildTitleRecord(const std::vector<TocTitleEntry>& entries) {
-    ByteWriter out;
-    for (const TocTitleEntry& entry : entries) {
-        WriteTocTitleEntry(out, entry);
-    }
-    return out.Take();
+    return WholeEntryBytes(entries);
 }
 
 IndexRecord BuildPositionRecord(const std::vector<TocPositionEntry>& entries) {
-    ByteWriter out;
-    for (const TocPositionEntry& entry : entries) {
-        WriteTocPositionEntry(out, entry);
-    }
-    return out.Take();
+    return WholeEntryBytes(entries);
 }
 
 // ---- Strong's key index -------------------------------------------------------------------------
@@ -233,15 +176,14 @@ std::vector<IndexRecord> BuildStrongsKeyIndex(const std::vector<StrongsKeyEntry>
                                               std::size_t perRecord,
                                               std::optional<std::uint32_t> total) {
     std::vector<IndexRecord> records;
-    for (const auto& chunk : Chunks(entries, perRecord)) {
-        ByteWriter out;
+    for (auto& chunk : Chunks(entries, perRecord)) {
+        StrongsKeyRecord record;
         if (records.empty()) {
-            out.U32(total.value_or(static_cast<std::uint32_t>(entries.size())));
+            record.total = total.value_or(static_cast<std::uint32_t>(entries.size()));
         }
-        out.U16(static_cast<std::uint16_t>(chunk.size()));
-        for (const StrongsKeyEntry& entry : chunk) {
-            WriteStrongsKeyEntry(out, entry);
-        }
+        record.entries = std::move(chunk);
+        ByteWriter out;
+        record.Write(out);
         records.push_back(out.Take());
     }
     return records;
@@ -250,7 +192,7 @@ std::vector<IndexRecord> BuildStrongsKeyIndex(const std::vector<StrongsKeyEntry>
 // ---- A module with an index area ----------------------------------------------------------------
 
 std::uint32_t IndexedModuleBuilder::GroupAFirst() const {
-    return 2 + static_cast<std::uint32_t>(locationIndex.size());
+    return kFirstIndexRecord + static_cast<std::uint32_t>(locationIndex.size());
 }
 
 ModuleHeaderBuilder IndexedModuleBuilder::LaidOutHeader() const {
@@ -266,7 +208,7 @@ ModuleHeaderBuilder IndexedModuleBuilder::LaidOutHeader() const {
     h.keyIndexRecordCount = c > 0 ? static_cast<std::uint16_t>(a + b + c) : a;
     h.tocRecordCount = b;
     h.titleRecordCount = c;
-    std::uint16_t next = static_cast<std::uint16_t>(2 + area);
+    std::uint16_t next = static_cast<std::uint16_t>(kFirstIndexRecord + area);
     if (!wordList.empty()) {
         h.wordListRecord = next;
         next = static_cast<std::uint16_t>(next + wordList.size());

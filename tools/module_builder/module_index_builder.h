@@ -1,8 +1,8 @@
-// Builds the index area of a content module (the structures of store/module_index_records.h):
+// Builds the index area of a content module (the structures of store/format/index_records.h):
 // the location index, the key-index stream, TOC records and the TOC info record with its jump
 // table, the verse index of indexed-TOC documents, the title group and the Strong's key index,
-// and lays a whole module out around them. Each structure is written with the ByteWriter calls
-// that mirror the reader's ByteReader calls; tools/FORMATS.md ("Index area") gives the bytes.
+// and lays a whole module out around them. Each entry is written with the Write beside its Read
+// in store/format/index_records.h.
 #pragma once
 
 #include <array>
@@ -14,22 +14,12 @@
 #include <vector>
 
 #include "store/byte_io.h"
-#include "store/module_index_records.h"
+#include "store/format/index_records.h"
 #include "tools/module_builder/module_header_builder.h"
 
 namespace kel::builder {
 
 using IndexRecord = std::vector<std::uint8_t>;
-
-// ---- One entry of each structure ---------------------------------------------------------------
-
-void WriteLocationIndexEntry(ByteWriter& out, const LocationIndexEntry& entry);
-void WriteKeyStreamEntry(ByteWriter& out, const KeyStreamEntry& entry);
-void WriteTocRecordEntry(ByteWriter& out, const TocRecordEntry& entry);
-void WriteJumpTableEntry(ByteWriter& out, const JumpTableEntry& entry);
-void WriteTocTitleEntry(ByteWriter& out, const TocTitleEntry& entry);
-void WriteTocPositionEntry(ByteWriter& out, const TocPositionEntry& entry);
-void WriteStrongsKeyEntry(ByteWriter& out, const StrongsKeyEntry& entry);
 
 // ---- Location index ----------------------------------------------------------------------------
 

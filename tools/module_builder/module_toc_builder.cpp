@@ -31,40 +31,20 @@ std::vector<std::vector<TocItem>> Spread(const std::vector<TocItem>& items, std:
     return runs;
 }
 
-template <typename Entry, typename Write>
-std::vector<IndexRecord> SpreadRecords(const std::vector<Entry>& entries, std::size_t count,
-                                       Write write) {
+template <typename Entry>
+std::vector<IndexRecord> SpreadRecords(const std::vector<Entry>& entries, std::size_t count) {
     std::vector<IndexRecord> records(std::max<std::size_t>(count, 1));
     const std::size_t each = (entries.size() + records.size() - 1) / records.size();
     for (std::size_t r = 0; r < records.size(); ++r) {
         ByteWriter out(records[r]);
         for (std::size_t i = r * each; i < std::min(entries.size(), (r + 1) * each); ++i) {
-            write(out, entries[i]);
+            entries[i].Write(out);
         }
     }
     return records;
 }
 
 }  // namespace
-
-void WriteHeadingEntry(ByteWriter& out, const HeadingEntry& entry) {
-    out.U16(entry.record)
-        .U16(entry.value)
-        .U16(entry.offset)
-        .Text(entry.text, HeadingEntry::kTextSize);
-}
-
-void WritePositionTitleEntry(ByteWriter& out, const PositionTitleEntry& entry) {
-    out.U16(entry.startRecord)
-        .U16(entry.startOffset)
-        .U16(entry.endRecord)
-        .U16(entry.endOffset)
-        .Text(entry.title, PositionTitleEntry::kTitleSize);
-}
-
-void WriteTopicKeyPair(ByteWriter& out, const TopicKeyPair& pair) {
-    out.U16(pair.key).U16(pair.record);
-}
 
 // ---- The TOC tree
 // ---------------------------------------------------------------------------------
@@ -132,11 +112,11 @@ std::vector<IndexRecord> BuildTitleGroup(const std::vector<PlacedTocEntry>& entr
     }
     const std::size_t half = std::max<std::size_t>(perHalf, 2);
     std::vector<IndexRecord> group;
-    for (auto& record : SpreadRecords(titles, half - 1, WriteTocTitleEntry)) {
+    for (auto& record : SpreadRecords(titles, half - 1)) {
         group.push_back(std::move(record));
     }
     group.emplace_back();
-    for (auto& record : SpreadRecords(positions, half - 1, WriteTocPositionEntry)) {
+    for (auto& record : SpreadRecords(positions, half - 1)) {
         group.push_back(std::move(record));
     }
     group.emplace_back();
@@ -145,12 +125,12 @@ std::vector<IndexRecord> BuildTitleGroup(const std::vector<PlacedTocEntry>& entr
 
 std::vector<IndexRecord> BuildHeadingRecords(const std::vector<HeadingEntry>& entries,
                                              std::size_t count) {
-    return SpreadRecords(entries, count, WriteHeadingEntry);
+    return SpreadRecords(entries, count);
 }
 
 std::vector<IndexRecord> BuildPositionTitleRecords(const std::vector<PositionTitleEntry>& entries,
                                                    std::size_t count) {
-    return SpreadRecords(entries, count, WritePositionTitleEntry);
+    return SpreadRecords(entries, count);
 }
 
 // ---- Word list
@@ -174,20 +154,24 @@ std::optional<std::vector<IndexRecord>> WordListBuilder::Build() const {
         std::vector<IndexRecord> records;
         for (std::size_t at = 0; at < data.size() || records.empty(); at += chunk) {
             const std::size_t n = std::min(chunk, data.size() - std::min(at, data.size()));
-            ByteWriter out;
+            WordListChunk part;
             if (records.empty()) {
-                out.U32(total.value_or(static_cast<std::uint32_t>(data.size())));
+                part.total = total.value_or(static_cast<std::uint32_t>(data.size()));
             }
-            out.U16(static_cast<std::uint16_t>(n));
-            out.Bytes(ByteSpan(data).subspan(std::min(at, data.size()), n));
+            part.data = ByteSpan(data).subspan(std::min(at, data.size()), n);
+            ByteWriter out;
+            part.Write(out);
             records.push_back(out.Take());
         }
         if (records.size() > WordListChunk::kMaxRecords) {
             return std::nullopt;
         }
-        const IndexRecord& first = records.front();
-        if (!articleTitles || std::find(first.begin() + 2, first.begin() + 6,
-                                        WordListChunk::kWordEnd) == first.begin() + 6) {
+        // Article text 0 starts inside the first chunk's header.
+        const auto header = ByteSpan(records.front())
+                                .subspan(ArticleTexts::kFirstText, WordListChunk::kFirstHeaderSize -
+                                                                       ArticleTexts::kFirstText);
+        if (!articleTitles ||
+            std::find(header.begin(), header.end(), WordListChunk::kWordEnd) == header.end()) {
             return records;
         }
     }
@@ -196,26 +180,16 @@ std::optional<std::vector<IndexRecord>> WordListBuilder::Build() const {
 // ---- Keyed works, character tables, map descriptors -------------------------------------------
 
 IndexRecord BuildTopicKeyIndex(const std::vector<TopicKeyPair>& pairs) {
-    ByteWriter out;
-    out.U16(static_cast<std::uint16_t>(pairs.size()));
-    for (const TopicKeyPair& pair : pairs) {
-        WriteTopicKeyPair(out, pair);
-    }
-    return out.Take();
+    return TopicKeyPair::RecordBytes(pairs);
 }
 
 IndexRecord BuildCharacterTable(std::uint16_t tableId,
                                 const std::vector<CharacterTable::Entry>& entries,
                                 std::optional<std::uint16_t> count, std::size_t size) {
     ByteWriter out;
-    out.U16(CharacterTable::kSignature)
-        .U16(CharacterTable::kVersion)
-        .U16(tableId)
-        .U16(count.value_or(static_cast<std::uint16_t>(entries.size())));
-    out.Zeros(CharacterTable::kEntriesOffset - out.Position());
-    for (const CharacterTable::Entry& entry : entries) {
-        out.U8(entry.first).U8(entry.second).U16(entry.unicode);
-    }
+    CharacterTable::WriteHeader(out, tableId,
+                                count.value_or(static_cast<std::uint16_t>(entries.size())));
+    out.Bytes(ByteSpan(WholeEntryBytes(entries)));
     if (out.Position() < size) {
         out.Zeros(size - out.Position());
     }
@@ -225,10 +199,9 @@ IndexRecord BuildCharacterTable(std::uint16_t tableId,
 IndexRecord BuildMapDescriptor(std::uint16_t formatWord, std::uint16_t dataRecordCount,
                                const std::vector<std::uint16_t>& entryValues, std::size_t size) {
     ByteWriter out;
-    out.U16(formatWord).U16(dataRecordCount);
-    out.Zeros(MapDescriptor::kEntriesOffset - out.Position());
+    MapDescriptor{formatWord, dataRecordCount}.WriteHeader(out);
     for (const std::uint16_t value : entryValues) {
-        out.U16(0).U16(value).Zeros(MapDescriptor::kEntrySize - 4);
+        MapDescriptor::WriteEntry(out, value);
     }
     if (out.Position() < size) {
         out.Zeros(size - out.Position());

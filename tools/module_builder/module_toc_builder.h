@@ -1,5 +1,5 @@
 // Builds the records behind a module's table of contents, titles, word list and keyed articles,
-// and the side tables of record 2 (store/module_title_records.h, store/module_article_records.h):
+// and the side tables of record 2 (store/format/title_records.h, store/format/article_records.h):
 // a TOC tree laid out as the TOC info record and one block of records per top-level entry (in
 // the TOC group of e-books or the key group of verse-indexed Bibles), the title group, heading
 // and position-title records, the word list, the topic-key index, the private character table
@@ -15,16 +15,12 @@
 #include <vector>
 
 #include "store/byte_io.h"
-#include "store/module_article_records.h"
-#include "store/module_index_records.h"
-#include "store/module_title_records.h"
+#include "store/format/article_records.h"
+#include "store/format/index_records.h"
+#include "store/format/title_records.h"
 #include "tools/module_builder/module_index_builder.h"
 
 namespace kel::builder {
-
-void WriteHeadingEntry(ByteWriter& out, const HeadingEntry& entry);
-void WritePositionTitleEntry(ByteWriter& out, const PositionTitleEntry& entry);
-void WriteTopicKeyPair(ByteWriter& out, const TopicKeyPair& pair);
 
 // ---- The TOC tree
 // ---------------------------------------------------------------------------------

@@ -5,17 +5,13 @@
 #include "store/byte_io.h"
 #include "store/module_category.h"
 #include "store/module_header.h"
+#include "store/pdb_file.h"
 #include "store/per_book_files.h"
 #include "store/text_helpers.h"
 #include "tools/module_builder/pdb_builder.h"
 
 namespace kel::builder {
 namespace {
-
-// Where a part file's clip starts: behind the database header, the two record entries and
-// record 0.
-constexpr std::size_t kRecordListEntry = 8;
-constexpr std::size_t kPdbHeaderBytes = 78;
 
 std::string Digits(unsigned value, int width) {
     char text[8];
@@ -39,12 +35,12 @@ std::string PerBookFileName(std::uint8_t book) {
 }
 
 std::vector<std::vector<std::uint8_t>> PerBookFileBuilder::Build() const {
-    BookTableBook table{book, {}};
+    format::book_table::Book table{book, {}};
     for (std::size_t i = 0; i < verseCounts.size(); ++i) {
-        table.chapters.emplace_back(static_cast<std::uint8_t>(i + 1), verseCounts[i]);
+        table.chapters.push_back({static_cast<std::uint8_t>(i + 1), verseCounts[i]});
     }
     ModuleHeaderBuilder record0 = header;
-    record0.bookTable = BuildBookTable({table});
+    record0.bookTable = format::book_table::Encode({table});
     const std::string copyright = "Copyright";
     return {record0.Build(), std::vector<std::uint8_t>(copyright.begin(), copyright.end()), {}};
 }
@@ -87,10 +83,11 @@ std::vector<std::vector<std::uint8_t>> PartFileBuilder::Build() const {
     ModuleHeaderBuilder header;
     header.name = baseName;
     header.featureFlags = feature_flags::kPartFiles;
-    // The size of record 0 does not depend on the offset it holds.
+    // The clip's offset in the file: behind the database header, the two record entries and
+    // record 0, whose size does not depend on the offset it holds.
     const std::size_t record0Size = header.Build().size();
     header.keyIndexRecordCount =
-        static_cast<std::uint16_t>(kPdbHeaderBytes + 2 * kRecordListEntry + record0Size);
+        static_cast<std::uint16_t>(kPdbHeaderSize + 2 * kPdbRecordEntrySize + record0Size);
     return {header.Build(), clip};
 }
 

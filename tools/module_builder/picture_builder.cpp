@@ -7,26 +7,21 @@
 
 #include <jpeglib.h>
 
-namespace kel::builder {
+#include "store/format/picture.h"
 
-std::vector<std::vector<std::uint8_t>> SplitPicture(ByteSpan picture, std::size_t recordSize) {
-    std::vector<std::vector<std::uint8_t>> records;
-    ByteWriter first;
-    first.U32(static_cast<std::uint32_t>(picture.size()));
-    const std::size_t head = std::min(picture.size(), recordSize > 4 ? recordSize - 4 : 0);
-    first.Bytes(picture.first(head));
-    records.push_back(first.Take());
-    const std::size_t step = std::max<std::size_t>(recordSize, 1);
-    for (std::size_t at = head; at < picture.size(); at += step) {
-        const ByteSpan part = picture.subspan(at, std::min(step, picture.size() - at));
-        records.emplace_back(part.begin(), part.end());
-    }
-    return records;
-}
+namespace kel::builder {
+namespace {
+
+namespace bmp = format::bmp;
+
+// 96 dpi.
+constexpr std::uint32_t kPixelsPerMetre = 3780;
+
+}  // namespace
 
 std::size_t AddPicture(PdbBuilder& pdb, ByteSpan picture, std::size_t recordSize) {
     const std::size_t first = pdb.RecordCount();
-    for (auto& record : SplitPicture(picture, recordSize)) {
+    for (auto& record : format::picture::Split(picture, recordSize)) {
         pdb.AddRecord(std::move(record));
     }
     return first;
@@ -125,15 +120,6 @@ std::vector<std::uint8_t> EncodeJpeg(ByteSpan rows, int width, int height, int c
     return out;
 }
 
-void PutLe16(ByteWriter& out, std::uint16_t value) {
-    out.U8(static_cast<std::uint8_t>(value)).U8(static_cast<std::uint8_t>(value >> 8));
-}
-
-void PutLe32(ByteWriter& out, std::uint32_t value) {
-    PutLe16(out, static_cast<std::uint16_t>(value));
-    PutLe16(out, static_cast<std::uint16_t>(value >> 16));
-}
-
 std::vector<std::uint8_t> WriteBmp(const BmpImage& image) {
     const int bits = image.bits;
     if ((bits != 1 && bits != 4 && bits != 8 && bits != 24) || image.width < 1 ||
@@ -143,27 +129,23 @@ std::vector<std::uint8_t> WriteBmp(const BmpImage& image) {
         return {};
     }
     const auto width = static_cast<std::size_t>(image.width);
-    const std::size_t rowBytes = (width * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+    const std::size_t rowBytes = bmp::RowBytes(width, static_cast<std::size_t>(bits));
     const std::size_t palette = bits < 24 ? image.palette.size() : 0;
-    const std::size_t dataOffset = 14 + 40 + palette * 4;
+    const std::size_t dataOffset =
+        bmp::kFileHeaderSize + bmp::kInfoHeaderSize + palette * bmp::kPaletteEntrySize;
     const std::size_t imageSize = rowBytes * static_cast<std::size_t>(image.height);
 
+    bmp::Headers headers;
+    headers.fileSize = static_cast<std::uint32_t>(dataOffset + imageSize);
+    headers.dataOffset = static_cast<std::uint32_t>(dataOffset);
+    headers.width = image.width;
+    headers.height = image.topDown ? -image.height : image.height;
+    headers.bitCount = static_cast<std::uint16_t>(bits);
+    headers.imageSize = static_cast<std::uint32_t>(imageSize);
+    headers.xResolution = headers.yResolution = kPixelsPerMetre;
+    headers.coloursUsed = static_cast<std::uint32_t>(palette);
     ByteWriter out;
-    out.Bytes(std::string_view("BM"));
-    PutLe32(out, static_cast<std::uint32_t>(dataOffset + imageSize));
-    PutLe32(out, 0);
-    PutLe32(out, static_cast<std::uint32_t>(dataOffset));
-    PutLe32(out, 40);
-    PutLe32(out, static_cast<std::uint32_t>(image.width));
-    PutLe32(out, static_cast<std::uint32_t>(image.topDown ? -image.height : image.height));
-    PutLe16(out, 1);
-    PutLe16(out, static_cast<std::uint16_t>(bits));
-    PutLe32(out, 0);  // uncompressed
-    PutLe32(out, static_cast<std::uint32_t>(imageSize));
-    PutLe32(out, 3780);
-    PutLe32(out, 3780);
-    PutLe32(out, static_cast<std::uint32_t>(palette));
-    PutLe32(out, 0);
+    headers.Write(out);
     for (std::size_t i = 0; i < palette; ++i) {
         const std::uint32_t c = image.palette[i];
         out.U8(static_cast<std::uint8_t>(c >> 16))

@@ -1,6 +1,6 @@
-// Pictures for modules: split into records behind the big-endian total length (the layout the
-// reader's picture_records.h reads), and the pictures themselves made for tests and tools: JPEGs
-// through libjpeg's compressor and Windows BMPs written field by field.
+// Pictures for modules: added as records behind their total length (store/format/picture.h), and
+// the pictures themselves made for tests and tools: JPEGs through libjpeg's compressor and
+// Windows BMPs.
 #pragma once
 
 #include <cstddef>
@@ -15,13 +15,7 @@ namespace kel::builder {
 // The record size modbuild uses unless told otherwise.
 inline constexpr std::size_t kDefaultPictureRecordSize = 16000;
 
-// The records of a picture: the first holds the u32 total length and the picture's first
-// recordSize - 4 bytes (none when recordSize is 4 or less), each later one the next recordSize
-// bytes (at least 1), the last one what is left. An empty picture is one record holding a total
-// of 0.
-std::vector<std::vector<std::uint8_t>> SplitPicture(ByteSpan picture, std::size_t recordSize);
-
-// Appends the picture's records; the index of its first record.
+// Appends the picture's records (format::picture::Split); the index of its first record.
 std::size_t AddPicture(PdbBuilder& pdb, ByteSpan picture,
                        std::size_t recordSize = kDefaultPictureRecordSize);
 
@@ -56,9 +50,5 @@ struct BmpImage {
 // rows, each padded to a multiple of 4 bytes. Empty when the pixels do not match the size or
 // the bit count is not 1, 4, 8 or 24.
 std::vector<std::uint8_t> WriteBmp(const BmpImage& image);
-
-// Little-endian values, as BMP files store them.
-void PutLe16(ByteWriter& out, std::uint16_t value);
-void PutLe32(ByteWriter& out, std::uint32_t value);
 
 }  // namespace kel::builder

@@ -3,41 +3,38 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <numeric>
 #include <set>
 #include <unordered_map>
 
 #include "platform/code_page.h"
 #include "store/book_name_table.h"
 #include "store/byte_io.h"
+#include "store/canon.h"
+#include "store/format/word_index.h"
 #include "store/text_helpers.h"
 #include "tools/module_builder/module_index_builder.h"
 
 namespace kel::builder {
 namespace {
 
-constexpr std::size_t kMaxWordBytes = 97;  // the first byte and 96 more
-constexpr std::size_t kMaxDigraphs = 25;
+namespace word_index = format::word_index;
+using word_index::HasBlankBit;
+using word_index::kMaxDictionaries;
+using word_index::kMaxDigraphs;
+using word_index::kMaxRanges;
+
+// A stored word: its first byte and at most word_index::kMaxWordBytes more.
+constexpr std::size_t kMaxWordBytes = 1 + word_index::kMaxWordBytes;
 constexpr std::size_t kMaxChapterIndex = 255;
-constexpr std::size_t kMaxRanges = 200;
-constexpr std::size_t kMaxDictionaries = 5;
 constexpr std::size_t kMaxRecord = 65000;
 // Compression-8 e-book records decode into at most this many characters.
 constexpr std::size_t kMaxRecordText = 8000;
-constexpr std::uint32_t kFirstIndexedCode = 258;
-constexpr std::uint16_t kBlankBit = 0x8000;
-// Second flag word bit 4: the location index is present.
-constexpr std::uint16_t kLocationIndexPresent = 1u << 4;
 
 // Characters that stand for the characters from 0x80 on in a compression-5 word stream, whose
 // bytes after the first must lie below 0x80. The decoder writes digits, letters, ':', blanks
 // and the tags of verse numbers itself, so none of those may stand for anything.
 constexpr std::string_view kSubstitutePool = "~`^|{}#$%&*+=@_\\";
-
-struct DictionaryRangeEntry {
-    std::uint16_t recordOffset = 0;
-    std::uint16_t firstIndex = 0;
-    std::uint16_t lastIndex = 0;
-};
 
 bool IsWordChar(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
@@ -117,16 +114,14 @@ struct Token {
     std::size_t at = 0;
 };
 
-bool BlankBitKind(std::uint8_t kind) { return kind == 9 || kind == 10; }
-
 // The tokens whose decoding gives text exactly (with a blank after it when trailingBlank).
 // Scanned-dictionary rules: a word gets a blank after it; a word with a leading blank is glued
 // to the text before it, taking back the blank that ends it, and gets none.
 std::vector<Token> Tokenize(std::string_view text, std::uint8_t kind, bool trailingBlank) {
-    const Segments s = Segment(text, BlankBitKind(kind));
+    const Segments s = Segment(text, HasBlankBit(kind));
     std::vector<Token> tokens;
     std::size_t at = 0;
-    if (BlankBitKind(kind)) {
+    if (HasBlankBit(kind)) {
         // Words of these kinds join without rules: each token's text follows the one before.
         const auto push = [&](std::string word, bool blank) {
             const std::size_t size = word.size();
@@ -204,41 +199,18 @@ std::vector<Token> Tokenize(std::string_view text, std::uint8_t kind, bool trail
 // The tables of a scanned dictionary and the stored form of its words.
 struct WordCoder {
     std::vector<std::pair<std::uint8_t, std::uint8_t>> substitutions;  // stored, shown
-    std::vector<std::pair<char, char>> digraphs;
+    std::vector<std::uint8_t> digraphs;                                // two characters a digraph
     std::uint8_t wordStartOffset = 0;
 
     std::string Unsubstitute(std::string_view word) const {
-        std::string out(word);
-        for (char& c : out) {
-            for (const auto& [stored, shown] : substitutions) {
-                if (static_cast<std::uint8_t>(c) == shown) {
-                    c = static_cast<char>(stored);
-                    break;
-                }
-            }
-        }
-        return out;
+        return word_index::UndoSubstitutions(word, substitutions);
     }
-    // The same greedy left-to-right pairing the reader applies to queries.
+    // The pairing the reader applies to queries.
     std::string Compress(std::string_view word) const {
-        std::string out;
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            bool replaced = false;
-            if (i + 1 < word.size()) {
-                for (std::size_t d = 0; d < digraphs.size(); ++d) {
-                    if (digraphs[d].first == word[i] && digraphs[d].second == word[i + 1]) {
-                        out += static_cast<char>(d + 1);
-                        ++i;
-                        replaced = true;
-                        break;
-                    }
-                }
-            }
-            if (!replaced) {
-                out += word[i];
-            }
-        }
-        return out;
+        return word_index::CompressDigraphs(word, digraphs);
+    }
+    std::size_t DigraphCount() const {
+        return digraphs.size() / word_index::DictionaryHeader::kDigraphWidth;
     }
     std::optional<std::string> Stored(std::string_view word, std::string& error) const {
         // The decoder reads a blank or '<' only as the plain first character of a word, so the
@@ -252,13 +224,14 @@ struct WordCoder {
             return std::nullopt;
         }
         out[0] = static_cast<char>(static_cast<std::uint8_t>(out[0]) + wordStartOffset);
-        if ((static_cast<std::uint8_t>(out[0]) & 0x80) == 0) {
+        if ((static_cast<std::uint8_t>(out[0]) & word_index::kWordStartBit) == 0) {
             error = "the word-start offset does not mark the word " + std::string(word);
             return std::nullopt;
         }
         for (std::size_t i = 1; i < out.size(); ++i) {
             const auto b = static_cast<std::uint8_t>(out[i]);
-            if (b == 0 || b >= 0x80 || (b > digraphs.size() && b <= kMaxDigraphs && b < 0x20)) {
+            if (b == 0 || b >= word_index::kWordStartBit ||
+                (b > DigraphCount() && b <= kMaxDigraphs && b < 0x20)) {
                 error = "a character of the word cannot be stored: " + std::string(word);
                 return std::nullopt;
             }
@@ -279,7 +252,7 @@ std::optional<WordCoder> MakeCoder(const std::map<std::string, std::size_t>& cou
     }
     std::size_t pool = 0;
     for (const unsigned char c : used) {
-        if (c < 0x80) {
+        if (c < word_index::kWordStartBit) {
             continue;
         }
         while (pool < kSubstitutePool.size() &&
@@ -308,20 +281,10 @@ std::optional<WordCoder> MakeCoder(const std::map<std::string, std::size_t>& cou
     });
     const std::size_t wanted = std::min({options.digraphCount, kMaxDigraphs, ranked.size()});
     for (std::size_t d = 0; d < wanted; ++d) {
-        coder.digraphs.push_back(ranked[d].second);
+        coder.digraphs.push_back(static_cast<std::uint8_t>(ranked[d].second.first));
+        coder.digraphs.push_back(static_cast<std::uint8_t>(ranked[d].second.second));
     }
     return coder;
-}
-
-std::uint32_t NextScannedCode(std::uint32_t count, bool mode256) {
-    std::uint32_t next = count + 1;
-    if ((next & 0xFF) == 0) {
-        ++next;
-    }
-    if (!mode256 && next == 128) {
-        next = 32769;
-    }
-    return next;
 }
 
 // The dictionaries of a set of words: the words in code order, their codes, and where each
@@ -342,17 +305,16 @@ std::optional<Dictionaries> NumberWords(const std::map<std::string, std::size_t>
         ranked.emplace_back(count, word);
     }
     std::vector<std::size_t> order(ranked.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return ranked[a].first != ranked[b].first ? ranked[a].first > ranked[b].first
                                                   : ranked[a].second < ranked[b].second;
     });
     const bool indexed = options.compression == 8;
-    const bool mode256 = options.kind == 5 || options.kind == 6;
+    const bool mode256 = word_index::Is256Mode(options.kind);
     Dictionaries out;
-    std::uint32_t code = indexed ? kFirstIndexedCode - 1 : (mode256 ? 257 : 0);
+    std::uint32_t code =
+        indexed ? word_index::kFirstIndexedCode - 1 : word_index::FirstScannedCount(mode256);
     std::size_t bytes = indexed ? options.dictionaryBytes + 1 : headerBytes;
     std::size_t inDictionary = 0;
     for (const std::size_t i : order) {
@@ -370,8 +332,9 @@ std::optional<Dictionaries> NumberWords(const std::map<std::string, std::size_t>
             bytes = 0;
             inDictionary = 0;
         }
-        code = indexed ? code + 1 : NextScannedCode(code, mode256);
-        const std::uint32_t limit = BlankBitKind(options.kind) ? 0x7FFF : 0xFFFF;
+        code = indexed ? code + 1 : word_index::NextScannedCode(code, mode256);
+        const std::uint32_t limit =
+            HasBlankBit(options.kind) ? word_index::kMaxBlankBitCode : word_index::kMaxCode;
         if (code > limit) {
             error = "too many different words for the codes of this kind";
             return std::nullopt;
@@ -384,29 +347,21 @@ std::optional<Dictionaries> NumberWords(const std::map<std::string, std::size_t>
     return out;
 }
 
-void WriteUnreadAndMark(ByteWriter& out) { out.Zeros(2).U8('o').Zeros(4); }
-
-// The first dictionary record's header up to E + 7.
-void WriteHeader(ByteWriter& out, std::uint8_t kind, std::uint8_t count,
-                 const std::vector<std::uint8_t>& chapterIndex, const WordCoder& coder,
-                 const WordIndexOptions& options) {
-    out.U8(kind).U8(0).Zeros(2).U8(static_cast<std::uint8_t>(chapterIndex.size() / 6)).U8(count);
-    out.Bytes(ByteSpan(chapterIndex));
-    out.U8(options.tableOffset)
-        .U8(coder.wordStartOffset)
-        .U8(options.noVerseNumbers ? 1 : 0)
-        .Zeros(5)
-        .U8(static_cast<std::uint8_t>(coder.substitutions.size()))
-        .Zeros(1);
-    for (const auto& [stored, shown] : coder.substitutions) {
-        out.U8(stored).U8(shown);
-    }
-    out.U8(static_cast<std::uint8_t>(coder.digraphs.size())).U8(2);
-    for (const auto& [a, b] : coder.digraphs) {
-        out.U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(a) + options.tableOffset))
-            .U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(b) + options.tableOffset));
-    }
-    WriteUnreadAndMark(out);
+// The first dictionary record's header; word-indexed ones take their ranges and word count.
+word_index::DictionaryHeader Header(std::uint8_t kind, std::size_t count,
+                                    std::vector<word_index::ChapterIndexEntry> chapterIndex,
+                                    const WordCoder& coder, const WordIndexOptions& options) {
+    word_index::DictionaryHeader h;
+    h.kind = kind;
+    h.dictionaryCount = static_cast<std::uint8_t>(count);
+    h.chapterIndex = std::move(chapterIndex);
+    h.tableOffset = options.tableOffset;
+    h.wordStartOffset = coder.wordStartOffset;
+    h.noVerseNumbers =
+        options.noVerseNumbers ? word_index::DictionaryHeader::kNoVerseNumbers : std::uint8_t{0};
+    h.substitutions = coder.substitutions;
+    h.digraphs = coder.digraphs;
+    return h;
 }
 
 std::uint8_t KindOf(const WordIndexOptions& options) {
@@ -420,17 +375,17 @@ std::uint8_t KindOf(const WordIndexOptions& options) {
 // then "ol" records from record 5 on.
 std::optional<std::vector<std::vector<std::uint8_t>>> ScannedDictionaryRecords(
     const Dictionaries& dictionaries, const std::unordered_map<std::string, std::string>& stored,
-    std::uint8_t kind, const std::vector<std::uint8_t>& chapterIndex, const WordCoder& coder,
-    const WordIndexOptions& options) {
+    std::uint8_t kind, std::vector<word_index::ChapterIndexEntry> chapterIndex,
+    const WordCoder& coder, const WordIndexOptions& options) {
     std::vector<std::vector<std::uint8_t>> records;
     const std::size_t count = dictionaries.starts.size();
     for (std::size_t d = 0; d < count; ++d) {
         ByteWriter out;
         if (d == 0) {
-            WriteHeader(out, kind, static_cast<std::uint8_t>(count), chapterIndex, coder, options);
+            Header(kind, count, std::move(chapterIndex), coder, options).Write(out, false);
         } else {
             const std::string& first = dictionaries.words[dictionaries.starts[d]];
-            out.Bytes(std::string_view("ol")).Zeros(7).U16(dictionaries.codes.at(first));
+            word_index::WriteFurtherHeader(out, dictionaries.codes.at(first));
         }
         const std::size_t end =
             d + 1 < count ? dictionaries.starts[d + 1] : dictionaries.words.size();
@@ -454,7 +409,7 @@ void CountTokens(const std::vector<Token>& tokens, std::map<std::string, std::si
 // dictionaries 2 to 5.
 std::optional<std::vector<std::vector<std::uint8_t>>> IndexedDictionaryRecords(
     const std::map<std::string, std::size_t>& counts,
-    const std::vector<DictionaryRangeEntry>& ranges, std::uint8_t kind,
+    const std::vector<word_index::DictionaryRange>& ranges, std::uint8_t kind,
     const WordIndexOptions& options, Dictionaries& dictionaries, std::string& error) {
     std::vector<std::string> plain;
     for (const auto& [word, count] : counts) {
@@ -471,15 +426,11 @@ std::optional<std::vector<std::vector<std::uint8_t>>> IndexedDictionaryRecords(
         return std::nullopt;
     }
     std::vector<std::vector<std::uint8_t>> records;
+    word_index::DictionaryHeader header = Header(kind, count, {}, WordCoder{}, options);
+    header.ranges = ranges;
+    header.wordCount = static_cast<std::uint16_t>(dictionaries.words.size());
     ByteWriter first;
-    WordCoder none;
-    WriteHeader(first, kind, static_cast<std::uint8_t>(count), {}, none, options);
-    first.Zeros(3).U8(static_cast<std::uint8_t>(ranges.size())).Zeros(1);
-    for (const DictionaryRangeEntry& range : ranges) {
-        first.U16(range.recordOffset).U16(0).U16(range.firstIndex).U16(range.lastIndex);
-    }
-    const auto words = static_cast<std::uint16_t>(dictionaries.words.size());
-    first.U16(words);
+    header.Write(first, true);
     // Each word's offset in its own dictionary's word data.
     std::vector<ByteWriter> data(dictionaries.starts.size());
     std::vector<std::uint16_t> offsets;
@@ -506,7 +457,7 @@ std::optional<std::vector<std::vector<std::uint8_t>>> IndexedDictionaryRecords(
     for (std::size_t d = 0; d < dictionaries.starts.size(); ++d) {
         ByteWriter out;
         const std::string& firstWord = dictionaries.words[dictionaries.starts[d]];
-        out.Bytes(std::string_view("ol")).Zeros(7).U16(dictionaries.codes.at(firstWord));
+        word_index::WriteFurtherHeader(out, dictionaries.codes.at(firstWord));
         out.Bytes(ByteSpan(data[d].Data()));
         records.push_back(out.Take());
     }
@@ -530,10 +481,10 @@ std::vector<std::vector<std::uint8_t>> LayOut(std::vector<std::vector<std::uint8
     return records;
 }
 
-// The number of records that the dictionaries of one range take, first record at d (record 4
-// is passed over when d is 3).
+// The number of records that the dictionaries of one range take, first record at d (the record
+// after it is passed over when it is record 4).
 std::size_t DictionarySpan(std::size_t count, std::size_t first) {
-    return first == 3 && count > 1 ? count + 1 : count;
+    return first + 1 == word_index::kPassedOverRecord && count > 1 ? count + 1 : count;
 }
 
 // What a compression-8 text record holds: verse markers and tokens.
@@ -579,12 +530,12 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
                                      : options.recordsPerRange;
     // First the ranges and where their dictionaries lie, then every range's records with the
     // whole range table.
-    const std::size_t firstDictionary = 2 + indexRecords;
+    const std::size_t firstDictionary = kFirstIndexRecord + indexRecords;
     if (firstDictionary > 0xFFFF) {
         error = "the index area is too large";
         return std::nullopt;
     }
-    std::vector<DictionaryRangeEntry> ranges;
+    std::vector<word_index::DictionaryRange> ranges;
     std::size_t offset = 0;
     for (std::size_t first = 0; first < records.size(); first += perRange) {
         const std::size_t last = std::min(first + perRange, records.size()) - 1;
@@ -594,9 +545,9 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
         if (!dictionaries) {
             return std::nullopt;
         }
-        ranges.push_back(DictionaryRangeEntry{static_cast<std::uint16_t>(offset),
-                                              static_cast<std::uint16_t>(first),
-                                              static_cast<std::uint16_t>(last)});
+        ranges.push_back(word_index::DictionaryRange{static_cast<std::uint16_t>(offset),
+                                                     static_cast<std::uint16_t>(first),
+                                                     static_cast<std::uint16_t>(last)});
         offset += DictionarySpan(dictionaries->size(), firstDictionary + offset);
     }
     if (ranges.size() > kMaxRanges) {
@@ -607,7 +558,7 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
     result.records.resize(indexRecords);
     result.firstDictionaryRecord = static_cast<std::uint16_t>(firstDictionary);
     std::vector<std::vector<std::uint8_t>> texts;
-    for (const DictionaryRangeEntry& range : ranges) {
+    for (const word_index::DictionaryRange& range : ranges) {
         Dictionaries numbering;
         auto dictionaries =
             IndexedDictionaryRecords(CountRange(records, range.firstIndex, range.lastIndex), ranges,
@@ -617,8 +568,8 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
         }
         const std::size_t at = firstDictionary + range.recordOffset;
         for (std::size_t i = 0; i < dictionaries->size(); ++i) {
-            if (i == 1 && at == 3) {
-                result.records.emplace_back();  // record 4
+            if (i == 1 && at + 1 == word_index::kPassedOverRecord) {
+                result.records.emplace_back();  // passed over
             }
             result.records.push_back(std::move((*dictionaries)[i]));
         }
@@ -626,21 +577,21 @@ std::optional<WordIndexedRecords> BuildIndexedRecords(const std::vector<std::vec
             ByteWriter out;
             for (const Item& item : records[r]) {
                 if (item.marker) {
-                    out.U16(item.book).U8(item.chapter).U8(item.verse);
+                    word_index::WriteIndexedMarker(out, item.book, item.chapter, item.verse);
                     continue;
                 }
-                const std::uint16_t code = numbering.codes.at(item.token.word);
-                out.U16(item.token.blank ? static_cast<std::uint16_t>(code | kBlankBit) : code);
+                word_index::WriteIndexedCode(out, numbering.codes.at(item.token.word),
+                                             item.token.blank);
             }
-            result.totalUnits += static_cast<std::uint32_t>(out.Position() / 2);
+            result.totalUnits += static_cast<std::uint32_t>(out.Position() / word_index::kUnitSize);
             texts.push_back(out.Take());
         }
     }
-    if (2 + result.records.size() + texts.size() > 0xFFFF) {
+    if (kFirstIndexRecord + result.records.size() + texts.size() > 0xFFFF) {
         error = "too many records";
         return std::nullopt;
     }
-    result.firstTextRecord = static_cast<std::uint16_t>(2 + result.records.size());
+    result.firstTextRecord = static_cast<std::uint16_t>(kFirstIndexRecord + result.records.size());
     result.textRecordCount = static_cast<std::uint16_t>(texts.size());
     for (auto& text : texts) {
         result.records.push_back(std::move(text));
@@ -655,8 +606,8 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
                                                         std::string& error) {
     const std::uint8_t kind = KindOf(options);
     const bool indexed = options.compression == 8;
-    if ((options.compression != 5 && !indexed) || (kind >= 8 && !indexed) || kind < 3 ||
-        kind > 10 || kind == 7) {
+    if ((options.compression != 5 && !indexed) ||
+        (word_index::IsIndexedOnlyKind(kind) && !indexed) || !word_index::IsKnownKind(kind)) {
         error = "compression 5 takes dictionary kinds 3 to 6, compression 8 kinds 3 to 10";
         return std::nullopt;
     }
@@ -690,7 +641,6 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
         // Text records hold whole chapters.
         std::vector<std::vector<std::uint8_t>> texts;
         std::vector<std::uint8_t> current;
-        std::vector<std::pair<std::uint8_t, std::uint8_t>> firsts;  // (book, chapter) per record
         std::vector<std::vector<std::pair<std::uint8_t, std::uint8_t>>> recordBooks;
         std::size_t v = 0;
         // Headers are measured after numbering; 2000 bytes leave room for the header.
@@ -698,25 +648,17 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
         if (!numbered) {
             return std::nullopt;
         }
-        const bool mode256 = kind == 5 || kind == 6;
+        const bool mode256 = word_index::Is256Mode(kind);
         while (v < verses.size()) {
             const std::uint8_t book = verses[v].book;
             const std::uint8_t chapter = verses[v].chapter;
             std::vector<std::uint8_t> chapterBytes;
+            ByteWriter out(chapterBytes);
             for (; v < verses.size() && verses[v].book == book && verses[v].chapter == chapter;
                  ++v) {
-                chapterBytes.push_back(0);
-                chapterBytes.push_back(book);
-                chapterBytes.push_back(chapter);
-                chapterBytes.push_back(verses[v].verse);
+                word_index::VerseMarker{book, chapter, verses[v].verse}.Write(out);
                 for (const Token& token : tokens[v]) {
-                    const std::uint16_t code = numbered->codes.at(token.word);
-                    if (!mode256 && code < 128) {
-                        chapterBytes.push_back(static_cast<std::uint8_t>(code));
-                    } else {
-                        chapterBytes.push_back(static_cast<std::uint8_t>(code >> 8));
-                        chapterBytes.push_back(static_cast<std::uint8_t>(code));
-                    }
+                    word_index::WriteScannedCode(out, numbered->codes.at(token.word), mode256);
                 }
             }
             if (chapterBytes.size() > kMaxRecord) {
@@ -741,20 +683,21 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
         }
         const std::size_t dictionaryCount = numbered->starts.size();
         // Records 2, 3 (dictionary 1) and 4, then dictionaries 2 to 5 from record 5.
-        const auto firstText = static_cast<std::uint16_t>(4 + dictionaryCount);
-        std::vector<std::uint8_t> chapterIndex;
+        const auto firstText = static_cast<std::uint16_t>(
+            word_index::NextDictionaryRecord(word_index::kVerseDictionaryRecord) +
+            (dictionaryCount - 1));
+        std::vector<word_index::ChapterIndexEntry> chapterIndex;
         for (std::size_t r = 0; r < recordBooks.size(); ++r) {
             for (const auto& [book, chapter] : recordBooks[r]) {
-                ByteWriter entry(chapterIndex);
-                entry.U8(book).U8(chapter).U16(static_cast<std::uint16_t>(firstText + r)).Zeros(2);
+                chapterIndex.push_back({book, chapter, static_cast<std::uint16_t>(firstText + r)});
             }
         }
-        if (chapterIndex.size() / 6 > kMaxChapterIndex) {
+        if (chapterIndex.size() > kMaxChapterIndex) {
             error = "more than 255 chapter index entries: use larger text records";
             return std::nullopt;
         }
-        auto dictionaries =
-            ScannedDictionaryRecords(*numbered, storedOf, kind, chapterIndex, *coder, options);
+        auto dictionaries = ScannedDictionaryRecords(*numbered, storedOf, kind,
+                                                     std::move(chapterIndex), *coder, options);
         if ((*dictionaries)[0].size() > kMaxRecord) {
             error = "the first dictionary is too large";
             return std::nullopt;
@@ -794,7 +737,7 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
     std::size_t decoded = 0;  // characters the current record decodes to so far
     for (std::size_t v = 0; v < verses.size(); ++v) {
         const std::string& text = verses[v].text;
-        if (!BlankBitKind(kind) && (text.empty() || text[0] == ' ' || text[0] == '<')) {
+        if (!HasBlankBit(kind) && (text.empty() || text[0] == ' ' || text[0] == '<')) {
             // Such a verse would begin by taking back the blank that ends the verse before.
             error =
                 "dictionary kinds without the blank bit cannot store a verse that is empty or "
@@ -811,7 +754,7 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
         std::size_t from = 0;
         for (const Token& token : tokens[v]) {
             const bool canStart =
-                BlankBitKind(kind) || (token.word[0] != ' ' && token.word[0] != '<');
+                HasBlankBit(kind) || (token.word[0] != ' ' && token.word[0] != '<');
             if (add(Item{false, 0, 0, 0, token}, 2, token.word.size() + 1, canStart)) {
                 before = 0;
                 from = token.at;
@@ -834,9 +777,7 @@ std::optional<WordIndexedRecords> BuildWordIndexedBible(const std::vector<BibleV
     }
     std::vector<LocationIndexEntry> entries;
     for (std::size_t v = 0; v < verses.size(); ++v) {
-        const std::string key = std::to_string(verses[v].book) + "." +
-                                std::to_string(verses[v].chapter) + "." +
-                                std::to_string(verses[v].verse);
+        const std::string key = VerseKey(verses[v].book, verses[v].chapter, verses[v].verse);
         entries.push_back(LocationIndexEntry{
             key, static_cast<std::uint16_t>(bible->firstTextRecord + starts[v].record),
             static_cast<std::uint16_t>(starts[v].offset)});
@@ -851,7 +792,7 @@ std::optional<WordIndexedRecords> BuildWordIndexedEBook(std::string_view text,
                                                         const WordIndexOptions& options,
                                                         std::string& error) {
     const std::uint8_t kind = KindOf(options);
-    if (options.compression != 8 || kind < 3 || kind > 10 || kind == 7) {
+    if (options.compression != 8 || !word_index::IsKnownKind(kind)) {
         error = "a word-compressed e-book has compression 8 and a dictionary kind 3 to 10";
         return std::nullopt;
     }
@@ -863,7 +804,7 @@ std::optional<WordIndexedRecords> BuildWordIndexedEBook(std::string_view text,
         const std::size_t length = token.word.size() + 1;
         // A record's first word is never glued to the text before it: records of the blank
         // kinds start before a plain word.
-        const bool canStart = BlankBitKind(kind) || (token.word[0] != ' ' && token.word[0] != '<');
+        const bool canStart = HasBlankBit(kind) || (token.word[0] != ' ' && token.word[0] != '<');
         if (!records.back().empty() && canStart &&
             (size + 2 > options.recordSize || chars + length > kMaxRecordText)) {
             records.emplace_back();
@@ -884,7 +825,7 @@ ModuleHeaderBuilder WordIndexedHeader(const WordIndexedRecords& records,
     // The location index of compression-8 Bibles, else record 2: an empty one.
     header.indexRecordCount = records.locationIndexRecords > 0 ? records.locationIndexRecords : 1;
     if (records.locationIndexRecords > 0) {
-        header.secondFlags = kLocationIndexPresent;
+        header.secondFlags = second_flags::kWordsFromPrefix;  // a location index
     }
     header.firstTextRecord = records.firstTextRecord;
     header.textRecordCount = records.textRecordCount;
@@ -900,18 +841,18 @@ ModuleHeaderBuilder WordIndexedHeader(const WordIndexedRecords& records,
         header.mainFlags = main_flags::kVerseNavigable;
     }
     // The book table: each book's chapters with their verse counts, in source order.
-    std::vector<BookTableBook> books;
+    std::vector<format::book_table::Book> books;
     for (const BibleVerse& verse : *verses) {
         if (books.empty() || books.back().book != verse.book) {
-            books.push_back(BookTableBook{verse.book, {}});
+            books.push_back(format::book_table::Book{verse.book, {}});
         }
         auto& chapters = books.back().chapters;
-        if (chapters.empty() || chapters.back().first != verse.chapter) {
-            chapters.emplace_back(verse.chapter, 0);
+        if (chapters.empty() || chapters.back().code != verse.chapter) {
+            chapters.push_back({verse.chapter, 0});
         }
-        chapters.back().second = std::max(chapters.back().second, verse.verse);
+        chapters.back().verses = std::max(chapters.back().verses, verse.verse);
     }
-    header.bookTable = BuildBookTable(books);
+    header.bookTable = format::book_table::Encode(books);
     if (!books.empty()) {
         header.firstBook = books.front().book;
         header.lastBook = books.back().book;
@@ -1016,9 +957,6 @@ constexpr std::pair<std::string_view, std::uint8_t> kSourceBookNames[] = {
     {"IV Maccabees", 84},
 };
 
-// The highest book number a source may give instead of a name.
-constexpr std::uint8_t kLastSourceBook = 85;
-
 std::optional<std::uint8_t> SourceNumber(std::string_view text) {
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -1059,7 +997,7 @@ std::optional<std::vector<BibleVerse>> ReadBibleSource(std::string_view text, st
         }
         fields[3] = line;
         std::uint8_t book = 0;
-        if (const auto number = SourceNumber(fields[0]); number && *number <= kLastSourceBook) {
+        if (const auto number = SourceNumber(fields[0]); number && *number <= canon::kLastBook) {
             book = *number;
         }
         for (const auto& [name, number] : kSourceBookNames) {

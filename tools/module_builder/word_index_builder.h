@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/format/word_index.h"
 #include "tools/module_builder/module_header_builder.h"
 
 namespace kel::builder {
@@ -33,7 +34,7 @@ struct WordIndexOptions {
     std::uint8_t kind = 0;
     // Added to the first byte of each stored word (compression 5): it must give the first
     // characters bit 7.
-    std::uint8_t wordStartOffset = 0x80;
+    std::uint8_t wordStartOffset = format::word_index::kWordStartBit;
     // Added to each byte of the digraph table.
     std::uint8_t tableOffset = 0;
     // Digraphs of compression 5: at most 25.
@@ -59,7 +60,7 @@ struct WordIndexedRecords {
     std::vector<std::vector<std::uint8_t>> records;  // records 2, 3, ...
     // Compression-8 Bibles: the location index, records 2 to 1 + this (0: record 2 is empty).
     std::uint16_t locationIndexRecords = 0;
-    std::uint16_t firstDictionaryRecord = 3;
+    std::uint16_t firstDictionaryRecord = format::word_index::kVerseDictionaryRecord;
     std::uint16_t firstTextRecord = 0;
     std::uint16_t textRecordCount = 0;
     std::uint32_t totalUnits = 0;  // compression 8: the units of all text records

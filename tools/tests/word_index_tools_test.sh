@@ -13,6 +13,12 @@ for c in 5 8; do
   out=$("$modtool" match "$work/b$c.pdb" "the earth" --mode 0)
   [ "$(printf '%s\n' "$out" | tail -1)" = "1 matches" ] || fail "compression $c: $out"
   printf '%s\n' "$out" | grep -q ' Gen 1:1$' || fail "compression $c: no Gen 1:1 in $out"
+  if [ "$c" = 5 ]; then
+    # The e-book reader reads no compression-5 record: a failure, on standard error.
+    if "$modtool" record "$work/b$c.pdb" 1 >"$work/out" 2>"$work/err"; then fail "record of compression 5 read"; fi
+    [ ! -s "$work/out" ] || fail "record of compression 5 printed $(cat "$work/out")"
+    grep -q '^modtool: eBook wrong comp type \[e0048\]' "$work/err" || fail "record: $(cat "$work/err")"
+  fi
   out=$("$modtool" match "$work/b$c.pdb" "EARTH")
   [ "$(printf '%s\n' "$out" | tail -1)" = "2 matches" ] || fail "compression $c ignoring case: $out"
 done

@@ -66,14 +66,14 @@ TEST(BmpPicture, ReadsTheFileLayoutByteForByte) {
     std::vector<std::uint8_t> file;
     ByteWriter out(file);
     out.U8('B').U8('M');
-    builder::PutLe32(out, 70);
-    builder::PutLe32(out, 0);
-    builder::PutLe32(out, 54);
-    builder::PutLe32(out, 40);
-    builder::PutLe32(out, 2);
-    builder::PutLe32(out, 2);
-    builder::PutLe16(out, 1);
-    builder::PutLe16(out, 24);
+    out.U32Le(70);
+    out.U32Le(0);
+    out.U32Le(54);
+    out.U32Le(40);
+    out.U32Le(2);
+    out.U32Le(2);
+    out.U16Le(1);
+    out.U16Le(24);
     out.Zeros(24);
     out.U8(0xFF).U8(0).U8(0).U8(0).U8(0xFF).U8(0).Zeros(2);        // bottom: blue, green
     out.U8(0).U8(0).U8(0xFF).U8(0x10).U8(0x20).U8(0x30).Zeros(2);  // top: red, 302010
@@ -104,7 +104,7 @@ class BmpRecordsTest : public PictureTest {};
 
 TEST_F(BmpRecordsTest, JoinedFromRecordsAtItsOwnSize) {
     const auto file = builder::WriteBmp(Indexed(5, 4, 24, true));
-    Open(WithNeighbours(builder::SplitPicture(file, 13)));
+    Open(WithNeighbours(format::picture::Split(file, 13)));
     EmbeddedImageTable table;
     ASSERT_TRUE(table.FindOrAdd(&db, 1, 0, 0));
     table.Current()->format = kBmpImageFormat;

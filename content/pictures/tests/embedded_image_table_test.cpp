@@ -12,7 +12,7 @@ namespace {
 class EmbeddedImageTableTest : public PictureTest {};
 
 TEST_F(EmbeddedImageTableTest, NewPictureAndFindingItAgain) {
-    Open(WithNeighbours(builder::SplitPicture(ColourJpeg(16, 16), 100)));
+    Open(WithNeighbours(format::picture::Split(ColourJpeg(16, 16), 100)));
     EmbeddedImageTable table;
     EXPECT_EQ(table.Current(), nullptr);
     EXPECT_EQ(table.SlotCount(), 0u);
@@ -74,7 +74,7 @@ TEST_F(EmbeddedImageTableTest, ReductionSteps) {
 }
 
 TEST_F(EmbeddedImageTableTest, DecodesOnlyWhenDirtyAndRemembersAFailure) {
-    auto records = WithNeighbours(builder::SplitPicture(ColourJpeg(32, 32), 5000));
+    auto records = WithNeighbours(format::picture::Split(ColourJpeg(32, 32), 5000));
     records[1][4] = 0;  // no start-of-image marker
     Open(records);
     db.Close();

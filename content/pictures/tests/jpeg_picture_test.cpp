@@ -32,7 +32,7 @@ protected:
 TEST_F(JpegPictureTest, SplitOverRecordsDecodesAtEachReduction) {
     const auto jpeg = ColourJpeg(100, 60);
     for (const std::size_t recordSize : {std::size_t{50}, std::size_t{333}, jpeg.size() + 4}) {
-        Open(WithNeighbours(builder::SplitPicture(jpeg, recordSize)));
+        Open(WithNeighbours(format::picture::Split(jpeg, recordSize)));
         for (const int reduction : {1, 2, 4, 8}) {
             SCOPED_TRACE(testing::Message() << recordSize << " / " << reduction);
             const DibBitmap* bitmap = Decode(reduction);
@@ -49,7 +49,7 @@ TEST_F(JpegPictureTest, SplitOverRecordsDecodesAtEachReduction) {
 }
 
 TEST_F(JpegPictureTest, ColoursArriveUpright) {
-    Open(WithNeighbours(builder::SplitPicture(ColourJpeg(64, 48), 200)));
+    Open(WithNeighbours(format::picture::Split(ColourJpeg(64, 48), 200)));
     const DibBitmap* bitmap = Decode(1);
     ASSERT_NE(bitmap, nullptr);
     for (const auto& [x, y] :
@@ -60,7 +60,7 @@ TEST_F(JpegPictureTest, ColoursArriveUpright) {
 }
 
 TEST_F(JpegPictureTest, GreyPictureGivesGreyBitmap) {
-    Open(WithNeighbours(builder::SplitPicture(GreyJpeg(40, 30), 100)));
+    Open(WithNeighbours(format::picture::Split(GreyJpeg(40, 30), 100)));
     const DibBitmap* bitmap = Decode(1);
     ASSERT_NE(bitmap, nullptr);
     ASSERT_EQ(bitmap->Width(), 40);
@@ -78,7 +78,7 @@ TEST_F(JpegPictureTest, GreyPictureGivesGreyBitmap) {
 TEST_F(JpegPictureTest, ProgressivePictureDecodes) {
     builder::JpegOptions options;
     options.progressive = true;
-    Open(WithNeighbours(builder::SplitPicture(ColourJpeg(64, 48, options), 300)));
+    Open(WithNeighbours(format::picture::Split(ColourJpeg(64, 48, options), 300)));
     const DibBitmap* bitmap = Decode(2);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Width(), 32);
@@ -90,7 +90,7 @@ TEST_F(JpegPictureTest, ProgressivePictureDecodes) {
 // at the picture's full size.
 TEST_F(JpegPictureTest, APictureCutShortShowsWhatThereIs) {
     const auto jpeg = ColourJpeg(64, 48);
-    const Records whole = builder::SplitPicture(jpeg, 100);
+    const Records whole = format::picture::Split(jpeg, 100);
     ASSERT_GT(whole.size(), 8u);
     const auto without = [&](std::size_t last) {
         return Records(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(last));
@@ -165,7 +165,7 @@ protected:
 TEST_F(JpegRecordSourceTest, DataEndingWithItsLastRecordReadsNoFurtherRecord) {
     const std::vector<std::uint8_t> data = {0xFF, 0xD8, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xD9};
     // Records 1 to 3 hold the data exactly (2 + 6 + 3 bytes); record 4 comes after it.
-    Records records = WithNeighbours(builder::SplitPicture(data, 6));
+    Records records = WithNeighbours(format::picture::Split(data, 6));
     ASSERT_EQ(records.size(), 5u);
     Open(records);
     InstallJpegRecordSource(&cinfo, db, 1);
@@ -199,7 +199,7 @@ TEST_F(JpegRecordSourceTest, NeverHandsOverMoreThanTheTotalAndPassesOverEmptyRec
 
 TEST_F(JpegRecordSourceTest, SkipsAcrossRecords) {
     const std::vector<std::uint8_t> data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    Open(WithNeighbours(builder::SplitPicture(data, 7)));  // 3, 7 bytes
+    Open(WithNeighbours(format::picture::Split(data, 7)));  // 3, 7 bytes
     InstallJpegRecordSource(&cinfo, db, 1);
     cinfo.src->init_source(&cinfo);
     cinfo.src->skip_input_data(&cinfo, 5);

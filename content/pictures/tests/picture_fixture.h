@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/testing/temp_device_root.h"
+#include "store/format/picture.h"
 #include "store/module_category.h"
 #include "store/pdb_file.h"
 #include "store/testing/fake_services.h"

@@ -60,7 +60,7 @@ Bytes Cut(Bytes bytes, std::size_t keep) {
 
 // Records holding the total length given, whatever the data's own length.
 Records WithTotal(std::uint32_t total, const Bytes& data) {
-    Records records = builder::SplitPicture(data, 100);
+    Records records = format::picture::Split(data, 100);
     records[0][0] = static_cast<std::uint8_t>(total >> 24);
     records[0][1] = static_cast<std::uint8_t>(total >> 16);
     records[0][2] = static_cast<std::uint8_t>(total >> 8);
@@ -80,7 +80,7 @@ struct Case {
 std::vector<Case> Cases() {
     const Bytes jpeg = Jpeg();
     const Bytes bmp = Bmp();
-    const auto split = [](const Bytes& data) { return builder::SplitPicture(data, 100); };
+    const auto split = [](const Bytes& data) { return format::picture::Split(data, 100); };
     Records overSlot = split(jpeg);
     overSlot[1].resize(PdbFile::kMaxSlotRecord + 1);
     return {
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(MalformedPictureTest, GiveNoBitmapAtAnyReduction) {
     // The pictures that the cases spoil are sound.
-    const auto split = [](const Bytes& data) { return builder::SplitPicture(data, 100); };
+    const auto split = [](const Bytes& data) { return format::picture::Split(data, 100); };
     EXPECT_NE(Decode(split(Jpeg()), kJpegImageFormat, 1), nullptr);
     for (const int bits : {1, 8, 24}) {
         EXPECT_NE(Decode(split(Bmp(bits)), kBmpImageFormat, 1), nullptr) << bits;

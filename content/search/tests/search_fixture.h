@@ -70,7 +70,7 @@ inline std::vector<std::string> LineReferences(const std::vector<std::string>& l
 class SearchRunFixture : public WordIndexFixture {
 protected:
     // The results document goes to the device root.
-    SearchRunFixture() { services_.folders.dataFolder = "\\"; }
+    SearchRunFixture() { services_.folders.dataFolder = std::string(1, '\\'); }
 
     // A module of the verses written at "\<name>", opened as its own document (the fixture's
     // document stays the last one opened with OpenBible).

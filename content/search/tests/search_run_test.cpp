@@ -132,6 +132,30 @@ TEST_P(SearchRunTest, ABookRangeLimitsTheSearch) {
     EXPECT_EQ(Listed("the", FindMode::kExact).size(), 5u);
 }
 
+// A Bible with the deuterocanonical books between the testaments: each range finds its own books,
+// also where a record runs from one book into a book of another range.
+TEST_P(SearchRunTest, ABookRangeFindsItsBooksWhereverTheyStand) {
+    Open({{39, 1, 1, "light at the end"},
+          {67, 1, 1, "light of Tobit"},
+          {67, 1, 2, "more light"},
+          {40, 1, 1, "light of the book"},
+          {40, 1, 2, "light again"},
+          {66, 1, 1, "light last"}});
+    const struct {
+        std::uint16_t first, last;
+        List hits;
+    } cases[] = {
+        {40, 66, {"Mat 1:1", "Mat 1:2", "Rev 1:1"}},
+        {1, 39, {"Mal 1:1"}},
+        {67, 85, {"Tob 1:1", "Tob 1:2"}},
+        {1, 85, {"Mal 1:1", "Tob 1:1", "Tob 1:2", "Mat 1:1", "Mat 1:2", "Rev 1:1"}},
+    };
+    for (const auto& c : cases) {
+        session_.SetBookRange(c.first, c.last);
+        EXPECT_EQ(Listed("light", FindMode::kIgnoreCase), c.hits) << c.first << "-" << c.last;
+    }
+}
+
 TEST_P(SearchRunTest, StopsAtTheHitLimitWithoutTheResultsDocument) {
     Open(AlphaVerses(620));
     session_.SetFindText("alpha");

@@ -38,22 +38,20 @@ struct ScannedDictionary {
     std::vector<std::string> words;  // stored bytes after the first, first byte unshifted
 
     std::vector<std::uint8_t> Build() const {
-        ByteWriter out;
-        out.U8(kind).U8(0).Zeros(2).U8(static_cast<std::uint8_t>(chapters.size())).U8(count);
-        for (const ChapterIndexEntry& e : chapters) {
-            out.U8(e.book).U8(e.chapter).U16(e.record).Zeros(2);
-        }
-        out.U8(tableOffset).U8(wordStartOffset).U8(noVerseNumbers ? 1 : 0).Zeros(5);
-        out.U8(static_cast<std::uint8_t>(substitutions.size())).Zeros(1);
-        for (const auto& [stored, shown] : substitutions) {
-            out.U8(stored).U8(shown);
-        }
-        out.U8(static_cast<std::uint8_t>(digraphs.size())).U8(2);
+        format::word_index::DictionaryHeader header;
+        header.kind = kind;
+        header.dictionaryCount = count;
+        header.chapterIndex = chapters;
+        header.tableOffset = tableOffset;
+        header.wordStartOffset = wordStartOffset;
+        header.noVerseNumbers = noVerseNumbers ? 1 : 0;
+        header.substitutions = substitutions;
         for (const auto& [a, b] : digraphs) {
-            out.U8(static_cast<std::uint8_t>(a + tableOffset))
-                .U8(static_cast<std::uint8_t>(b + tableOffset));
+            header.digraphs.push_back(static_cast<std::uint8_t>(a));
+            header.digraphs.push_back(static_cast<std::uint8_t>(b));
         }
-        out.Zeros(2).U8('o').Zeros(4);
+        ByteWriter out;
+        header.Write(out, false);
         for (const std::string& word : words) {
             out.U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(word[0]) + wordStartOffset));
             out.Bytes(std::string_view(word).substr(1));
@@ -62,13 +60,12 @@ struct ScannedDictionary {
     }
 };
 
-// A further dictionary record: "ol", the first code, the words.
-inline std::vector<std::uint8_t> FurtherDictionary(std::uint16_t firstCode,
-                                                   const std::vector<std::string>& words,
-                                                   std::uint8_t wordStartOffset = 0x80,
-                                                   std::string_view mark = "ol") {
+// A further dictionary record: "ol" (or another mark), the first code, the words.
+inline std::vector<std::uint8_t> FurtherDictionary(
+    std::uint16_t firstCode, const std::vector<std::string>& words,
+    std::uint8_t wordStartOffset = 0x80, std::string_view mark = format::word_index::kFurtherMark) {
     ByteWriter out;
-    out.Bytes(mark).Zeros(7).U16(firstCode);
+    out.Bytes(mark).PadTo(format::word_index::kFurtherFirstCode).U16(firstCode);
     for (const std::string& word : words) {
         out.U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(word[0]) + wordStartOffset));
         out.Bytes(std::string_view(word).substr(1));

@@ -1,4 +1,4 @@
-#include "store/module_title_records.h"
+#include "store/format/title_records.h"
 
 #include <algorithm>
 
@@ -7,6 +7,8 @@ namespace {
 
 // ParseTocEntry looks this far for each of the two leading separators.
 constexpr std::size_t kLeadSearch = 40;
+// The two leading fields of the texts written.
+constexpr std::string_view kLeadingFields = "0|0|";
 
 // The text up to the first of the stop characters (or its end), cut to a field of width bytes
 // (width - 1 characters and the terminator); the rest after that stop character in rest.
@@ -18,7 +20,8 @@ std::string TakeField(std::string_view& rest, std::string_view stops, std::size_
 }
 
 void SkipPastSeparator(std::string_view& rest) {
-    const std::size_t bar = rest.substr(0, std::min(rest.size(), kLeadSearch)).find('|');
+    const std::size_t bar =
+        rest.substr(0, std::min(rest.size(), kLeadSearch)).find(kTocTextSeparator);
     if (bar != std::string_view::npos) {
         rest.remove_prefix(bar + 1);
     }
@@ -33,9 +36,17 @@ void ParseTocEntry(TocEntry& entry, std::string_view text) {
     std::string_view rest = text.substr(0, std::min(text.find('\0'), text.size()));
     SkipPastSeparator(rest);
     SkipPastSeparator(rest);
-    entry.firstLabel = TakeField(rest, "|", TocEntry::kFirstLabelSize);
-    entry.secondLabel = TakeField(rest, "|", TocEntry::kSecondLabelSize);
-    entry.title = TakeField(rest, ">", TocEntry::kTitleSize);
+    entry.firstLabel = TakeField(rest, kTocTextSeparator, TocEntry::kFirstLabelSize);
+    entry.secondLabel = TakeField(rest, kTocTextSeparator, TocEntry::kSecondLabelSize);
+    entry.title = TakeField(rest, kTocTitleEnd, TocEntry::kTitleSize);
+}
+
+std::string EncodeTocText(std::string_view firstLabel, std::string_view secondLabel,
+                          std::string_view title) {
+    std::string text(kLeadingFields);
+    text.append(firstLabel).append(kTocTextSeparator);
+    text.append(secondLabel).append(kTocTextSeparator);
+    return text.append(title).append(kTocTitleEnd);
 }
 
 void ClearTocEntry(TocEntry& entry) { entry = TocEntry{}; }
@@ -61,6 +72,10 @@ HeadingEntry HeadingEntry::Read(ByteReader& in) {
     return entry;
 }
 
+void HeadingEntry::Write(ByteWriter& out) const {
+    out.U16(record).U16(value).U16(offset).Text(text, kTextSize);
+}
+
 std::vector<HeadingEntry> HeadingEntry::ReadAll(ByteSpan record) {
     return ReadWholeEntries<HeadingEntry>(record);
 }
@@ -73,6 +88,10 @@ PositionTitleEntry PositionTitleEntry::Read(ByteReader& in) {
     entry.endOffset = in.U16();
     entry.title = in.Text(kTitleSize);
     return entry;
+}
+
+void PositionTitleEntry::Write(ByteWriter& out) const {
+    out.U16(startRecord).U16(startOffset).U16(endRecord).U16(endOffset).Text(title, kTitleSize);
 }
 
 std::vector<PositionTitleEntry> PositionTitleEntry::ReadAll(ByteSpan record) {
@@ -93,6 +112,13 @@ std::optional<WordListChunk> WordListChunk::Parse(ByteSpan record, bool first) {
     }
     chunk.data = in.Bytes(count);
     return chunk;
+}
+
+void WordListChunk::Write(ByteWriter& out) const {
+    if (total) {
+        out.U32(*total);
+    }
+    out.U16(static_cast<std::uint16_t>(data.size())).Bytes(data);
 }
 
 }  // namespace kel

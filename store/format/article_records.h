@@ -3,8 +3,8 @@
 // map descriptor of map modules. All numbers are big-endian; tools/FORMATS.md ("Keyed works,
 // character tables and map descriptors") gives every byte.
 //
-// Each structure is read with ByteReader; the module builder writes it with the ByteWriter call
-// of the same name. Every count and offset is checked against the record it is read from.
+// Each structure is read with the Read or Parse here and written (by the module builder) with the
+// Write beside it. Every count and offset is checked against the record it is read from.
 #pragma once
 
 #include <cstddef>
@@ -33,8 +33,11 @@ struct TopicKeyPair {
     bool operator==(const TopicKeyPair&) const = default;
 
     static TopicKeyPair Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
     // The whole pairs after the first two bytes, in order.
     static std::vector<TopicKeyPair> ReadAll(ByteSpan record);
+    // The record: the pair count, then the pairs.
+    static std::vector<std::uint8_t> RecordBytes(const std::vector<TopicKeyPair>& pairs);
 };
 
 // The article texts of a keyed work: from the third byte of the record the header's word-list
@@ -61,15 +64,19 @@ struct CharacterTable {
     static constexpr std::uint16_t kSignature = 0x1007;
     static constexpr std::uint16_t kVersion = 1;
     static constexpr std::size_t kEntriesOffset = 76;
-    static constexpr std::size_t kEntrySize = 4;
     static constexpr std::size_t kMinimumSize = 1000;
 
     struct Entry {
+        static constexpr std::size_t kSize = 4;
+
         std::uint8_t first = 0;
         std::uint8_t second = 0;
         char16_t unicode = 0;
 
         bool operator==(const Entry&) const = default;
+
+        static Entry Read(ByteReader& in);
+        void Write(ByteWriter& out) const;
     };
 
     std::uint16_t tableId = 0;
@@ -81,6 +88,9 @@ struct CharacterTable {
     // Nullopt when the record is shorter than kMinimumSize, its signature or version differ, or
     // its entries (from byte 76) do not all fit in it.
     static std::optional<CharacterTable> Parse(ByteSpan record);
+    // The signature, the version, the id and the entry count, then zeros up to the entries, as
+    // the start of the writer's output.
+    static void WriteHeader(ByteWriter& out, std::uint16_t tableId, std::uint16_t count);
 };
 
 // ---- Map descriptor -------------------------------------------------------------------------
@@ -100,6 +110,10 @@ struct MapDescriptor {
 
     // Nullopt when the record is shorter than kMinimumSize.
     static std::optional<MapDescriptor> Parse(ByteSpan record);
+    // The two words, then zeros up to the entries, as the start of the writer's output.
+    void WriteHeader(ByteWriter& out) const;
+    // A map entry holding the value.
+    static void WriteEntry(ByteWriter& out, std::uint16_t value);
     // Map entry n (counted from 1; 0 is the first too) when the record holds all of it.
     static std::optional<ByteSpan> Entry(ByteSpan record, std::uint16_t n);
 };

@@ -1,4 +1,4 @@
-#include "store/module_article_records.h"
+#include "store/format/article_records.h"
 
 #include <algorithm>
 
@@ -15,8 +15,17 @@ TopicKeyPair TopicKeyPair::Read(ByteReader& in) {
     return pair;
 }
 
+void TopicKeyPair::Write(ByteWriter& out) const { out.U16(key).U16(record); }
+
 std::vector<TopicKeyPair> TopicKeyPair::ReadAll(ByteSpan record) {
     return ReadWholeEntries<TopicKeyPair>(record, kFirstPair);
+}
+
+std::vector<std::uint8_t> TopicKeyPair::RecordBytes(const std::vector<TopicKeyPair>& pairs) {
+    ByteWriter out;
+    out.U16(static_cast<std::uint16_t>(pairs.size()));
+    out.Bytes(ByteSpan(WholeEntryBytes(pairs)));
+    return out.Take();
 }
 
 std::optional<ArticleTexts::Text> ArticleTexts::Find(ByteSpan record, std::uint16_t number) {
@@ -63,19 +72,25 @@ std::optional<CharacterTable> CharacterTable::Parse(ByteSpan record) {
     const std::uint16_t count = in.U16();
     // The entries start at byte 76: all of them must lie inside the record.
     if (signature != kSignature || version != kVersion ||
-        std::size_t{count} * kEntrySize > record.size() - kEntriesOffset) {
+        std::size_t{count} * Entry::kSize > record.size() - kEntriesOffset) {
         return std::nullopt;
     }
-    in.Seek(kEntriesOffset);
-    table.entries.reserve(count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        Entry entry;
-        entry.first = in.U8();
-        entry.second = in.U8();
-        entry.unicode = static_cast<char16_t>(in.U16());
-        table.entries.push_back(entry);
-    }
+    table.entries = ReadWholeEntries<Entry>(record, kEntriesOffset, count);
     return table;
+}
+
+CharacterTable::Entry CharacterTable::Entry::Read(ByteReader& in) {
+    Entry entry;
+    entry.first = in.U8();
+    entry.second = in.U8();
+    entry.unicode = static_cast<char16_t>(in.U16());
+    return entry;
+}
+
+void CharacterTable::Entry::Write(ByteWriter& out) const { out.U8(first).U8(second).U16(unicode); }
+
+void CharacterTable::WriteHeader(ByteWriter& out, std::uint16_t tableId, std::uint16_t count) {
+    out.U16(kSignature).U16(kVersion).U16(tableId).U16(count).PadTo(kEntriesOffset);
 }
 
 // ---- Map descriptor -------------------------------------------------------------------------
@@ -89,6 +104,14 @@ std::optional<MapDescriptor> MapDescriptor::Parse(ByteSpan record) {
     descriptor.formatWord = in.U16();
     descriptor.dataRecordCount = in.U16();
     return descriptor;
+}
+
+void MapDescriptor::WriteHeader(ByteWriter& out) const {
+    out.U16(formatWord).U16(dataRecordCount).PadTo(kEntriesOffset);
+}
+
+void MapDescriptor::WriteEntry(ByteWriter& out, std::uint16_t value) {
+    out.Zeros(kEntryValueOffset).U16(value).Zeros(kEntrySize - kEntryValueOffset - sizeof value);
 }
 
 std::optional<ByteSpan> MapDescriptor::Entry(ByteSpan record, std::uint16_t n) {

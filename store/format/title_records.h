@@ -4,8 +4,8 @@
 // records, and the chunks of the word list. All numbers are big-endian; tools/FORMATS.md
 // ("Table of contents, titles and word list") gives every byte.
 //
-// Each structure is read with ByteReader; the module builder writes it with the ByteWriter call
-// of the same name. Every count is checked against the record it is read from.
+// Each entry is read with its Read and written (by the module builder) with its Write, side by
+// side here. Every count is checked against the record it is read from.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "store/byte_io.h"
-#include "store/module_index_records.h"
+#include "store/format/index_records.h"
 
 namespace kel {
 
@@ -47,11 +47,17 @@ struct TocEntry {
     bool operator==(const TocEntry&) const = default;
 };
 
-// Fills the three texts from a TOC text ("lead|lead|first label|second label|title>"): past the
-// first '|' (looked for within 40 characters), past the next one (within 40), then the first
-// label up to '|', the second label up to '|' and the title up to '>', each cut to its field.
-// A stored text ends at its first NUL.
+// A TOC entry's text: "lead|lead|first label|second label|title>".
+inline constexpr std::string_view kTocTextSeparator = "|";
+inline constexpr std::string_view kTocTitleEnd = ">";
+
+// Fills the three texts from a TOC text: past the first '|' (looked for within 40 characters),
+// past the next one (within 40), then the first label up to '|', the second label up to '|' and
+// the title up to '>', each cut to its field. A stored text ends at its first NUL.
 void ParseTocEntry(TocEntry& entry, std::string_view text);
+// The text of an entry with the three texts, its two leading fields "0".
+std::string EncodeTocText(std::string_view firstLabel, std::string_view secondLabel,
+                          std::string_view title);
 // Every value back to 0 and every text empty.
 void ClearTocEntry(TocEntry& entry);
 // The one text in all three fields, each cut to its field.
@@ -77,7 +83,10 @@ struct HeadingEntry {
         return PackPosition(static_cast<std::uint16_t>(record & ~kSecondKind), offset);
     }
 
+    bool operator==(const HeadingEntry&) const = default;
+
     static HeadingEntry Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
     // The whole entries of a record, in order (a trailing partial entry is not an entry).
     static std::vector<HeadingEntry> ReadAll(ByteSpan record);
 };
@@ -102,7 +111,10 @@ struct PositionTitleEntry {
                position <= PackPosition(endRecord, endOffset);
     }
 
+    bool operator==(const PositionTitleEntry&) const = default;
+
     static PositionTitleEntry Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
     static std::vector<PositionTitleEntry> ReadAll(ByteSpan record);
 };
 
@@ -124,6 +136,8 @@ struct WordListChunk {
 
     // Nullopt when the record is shorter than its header or its chunk count runs past it.
     static std::optional<WordListChunk> Parse(ByteSpan record, bool first);
+    // The total when there is one, the chunk count and the chunk.
+    void Write(ByteWriter& out) const;
 };
 
 }  // namespace kel

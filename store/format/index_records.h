@@ -4,9 +4,9 @@
 // the title and position entries of the title group, and the Strong's key index. All numbers
 // are big-endian; tools/FORMATS.md ("Index area") gives every byte.
 //
-// Each structure is read from one record's bytes with ByteReader; the module builder writes it
-// with the ByteWriter call of the same name. The parsers check every count, offset and length
-// against the record they read from and refuse a record that does not hold what it claims.
+// Each entry is read with its Read and written (by the module builder) with its Write, side by
+// side here. The parsers check every count, offset and length against the record they read from
+// and refuse a record that does not hold what it claims.
 #pragma once
 
 #include <array>
@@ -20,6 +20,9 @@
 #include "store/byte_io.h"
 
 namespace kel {
+
+// The index area starts at this record: record 0 is the header, record 1 the copyright text.
+inline constexpr std::uint32_t kFirstIndexRecord = 2;
 
 // A text position compares as record * 65536 + offset.
 constexpr std::uint32_t PackPosition(std::uint16_t record, std::uint16_t offset) {
@@ -42,9 +45,22 @@ struct LocationIndexEntry {
 
     // The next entry; Failed on the reader when fewer than kSize bytes are left.
     static LocationIndexEntry Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
     // The whole entries of a record, in order (a trailing partial entry is not an entry).
     static std::vector<LocationIndexEntry> ReadAll(ByteSpan record);
 };
+
+// The key of article n of a keyed work, which is also the label of word n in the word slots:
+// "LR_" and the number.
+inline constexpr std::string_view kArticleKeyPrefix = "LR_";
+inline std::string ArticleKey(std::uint32_t n) {
+    return std::string(kArticleKeyPrefix) + std::to_string(n);
+}
+
+// The key of a verse: "book.chapter.verse" in decimal ("43.3.16").
+inline std::string VerseKey(std::uint32_t book, std::uint32_t chapter, std::uint32_t verse) {
+    return std::to_string(book) + "." + std::to_string(chapter) + "." + std::to_string(verse);
+}
 
 // The key test of verse entries: digits and exactly two dots, within the first 32 characters.
 bool IsVerseKeyText(std::string_view key);
@@ -64,12 +80,14 @@ struct KeyStreamEntry {
     std::uint8_t verse = 0;    // or the kind of a set entry
     std::uint16_t value = 0;   // the verse's offset, or the book or record set
 
+    bool operator==(const KeyStreamEntry&) const = default;
+
     static KeyStreamEntry Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
 };
 
-// A record of the group that holds the key-index stream ends the stream when its byte 6 is
-// this: it is the TOC info record.
-inline constexpr std::size_t kKeyStreamEndByte = 6;
+// A record of the group that holds the key-index stream ends the stream when its byte 6 is the
+// first byte of the TOC info record's mark: it is the TOC info record.
 bool EndsKeyStream(ByteSpan record);
 
 // ---- Table of contents ---------------------------------------------------------------------
@@ -77,6 +95,8 @@ bool EndsKeyStream(ByteSpan record);
 // One 12-byte entry of a TOC record.
 struct TocRecordEntry {
     static constexpr std::size_t kSize = 12;
+    // Where textOffset lies in an entry.
+    static constexpr std::size_t kTextOffsetField = 8;
     // A chapter byte that marks an entry to pass over.
     static constexpr std::uint8_t kSkippedChapter = 153;
     // The chapter byte of the first entry of a TOC info record.
@@ -98,6 +118,7 @@ struct TocRecordEntry {
     bool operator==(const TocRecordEntry&) const = default;
 
     static TocRecordEntry Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
 };
 
 // The entries of one TOC record as the look-ups take them: the header entries of an info
@@ -123,10 +144,13 @@ struct JumpTableEntry {
     bool operator==(const JumpTableEntry&) const = default;
 
     static JumpTableEntry Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
 };
 
-// The TOC info record: the first record of the TOC group, marked by bytes 6-7.
+// The TOC info record: the first record of the TOC group, marked by bytes 6-7 (the chapter and
+// verse of its first entry, whose offset field holds the header count).
 struct TocInfoRecord {
+    static constexpr std::size_t kMarkOffset = 6;
     static constexpr std::uint8_t kMarkByte6 = 154;
     static constexpr std::uint8_t kMarkByte7 = 1;
     static constexpr std::size_t kHeaderCountOffset = 2;  // k, the header entries
@@ -173,7 +197,10 @@ struct TocTitleEntry {
     std::uint16_t textRecord = 0;
     std::uint16_t textOffset = 0;
 
+    bool operator==(const TocTitleEntry&) const = default;
+
     static TocTitleEntry Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
 };
 
 // An 8-byte position entry of the second half of the title group.
@@ -187,7 +214,10 @@ struct TocPositionEntry {
 
     std::uint32_t Position() const { return PackPosition(record, offset); }
 
+    bool operator==(const TocPositionEntry&) const = default;
+
     static TocPositionEntry Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
     // The whole entries of a record, in order.
     static std::vector<TocPositionEntry> ReadAll(ByteSpan record);
 };
@@ -203,7 +233,10 @@ struct StrongsKeyEntry {
     std::uint16_t record = 0;
     std::uint16_t offset = 0;
 
+    bool operator==(const StrongsKeyEntry&) const = default;
+
     static StrongsKeyEntry Read(ByteReader& in);
+    void Write(ByteWriter& out) const;
 };
 
 // One record of the Strong's key index: the first starts with the u32 total entry count, every
@@ -217,6 +250,8 @@ struct StrongsKeyRecord {
 
     // Nullopt when the record is too short or its entry count runs past it.
     static std::optional<StrongsKeyRecord> Parse(ByteSpan record, bool first);
+    // The total when there is one, the entry count and the entries.
+    void Write(ByteWriter& out) const;
 };
 
 }  // namespace kel

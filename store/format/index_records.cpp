@@ -1,14 +1,14 @@
-#include "store/module_index_records.h"
+#include "store/format/index_records.h"
 
 #include <algorithm>
+
+#include "store/text_helpers.h"
 
 namespace kel {
 namespace {
 
 constexpr std::string_view kDatePrefix = "date_";
 constexpr std::size_t kDateDigits = 4;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int TwoDigits(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
 
@@ -50,6 +50,10 @@ LocationIndexEntry LocationIndexEntry::Read(ByteReader& in) {
     return entry;
 }
 
+void LocationIndexEntry::Write(ByteWriter& out) const {
+    out.Text(key, kKeySize).U16(record).U16(offset);
+}
+
 std::vector<LocationIndexEntry> LocationIndexEntry::ReadAll(ByteSpan record) {
     return ReadWholeEntries<LocationIndexEntry>(record);
 }
@@ -78,10 +82,8 @@ bool ParseDateRecordName(std::string_view key, int& month, int& day) {
     if (rest.size() < kDateDigits || rest.size() > kDateDigits + 1) {
         return false;
     }
-    for (std::size_t i = 0; i < kDateDigits; ++i) {
-        if (!IsDigit(rest[i])) {
-            return false;
-        }
+    if (!IsAllDigits(rest.substr(0, kDateDigits))) {
+        return false;
     }
     if (rest.size() > kDateDigits && rest[kDateDigits] != 'a' && rest[kDateDigits] != 'p') {
         return false;
@@ -101,8 +103,10 @@ KeyStreamEntry KeyStreamEntry::Read(ByteReader& in) {
     return entry;
 }
 
+void KeyStreamEntry::Write(ByteWriter& out) const { out.U8(chapter).U8(verse).U16(value); }
+
 bool EndsKeyStream(ByteSpan record) {
-    return ByteReader::U8At(record, kKeyStreamEndByte) == TocInfoRecord::kMarkByte6;
+    return ByteReader::U8At(record, TocInfoRecord::kMarkOffset) == TocInfoRecord::kMarkByte6;
 }
 
 // ---- Table of contents ------------------------------------------------------------------------
@@ -118,6 +122,17 @@ TocRecordEntry TocRecordEntry::Read(ByteReader& in) {
     entry.textOffset = in.U16();
     entry.childCount = in.U16();
     return entry;
+}
+
+void TocRecordEntry::Write(ByteWriter& out) const {
+    out.U16(record)
+        .U16(offset)
+        .U8(level)
+        .U8(book)
+        .U8(chapter)
+        .U8(verse)
+        .U16(textOffset)
+        .U16(childCount);
 }
 
 std::optional<std::vector<TocRecordEntry>> ReadTocEntries(ByteSpan record) {
@@ -154,8 +169,13 @@ JumpTableEntry JumpTableEntry::Read(ByteReader& in) {
     return entry;
 }
 
+void JumpTableEntry::Write(ByteWriter& out) const {
+    out.U16(record).U16(book).U16(chapter).U16(reserved);
+}
+
 bool TocInfoRecord::IsMarked(ByteSpan record) {
-    return ByteReader::U8At(record, 6) == kMarkByte6 && ByteReader::U8At(record, 7) == kMarkByte7;
+    return ByteReader::U8At(record, kMarkOffset) == kMarkByte6 &&
+           ByteReader::U8At(record, kMarkOffset + 1) == kMarkByte7;
 }
 
 std::optional<TocInfoRecord> TocInfoRecord::Parse(ByteSpan record) {
@@ -205,6 +225,10 @@ TocTitleEntry TocTitleEntry::Read(ByteReader& in) {
     return entry;
 }
 
+void TocTitleEntry::Write(ByteWriter& out) const {
+    out.U16(record).U16(offset).U16(textRecord).U16(textOffset);
+}
+
 TocPositionEntry TocPositionEntry::Read(ByteReader& in) {
     TocPositionEntry entry;
     entry.record = in.U16();
@@ -212,6 +236,10 @@ TocPositionEntry TocPositionEntry::Read(ByteReader& in) {
     entry.value1 = in.U16();
     entry.value2 = in.U16();
     return entry;
+}
+
+void TocPositionEntry::Write(ByteWriter& out) const {
+    out.U16(record).U16(offset).U16(value1).U16(value2);
 }
 
 std::vector<TocPositionEntry> TocPositionEntry::ReadAll(ByteSpan record) {
@@ -227,6 +255,10 @@ StrongsKeyEntry StrongsKeyEntry::Read(ByteReader& in) {
     entry.record = in.U16();
     entry.offset = in.U16();
     return entry;
+}
+
+void StrongsKeyEntry::Write(ByteWriter& out) const {
+    out.U8(static_cast<std::uint8_t>(letter)).U32(number).U16(record).U16(offset);
 }
 
 std::optional<StrongsKeyRecord> StrongsKeyRecord::Parse(ByteSpan record, bool first) {
@@ -247,6 +279,16 @@ std::optional<StrongsKeyRecord> StrongsKeyRecord::Parse(ByteSpan record, bool fi
         parsed.entries.push_back(StrongsKeyEntry::Read(in));
     }
     return parsed;
+}
+
+void StrongsKeyRecord::Write(ByteWriter& out) const {
+    if (total) {
+        out.U32(*total);
+    }
+    out.U16(static_cast<std::uint16_t>(entries.size()));
+    for (const StrongsKeyEntry& entry : entries) {
+        entry.Write(out);
+    }
 }
 
 }  // namespace kel
