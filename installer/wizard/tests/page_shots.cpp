@@ -22,7 +22,6 @@ int main(int argc, char** argv) {
     using namespace kel::installer;
     testing::WizardFixture fixture;
     if (argc > 2) {
-        fixture.folder.WriteFile("unused", "");
         fixture.context->folder = argv[2];
     } else {
         fixture.WriteCatalogue();
