@@ -113,8 +113,24 @@ public:
     Widget* MainContainer() override { return &root_; }
     PanelStack* Panels() override { return &stack_; }
     bool BuildingFirstScreen() const override { return building; }
+    // As the engine lays its panes out: the visible ones share the container's height, from
+    // the top in their list order.
     void LayoutPanes() override {
-        panes_.SetBounds(panes_.Top(), panes_.Left(), panes_.Bottom(), panes_.Right(), true);
+        std::vector<PaneWidget*> visible;
+        for (int i = 0; i < panes_.PaneCount(); ++i) {
+            if (PaneWidget* pane = panes_.PaneAt(i); pane != nullptr && pane->IsVisible()) {
+                visible.push_back(pane);
+            }
+        }
+        if (visible.empty()) {
+            return;
+        }
+        const int share = panes_.Height() / static_cast<int>(visible.size());
+        for (std::size_t i = 0; i < visible.size(); ++i) {
+            const int top = panes_.Top() + static_cast<int>(i) * share;
+            const int bottom = i + 1 == visible.size() ? panes_.Bottom() : top + share;
+            visible[i]->SetBounds(top, panes_.Left(), bottom, panes_.Right(), true);
+        }
     }
     void RedrawPanes() override {
         if (!building) {
@@ -273,21 +289,16 @@ int RunDrawScreen(Args args, ToolServices&) {
         {"John 3", "For God so loved the world, that he gave his only born Son, that whoever "
                    "believes in him should not perish, but have eternal life."},
     };
-    std::vector<PaneWidget*> shown;
-    for (std::size_t i = 0; i < verses.size(); ++i) {
-        auto pane = std::make_unique<SamplePane>(app, verses[i][0], verses[i][1], 12 * scale);
-        pane->SetForeColor(colours.DisplayColor(static_cast<int>(i), 0));
-        pane->SetBackColor(colours.DisplayColor(static_cast<int>(i), 1));
-        shown.push_back(panes.AddPane(std::move(pane)));
+    // Added last first, so that the first verse is the first pane of the list.
+    for (std::size_t i = verses.size(); i > 0; --i) {
+        const int row = static_cast<int>(i - 1);
+        auto pane = std::make_unique<SamplePane>(app, verses[i - 1][0], verses[i - 1][1], 12 * scale);
+        pane->SetForeColor(colours.DisplayColor(row, 0));
+        pane->SetBackColor(colours.DisplayColor(row, 1));
+        panes.AddPane(std::move(pane));
     }
-    // What the engine's pane layout does: the visible panes share the height, from the top.
-    const int share = panes.Height() / static_cast<int>(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const int top = panes.Top() + static_cast<int>(i) * share;
-        const int bottom = i + 1 == shown.size() ? panes.Bottom() : top + share;
-        shown[i]->SetBounds(top, panes.Left(), bottom, panes.Right(), true);
-    }
-    panes.SetActivePane(shown.front());
+    screen.LayoutPanes();
+    panes.SetActivePane(panes.FirstPane());
 
     screen.building = false;
     stack.Redraw();
