@@ -176,7 +176,8 @@ void ButtonBar::LayoutButtons() {
         }
         int reserve = 0;
         if (overflows) {
-            reserve = vertical_ ? more_->GetPreferredHeight() : spacing_ + more_->GetPreferredWidth();
+            reserve =
+                vertical_ ? more_->GetPreferredHeight() : spacing_ + more_->GetPreferredWidth();
         }
 
         std::vector<ButtonControl*> start;
@@ -327,13 +328,9 @@ bool ButtonBar::HasFocusInside() const { return IsVisible() && ButtonAt(focusInd
 
 Widget* ButtonBar::GetNavUp() const { return HasFocusInside() ? nullptr : Widget::GetNavUp(); }
 
-Widget* ButtonBar::GetNavDown() const {
-    return HasFocusInside() ? nullptr : Widget::GetNavDown();
-}
+Widget* ButtonBar::GetNavDown() const { return HasFocusInside() ? nullptr : Widget::GetNavDown(); }
 
-Widget* ButtonBar::GetNavLeft() const {
-    return HasFocusInside() ? nullptr : Widget::GetNavLeft();
-}
+Widget* ButtonBar::GetNavLeft() const { return HasFocusInside() ? nullptr : Widget::GetNavLeft(); }
 
 Widget* ButtonBar::GetNavRight() const {
     return HasFocusInside() ? nullptr : Widget::GetNavRight();
@@ -368,22 +365,22 @@ bool ButtonBar::HandleFocusEvent(int code, int argument1, Widget* argument2, boo
     }
     tell(kFocusLost);
     switch (code) {
-    case kFocusUp:
-    case kFocusDown:
-    case kFocusLost:
-        focusIndex_ = -1;
-        break;
-    case kFocusLeft:
-        focusIndex_ = NextFocus(focusIndex_, -1);
-        break;
-    case kFocusRight:
-        focusIndex_ = NextFocus(focusIndex_, 1);
-        break;
-    case kFocusGained:
-        focusIndex_ = argument1 == kFocusLeft ? ButtonCount() - 1 : 0;
-        break;
-    default:
-        break;
+        case kFocusUp:
+        case kFocusDown:
+        case kFocusLost:
+            focusIndex_ = -1;
+            break;
+        case kFocusLeft:
+            focusIndex_ = NextFocus(focusIndex_, -1);
+            break;
+        case kFocusRight:
+            focusIndex_ = NextFocus(focusIndex_, 1);
+            break;
+        case kFocusGained:
+            focusIndex_ = argument1 == kFocusLeft ? ButtonCount() - 1 : 0;
+            break;
+        default:
+            break;
     }
     tell(kFocusGained);
     return true;

@@ -28,9 +28,7 @@ ButtonControl::ButtonControl(ToolkitApp& app, std::string_view hint, std::uint32
 
 void ButtonControl::SetHint(std::string_view hint) { hint_ = hint.substr(0, kMaxHint); }
 
-void ButtonControl::SendCommand() {
-    Broadcast(static_cast<std::uint16_t>(command_ & 0xFFFF));
-}
+void ButtonControl::SendCommand() { Broadcast(static_cast<std::uint16_t>(command_ & 0xFFFF)); }
 
 void ButtonControl::Broadcast(std::uint16_t code) { notifier_.Broadcast(code, this); }
 

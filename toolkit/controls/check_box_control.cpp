@@ -20,7 +20,8 @@ struct TickLine {
 };
 
 // The tick, from the box's top left, two pixels thick: up to 96 dpi, and above.
-constexpr std::array<TickLine, 4> kTick = {{{2, 6, 4, 8}, {2, 7, 4, 9}, {4, 8, 10, 2}, {4, 9, 10, 3}}};
+constexpr std::array<TickLine, 4> kTick = {
+    {{2, 6, 4, 8}, {2, 7, 4, 9}, {4, 8, 10, 2}, {4, 9, 10, 3}}};
 constexpr std::array<TickLine, 4> kLargeTick = {
     {{4, 12, 8, 16}, {4, 13, 8, 17}, {8, 16, 20, 4}, {8, 17, 20, 5}}};
 

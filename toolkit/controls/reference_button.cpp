@@ -14,9 +14,9 @@ constexpr int kSinglePartPadding = 4;
 
 }  // namespace
 
-ReferenceButton::ReferenceButton(ToolkitApp& app, std::string_view hint,
-                                 std::uint32_t bookCommand, std::uint32_t chapterCommand,
-                                 std::uint32_t verseCommand, int width)
+ReferenceButton::ReferenceButton(ToolkitApp& app, std::string_view hint, std::uint32_t bookCommand,
+                                 std::uint32_t chapterCommand, std::uint32_t verseCommand,
+                                 int width)
     : ButtonControl(app, hint, bookCommand, width),
       book_(std::make_unique<CaptionButton>(app, "Book", GetHint(), bookCommand,
                                             CaptionButton::kDefaultWidth)),
@@ -82,7 +82,8 @@ void ReferenceButton::LayoutParts() {
     }
     ForEachPart([this](CaptionButton& part) { RemoveChild(&part); });
     const bool row = Height() <= Width();
-    ForEachPart([row](CaptionButton& part) { part.SetVerticalAlign(row ? kAlignBottom : kAlignTop); });
+    ForEachPart(
+        [row](CaptionButton& part) { part.SetVerticalAlign(row ? kAlignBottom : kAlignTop); });
     if (partMode_ == kThreeParts) {
         book_->SetHorizontalPadding(kPartPadding);
         if (row) {
@@ -211,8 +212,8 @@ bool ReferenceButton::IsHintShown() const {
 }
 
 int ReferenceButton::GetNaturalHeight() {
-    return std::max({book_->GetNaturalHeight(), chapter_->GetNaturalHeight(),
-                     verse_->GetNaturalHeight()});
+    return std::max(
+        {book_->GetNaturalHeight(), chapter_->GetNaturalHeight(), verse_->GetNaturalHeight()});
 }
 
 }  // namespace kel

@@ -20,14 +20,14 @@ struct PartSides {
 
 PartSides SidesFor(int panelSide) {
     switch (panelSide) {
-    case kDockLeft:
-        return {kDockRight, kDockFill, kArrowLeft, kArrowRight};
-    case kDockRight:
-        return {kDockLeft, kDockFill, kArrowRight, kArrowLeft};
-    case kDockTop:
-        return {kDockBottom, kDockTop, kArrowUp, kArrowDown};
-    default:
-        return {kDockTop, kDockBottom, kArrowDown, kArrowUp};
+        case kDockLeft:
+            return {kDockRight, kDockFill, kArrowLeft, kArrowRight};
+        case kDockRight:
+            return {kDockLeft, kDockFill, kArrowRight, kArrowLeft};
+        case kDockTop:
+            return {kDockBottom, kDockTop, kArrowUp, kArrowDown};
+        default:
+            return {kDockTop, kDockBottom, kArrowDown, kArrowUp};
     }
 }
 

@@ -11,27 +11,27 @@ std::uint16_t NavigationKeys::Translate(std::uint16_t virtualKey) {
         virtualKey &= 0xFF;
     }
     switch (virtualKey) {
-    case platform::kVkLeft:
-        return kNavLeft;
-    case platform::kVkUp:
-        return kNavUp;
-    case platform::kVkRight:
-        return kNavRight;
-    case platform::kVkDown:
-        return kNavDown;
-    case platform::kVkReturn:
-        if (returnKey_ == ReturnKey::kAlways || actionPending_) {
-            actionPending_ = false;
-            return kNavAction;
-        }
-        return virtualKey;
-    case platform::kVkAction:
-        if (returnKey_ == ReturnKey::kAfterActionKey) {
-            actionPending_ = true;
-        }
-        return virtualKey;
-    default:
-        return virtualKey;
+        case platform::kVkLeft:
+            return kNavLeft;
+        case platform::kVkUp:
+            return kNavUp;
+        case platform::kVkRight:
+            return kNavRight;
+        case platform::kVkDown:
+            return kNavDown;
+        case platform::kVkReturn:
+            if (returnKey_ == ReturnKey::kAlways || actionPending_) {
+                actionPending_ = false;
+                return kNavAction;
+            }
+            return virtualKey;
+        case platform::kVkAction:
+            if (returnKey_ == ReturnKey::kAfterActionKey) {
+                actionPending_ = true;
+            }
+            return virtualKey;
+        default:
+            return virtualKey;
     }
 }
 
@@ -40,8 +40,8 @@ std::optional<KeyRecord> NavigationKeys::RecordOf(const QKeyEvent& event) {
     if (!down && event.type() != QEvent::KeyRelease) {
         return std::nullopt;
     }
-    const std::uint16_t key = platform::VirtualKeyOf(
-        event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    const std::uint16_t key =
+        platform::VirtualKeyOf(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
     if (key == 0) {
         return std::nullopt;
     }

@@ -10,8 +10,8 @@ namespace kel {
 namespace {
 
 bool Holds(const Widget* widget, int x, int y) {
-    return widget != nullptr && widget->IsVisible() && widget->Left() <= x && x <= widget->Right() &&
-           widget->Top() <= y && y <= widget->Bottom();
+    return widget != nullptr && widget->IsVisible() && widget->Left() <= x &&
+           x <= widget->Right() && widget->Top() <= y && y <= widget->Bottom();
 }
 
 }  // namespace

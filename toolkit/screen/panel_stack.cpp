@@ -121,7 +121,8 @@ void PanelStack::BringToTop(ScreenPanel* panel) {
 bool PanelStack::ActivateAt(int x, int y) {
     for (int i = count_ - 1; i >= 0; --i) {
         ScreenPanel* panel = panels_[static_cast<std::size_t>(i)];
-        if (panel->Top() <= y && y <= panel->Bottom() && panel->Left() <= x && x <= panel->Right()) {
+        if (panel->Top() <= y && y <= panel->Bottom() && panel->Left() <= x &&
+            x <= panel->Right()) {
             if (panel == active_) {
                 return false;
             }

@@ -13,14 +13,14 @@ namespace {
 
 Widget* NeighbourOf(const Widget& widget, std::uint16_t code) {
     switch (code) {
-    case kNavUp:
-        return widget.GetNavUp();
-    case kNavDown:
-        return widget.GetNavDown();
-    case kNavLeft:
-        return widget.GetNavLeft();
-    default:
-        return widget.GetNavRight();
+        case kNavUp:
+            return widget.GetNavUp();
+        case kNavDown:
+            return widget.GetNavDown();
+        case kNavLeft:
+            return widget.GetNavLeft();
+        default:
+            return widget.GetNavRight();
     }
 }
 
@@ -88,33 +88,33 @@ bool ScreenPanel::OnKey(const KeyRecord& key) {
         return false;
     }
     switch (key.code) {
-    case kNavUp:
-    case kNavDown:
-    case kNavLeft:
-    case kNavRight: {
-        const int direction = key.code - kNavUp + kFocusUp;
-        focused_->HandleFocusEvent(direction, 0, nullptr, true);
-        // Past the neighbours that are not visible; a ring of them all invisible leads nowhere.
-        std::vector<const Widget*> passed;
-        Widget* next = focused_ != nullptr ? NeighbourOf(*focused_, key.code) : nullptr;
-        while (next != nullptr && !next->IsVisible()) {
-            if (std::find(passed.begin(), passed.end(), next) != passed.end()) {
-                next = nullptr;
-                break;
+        case kNavUp:
+        case kNavDown:
+        case kNavLeft:
+        case kNavRight: {
+            const int direction = key.code - kNavUp + kFocusUp;
+            focused_->HandleFocusEvent(direction, 0, nullptr, true);
+            // Past the neighbours that are not visible; a ring of them all invisible leads nowhere.
+            std::vector<const Widget*> passed;
+            Widget* next = focused_ != nullptr ? NeighbourOf(*focused_, key.code) : nullptr;
+            while (next != nullptr && !next->IsVisible()) {
+                if (std::find(passed.begin(), passed.end(), next) != passed.end()) {
+                    next = nullptr;
+                    break;
+                }
+                passed.push_back(next);
+                next = NeighbourOf(*next, key.code);
             }
-            passed.push_back(next);
-            next = NeighbourOf(*next, key.code);
+            if (next != nullptr) {
+                MoveFocus(next, direction, true);
+            }
+            return true;
         }
-        if (next != nullptr) {
-            MoveFocus(next, direction, true);
-        }
-        return true;
-    }
-    case kNavAction:
-        focused_->HandleFocusEvent(kFocusAction, 0, nullptr, true);
-        return true;
-    default:
-        return false;
+        case kNavAction:
+            focused_->HandleFocusEvent(kFocusAction, 0, nullptr, true);
+            return true;
+        default:
+            return false;
     }
 }
 

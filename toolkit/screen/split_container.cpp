@@ -68,9 +68,7 @@ PaneWidget* SplitContainer::PaneAt(int index) const {
 
 PaneWidget* SplitContainer::FirstPane() const { return PaneAt(0); }
 
-PaneWidget* SplitContainer::ColorPane() const {
-    return active_ != nullptr ? active_ : FirstPane();
-}
+PaneWidget* SplitContainer::ColorPane() const { return active_ != nullptr ? active_ : FirstPane(); }
 
 void SplitContainer::SetScrollBarMode(int mode) {
     for (const auto& pane : panes_) {

@@ -11,15 +11,15 @@ int ScriptedMenuHost::Track(const PopupMenu& menu, int x, int y) {
     for (const MenuEntry& entry : menu.Entries()) {
         const std::string text = platform::WideToChar(entry.text);
         switch (entry.kind) {
-        case MenuEntry::Kind::kItem:
-            menuShown.rows.push_back(text + "=" + std::to_string(entry.id));
-            break;
-        case MenuEntry::Kind::kSeparator:
-            menuShown.rows.emplace_back("-");
-            break;
-        case MenuEntry::Kind::kSubmenu:
-            menuShown.rows.push_back(text + ">");
-            break;
+            case MenuEntry::Kind::kItem:
+                menuShown.rows.push_back(text + "=" + std::to_string(entry.id));
+                break;
+            case MenuEntry::Kind::kSeparator:
+                menuShown.rows.emplace_back("-");
+                break;
+            case MenuEntry::Kind::kSubmenu:
+                menuShown.rows.push_back(text + ">");
+                break;
         }
     }
     shown.push_back(std::move(menuShown));

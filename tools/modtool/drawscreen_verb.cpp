@@ -247,7 +247,8 @@ int RunDrawScreen(Args args, ToolServices&) {
     title->SetPreferredWidth(title->GetNaturalWidth());
     title->SetSortKeys(kGroupStart, 0);
     add(std::move(title));
-    auto reference = std::make_unique<ReferenceButton>(app, "Verse Chooser", 7802, 10123, 10124, 20);
+    auto reference =
+        std::make_unique<ReferenceButton>(app, "Verse Chooser", 7802, 10123, 10124, 20);
     reference->SetSortGroup(kGroupFill);
     reference->SetFontSize(10 * scale);
     reference->SetFontStyle(kDeviceTextPlain);
@@ -282,17 +283,21 @@ int RunDrawScreen(Args args, ToolServices&) {
     toolPanel.SetCollapsed(false, false);
     root.Layout();
     const std::vector<std::vector<std::string>> verses = {
-        {"Genesis 1", "In the beginning, God created the heavens and the earth. The earth was "
-                      "formless and empty."},
-        {"Psalms 23", "Yahweh is my shepherd; I shall lack nothing. He makes me lie down in "
-                      "green pastures. He leads me beside still waters."},
-        {"John 3", "For God so loved the world, that he gave his only born Son, that whoever "
-                   "believes in him should not perish, but have eternal life."},
+        {"Genesis 1",
+         "In the beginning, God created the heavens and the earth. The earth was "
+         "formless and empty."},
+        {"Psalms 23",
+         "Yahweh is my shepherd; I shall lack nothing. He makes me lie down in "
+         "green pastures. He leads me beside still waters."},
+        {"John 3",
+         "For God so loved the world, that he gave his only born Son, that whoever "
+         "believes in him should not perish, but have eternal life."},
     };
     // Added last first, so that the first verse is the first pane of the list.
     for (std::size_t i = verses.size(); i > 0; --i) {
         const int row = static_cast<int>(i - 1);
-        auto pane = std::make_unique<SamplePane>(app, verses[i - 1][0], verses[i - 1][1], 12 * scale);
+        auto pane =
+            std::make_unique<SamplePane>(app, verses[i - 1][0], verses[i - 1][1], 12 * scale);
         pane->SetForeColor(colours.DisplayColor(row, 0));
         pane->SetBackColor(colours.DisplayColor(row, 1));
         panes.AddPane(std::move(pane));

@@ -33,8 +33,8 @@ protected:
     // A button of width w (and preferred width w) in the group with the index, added to the bar.
     ButtonControl& Button(const std::string& hint, int width, int group = kGroupStart,
                           int index = 1) {
-        buttons.push_back(std::make_unique<ButtonControl>(toolkit.app, hint,
-                                                          100 + buttons.size(), width, group, index));
+        buttons.push_back(std::make_unique<ButtonControl>(toolkit.app, hint, 100 + buttons.size(),
+                                                          width, group, index));
         ButtonControl& button = *buttons.back();
         button.SetPreferredWidth(width);
         button.AddListener(&commands);
@@ -249,10 +249,10 @@ TEST_F(ButtonBarTest, ABorderOfTwoDrawsTwoNestedFrames) {
     device.Clear();
     bar.DrawBorder(device);
     EXPECT_EQ(device.Calls(),
-              (std::vector<std::string>{"Fore 0x0000ff", "DrawLine 0 20 100 20", "DrawLine 0 0 0 20",
-                                        "DrawLine 100 0 100 20", "DrawLine 0 0 100 0",
-                                        "DrawLine 0 19 100 19", "DrawLine 1 0 1 20",
-                                        "DrawLine 99 0 99 20", "DrawLine 0 1 100 1"}));
+              (std::vector<std::string>{
+                  "Fore 0x0000ff", "DrawLine 0 20 100 20", "DrawLine 0 0 0 20",
+                  "DrawLine 100 0 100 20", "DrawLine 0 0 100 0", "DrawLine 0 19 100 19",
+                  "DrawLine 1 0 1 20", "DrawLine 99 0 99 20", "DrawLine 0 1 100 1"}));
     bar.SetBorderMode(ButtonBar::kBottomBorder);
     device.Clear();
     bar.DrawBorder(device);

@@ -44,10 +44,10 @@ TEST(PressTrackerTest, APressFollowsThePenAndEndsWithItsStroke) {
     EXPECT_TRUE(press.Move(1, false));  // out: the look changes
     EXPECT_FALSE(press.Move(1, false));
     EXPECT_TRUE(press.Armed(1));
-    EXPECT_TRUE(press.Move(1, true));   // back
-    EXPECT_TRUE(press.Up(1));            // a release
+    EXPECT_TRUE(press.Move(1, true));  // back
+    EXPECT_TRUE(press.Up(1));          // a release
     EXPECT_FALSE(press.Armed(1));
-    EXPECT_FALSE(press.Up(1));           // once only
+    EXPECT_FALSE(press.Up(1));  // once only
 
     // A press whose pen went up elsewhere is not taken up again by the next stroke.
     press.Down(2);
@@ -150,8 +150,8 @@ TEST_F(ButtonTest, AStrokeFromElsewhereDoesNotTakeUpAnEndedPress) {
 // left 220, a hint 50 pixels wide (the recording device's text is 6 pixels a character) is drawn
 // at 186, straight onto the window, 17 below the button, in white on black.
 TEST_F(ButtonTest, TheHintStaysInsideTheParentsRightEdge) {
-    ButtonControl& button = Add(std::make_unique<ButtonControl>(toolkit.app, "", 5, 19), 10, 220,
-                                30, 239);
+    ButtonControl& button =
+        Add(std::make_unique<ButtonControl>(toolkit.app, "", 5, 19), 10, 220, 30, 239);
     const std::string hint(9, 'h');  // 54 pixels
     button.SetHint(hint);
     device.Clear();
@@ -169,8 +169,8 @@ TEST_F(ButtonTest, TheHintStaysInsideTheParentsRightEdge) {
     // Far from the edge the hint starts at the button's left; in the lower half of the main
     // container it goes above the button.
     screen.mainContainer = &parent;
-    ButtonControl& low = Add(std::make_unique<ButtonControl>(toolkit.app, "low", 6, 19), 250, 20,
-                             270, 39);
+    ButtonControl& low =
+        Add(std::make_unique<ButtonControl>(toolkit.app, "low", 6, 19), 250, 20, 270, 39);
     device.Clear();
     parent.TapAndHold(25, 260, 25, 260);
     EXPECT_EQ(device.CallsOf("DrawText"),
@@ -194,8 +194,8 @@ TEST_F(ButtonTest, TheHintOfTheExampleIsDrawnAt186) {
         int drawnAt = -1;
     } fifty(toolkit.app);
     toolkit.app.SetCurrentDevice(&fifty);
-    ButtonControl& button = Add(std::make_unique<ButtonControl>(toolkit.app, "hint", 5, 19), 10,
-                                220, 30, 239);
+    ButtonControl& button =
+        Add(std::make_unique<ButtonControl>(toolkit.app, "hint", 5, 19), 10, 220, 30, 239);
     parent.TapAndHold(225, 20, 225, 20);
     toolkit.app.SetCurrentDevice(&device);
     EXPECT_EQ(fifty.drawnAt, 186);
@@ -244,10 +244,10 @@ TEST_F(ButtonTest, PaneColoursComeFromTheActivePaneOrTheFirst) {
     button.SetForeColor(0x111111);
     button.SetBackColor(0x222222);
     EXPECT_EQ(button.GetBackColor(), 0x222222u);  // no panes yet
-    FakePane* first = static_cast<FakePane*>(
-        panes->AddPane(std::make_unique<FakePane>(toolkit.app, "a", log)));
-    FakePane* second = static_cast<FakePane*>(
-        panes->AddPane(std::make_unique<FakePane>(toolkit.app, "b", log)));
+    FakePane* first =
+        static_cast<FakePane*>(panes->AddPane(std::make_unique<FakePane>(toolkit.app, "a", log)));
+    FakePane* second =
+        static_cast<FakePane*>(panes->AddPane(std::make_unique<FakePane>(toolkit.app, "b", log)));
     first->SetBackColor(0x0000AA);
     first->SetForeColor(0x0000BB);
     second->SetBackColor(0x00CC00);
@@ -274,21 +274,20 @@ TEST_F(ButtonTest, AButtonDrawsItsFaceFrameAndPressedLooks) {
                                         "DrawLine 11 11 11 29", "DrawLine 29 11 29 29"}));
     device.Clear();
     button.FillPressedFace();
-    EXPECT_EQ(device.Calls(), (std::vector<std::string>{"Fore 0x646464", "FillRect 12 12 30 30",
-                                                        "Fore 0x000000"}));
+    EXPECT_EQ(device.Calls(),
+              (std::vector<std::string>{"Fore 0x646464", "FillRect 12 12 30 30", "Fore 0x000000"}));
     device.Clear();
     button.DrawPressedEdge();
     EXPECT_EQ(device.Calls(),
-              (std::vector<std::string>{"Fore 0xaaaaaa", "DrawLine 10 10 10 29",
-                                        "DrawLine 10 10 29 10", "Fore 0xffffff",
-                                        "DrawLine 10 29 29 29", "DrawLine 29 10 29 29",
-                                        "Fore 0x000000"}));
+              (std::vector<std::string>{
+                  "Fore 0xaaaaaa", "DrawLine 10 10 10 29", "DrawLine 10 10 29 10", "Fore 0xffffff",
+                  "DrawLine 10 29 29 29", "DrawLine 29 10 29 29", "Fore 0x000000"}));
 }
 
 // A caption wider than its button is cut from its end to what fits, never below one character.
 TEST_F(ButtonTest, ACaptionIsShortenedToFitKeepingACharacter) {
-    CaptionButton& caption = Add(
-        std::make_unique<CaptionButton>(toolkit.app, "Genesis", "g", 3, 40), 0, 0, 20, 40);
+    CaptionButton& caption =
+        Add(std::make_unique<CaptionButton>(toolkit.app, "Genesis", "g", 3, 40), 0, 0, 20, 40);
     caption.SetUsePaneColors(false);
     struct Case {
         int width;
@@ -363,15 +362,16 @@ TEST_F(ButtonTest, APressedCaptionShowsTheFaceOrTheEdge) {
 }
 
 TEST_F(ButtonTest, AnImageIsPlacedByItsAlignments) {
-    ImageButton& image = Add(
-        std::make_unique<ImageButton>(toolkit.app, 8188, "i", 1, 16, 12, 14), 0, 0, 21, 17);
+    ImageButton& image =
+        Add(std::make_unique<ImageButton>(toolkit.app, 8188, "i", 1, 16, 12, 14), 0, 0, 21, 17);
     struct Case {
         int hAlign;
         int vAlign;
         int x;
         int y;
     };
-    const Case cases[] = {{0, 0, 0, 0}, {kAlignFar, kAlignFar, 5, 7}, {kAlignCentre, kAlignCentre, 2, 3}};
+    const Case cases[] = {
+        {0, 0, 0, 0}, {kAlignFar, kAlignFar, 5, 7}, {kAlignCentre, kAlignCentre, 2, 3}};
     for (const Case& c : cases) {
         image.SetHAlign(c.hAlign);
         image.SetVAlign(c.vAlign);
@@ -381,7 +381,8 @@ TEST_F(ButtonTest, AnImageIsPlacedByItsAlignments) {
     image.SetDrawAsIcon(false);
     device.Clear();
     image.DrawContent();
-    EXPECT_EQ(device.CallsOf("DrawBitmap"), (std::vector<std::string>{"DrawBitmap 2 3 12 14 8188 0"}));
+    EXPECT_EQ(device.CallsOf("DrawBitmap"),
+              (std::vector<std::string>{"DrawBitmap 2 3 12 14 8188 0"}));
     image.SetDrawAsIcon(true);
     device.Clear();
     image.DrawContent();
@@ -449,7 +450,8 @@ TEST_F(ReferenceButtonTest, AReferenceIsShownInItsThreeParts) {
     EXPECT_EQ(reference.ChapterPart().GetCaption(), " 3:");
     EXPECT_EQ(reference.VersePart().GetCaption(), "16");
     reference.Draw(toolkit.app);
-    // Natural widths (6 a character and 2 of padding each side) from the left, the verse to the end.
+    // Natural widths (6 a character and 2 of padding each side) from the left, the verse to the
+    // end.
     EXPECT_EQ(reference.BookPart().Left(), 0);
     EXPECT_EQ(reference.BookPart().Right(), 40);
     EXPECT_EQ(reference.ChapterPart().Left(), 40);
@@ -477,9 +479,9 @@ TEST_F(ReferenceButtonTest, OtherLocationsShowInTheBookPartAlone) {
     const Case cases[] = {
         {"Chapter One", false, 1, "", "Chapter One"},
         {"", false, 1, "", "Doc. Chooser"},
-        {"Genesis", true, 1, "", "Genesis"},      // nothing to split at
-        {"Psalm 23:", true, 1, "", "Psalm 23:"},  // nothing after the separator
-        {"Jude:5", true, 1, "", "Jude:5"},        // no space before it
+        {"Genesis", true, 1, "", "Genesis"},         // nothing to split at
+        {"Psalm 23:", true, 1, "", "Psalm 23:"},     // nothing after the separator
+        {"Jude:5", true, 1, "", "Jude:5"},           // no space before it
         {"1 John 3:16", true, 6, "12 Km", "12 Km"},  // a map
     };
     for (const Case& c : cases) {

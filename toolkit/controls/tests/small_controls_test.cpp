@@ -158,10 +158,10 @@ TEST(BorderFrameTest, FrameLinesRunInsideTheBox) {
     EXPECT_EQ(frame.GetWidth(), 1);
     frame.SetWidth(2);
     frame.Draw(device, 0, 0, 10, 20);
-    EXPECT_EQ(device.Calls(),
-              (std::vector<std::string>{"DrawLine 0 0 0 20", "DrawLine 9 0 9 20", "DrawLine 0 0 9 0",
-                                        "DrawLine 0 20 9 20", "DrawLine 1 0 1 20", "DrawLine 8 0 8 20",
-                                        "DrawLine 0 1 9 1", "DrawLine 0 19 9 19"}));
+    EXPECT_EQ(device.Calls(), (std::vector<std::string>{"DrawLine 0 0 0 20", "DrawLine 9 0 9 20",
+                                                        "DrawLine 0 0 9 0", "DrawLine 0 20 9 20",
+                                                        "DrawLine 1 0 1 20", "DrawLine 8 0 8 20",
+                                                        "DrawLine 0 1 9 1", "DrawLine 0 19 9 19"}));
     // Drawn over a widget after its content, in black.
     Widget widget(nullptr, toolkit.app);
     widget.SetBounds(0, 0, 5, 5, true);

@@ -5,12 +5,12 @@
 #include <QImage>
 
 #include "store/module_file_enumerator.h"
+#include "toolkit/controls/popup_menu.h"
 #include "toolkit/drawing/device_context.h"
 #include "toolkit/drawing/gdi_graphics_device.h"
 #include "toolkit/drawing/text_renderer.h"
 #include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/main_container.h"
-#include "toolkit/controls/popup_menu.h"
 #include "toolkit/screen/split_container.h"
 #include "toolkit/testing/pixels.h"
 #include "toolkit/testing/scripted_menu_host.h"

@@ -109,7 +109,8 @@ TEST_F(LayoutTest, PercentSharesAreExact) {
     const Case cases[] = {{30, 100, 30}, {70, 100, 70}, {29, 100, 29}, {57, 100, 57},
                           {10, 99, 9},   {100, 37, 37}, {0, 50, 0},    {-10, 50, -5}};
     for (const Case& c : cases) {
-        EXPECT_EQ(PercentLayout::Share(c.percent, c.height), c.share) << c.percent << " of " << c.height;
+        EXPECT_EQ(PercentLayout::Share(c.percent, c.height), c.share)
+            << c.percent << " of " << c.height;
     }
 }
 

@@ -94,9 +94,9 @@ TEST_F(PanelStackTest, PushingAPanelDeactivatesTheOneBelowAndShowsTheNewOne) {
     stack.Push(main.get());
     log.clear();
     stack.Push(top.get());
-    EXPECT_EQ(log, (std::vector<std::string>{"main OnDeactivated", "P OnActivated",
-                                             "P UpdateCommandBar", "P OnShown", "main Draw",
-                                             "P Draw"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"main OnDeactivated", "P OnActivated", "P UpdateCommandBar",
+                                        "P OnShown", "main Draw", "P Draw"}));
     EXPECT_EQ(stack.GetActivePanel(), top.get());
     EXPECT_TRUE(top->IsVisible());
     // A panel without a box gets the stack's area.

@@ -122,8 +122,11 @@ TEST_F(SplitContainerTest, ScaledHeightsAreExact) {
         int height;
         int scaled;
     };
-    const Case cases[] = {{1000, 300, 100, 30}, {300, 200, 150, 100}, {200, 300, 100, 150},
-                          {320, 319, 160, 159}, {3, 1, 3, 1}};
+    const Case cases[] = {{1000, 300, 100, 30},
+                          {300, 200, 150, 100},
+                          {200, 300, 100, 150},
+                          {320, 319, 160, 159},
+                          {3, 1, 3, 1}};
     for (const Case& c : cases) {
         SplitContainer container(toolkit.app);
         container.SetBounds(0, 0, c.oldBottom, 100, true);
@@ -210,7 +213,8 @@ TEST_F(SplitContainerTest, ATapOnAnotherPaneClearsTheActiveSelectionAndActivates
 // The container's own taps, written down.
 class TappedContainer final : public SplitContainer {
 public:
-    TappedContainer(ToolkitApp& app, std::vector<std::string>& log) : SplitContainer(app), log_(log) {}
+    TappedContainer(ToolkitApp& app, std::vector<std::string>& log)
+        : SplitContainer(app), log_(log) {}
     bool OnPenDown(int x, int y) override { return Log("container down", x, y); }
     bool OnDoubleTap(int x, int y) override { return Log("container double", x, y); }
 
