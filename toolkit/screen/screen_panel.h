@@ -62,8 +62,6 @@ public:
     void SetOptionFlag(bool option) { option_ = option; }
     bool OptionFlag() const { return option_; }
     bool CoversStack() const { return coversStack_; }
-    void SetCoversStack(bool covers) { coversStack_ = covers; }
-    bool IsShown() const { return shown_; }
 
 protected:
     // A focused widget that goes (or the subtree it is in) leaves no focus behind.
