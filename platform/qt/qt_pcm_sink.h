@@ -1,0 +1,42 @@
+// The programs' sound output: a Qt Multimedia sink on the system's default output device. The
+// device pulls the buffers written to it from a queue; while the queue is empty it is given
+// silence, so the output keeps running and the next buffer follows without a restart.
+//
+// Open, Reset and Close run on the thread that owns the sink (it needs that thread's event
+// loop: the user-interface thread); Write and QueuedBuffers may come from a decoder's thread.
+#pragma once
+
+#include <memory>
+
+#include "platform/pcm_queue.h"
+#include "platform/pcm_sink.h"
+
+class QAudioSink;
+
+namespace kel::platform {
+
+class QtPcmSink final : public PcmSink {
+public:
+    QtPcmSink();
+    ~QtPcmSink() override;
+    QtPcmSink(const QtPcmSink&) = delete;
+    QtPcmSink& operator=(const QtPcmSink&) = delete;
+
+    // False when the system has no output device or the device does not take the format.
+    bool Open(const PcmFormat& format) override;
+    bool IsOpen() const override { return output_ != nullptr; }
+    bool Write(std::vector<std::uint8_t> buffer) override;
+    std::size_t QueuedBuffers() const override { return queue_.Buffers(); }
+    void Reset() override;
+    void Close() override;
+
+private:
+    class PullDevice;
+
+    PcmQueue queue_;
+    std::uint32_t blockAlign_ = 0;
+    std::unique_ptr<PullDevice> device_;
+    std::unique_ptr<QAudioSink> output_;
+};
+
+}  // namespace kel::platform
