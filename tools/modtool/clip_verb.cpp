@@ -17,7 +17,10 @@
 #include "core/media/ogg_clip_player.h"
 #include "platform/pcm_sink.h"
 #include "platform/view_window.h"
+#include "store/module_category.h"
+#include "store/module_display_name.h"
 #include "store/module_document.h"
+#include "store/pdb_file.h"
 #include "tools/modtool/modtool.h"
 
 namespace kel::modtool {
@@ -144,9 +147,16 @@ int RunClip(Args args, ToolServices& services) {
     }
     const std::string path = DevicePathOf(file);
     if (!offset) {
+        // Only a database the library lists as audio is opened as a module: any other file
+        // would be reported as a module that does not open.
+        std::uint32_t type = 0;
+        const std::uint32_t creator = ReadPdbTypeAndCreator(path, type);
+        const bool audio = (ModuleCategoryOf(BaseNameOfPath(path), creator, type, true) &
+                            ModuleCategory::kAudioBible) != 0;
         ModuleDocument part(services.Document());
-        offset = part.Open(path) && part.IsMultiFile() ? part.HeaderValues().keyIndexRecordCount
-                                                       : 0;
+        offset = audio && part.Open(path) && part.IsMultiFile()
+                     ? part.HeaderValues().keyIndexRecordCount
+                     : 0;
     }
 
     WavFileSink sink(args[1]);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # modtool clip plays a clip through the reader's clip player into a WAV file whose length is the
 # clip's: a tone of clipenc's stored in a part file by modbuild (at the offset its header keeps),
-# behind other data at a given offset, and a file that holds no clip.
+# behind other data at a given offset, a file that holds no clip, and the sample library's
+# spoken verses.
 # usage: clip_tools_test.sh MODBUILD MODTOOL (clipenc beside modbuild)
 set -euo pipefail
 source "$(dirname "$0")/tools_test_setup.sh" "$@"
@@ -61,4 +62,20 @@ done
 if "$modtool" clip "$work/stereo.ogg@65536" "$work/none.wav" 2>/dev/null; then
   fail "offset 65536 taken"
 fi
+# The sample library's spoken verses: three verse parts whose clips are as long as the speech.
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$(dirname "$modbuild")/.." && pwd)
+"$top/scripts/sample-library" --build "$build" "$work/root" WEBAudio
+library=$("$modtool" library "$work/root")
+for verse in 1 2 3; do
+  name=WEBAudio-v0100100$verse-Gen.pdb
+  grep -q $'\t'"$name"$'\tWEBAudio$' <<<"$library" || fail "$name not listed: $library"
+  text=$(awk -F'\t' -v verse="$verse" '$1 == "Genesis" && $2 == 1 && $3 == verse { print $4 }' \
+    "$top/samples/web/web.tsv")
+  printf '%s\n' "$text" | espeak-ng --stdin -v en-us -s 150 -w "$work/speech.wav"
+  frames=$((($(stat -c %s "$work/speech.wav") - 44) / 2))
+  out=$("$modtool" clip "$work/root/My Documents/Bible/$name" "$work/verse.wav")
+  grep -qx "frames: $frames" <<<"$out" || fail "$name: $out, the speech has $frames frames"
+  grep -qx "length: $((frames * 1000 / 22050)) ms" <<<"$out" || fail "$name: $out"
+done
 echo "clip tools test passed"
