@@ -6,6 +6,7 @@
 // never at the same time as Open, Reset or Close of the same sink, which the caller orders.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     virtual bool Write(std::vector<std::uint8_t> buffer) = 0;
     // The buffers queued and not yet played.
     virtual std::size_t QueuedBuffers() const = 0;
+    // How long sound that has left the queue may still take to be heard (the device's own
+    // buffer); a clip has been heard to its end that long after its last buffer left the queue.
+    virtual std::chrono::microseconds Latency() const { return std::chrono::microseconds(0); }
     // Stops the output at once and drops every queued buffer; the sink stays open.
     virtual void Reset() = 0;
     // Closes the output; the buffers still queued are dropped.

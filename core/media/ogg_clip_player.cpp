@@ -214,14 +214,12 @@ void OggClipPlayer::Run() {
             read = ov_read(&decoder_->file, reinterpret_cast<char*>(pcm.data()), kReadBytes,
                            &link);
             generation = generation_;
-            if (read == 0) {
-                // The end of the clip: the thread ends with it, and a thread started after it
-                // waits for the next clip rather than reading this one's end again.
-                playing_ = false;
-                running_ = false;
-                view_.PostCommand(kClipEndedCommand);
+        }
+        if (read == 0) {
+            if (FinishClip(generation)) {
                 return;
             }
+            continue;
         }
         // A read error (a damaged page) is passed over.
         if (read > 0) {
@@ -230,6 +228,33 @@ void OggClipPlayer::Run() {
         }
     }
     running_ = false;
+}
+
+bool OggClipPlayer::FinishClip(std::uint64_t generation) {
+    std::unique_lock lock(mutex_);
+    // The clip has ended for the listener once the output has played what was queued: the
+    // media bar stops it then to play the next one, and a stop drops what is still queued.
+    const auto replaced = [&] { return !IsCurrent(generation); };
+    while (!replaced() && soundOpen_ && sound_.QueuedBuffers() > 0) {
+        wake_.wait_for(lock, kQueueWait, replaced);
+    }
+    if (soundOpen_) {
+        wake_.wait_for(lock, sound_.Latency(), replaced);
+    } else {
+        wake_.wait_until(lock, silentUntil_, replaced);
+    }
+    if (replaced() ||
+        ov_pcm_tell(&decoder_->file) < ov_pcm_total(&decoder_->file, -1)) {
+        // Stopped, or another clip was opened or this one sought back meanwhile, which the
+        // thread goes on to decode.
+        return false;
+    }
+    // The thread ends with its clip; one started after it waits for the next clip rather than
+    // reading this one's end again.
+    playing_ = false;
+    running_ = false;
+    view_.PostCommand(kClipEndedCommand);
+    return true;
 }
 
 void OggClipPlayer::Queue(std::span<const std::uint8_t> pcm, std::uint64_t generation) {

@@ -1,8 +1,8 @@
 // OggClipPlayer: plays one Ogg Vorbis clip at a time. A clip runs from a byte offset of its file
 // to the file's end, so that it can sit behind other data in a module file (an audio part file
 // keeps its offset in record 0). Decoding runs on a thread of its own, which queues 16-bit PCM
-// buffers on the sound output and, when the clip has been decoded to its end, posts
-// kClipEndedCommand to the view. The media bar drives it: to play a clip Stop (while one
+// buffers on the sound output and, when the clip has been decoded to its end and the output has
+// played what was queued, posts kClipEndedCommand to the view and ends. The media bar drives it: to play a clip Stop (while one
 // plays), Start and Open; TogglePause to pause and resume; SeekBy and SeekTo; Length and
 // Position in milliseconds.
 //
@@ -82,6 +82,10 @@ private:
     struct Decoder;
 
     void Run();
+    // The clip of generation has been decoded to its end: waits until the output has played
+    // it, then ends the clip and posts kClipEndedCommand (true). False, and no command, when it
+    // was stopped, sought back or another clip was opened meanwhile.
+    bool FinishClip(std::uint64_t generation);
     // Queues one decoded buffer of the clip opened as generation, waiting while the output's
     // queue is full; dropped once the clip is stopped or replaced.
     void Queue(std::span<const std::uint8_t> pcm, std::uint64_t generation);

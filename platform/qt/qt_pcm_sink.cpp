@@ -5,12 +5,13 @@
 #include <QAudioSink>
 #include <QIODevice>
 #include <QMediaDevices>
-#include <cstring>
+#include <cstdint>
 #include <span>
 
 namespace kel::platform {
 
-// What the output device reads: the queued buffers, then silence.
+// What the output device reads: the queued buffers. While there are none it reads nothing and
+// waits idle, so a clip starts as soon as its first buffer is queued.
 class QtPcmSink::PullDevice final : public QIODevice {
 public:
     explicit PullDevice(PcmQueue& queue) : queue_(queue) {}
@@ -24,9 +25,7 @@ protected:
         }
         const auto size = static_cast<std::size_t>(maxSize);
         std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(data), size);
-        const std::size_t copied = queue_.Pull(out);
-        std::memset(data + copied, 0, size - copied);
-        return maxSize;
+        return static_cast<qint64>(queue_.Pull(out));
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
@@ -62,6 +61,8 @@ bool QtPcmSink::Open(const PcmFormat& format) {
         return false;
     }
     blockAlign_ = format.BlockAlign();
+    latency_ = std::chrono::microseconds(static_cast<std::int64_t>(output_->bufferSize()) *
+                                         1000000 / format.BytesPerSecond());
     return true;
 }
 
@@ -90,6 +91,7 @@ void QtPcmSink::Close() {
     device_->close();
     queue_.Clear();
     blockAlign_ = 0;
+    latency_ = std::chrono::microseconds(0);
 }
 
 }  // namespace kel::platform

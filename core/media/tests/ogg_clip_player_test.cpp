@@ -170,6 +170,32 @@ TEST_F(OggClipPlayerTest, StopResetsTheOutputAndDropsEveryQueuedBuffer) {
     EXPECT_TRUE(view_.Pump().empty());
 }
 
+// The media bar stops a clip that has ended to play the next, and a stop drops what is queued:
+// the end is posted only once the output has played the clip.
+TEST_F(OggClipPlayerTest, EndIsPostedOnceTheQueuedAudioHasPlayed) {
+    const Tone tone{0.5, 22050, 1};
+    sink_.SetPlayAtOnce(false);
+    ASSERT_EQ(player_.Open(WriteClip("clip.ogg", tone), 0), 0);
+    player_.Start();
+    const auto decodedToTheEnd = [&] {
+        for (int i = 0; i < 2000 && player_.Position() < player_.Length(); ++i) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return player_.Position() == player_.Length();
+    };
+    ASSERT_TRUE(decodedToTheEnd());
+    EXPECT_FALSE(view_.WaitForCommand(kEnded, 60ms));
+
+    // Sought back meanwhile, the clip is decoded again from there.
+    ASSERT_EQ(player_.SeekTo(0), 0);
+    sink_.PlayQueued(OggClipPlayer::kMaxQueued * 2);
+    ASSERT_TRUE(decodedToTheEnd());
+    EXPECT_FALSE(view_.WaitForCommand(kEnded, 60ms));
+    sink_.PlayQueued(OggClipPlayer::kMaxQueued * 2);
+    ASSERT_TRUE(view_.WaitForCommand(kEnded, kEndWait));
+    EXPECT_EQ(sink_.Played().size(), 2 * BytesFrom(tone, 0));
+}
+
 TEST_F(OggClipPlayerTest, SlowOutputHearsTheWholeClipInOrder) {
     const Tone tone{2, 22050, 2};
     const std::string path = WriteClip("clip.ogg", tone);
