@@ -40,7 +40,8 @@ ChildProcess ChildProcess::Start(const std::vector<std::string>& args, int& erro
     argv.push_back(nullptr);
     pid_t pid = -1;
     // posix_spawnp looks the name up on PATH only when it holds no '/'.
-    const int result = ::posix_spawnp(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ);
+    const int result =
+        ::posix_spawnp(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ);
     if (result != 0) {
         error = result == ENOENT ? kErrorFileNotFound : result;
         return process;

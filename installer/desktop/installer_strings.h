@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,13 @@ bool IsBlank(char c);
 std::string_view TrimText(std::string_view text);
 // Whether two texts are the same but for the case of ASCII letters.
 bool SameNoCase(std::string_view a, std::string_view b);
+
+// Whether a name is one file or folder name of its own: not empty, not "." or "..", without
+// separators or control characters.
+bool IsBareName(std::string_view name);
+
+// A 32-bit number in decimal or, after "0x", hexadecimal; nullopt unless the whole text is one.
+std::optional<std::uint32_t> ReadNumber32(std::string_view text);
 
 // The format with each "%s" replaced by the next of the texts, in order; a "%s" beyond the texts
 // becomes nothing.

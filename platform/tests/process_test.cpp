@@ -20,10 +20,9 @@ TEST(ProcessTest, ArgumentsReachTheProgramAsTheyStand) {
     const auto out = folder.HostPath("args.txt");
     // Quotes, blanks and a shell's characters are one argument each: no shell reads them.
     int error = -1;
-    ChildProcess child = ChildProcess::Start(
-        {"sh", "-c", "printf '%s|' \"$@\" >\"$0\"", out.string(), "a \"b\" c", "$(x); rm -rf *",
-         ""},
-        error);
+    ChildProcess child = ChildProcess::Start({"sh", "-c", "printf '%s|' \"$@\" >\"$0\"",
+                                              out.string(), "a \"b\" c", "$(x); rm -rf *", ""},
+                                             error);
     ASSERT_TRUE(child.Running());
     EXPECT_EQ(error, 0);
     EXPECT_EQ(child.Wait(std::nullopt, error), 0);
