@@ -44,6 +44,31 @@ DeviceProfile DefaultDeviceProfile(std::int32_t deviceType) {
     return profile;
 }
 
+std::string SupportedDeviceType(std::string_view supported) {
+    const std::size_t first = supported.find('"');
+    const std::size_t last = supported.rfind('"');
+    return first != std::string_view::npos && last > first
+               ? std::string(supported.substr(first + 1, last - first - 1))
+               : std::string();
+}
+
+CeDeviceInfo ProfileInformation(const DeviceProfile& profile) {
+    CeDeviceInfo info;
+    info.platformName = std::string(TrimText(profile.platformName));
+    info.processorType = profile.processorType;
+    info.pageSize = profile.pageSize;
+    info.osMajorVersion = profile.osMajor;
+    info.osMinorVersion = profile.osMinor;
+    info.platformId = profile.platformId;
+    info.totalPhysicalMemory = profile.totalMemory;
+    info.availablePhysicalMemory = profile.availableMemory;
+    info.deviceTypeText = SupportedDeviceType(profile.supported);
+    if (info.deviceTypeText.empty()) {
+        info.deviceTypeText = kSmartphoneTypeText;
+    }
+    return info;
+}
+
 std::vector<std::string_view> ProfileKeys() {
     std::vector<std::string_view> keys{kOsVersionKey};
     for (const ProfileKey& key : kKeys) {

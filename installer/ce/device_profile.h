@@ -20,9 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "installer/install/device_info.h"
+
 namespace kel::installer {
 
 inline constexpr char kDeviceProfileName[] = "device.ini";
+// The device type text of a handheld whose application installer supports nothing named.
+inline constexpr char kSmartphoneTypeText[] = "Smartphone";
 
 struct DeviceProfile {
     std::uint32_t processorType = 2577;  // the ARM processor Pocket PCs report
@@ -41,6 +45,14 @@ struct DeviceProfile {
     std::string personalFolder = "\\My Documents";
     std::string drivesFolder;
 };
+
+// The device type text of an application installer's "Supported" text: the part between its
+// first and its last double quote (empty without two quotes).
+std::string SupportedDeviceType(std::string_view supported);
+
+// What a device reads of a handheld of this profile once connected: its properties, and the
+// device type text ("Smartphone" for an empty one).
+CeDeviceInfo ProfileInformation(const DeviceProfile& profile);
 
 // The defaults of a device type: a Smartphone (4) says so in its platform name and has an empty
 // "Supported" text; every other type has a Pocket PC's.

@@ -45,6 +45,9 @@ enum StringId : std::uint32_t {
 
 // The caption of every message box and the default wizard title.
 inline constexpr std::string_view kSetupTitle = "Tamarwick Bible Software Setup";
+// What the pages say in simulation mode.
+inline constexpr char kSimulationMessage[] =
+    "--> We are in simulation mode NO files will actually be installed <--";
 
 // The table of the installer's strings.
 const platform::StringTable& InstallerStrings();

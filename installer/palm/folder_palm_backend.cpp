@@ -82,7 +82,7 @@ bool FolderPalmBackend::Load(const fs::path& hotSyncFolder) {
             }
             const std::string code = value.substr(comma + 1);
             const char chars[5] = {code[0], code[1], code[2], code[3], 0};
-            user.slots.push_back(
+            user.cardSlots.push_back(
                 {*reference, std::string(TrimText(value.substr(0, comma))), PalmCode(chars)});
         } else {
             skip(text);
@@ -137,9 +137,9 @@ std::int32_t FolderPalmBackend::FindSlot(std::uint32_t userId, std::uint32_t ref
     if (user == nullptr) {
         return loaded_ ? kPalmNoSuchUser : kPalmNotLoaded;
     }
-    const auto it = std::find_if(user->slots.begin(), user->slots.end(),
+    const auto it = std::find_if(user->cardSlots.begin(), user->cardSlots.end(),
                                  [&](const Slot& s) { return s.reference == reference; });
-    if (it == user->slots.end()) {
+    if (it == user->cardSlots.end()) {
         return kPalmNoSuchSlot;
     }
     slot = &*it;
@@ -151,19 +151,19 @@ std::int32_t FolderPalmBackend::SlotGetSlotCount(std::uint32_t userId, std::int3
     if (user == nullptr) {
         return kPalmNoSuchUser;
     }
-    count = static_cast<std::int32_t>(user->slots.size());
+    count = static_cast<std::int32_t>(user->cardSlots.size());
     return 0;
 }
 
 std::int32_t FolderPalmBackend::SlotGetInfo(std::uint32_t userId,
-                                            std::vector<std::uint32_t>& slots) {
+                                            std::vector<std::uint32_t>& references) {
     const User* user = UserById(userId);
     if (user == nullptr) {
         return kPalmNoSuchUser;
     }
-    slots.clear();
-    for (const Slot& slot : user->slots) {
-        slots.push_back(slot.reference);
+    references.clear();
+    for (const Slot& slot : user->cardSlots) {
+        references.push_back(slot.reference);
     }
     return 0;
 }

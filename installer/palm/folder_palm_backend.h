@@ -46,7 +46,7 @@ public:
     std::int32_t GetUser(std::int32_t index, std::string& name) override;
     std::int32_t GetIdFromName(std::string_view name, std::uint32_t& id) override;
     std::int32_t SlotGetSlotCount(std::uint32_t userId, std::int32_t& count) override;
-    std::int32_t SlotGetInfo(std::uint32_t userId, std::vector<std::uint32_t>& slots) override;
+    std::int32_t SlotGetInfo(std::uint32_t userId, std::vector<std::uint32_t>& references) override;
     std::int32_t SlotGetDisplayName(std::uint32_t userId, std::uint32_t slot,
                                     std::string& name) override;
     std::int32_t SlotGetMediaType(std::uint32_t userId, std::uint32_t slot,
@@ -65,7 +65,7 @@ private:
         std::string name;  // Windows-1252
         std::uint32_t id = 0;
         std::string folder;
-        std::vector<Slot> slots;
+        std::vector<Slot> cardSlots;
     };
     const User* UserById(std::uint32_t id) const;
     // 0 and the slot, or why there is none.

@@ -41,7 +41,7 @@ public:
     virtual std::int32_t GetUser(std::int32_t index, std::string& name) = 0;
     virtual std::int32_t GetIdFromName(std::string_view name, std::uint32_t& id) = 0;
     virtual std::int32_t SlotGetSlotCount(std::uint32_t userId, std::int32_t& count) = 0;
-    virtual std::int32_t SlotGetInfo(std::uint32_t userId, std::vector<std::uint32_t>& slots) = 0;
+    virtual std::int32_t SlotGetInfo(std::uint32_t userId, std::vector<std::uint32_t>& references) = 0;
     virtual std::int32_t SlotGetDisplayName(std::uint32_t userId, std::uint32_t slot,
                                             std::string& name) = 0;
     virtual std::int32_t SlotGetMediaType(std::uint32_t userId, std::uint32_t slot,

@@ -142,6 +142,7 @@ bool InstallerPage::QueryCancel() {
     if (!CCancelDialog::Confirm(context_)) {
         return false;
     }
+    CancelConfirmed();
     context_.showErrorReport();
     return true;
 }

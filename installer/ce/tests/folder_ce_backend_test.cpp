@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/ce/tests/recording_reader.h"
 #include "platform/testing/temp_device_root.h"
 
 namespace kel::installer {
@@ -15,16 +16,6 @@ namespace {
 std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
-
-class RecordingReader final : public ReaderControl {
-public:
-    bool AskToSaveAndClose(const std::filesystem::path& root, std::string_view program) override {
-        asked.push_back(root.string() + "|" + std::string(program));
-        return running;
-    }
-    std::vector<std::string> asked;
-    bool running = true;
-};
 
 class FolderCeBackendTest : public ::testing::Test {
 protected:
@@ -36,7 +27,7 @@ protected:
         return backend;
     }
     platform::TempDeviceRoot root;
-    RecordingReader reader;
+    testing::RecordingReader reader;
     std::vector<std::string> notes;
 };
 
