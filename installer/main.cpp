@@ -21,6 +21,9 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The program is its modal sheets: the main wizard hides while a device's install wizard
+    // runs, and the end of that one is not the end of the program.
+    QApplication::setQuitOnLastWindowClosed(false);
     // Qt has taken its own options out of the arguments.
     const std::vector<std::string> args(argv, argv + argc);
     kel::installer::QtMessageBoxHost windowBoxes;

@@ -44,12 +44,10 @@ CInstallFilesPage::CInstallFilesPage(InstallerContext& context, CDevice& device)
     Content()->addLayout(totals);
     timer_.setInterval(kTotalsMs);
     connect(&timer_, &QTimer::timeout, this, [this] { UpdateTotals(); });
-    // The first attempt to select starts the totals' timer.
-    connect(tree_, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!timer_.isActive()) {
-            timer_.start();
-        }
-    });
+    // The first touch of the tree (a press on a box or an item, an attempt to select) starts
+    // the totals' timer.
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { StartTotalsTimer(); });
+    connect(tree_, &QTreeWidget::itemPressed, this, [this] { StartTotalsTimer(); });
     connect(tree_, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item) { BoxChanged(item); });
 }
@@ -110,6 +108,13 @@ void CInstallFilesPage::BoxChanged(QTreeWidgetItem* widgetItem) {
     item.checked = checked;
     model_->BoxClicked(item, [this] { return CRequiredFileDialog(Context()); });
     Refresh();
+    StartTotalsTimer();
+}
+
+void CInstallFilesPage::StartTotalsTimer() {
+    if (!timer_.isActive()) {
+        timer_.start();
+    }
 }
 
 void CInstallFilesPage::Refresh() {

@@ -49,6 +49,7 @@ private:
     void BoxChanged(QTreeWidgetItem* item);
     // Shows the model's checks and labels.
     void Refresh();
+    void StartTotalsTimer();
 
     CDevice& device_;
     QTreeWidget* tree_;
