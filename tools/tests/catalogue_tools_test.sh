@@ -8,10 +8,11 @@ sample=$3
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# The sample catalogue: every file it names, 100 bytes each; the heading has none.
+# The sample catalogue: every file it names, 100 bytes each; the headings have none.
 cp "$sample" "$dir/tamarwickBible.xml"
-for name in WEB-zlib WEB-OT WEB-NT WEB ShortBooks Names_Dictionary DailyBible WordStudyWEB \
-  WordStudy_GrkLex WordStudy_HebLex; do
+for name in WEB-zlib WEB-OT WEB-NT WEB ShortBooks Names_Dictionary DailyBible MHCC_Commentary \
+  RootWordsKJV RootWords_HebLex RootWords_GrkLex WordStudyWEB WordStudy_GrkLex WordStudy_HebLex \
+  WEBAudio-v01001001-Gen WEBAudio-v01001002-Gen WEBAudio-v01001003-Gen; do
   head -c 100 /dev/zero >"$dir/$name.pdb"
 done
 "$modtool" catalogue "$dir/tamarwickBible.xml" >"$dir/out" 2>"$dir/err"
@@ -23,9 +24,9 @@ web: https://kelvorander.example/
 support: support@kelvorander.example
 simulation: 0
 END
-# Each of the three device types receives the five entries and their children.
+# Each of the three device types receives the eight entries and their children.
 for type in 1 2 4; do
-  [ "$(grep -cP "^$type\t[0-9/]+\tName\t" "$dir/out")" = 11 ]
+  [ "$(grep -cP "^$type\t[0-9/]+\tName\t" "$dir/out")" = 19 ]
 done
 grep -qxP '2\t1\tTitle\tWorld English Bible' "$dir/out"
 grep -qxP '2\t1\tSplit\t1' "$dir/out"
@@ -34,8 +35,9 @@ grep -qxP '2\t1/2\tName\tWEB-NT.pdb' "$dir/out"
 grep -qxP '2\t1/2\tChild\t1' "$dir/out"
 grep -qxP '4\t3/1\tName\tNames_Dictionary.pdb' "$dir/out"
 grep -qxP '4\t3/1\tFileSize\t100' "$dir/out"
-grep -qxP '4\t5\tIsTitleOnly\t1' "$dir/out"
-grep -qxP '4\t5\tFileSize\t0' "$dir/out"
+grep -qxP '4\t7\tIsTitleOnly\t1' "$dir/out"
+grep -qxP '4\t7\tFileSize\t0' "$dir/out"
+grep -qxP '1\t8/3\tName\tWEBAudio-v01001003-Gen.pdb' "$dir/out"
 grep -qxP '1\t2\tChecked\t0' "$dir/out"
 
 # The rules: a title reset by a later url meta, a DeviceId of 3 for every device, lists, a
@@ -82,40 +84,57 @@ diff - "$dir/out" <<'END'
 3	checked	Ruth, Jonah and Philemon  ---- 100 
 3/1	checked	The names in these books  ---- 100 
 4	checked	A year's daily readings  ---- 100 
-5	checked	Word study  ---- 300 
-5/1	checked	Verses with Strong's numbers  ---- 100 
-5/2	checked	Greek lexicon  ---- 100 
-5/3	checked	Hebrew lexicon  ---- 100 
+5	checked	Matthew Henry's Concise Commentary  ---- 100 
+6	checked	King James Version with Strong's numbers  ---- 100 
+6/1	checked	Strong's Hebrew dictionary  ---- 100 
+6/2	checked	Strong's Greek dictionary  ---- 100 
+7	checked	Word study  ---- 300 
+7/1	checked	Verses with Strong's numbers  ---- 100 
+7/2	checked	Greek lexicon  ---- 100 
+7/3	checked	Hebrew lexicon  ---- 100 
+8	checked	Genesis 1:1-3, spoken  ---- 300 
+8/1	checked	Genesis 1:1  ---- 100 
+8/2	checked	Genesis 1:2  ---- 100 
+8/3	checked	Genesis 1:3  ---- 100 
 total	 ----  3.0M 
 END
-# As it stands: the whole Bible, the books and their add-on, the readings, the word study.
+# As it stands: the whole Bible, the books and their add-on, the readings, the commentary, the
+# King James Version's dictionaries (the add-ons of an entry installed as a file of its own, as
+# the install page walks them), the word study and the spoken verses.
 "$modtool" catalogue "$dir/tamarwickBible.xml" --device 1 --check >"$dir/out"
 diff - "$dir/out" <<'END'
 copy WEB-zlib.pdb \My Documents\Bible
 copy ShortBooks.pdb \My Documents\Bible
 copy Names_Dictionary.pdb \My Documents\Bible
 copy DailyBible.pdb \My Documents\Bible
+copy MHCC_Commentary.pdb \My Documents\Bible
+copy RootWordsKJV.pdb \My Documents\Bible
+copy RootWords_HebLex.pdb \My Documents\Bible
+copy RootWords_GrkLex.pdb \My Documents\Bible
 copy WordStudyWEB.pdb \My Documents\Bible
 copy WordStudy_GrkLex.pdb \My Documents\Bible
 copy WordStudy_HebLex.pdb \My Documents\Bible
+copy WEBAudio-v01001001-Gen.pdb \My Documents\Bible
+copy WEBAudio-v01001002-Gen.pdb \My Documents\Bible
+copy WEBAudio-v01001003-Gen.pdb \My Documents\Bible
 END
-# One testament out (the other is installed as a part), the readings out, onto the card.
+# One testament out (the other is installed as a part), every other entry out, onto the card.
 "$modtool" catalogue "$dir/tamarwickBible.xml" --device 4 \
-  --profile 'StorageLocation=\Storage Card\My Documents\Bible' --labels --check 1/1 4 3 5 \
+  --profile 'StorageLocation=\Storage Card\My Documents\Bible' --labels --check 1/1 4 3 5 6 7 8 \
   >"$dir/out"
 grep -qxP '1\tchecked\tWorld English Bible  ----  3.0M ' "$dir/out"
 grep -qxP '1/1\tunchecked\t.*' "$dir/out"
 grep -qxP '3/1\tunchecked\t.*' "$dir/out"
-grep -qxP '5\tunchecked\tWord study ' "$dir/out"
+grep -qxP '7\tunchecked\tWord study ' "$dir/out"
 grep -qxP 'total\t ---- 100 ' "$dir/out"
 [ "$(grep -c '^copy ' "$dir/out")" = 1 ]
 grep -qx 'copy WEB-NT.pdb \\Storage Card\\My Documents\\Bible' "$dir/out"
 # The required Bible's question is answered Cancel, so its box stays out, but it is required:
 # it is installed. With both its parts out it goes on, and installs nothing.
-"$modtool" catalogue "$dir/tamarwickBible.xml" --device 1 --check 3 4 5 1 >"$dir/out" 2>"$dir/err"
+"$modtool" catalogue "$dir/tamarwickBible.xml" --device 1 --check 3 4 5 6 7 8 1 >"$dir/out" 2>"$dir/err"
 grep -qx 'required: 1 (answered Cancel)' "$dir/err"
 [ "$(cat "$dir/out")" = 'copy WEB-zlib.pdb \My Documents\Bible' ]
-"$modtool" catalogue "$dir/tamarwickBible.xml" --device 1 --check 1/1 1/2 3 4 5 >"$dir/out"
+"$modtool" catalogue "$dir/tamarwickBible.xml" --device 1 --check 1/1 1/2 3 4 5 6 7 8 >"$dir/out"
 [ ! -s "$dir/out" ]
 
 # A Palm user with a card chosen: a plain entry goes to the card, one forced to main memory to
