@@ -20,6 +20,8 @@ std::size_t DesktopFile::Read(std::span<char> out) {
     return file_ ? std::fread(out.data(), 1, out.size(), file_.get()) : 0;
 }
 
+bool DesktopFile::Failed() const { return !file_ || std::ferror(file_.get()) != 0; }
+
 bool DesktopFile::Write(std::string_view bytes) {
     return file_ && std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
 }

@@ -23,6 +23,8 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     // Up to out.size() bytes from the current position; 0 at the end or on an error.
     std::size_t Read(std::span<char> out);
+    // Whether a read has failed (rather than reached the end).
+    bool Failed() const;
     bool Write(std::string_view bytes);
     bool Flush();
     void Close() { file_.reset(); }

@@ -1,6 +1,7 @@
 #include "installer/desktop/installer_strings.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "installer/build_settings.h"
 #include "platform/code_page.h"
@@ -87,6 +88,27 @@ bool SameNoCase(std::string_view a, std::string_view b) {
     };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool IsBareName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           std::none_of(name.begin(), name.end(), [](char c) {
+               return c == '/' || c == '\\' || c == 0x7F || static_cast<unsigned char>(c) < 0x20;
+           });
+}
+
+std::optional<std::uint32_t> ReadNumber32(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::string Substitute(std::string_view format, std::initializer_list<std::string_view> texts) {

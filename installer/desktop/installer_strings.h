@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ enum StringId : std::uint32_t {
 
 // The caption of every message box and the default wizard title.
 inline constexpr std::string_view kSetupTitle = "Tamarwick Bible Software Setup";
+// What the pages say in simulation mode.
+inline constexpr char kSimulationMessage[] =
+    "--> We are in simulation mode NO files will actually be installed <--";
 
 // The table of the installer's strings.
 const platform::StringTable& InstallerStrings();
@@ -57,6 +61,13 @@ bool IsBlank(char c);
 std::string_view TrimText(std::string_view text);
 // Whether two texts are the same but for the case of ASCII letters.
 bool SameNoCase(std::string_view a, std::string_view b);
+
+// Whether a name is one file or folder name of its own: not empty, not "." or "..", without
+// separators or control characters.
+bool IsBareName(std::string_view name);
+
+// A 32-bit number in decimal or, after "0x", hexadecimal; nullopt unless the whole text is one.
+std::optional<std::uint32_t> ReadNumber32(std::string_view text);
 
 // The format with each "%s" replaced by the next of the texts, in order; a "%s" beyond the texts
 // becomes nothing.

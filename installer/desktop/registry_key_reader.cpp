@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -25,9 +24,10 @@ constexpr std::array kRootNames = {
     RootName{RegistryRoot::kCurrentUser, "HKCU"},
 };
 
-// Whether a section's name is the root and key path asked for; separators may be '\' or '/'
-// and may repeat.
-bool SectionIsKey(std::string_view section, RegistryRoot root, std::string_view keyPath) {
+// Whether a section's name is the root and key path asked for (or, with orBelow, a key below
+// it); separators may be '\' or '/' and may repeat.
+bool SectionIsKey(std::string_view section, RegistryRoot root, std::string_view keyPath,
+                  bool orBelow = false) {
     const auto parts = [](std::string_view path) {
         std::vector<std::string_view> out;
         std::size_t start = 0;
@@ -45,7 +45,8 @@ bool SectionIsKey(std::string_view section, RegistryRoot root, std::string_view 
     };
     const auto sectionParts = parts(section);
     const auto keyParts = parts(keyPath);
-    if (sectionParts.empty() || sectionParts.size() != keyParts.size() + 1) {
+    if (sectionParts.empty() || sectionParts.size() < keyParts.size() + 1 ||
+        (!orBelow && sectionParts.size() != keyParts.size() + 1)) {
         return false;
     }
     const bool rootMatches = std::any_of(kRootNames.begin(), kRootNames.end(), [&](const auto& r) {
@@ -67,21 +68,6 @@ constexpr std::array kTypeNames = {
     TypeName{kRegDword, "REG_DWORD"},
 };
 
-// A 32-bit number in decimal or, after "0x", hexadecimal.
-std::optional<std::uint32_t> Dword(std::string_view text) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    std::uint32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // "TYPE:VALUE" as the bytes the desktop would store.
 bool ParseValue(std::string_view text, std::vector<std::uint8_t>& data, RegistryType& type) {
     const std::size_t colon = text.find(':');
@@ -96,7 +82,7 @@ bool ParseValue(std::string_view text, std::vector<std::uint8_t>& data, Registry
         return false;
     }
     if (it->type == kRegDword) {
-        const auto number = Dword(TrimText(value));
+        const auto number = ReadNumber32(TrimText(value));
         if (!number) {
             return false;
         }
@@ -135,6 +121,20 @@ bool RegistryValue::GetString(std::string& out) const {
     const auto end = std::find(data_.begin(), data_.end(), 0);
     out.assign(data_.begin(), end);
     return true;
+}
+
+bool RegistryKeyReader::KeyExists(std::string_view keyPath) const {
+    std::ifstream in(settings_);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string_view text = TrimText(line);
+        if (text.size() >= 2 && text.front() == '[' && text.back() == ']' &&
+            SectionIsKey(text.substr(1, text.size() - 2), root_, platform::Cp1252ToUtf8(keyPath),
+                         true)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RegistryKeyReader::Read(std::string_view keyPath, std::string_view valueName,

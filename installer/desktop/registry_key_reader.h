@@ -58,6 +58,9 @@ public:
     // was there, the value then holding its data and type.
     bool Read(std::string_view keyPath, std::string_view valueName, RegistryValue& value) const;
 
+    // Whether the key is there: a section names it or a key below it.
+    bool KeyExists(std::string_view keyPath) const;
+
 private:
     RegistryRoot root_;
     std::filesystem::path settings_;

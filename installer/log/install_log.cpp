@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -121,7 +122,7 @@ void InstallLog::Message(int level, std::string_view text) {
 
 void InstallLog::MessageLocked(int level, std::string_view text) {
     if (level == kError) {
-        errorFlag_ = true;
+        ++flaggedErrors_;
         WriteSourceLineLocked(sourceFile_, sourceLine_);
         text = text.substr(0, kErrorBufferBytes - 1);
         if (settings_.simulationMode) {
@@ -194,12 +195,17 @@ void InstallLog::SetErrorObserver(std::function<void(std::string_view)> observer
 
 bool InstallLog::HasErrors() const {
     std::lock_guard lock(mutex_);
-    return errorFlag_;
+    return flaggedErrors_ != 0;
 }
 
-void InstallLog::ClearErrorFlag() {
+std::size_t InstallLog::ErrorMark() const {
     std::lock_guard lock(mutex_);
-    errorFlag_ = false;
+    return flaggedErrors_;
+}
+
+void InstallLog::ClearErrorsSince(std::size_t mark) {
+    std::lock_guard lock(mutex_);
+    flaggedErrors_ = std::min(flaggedErrors_, mark);
 }
 
 std::string InstallLog::ErrorSummary() const {

@@ -75,8 +75,11 @@ public:
     void SetErrorObserver(std::function<void(std::string_view)> observer);
 
     bool HasErrors() const;
-    // Retry on the connection page clears the flag; the summary stays.
-    void ClearErrorFlag();
+    // How many errors set the flag so far. Retry on the connection page clears the flag of the
+    // errors its attempt logged and no others, so that earlier errors (a missing catalogue file,
+    // say) still offer the report; the summary keeps every error.
+    std::size_t ErrorMark() const;
+    void ClearErrorsSince(std::size_t mark);
     std::string ErrorSummary() const;
 
 private:
@@ -92,7 +95,7 @@ private:
     mutable std::mutex mutex_;
     DesktopFile file_;
     bool openFailed_ = false;
-    bool errorFlag_ = false;
+    std::size_t flaggedErrors_ = 0;  // the error flag is set while this is not 0
     std::string errorSummary_;
     std::string sourceFile_;
     int sourceLine_ = 0;

@@ -12,14 +12,17 @@ void DeviceTaskState::ResetFlags() {
     progressStop = false;
 }
 
+void DeviceTaskState::Join(std::thread& thread) {
+    if (thread.joinable()) {
+        thread.join();
+    }
+}
+
 void DeviceTaskState::StopThreads() {
     cancel = true;
     progressStop = true;
-    for (std::thread* thread : {&progressThread, &workerThread}) {
-        if (thread->joinable()) {
-            thread->join();
-        }
-    }
+    Join(progressThread);
+    Join(workerThread);
 }
 
 CDevice::CDevice(InstallerContext& context)

@@ -15,8 +15,7 @@
 #include <QWizardPage>
 
 #include "installer/catalogue/catalogue_reader.h"
-
-class QProgressBar;
+#include "installer/install/device_info.h"
 
 namespace kel::installer {
 
@@ -24,8 +23,8 @@ struct InstallerContext;
 class CDevice;
 
 // The work of a device's pages: two flags in place of events, which the worker threads poll so
-// that cancelling is cooperative, and the threads themselves. The flags are made afresh (cleared)
-// before each file the install page copies.
+// that cancelling is cooperative, and the threads themselves. A page that starts a thread ends
+// it (waits for it) once the thread has said it is done, and the cancel of the sheet stops both.
 class DeviceTaskState {
 public:
     DeviceTaskState() = default;
@@ -39,30 +38,26 @@ public:
     std::thread progressThread;
     std::thread workerThread;
 
+    // Both flags cleared, for a new connection attempt.
     void ResetFlags();
+    // A fresh progress for the next file; a cancel that came stays.
+    void NewFile() { progressStop = false; }
     // Sets both flags and waits for the threads that run.
     void StopThreads();
+    // Waits for a thread that has said it is done.
+    static void Join(std::thread& thread);
 };
 
-// The properties of a Windows CE handheld, read after connecting.
-struct CeDeviceInfo {
-    std::string platformName;
-    std::uint32_t processorType = 0;
-    std::uint32_t pageSize = 0;
-    std::uint32_t osMajorVersion = 0;
-    std::uint32_t osMinorVersion = 0;
-    std::uint32_t platformId = 0;
-    std::uint32_t totalPhysicalMemory = 0;
-    std::uint32_t availablePhysicalMemory = 0;
-    std::string deviceTypeText;
-};
-
-// One install target of a Palm desktop: a HotSync user's main memory or one of its cards.
-struct PalmUserTarget {
-    std::string name;  // at most 127 characters; a card's: the user, " - ", the card
-    std::uint32_t userId = 0;
-    std::uint32_t slotReference = 0;
-    bool card = false;
+// Where a device's work shows its progress: the bar of the page that works for the device. The
+// worker threads call it; the page hands each value to its bar through a queued signal.
+class DeviceProgress {
+public:
+    virtual ~DeviceProgress() = default;
+    virtual void SetRange(std::int64_t low, std::int64_t high) = 0;
+    virtual void SetPosition(std::int64_t position) = 0;
+    virtual void SetStep(std::int64_t step) = 0;
+    // One step on, round to the start past the end.
+    virtual void Step() = 0;
 };
 
 // The pages of a device's install wizard; a page the program does not have yet is null.
@@ -97,6 +92,9 @@ public:
     virtual bool NeedsInstallPage() const { return true; }
     virtual void FilterEntries() {}
     virtual bool NeedsStoragePage() const { return false; }
+    // After connecting: whether the handheld has a storage card, so that the storage page
+    // stays.
+    virtual bool StorageCardFound() const { return false; }
 
     // Builds the install wizard's pages, in install order: connection, user, products,
     // storage, copying; each only when the device asks for it.
@@ -115,16 +113,22 @@ public:
     const std::vector<std::unique_ptr<PalmUserTarget>>& Targets() const { return targets_; }
     PalmUserTarget* ChosenTarget() const { return chosenTarget_; }
     void ChooseTarget(PalmUserTarget* target) { chosenTarget_ = target; }
+    // The card target that receives the entries forced onto a card (Palm OS; set by the user
+    // page).
+    const PalmUserTarget* PalmCardTarget() const { return palmCardTarget_; }
+    void SetPalmCardTarget(const PalmUserTarget* target) { palmCardTarget_ = target; }
 
     bool IsConnected() const { return connected_; }
     bool InformationRead() const { return informationRead_; }
     const std::string& DisplayName() const { return displayName_; }
     const std::string& CompletionMessage() const { return completionMessage_; }
-    QProgressBar* ProgressBar() const { return progressBar_; }
-    void SetProgressBar(QProgressBar* bar) { progressBar_ = bar; }
+    // The page's progress, or null while no page shows it.
+    DeviceProgress* Progress() const { return progress_; }
+    void SetProgress(DeviceProgress* progress) { progress_ = progress; }
     DeviceTaskState& TaskState() { return *taskState_; }
     CeDeviceInfo& DeviceInformation() { return *deviceInformation_; }
     bool ThreadsMayBeStopped() const { return threadsMayBeStopped_; }
+    InstallerContext& Context() const { return context_; }
 
 protected:
     InstallerContext& context_;
@@ -133,7 +137,7 @@ protected:
     std::atomic<bool> informationRead_{false};
     std::string completionMessage_;
     std::string displayName_;
-    QProgressBar* progressBar_ = nullptr;
+    DeviceProgress* progress_ = nullptr;
     bool threadsMayBeStopped_ = false;
 
 private:
@@ -147,6 +151,7 @@ private:
     std::vector<QWizardPage*> pageList_;
     std::vector<std::unique_ptr<PalmUserTarget>> targets_;
     PalmUserTarget* chosenTarget_ = nullptr;
+    const PalmUserTarget* palmCardTarget_ = nullptr;
     std::unique_ptr<DeviceTaskState> taskState_;
     std::unique_ptr<CeDeviceInfo> deviceInformation_;
 };

@@ -11,9 +11,6 @@
 
 namespace kel::installer {
 
-inline constexpr char kSimulationMessage[] =
-    "--> We are in simulation mode NO files will actually be installed <--";
-
 CDevicePage::CDevicePage(InstallerContext& context, CWizardSheet& sheet)
     : InstallerPage(context, kBannerPicture), sheet_(sheet) {
     auto* text = new QLabel(QStringLiteral("The following handheld devices were found. Select the "
@@ -50,10 +47,7 @@ void CDevicePage::OnInitDialog() {
 
 void CDevicePage::OnSetActive() {
     SetDevicePicture(kPalmPicture);
-    WizardButtons buttons;
-    buttons.next = true;
-    buttons.backHidden = true;
-    Sheet()->SetWizardButtons(buttons);
+    Sheet()->SetWizardButtons(WizardButtons::NextWithoutBack());
 }
 
 bool CDevicePage::validatePage() {

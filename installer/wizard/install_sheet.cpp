@@ -14,11 +14,26 @@ CInstallSheet::CInstallSheet(InstallerContext& context, CDevice* device, QWidget
 }
 
 CInstallSheet::~CInstallSheet() {
+    // Taking the pages out must not make another page active (and start its work) on the way.
+    blockSignals(true);
     for (const int id : pageIds()) {
         QWizardPage* devicePage = page(id);
         removePage(id);
         devicePage->setParent(nullptr);
     }
+}
+
+void CInstallSheet::RemoveDevicePage(QWizardPage* devicePage) {
+    if (devicePage == nullptr || device_ == nullptr) {
+        return;
+    }
+    for (const int id : pageIds()) {
+        if (page(id) == devicePage) {
+            removePage(id);
+            devicePage->setParent(nullptr);
+        }
+    }
+    device_->RemovePage(devicePage);
 }
 
 void CInstallSheet::showEvent(QShowEvent* event) {

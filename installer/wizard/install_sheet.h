@@ -14,6 +14,9 @@ public:
     ~CInstallSheet() override;
 
     CDevice* Device() const { return device_; }
+    // Takes one of the device's pages out of this sheet and out of the device's page list; the
+    // device keeps it.
+    void RemoveDevicePage(QWizardPage* page);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,7 @@
 #include "installer/wizard/installer_app.h"
 
+#include <QEventLoop>
+
 #include "installer/wizard/wizard_sheet.h"
 
 namespace kel::installer {
@@ -32,7 +34,13 @@ void CInstallerApp::Start() {
 void CInstallerApp::RunWizard() {
     auto wizard = std::make_unique<CWizardSheet>(*context_, kinds_, pages_);
     wizard_ = wizard.get();
-    wizard->exec();
+    // A loop of its own rather than the dialog's: the wizard hides while a device's install
+    // wizard runs, and a dialog's own loop would end there.
+    QEventLoop loop;
+    QObject::connect(wizard.get(), &QDialog::finished, &loop, &QEventLoop::quit);
+    wizard->setWindowModality(Qt::ApplicationModal);
+    wizard->show();
+    loop.exec();
     wizard_ = nullptr;
 }
 

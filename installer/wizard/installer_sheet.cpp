@@ -21,6 +21,9 @@ InstallerSheet::InstallerSheet(InstallerContext& context, QWidget* parent)
     : QWizard(parent), context_(context) {
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::HaveHelpButton, false);
+    // The install wizards are as tall as the main wizard, which gives the product page's tree
+    // room for most of a catalogue; the width is the banner's.
+    setMinimumHeight(600);
     // The about item: the platform offers no system menu to append it to, so it is a button.
     const std::string about = InstallerString(kIdsAbout);
     if (!about.empty()) {
@@ -142,6 +145,7 @@ bool InstallerPage::QueryCancel() {
     if (!CCancelDialog::Confirm(context_)) {
         return false;
     }
+    CancelConfirmed();
     context_.showErrorReport();
     return true;
 }

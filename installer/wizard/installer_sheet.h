@@ -28,6 +28,14 @@ struct WizardButtons {
     bool backHidden = false;
     bool cancelHidden = false;
     QString finishText;
+
+    // What most pages show: Next, and no Back.
+    static WizardButtons NextWithoutBack() {
+        WizardButtons buttons;
+        buttons.next = true;
+        buttons.backHidden = true;
+        return buttons;
+    }
 };
 
 class InstallerPage;
@@ -66,8 +74,11 @@ public:
 
     virtual void OnInitDialog() {}
     virtual void OnSetActive() {}
-    // Whether the sheet may cancel on this page: pages that confirm ask first.
+    // Whether the sheet may cancel on this page: pages that confirm ask first, then stop their
+    // work and offer the error report.
     virtual bool QueryCancel();
+    // A confirmed cancel, before the error report: a device's page stops its threads.
+    virtual void CancelConfirmed() {}
 
     void Initialise();
     bool Initialised() const { return initialised_; }

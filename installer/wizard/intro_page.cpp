@@ -47,10 +47,7 @@ void CIntroPage::OnInitDialog() {
 }
 
 void CIntroPage::OnSetActive() {
-    WizardButtons buttons;
-    buttons.next = true;
-    buttons.backHidden = true;
-    Sheet()->SetWizardButtons(buttons);
+    Sheet()->SetWizardButtons(WizardButtons::NextWithoutBack());
 }
 
 bool CIntroPage::validatePage() {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QThread>
 
 namespace kel::installer {
 namespace {
@@ -42,15 +41,8 @@ platform::MessageBoxAnswer ShowBox(const QString& text, const QString& caption,
 platform::MessageBoxAnswer QtMessageBoxHost::Show(std::u16string_view text,
                                                   std::u16string_view caption,
                                                   platform::MessageBoxButtons buttons) {
-    const QString qtText = QString::fromStdU16String(std::u16string(text));
-    const QString qtCaption = QString::fromStdU16String(std::u16string(caption));
-    if (QThread::currentThread() == qApp->thread()) {
-        return ShowBox(qtText, qtCaption, buttons);
-    }
-    platform::MessageBoxAnswer answer = platform::MessageBoxAnswer::kOk;
-    QMetaObject::invokeMethod(
-        qApp, [&] { answer = ShowBox(qtText, qtCaption, buttons); }, Qt::BlockingQueuedConnection);
-    return answer;
+    return ShowBox(QString::fromStdU16String(std::u16string(text)),
+                   QString::fromStdU16String(std::u16string(caption)), buttons);
 }
 
 }  // namespace kel::installer

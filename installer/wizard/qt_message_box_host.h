@@ -1,5 +1,5 @@
-// The program's message boxes: plain-text Qt boxes on the user-interface thread, also when a
-// worker thread asks (it waits for the answer).
+// The program's message boxes: plain-text Qt boxes, on the user-interface thread (a worker's
+// boxes come there through a QueuedMessageBoxHost).
 #pragma once
 
 #include "platform/message_box_host.h"

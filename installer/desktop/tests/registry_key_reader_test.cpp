@@ -91,6 +91,18 @@ TEST_F(RegistryKeyReaderTest, MissingKeysValuesRootsAndBrokenLinesReadNothing) {
     EXPECT_FALSE(none.Read(appPaths, "", value));
 }
 
+TEST_F(RegistryKeyReaderTest, AKeyIsThereWhenItOrAKeyBelowItHasASection) {
+    const RegistryKeyReader user(RegistryRoot::kCurrentUser, Settings());
+    EXPECT_TRUE(user.KeyExists("Software"));
+    EXPECT_TRUE(user.KeyExists("software\\microsoft"));
+    EXPECT_TRUE(user.KeyExists("Software\\Microsoft\\Windows CE Services"));
+    EXPECT_FALSE(user.KeyExists("Software\\Microsoft\\Windows CE Services\\More"));
+    EXPECT_FALSE(user.KeyExists("Software\\Micro"));  // whole names only
+    EXPECT_FALSE(user.KeyExists("SOFTWARE\\Microsoft\\Windows"));  // only under the other root
+    const RegistryKeyReader none(RegistryRoot::kCurrentUser, folder.HostPath("none.ini"));
+    EXPECT_FALSE(none.KeyExists("Software"));
+}
+
 TEST(DesktopSettingsPathTest, TheEnvironmentChoosesTheFile) {
     ::setenv("KELVORANDER_DESKTOP_SETTINGS", "/tmp/some.ini", 1);
     EXPECT_EQ(DesktopSettingsPath(), "/tmp/some.ini");

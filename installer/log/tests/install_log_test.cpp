@@ -73,9 +73,23 @@ TEST_F(InstallLogTest, AnErrorWritesItsSourcePositionFirstAndGoesIntoTheSummary)
     EXPECT_EQ(Side(), "\n\n WizSheet  line223  \n\n DeviceCe  line485  ");
     EXPECT_TRUE(log->HasErrors());
     EXPECT_EQ(log->ErrorSummary(), "first error\nsecond error\n");
-    log->ClearErrorFlag();
+    EXPECT_EQ(log->ErrorMark(), 2u);
+    log->ClearErrorsSince(0);
     EXPECT_FALSE(log->HasErrors());
     EXPECT_EQ(log->ErrorSummary(), "first error\nsecond error\n");
+}
+
+TEST_F(InstallLogTest, ClearingSinceAMarkKeepsTheEarlierErrorsFlagged) {
+    auto log = MakeLog();
+    log->Error("FileInfo", 300, "File a.pdb Not Found!");
+    const std::size_t mark = log->ErrorMark();
+    log->Error("DeviceCe", 0, "Unable to connect to Device through RAPI Activesync!\r\n");
+    log->ClearErrorsSince(mark);
+    EXPECT_TRUE(log->HasErrors());  // the catalogue's error still offers the report
+    log->ClearErrorsSince(log->ErrorMark() + 5);  // a mark beyond the count changes nothing
+    EXPECT_EQ(log->ErrorMark(), 1u);
+    log->ClearErrorsSince(0);
+    EXPECT_FALSE(log->HasErrors());
 }
 
 TEST_F(InstallLogTest, LongErrorsAreCutToTheirBuffer) {

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+
+#include "installer/wizard/completion_page.h"
+#include "installer/wizard/install_sheet.h"
+#include "installer/wizard/intro_page.h"
 #include "installer/wizard/tests/wizard_fixture.h"
+#include "installer/wizard/wizard_sheet.h"
 
 namespace kel::installer {
 namespace {
@@ -40,6 +48,50 @@ TEST_F(InstallerAppTest, TheErrorReportIsRunOnlyWhenTheLogHoldsErrors) {
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(app.Log()->IsOpen());  // closed, so that the report reads the whole file
     EXPECT_NE(folder.ReadFile("other.log").find("failed\n"), std::string::npos);
+}
+
+TEST(InstallerAppRunTest, TheMainWizardComesBackAfterADevicesInstallWizard) {
+    testing::WizardFixture fixture;
+    fixture.WriteCatalogue();
+    fixture.kinds.palm = true;
+    CInstallerApp app({"TamarwickInstall"}, fixture.folder.Host(), fixture.boxes, fixture.kinds,
+                      fixture.pages);
+    app.Start();
+    // A person: Next on the intro page, through the install wizard, Finish on the completion
+    // page, each as its window comes up.
+    std::vector<std::string> seen;
+    bool done = false;
+    std::function<void()> drive = [&] {
+        if (done) {
+            return;
+        }
+        QTimer::singleShot(10, drive);  // again, also while a click below runs a modal sheet
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* install = dynamic_cast<CInstallSheet*>(modal)) {
+            seen.push_back("install");
+            install->accept();
+        } else if (auto* wizard = dynamic_cast<CWizardSheet*>(modal)) {
+            if (wizard->currentPage() == wizard->IntroPage()) {
+                seen.push_back("intro");
+                wizard->button(QWizard::NextButton)->click();
+            } else if (wizard->currentPage() == wizard->CompletionPage()) {
+                seen.push_back("completion");
+                done = true;
+                wizard->button(QWizard::FinishButton)->click();
+            }
+        }
+    };
+    QTimer::singleShot(0, drive);
+    QTimer::singleShot(10000, [&] {  // a wizard that never comes back ends the test
+        done = true;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = dynamic_cast<QDialog*>(window)) {
+                dialog->reject();
+            }
+        }
+    });
+    app.RunWizard();
+    EXPECT_EQ(seen, (std::vector<std::string>{"intro", "install", "completion"}));
 }
 
 }  // namespace
