@@ -5,6 +5,7 @@
 #include "store/module_file_enumerator.h"
 #include "toolkit/drawing/gdi_graphics_device.h"
 #include "toolkit/drawing/gdi_text_renderer.h"
+#include "toolkit/drawing/style_sheet.h"
 #include "toolkit/toolkit_app.h"
 #include "toolkit/widgets/memory_allocator.h"
 
@@ -35,6 +36,10 @@ bool HostServices::Initialize() {
         return false;
     }
     return CreateTextRenderer();
+}
+
+std::unique_ptr<StyleSheet> HostServices::CreateStyleSheet() {
+    return std::make_unique<StyleSheet>(app_);
 }
 
 void HostServices::Shutdown() {

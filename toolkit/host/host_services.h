@@ -1,6 +1,6 @@
 // HostServices: the factory through which the program gets its platform objects (the graphics
-// device, the memory allocator, the text renderer, the library's file enumerator), and the
-// start-up and shut-down of the drawing. The base stands for a platform without them; the
+// device, the memory allocator, the text renderer, the library's file enumerator, the text
+// views' style sheets), and the start-up and shut-down of the drawing. The base stands for a platform without them; the
 // program's own are CeHostServices, which make the Qt device and renderer. The host services
 // keep what they make: the device and the text renderer until Shutdown, the file enumerator
 // until they go; the allocator belongs to the app.
@@ -14,6 +14,7 @@ class FileEnumerator;
 class GraphicsDevice;
 class MemoryAllocator;
 class ModuleFileEnumerator;
+class StyleSheet;
 class TextRenderer;
 class ToolkitApp;
 class WindowSurface;
@@ -32,6 +33,9 @@ public:
     virtual bool CreateTextRenderer() { return false; }
     // Made on the first call and kept: every call gives the same one.
     virtual FileEnumerator* GetFileEnumerator() { return nullptr; }
+    // A style sheet of the app's default styles for one text view, which owns it. Every
+    // platform shares it; make the text renderer first, as the "fr" style is drawn by it.
+    virtual std::unique_ptr<StyleSheet> CreateStyleSheet();
     // The allocator, then the graphics device, then the text renderer, stopping at the first
     // that cannot be made (false); what was made before stays.
     virtual bool Initialize();
