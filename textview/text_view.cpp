@@ -487,6 +487,61 @@ std::optional<std::uint16_t> TextView::LineAt(int x, int y) const {
     return std::nullopt;
 }
 
+std::size_t TextView::ReadLinesText(std::span<char> buffer, std::uint16_t first,
+                                    std::uint16_t last) {
+    if (buffer.empty()) {
+        return 0;
+    }
+    const std::size_t room = buffer.size() - 1;
+    std::size_t written = 0;
+    const auto put = [&](char c) {
+        if (written < room) {
+            buffer[written++] = c;
+        }
+    };
+    for (std::size_t i = first; source_ != nullptr && i <= last && i < lines_.Count() &&
+                                written < room;
+         ++i) {
+        const LineRecord& line = lines_[i];
+        if (line.count == 0 || line.positionIndex >= positions_.Count()) {
+            continue;
+        }
+        LinkTarget at(positions_[line.positionIndex]);
+        char c = '\0';
+        std::uint16_t offset = 0;
+        const HighlightMarks* marks = nullptr;
+        bool same = false;
+        if (!source_->SeekTo(at, line.offset) ||
+            !source_->CharAtCursor(c, at, offset, marks, same, true)) {
+            break;
+        }
+        bool inTag = c == '<';
+        if (!inTag) {
+            const bool afterBlank = written == 0 || buffer[written - 1] == ' ';
+            if (written > 0 && !afterBlank && c != ' ') {
+                put(' ');
+            }
+            if (c != ' ' || !afterBlank) {
+                put(c);
+            }
+        }
+        for (std::uint16_t n = 1; n < line.count && written < room; ++n) {
+            if (!source_->NextChar(c, at, offset, marks, same)) {
+                break;
+            }
+            if (inTag) {
+                inTag = c != '>';
+            } else if (c == '<') {
+                inTag = true;
+            } else {
+                put(c);
+            }
+        }
+    }
+    buffer[written] = '\0';
+    return written;
+}
+
 const LinkTarget* TextView::PositionAt(int x, int y) const {
     const auto line = LineAt(x, y);
     if (!line) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,10 @@ public:
     const std::vector<LinkRecord>& Links() const { return links_.Items(); }
     // The commands of the page the last pass laid out (at most 95 characters each).
     const std::vector<std::string>& PageCommands() const { return pageCommands_; }
+    // The text of lines first to last as a person reads it: tags left out, a blank between lines
+    // that do not end or start with one. Written into the buffer, at most its size less one
+    // characters and a NUL; an empty buffer gets nothing. The characters written.
+    std::size_t ReadLinesText(std::span<char> buffer, std::uint16_t first, std::uint16_t last);
     // The position of the drawn line under the point; null when none.
     const LinkTarget* PositionAt(int x, int y) const;
     // The first drawn line, not a picture, whose box holds the point (edges included).

@@ -149,8 +149,9 @@ LayoutTest::LayoutTest(TextViewLimits limits) {
     MakeView(host, limits);
 }
 
-void LayoutTest::MakeView(TextViewHost& viewHost, TextViewLimits limits, int height) {
-    view = std::make_unique<TextView>(toolkit.app, viewHost, nullptr, nullptr, limits);
+void LayoutTest::MakeView(TextViewHost& viewHost, TextViewLimits limits, int height,
+                          TextViewPane* pane, PageButtonMaker* buttons) {
+    view = std::make_unique<TextView>(toolkit.app, viewHost, pane, buttons, limits);
     view->SetBounds(0, 0, height - 1, kWidth - 1, true);
     view->SetBackColor(0xFFFFFF);
     StyleSheet& styles = view->Styles();

@@ -108,8 +108,10 @@ protected:
     explicit LayoutTest(TextViewLimits limits = {});
     ~LayoutTest() override;
 
-    // A new view with its own host and table limits, of the fixture's width and the height.
-    void MakeView(TextViewHost& viewHost, TextViewLimits limits = {}, int height = kHeight);
+    // A new view with its own host and table limits, of the fixture's width and the height, in
+    // the pane and with the buttons given.
+    void MakeView(TextViewHost& viewHost, TextViewLimits limits = {}, int height = kHeight,
+                  TextViewPane* pane = nullptr, PageButtonMaker* buttons = nullptr);
     // Lays the mark-up out as one page of one record (kind 13, record 5; the source holds only
     // that), or of the source's chunks when no text is given; painting draws, else a measuring pass that never stops.
     void Paint(std::string_view markup = {});

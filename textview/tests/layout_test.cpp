@@ -2,6 +2,7 @@
 // hidden and command text, stop rules and the tables.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,22 @@ TEST_F(LayoutTest, CommandTextIsCollectedAndHandedOnOncePerPageShown) {
     // A long command keeps 95 characters.
     Paint(Cat({"<cmd>", std::string(120, 'c'), "</cmd>"}));
     EXPECT_EQ(view->PageCommands().back(), std::string(95, 'c'));
+}
+
+TEST_F(LayoutTest, ReadLinesTextJoinsLinesWithOneBlankAndLeavesTagsOut) {
+    Paint("In the <b>beginning</b><br>was<i>the</i>Word");
+    std::array<char, 100> text{};
+    const std::size_t all = view->ReadLinesText(text, 0, 100);
+    EXPECT_EQ(std::string_view(text.data(), all), "In the beginning was the Word");
+    // At most the buffer's size less one, always terminated.
+    std::array<char, 5> small{};
+    EXPECT_EQ(view->ReadLinesText(small, 0, 100), 4u);
+    EXPECT_EQ(std::string_view(small.data()), "In t");
+    std::array<char, 1> one = {'x'};
+    EXPECT_EQ(view->ReadLinesText(one, 0, 100), 0u);
+    EXPECT_EQ(one[0], '\0');
+    // No room at all: nothing is written.
+    EXPECT_EQ(view->ReadLinesText(std::span<char>(one.data(), 0), 0, 100), 0u);
 }
 
 TEST_F(LayoutTest, SavedStatesOfLineStarts) {
