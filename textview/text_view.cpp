@@ -9,6 +9,7 @@
 #include "content/sources/content_source.h"
 #include "platform/system_info.h"
 #include "store/module_document.h"
+#include "textview/markup_language.h"
 #include "textview/open_tag_stack.h"
 #include "textview/text_view_host.h"
 #include "toolkit/drawing/graphics_device.h"
@@ -549,6 +550,21 @@ const LinkTarget* TextView::PositionAt(int x, int y) const {
     }
     const std::size_t index = lines_[*line].positionIndex;
     return index < positions_.Count() ? &positions_[index] : nullptr;
+}
+
+void TextView::SetLinkUnderline(std::int32_t kind, bool on) {
+    const std::string_view name = LinkStyleName(kind);
+    TextStyle* style = name.empty() ? nullptr : styles_->FindStyle(name);
+    if (style != nullptr) {
+        const std::uint32_t flags = style->GetFlags();
+        style->SetFlags(on ? flags | TextStyle::kUnderline : flags & ~TextStyle::kUnderline);
+    }
+}
+
+bool TextView::IsLinkUnderlined(std::int32_t kind) {
+    const std::string_view name = LinkStyleName(kind);
+    const TextStyle* style = name.empty() ? nullptr : styles_->FindStyle(name);
+    return style != nullptr && (style->GetFlags() & TextStyle::kUnderline) != 0;
 }
 
 void TextView::SetRightToLeft(bool rtl) {

@@ -117,6 +117,9 @@ public:
     // ---- Display ---------------------------------------------------------------------------
 
     StyleSheet& Styles() { return *styles_; }
+    // The underline of a link kind's style (kinds without a style name have none).
+    void SetLinkUnderline(std::int32_t kind, bool on);
+    bool IsLinkUnderlined(std::int32_t kind);
     void SetRightToLeft(bool rtl);
     bool IsRightToLeft() const { return rightToLeft_; }
     // The selection, in line indices; drawn inverted.

@@ -124,10 +124,12 @@ bool TextView::Text(std::string_view run, const LinkTarget& position, std::uint1
         const std::string_view text = run.substr(i, textEnd - i);
         const auto count = static_cast<std::uint16_t>(j - i);
         const auto at = static_cast<std::uint16_t>(offset + i);
-        lastChar_ = text.empty() ? terminator.value_or('\0') : text.back();
         if (!PlaceChunk(text, count, at, marks, wordNumber, position, last)) {
             return false;
         }
+        // After the chunk is placed: a chunk that wrapped stands on the new line, and a blank
+        // after it is kept.
+        lastChar_ = text.empty() ? terminator.value_or('\0') : text.back();
         if (terminator == '\n' && !EndLine(position, at, wordNumber, 0)) {
             return false;
         }

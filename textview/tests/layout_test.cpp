@@ -66,6 +66,13 @@ TEST_F(LayoutTest, ABlankAfterALetterTravelsWithTheNextWord) {
     EXPECT_EQ(LineBoxes(), (Boxes{"0 0 0 8 16 1", "0 8 0 16 16 1", "0 16 0 32 16 2"}));
 }
 
+TEST_F(LayoutTest, TheBlankAfterAWordThatWrappedIsKept) {
+    // "1722" does not fit after 27 letters and goes to the next line; the blank after its link
+    // stays between it and "the".
+    Paint(Cat({std::string(27, 'a'), " <xs=1722>1722</xs> the"}));
+    EXPECT_EQ(LineBoxes(), (Boxes{"0 0 0 224 16 28", "0 0 16 32 32 4", "0 32 16 64 32 4"}));
+}
+
 TEST_F(LayoutTest, ASingleBlankAtTheLineEndIsDroppedWithoutAnEmptyLine) {
     // 29 letters end at 232; the lone blank would reach the edge (232 + 8 >= 239).
     Paint(Cat({std::string(29, 'a'), "<b> </b>x"}));

@@ -86,11 +86,13 @@ void FixedMetricTextRenderer::DrawText(int x, int y, const RunText& run, bool in
     }
     painter.Painter().setClipRect(area);
     painter.Painter().fillRect(box, ToQColor(back));
+    // A pixel between characters and above and below each line, so that boxes stay apart.
     const int boxWidth = std::max(1, advance_ - 1);
+    const int boxHeight = std::max(1, lineHeight_ - 2);
     int pen = x;
     const auto drawOne = [&](bool blank) {
         if (!blank) {
-            painter.Painter().fillRect(QRect(pen, y, boxWidth, lineHeight_), ToQColor(text));
+            painter.Painter().fillRect(QRect(pen, y + 1, boxWidth, boxHeight), ToQColor(text));
         }
         pen += advance_;
     };
@@ -104,6 +106,10 @@ void FixedMetricTextRenderer::DrawText(int x, int y, const RunText& run, bool in
         for (const char c : run.bytes) {
             drawOne(c == ' ');
         }
+    }
+    // An underlined style draws its line in the last row of the line.
+    if ((current_.GetFlags() & TextStyle::kUnderline) != 0 && lineHeight_ > 0) {
+        painter.Painter().fillRect(QRect(x, y + lineHeight_ - 1, box.width(), 1), ToQColor(text));
     }
 }
 

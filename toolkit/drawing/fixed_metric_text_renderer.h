@@ -3,7 +3,9 @@
 // point of UTF-8 module text) is as wide as the style's font height halved (rounded down, at
 // least 1 pixel), with no overhang; a line is as high as the font height. It draws the background
 // of a run and each character but a blank as a box filled in the text colour, a pixel narrower
-// than its advance. Pictures are drawn as the program's renderer draws them.
+// than its advance and two lower than its line, and the underline of an underlined style in the
+// line's last row. Pictures are drawn as the program's renderer
+// draws them.
 #pragma once
 
 #include "toolkit/drawing/gdi_text_renderer.h"

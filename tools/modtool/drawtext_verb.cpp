@@ -3,7 +3,6 @@
 //     as module text in each of them reaches it (8-bit text, the Greek and Hebrew font encodings,
 //     UTF-8 and code page 936), at the screen's dots per inch (96 by default; 192 doubles the
 //     font height), writes the window's picture to OUT.png and prints "width W height H".
-#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 #include <algorithm>
@@ -15,14 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system_info.h"
 #include "store/color_table.h"
 #include "toolkit/drawing/graphics_device.h"
 #include "toolkit/drawing/text_renderer.h"
 #include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/toolkit_app.h"
-#include "toolkit/toolkit_host.h"
+#include "tools/modtool/drawing_session.h"
 #include "tools/modtool/modtool.h"
 
 namespace kel::modtool {
@@ -46,32 +44,16 @@ constexpr std::array<SampleRun, 5> kSampleLine = {{
     {"mingliu", kCodePage936TextEncoding, "\xCC\xAB\xB3\xF5\xD3\xD0\xB5\xC0"},
 }};
 
-// Qt's notes about the desktop the verb does not use stay out of its output; its errors do not.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::cerr << "modtool: " << message.toStdString() << '\n';
-    }
-}
-
-class DrawHost final : public ToolkitHost {
-public:
-    ColorTable& Colors() override { return colours_; }
-    std::uint16_t FontQuality() const override { return kQualityAntialiased; }
-
-private:
-    ColorTable colours_;
-};
-
 int RunDrawText(Args args, ToolServices&) {
     std::vector<std::string> plain;
     int dpi = 96;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--dpi") {
-            const auto d = i + 1 < args.size() ? WholeNumber(args[i + 1], 192) : std::nullopt;
-            if (!d || (*d != 96 && *d != 192)) {
-                return Fail("--dpi takes 96 or 192");
+            const auto d = i + 1 < args.size() ? ParseDpi(args[i + 1]) : ParseDpi({});
+            if (!d) {
+                return 1;
             }
-            dpi = static_cast<int>(*d);
+            dpi = *d;
             ++i;
         } else {
             plain.push_back(args[i]);
@@ -80,24 +62,13 @@ int RunDrawText(Args args, ToolServices&) {
     if (plain.size() != 1) {
         return Fail("drawtext takes OUT.png [--dpi 96|192]");
     }
-    // Fonts need a Qt application; nothing is shown on a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qInstallMessageHandler(QuietQtMessages);
-    int argc = 1;
-    char name[] = "modtool";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
-    platform::SetScreenDpi(dpi);
-
-    // Sizes double above 96 dpi, as everywhere in the program.
-    const int scale = dpi > 96 ? 2 : 1;
+    const DrawingSession session(dpi);
+    const int scale = session.Scale();
     const int height = 16 * scale;
     const int margin = 4 * scale;
     const int gap = 12 * scale;
     constexpr int kMaxWidth = 4000;
-    DrawHost host;
+    DrawingHost host;
     ToolkitApp app(host);
     ImageWindowSurface window(QSize(kMaxWidth, height + 2 * margin));
     CeHostServices services(&window, app);
