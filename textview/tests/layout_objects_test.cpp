@@ -29,7 +29,7 @@ TEST_F(LayoutTest, CellsWrapWithinTheirColumns) {
                                   "8 14 18 22 34 1", "0 0 34 8 50 1"}));
     // The borders: left, the columns' right edges, the row's bottom and top.
     const std::uint32_t black = toolkit.host.colours.Black();
-    for (const auto& [x, y] : {std::pair{0, 20}, {12, 20}, {36, 20}, {5, 34}, {30, 34}, {20, 0}}) {
+    for (const auto& [x, y] : {std::pair{0, 20}, {12, 20}, {36, 20}, {11, 34}, {30, 34}, {20, 0}}) {
         EXPECT_EQ(DeviceColorAt(Picture(), x, y), black) << x << "," << y;
     }
     EXPECT_NE(DeviceColorAt(Picture(), 40, 20), black);
