@@ -19,6 +19,7 @@
 #include "store/module_document.h"
 #include "store/testing/fake_services.h"
 #include "textview/markup_sink.h"
+#include "textview/testing/chunk_source.h"
 #include "textview/text_view.h"
 #include "textview/text_view_host.h"
 #include "toolkit/drawing/fixed_metric_text_renderer.h"
@@ -31,43 +32,6 @@ namespace kel {
 
 // The pieces one after the other (GCC's warnings see overlaps in chains of string additions).
 std::string Cat(std::initializer_list<std::string_view> pieces);
-
-LinkTarget VersePosition(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
-LinkTarget RecordPosition(std::uint16_t record, std::uint16_t offset = 0);
-
-// A stream of chunks, each delivered whole: what a verse or e-book source delivers, without a
-// module behind it.
-class ChunkSource final : public ContentSource {
-public:
-    explicit ChunkSource(EngineBuffers& buffers) : ContentSource(buffers) {}
-
-    void Add(const LinkTarget& position, std::string text, HighlightMarks marks = {});
-    void Clear() { chunks_.clear(); }
-    // The first chunk's position (none without chunks).
-    LinkTarget FirstPosition() const;
-
-    bool IsScrollable() const override { return true; }
-    int Kind() const override { return kChunkStream; }
-    void SetPosition(const LinkTarget& value) override;
-    void ResetRead() override { reset_ = true; }
-    int ReadNext(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                 LinkTarget* position, const HighlightMarks*& marks, std::uint16_t& start) override;
-    int ReadPrevious(std::span<char> buffer, std::uint16_t& size, std::uint8_t& flags,
-                     LinkTarget* position, const HighlightMarks*& marks) override;
-
-private:
-    struct Chunk {
-        LinkTarget position;
-        std::string text;
-        HighlightMarks marks;
-    };
-    int Deliver(std::size_t index, std::span<char> buffer, std::uint16_t& size,
-                std::uint8_t& flags, LinkTarget* position, const HighlightMarks*& marks);
-
-    std::vector<Chunk> chunks_;
-    std::size_t current_ = 0;
-    bool reset_ = false;
-};
 
 // Every token as a line: "begin", "open NAME=ARG (LENGTH) @OFFSET", "text RUN @OFFSET",
 // "close NAME @OFFSET", "prefix 1", "end".
