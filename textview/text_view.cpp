@@ -289,10 +289,10 @@ bool TextView::EndLine(const LinkTarget& position, std::uint16_t offset, std::ui
     lastChar_ = '\0';
     PenX() = Clamp16(LineStart());
     ++lineCounter_;
-    if (heading_ && !IndentPen(position, offset, wordNumber, 4)) {
+    if (heading_ && !IndentPen(position, offset, wordNumber, 4, true)) {
         return false;
     }
-    if (listIndenting_ && !IndentPen(position, offset, wordNumber, 4)) {
+    if (listIndenting_ && !IndentPen(position, offset, wordNumber, 4, true)) {
         return false;
     }
     bool moveDown = startReached_;
@@ -330,7 +330,7 @@ bool TextView::EndLine(const LinkTarget& position, std::uint16_t offset, std::ui
 }
 
 bool TextView::IndentPen(const LinkTarget& position, std::uint16_t offset,
-                         std::uint16_t wordNumber, int blanks) {
+                         std::uint16_t wordNumber, int blanks, bool atLineStart) {
     int width = 0;
     if (Width() >= 200 && renderer_ != nullptr) {
         width = blanks * renderer_->Measure(renderer_->ConvertRunText(" ", ModuleEncoding()));
@@ -345,13 +345,25 @@ bool TextView::IndentPen(const LinkTarget& position, std::uint16_t offset,
         }
     }
     if (!passRightToLeft_) {
-        if (PenX() + width > LineRight() && !EndLine(position, offset, wordNumber, kLineBreak)) {
-            return false;
+        if (PenX() + width > LineRight()) {
+            if (atLineStart) {
+                PenX() = Clamp16(std::max<int>(PenX(), LineRight()));
+                return true;
+            }
+            if (!EndLine(position, offset, wordNumber, kLineBreak)) {
+                return false;
+            }
         }
         PenX() = Clamp16(PenX() + width);
     } else {
-        if (PenX() - width < 0 && !EndLine(position, offset, wordNumber, kLineBreak)) {
-            return false;
+        if (PenX() - width < 0) {
+            if (atLineStart) {
+                PenX() = Clamp16(std::min<int>(PenX(), 0));
+                return true;
+            }
+            if (!EndLine(position, offset, wordNumber, kLineBreak)) {
+                return false;
+            }
         }
         PenX() = Clamp16(PenX() - width);
     }

@@ -188,8 +188,11 @@ private:
     // Lines, positions and links.
     bool EndLine(const LinkTarget& position, std::uint16_t offset, std::uint16_t wordNumber,
                  std::uint16_t mode);
+    // Moves the pen on by that many blanks, or to the list indent column. An indent that does
+    // not fit breaks the line first, except at the start of a line (atLineStart): a new line has
+    // no more room, so the pen stops at the line's far edge instead of breaking again and again.
     bool IndentPen(const LinkTarget& position, std::uint16_t offset, std::uint16_t wordNumber,
-                   int blanks);
+                   int blanks, bool atLineStart = false);
     void AddPosition(const LinkTarget& position);
     bool AddLine(std::uint16_t wordNumber, std::uint16_t offset, std::uint16_t count, int left,
                  int top, int right, int bottom, std::uint16_t kind, bool saveState);

@@ -35,6 +35,27 @@ TEST_F(LayoutTest, CellsWrapWithinTheirColumns) {
     EXPECT_NE(DeviceColorAt(Picture(), 40, 20), black);
 }
 
+TEST_F(LayoutTest, AnIndentWiderThanItsCellStopsThePenAtTheCellsEdge) {
+    // A heading's indent (4 blanks, 32 pixels) in a cell 8 pixels wide: a new line has no more
+    // room, so its line starts at the cell's right edge (10) instead of breaking without end.
+    const std::string page = "<trow=100,200><tcell=0><h>ab cd</h></tcell></trow>x";
+    Measure(page);
+    EXPECT_TRUE(view->EndReached());
+    Paint(page);
+    EXPECT_TRUE(view->EndReached());
+    std::vector<std::string> chunks;
+    for (const LineRecord& line : view->Lines()) {
+        if (line.BaseKind() == kLineText && (line.kind & kLineInCell) != 0) {
+            chunks.push_back(std::to_string(line.left));
+        }
+    }
+    EXPECT_EQ(chunks, (std::vector<std::string>{"10", "10"}));
+    // Right to left, the pen stops at the line's left end.
+    view->SetRightToLeft(true);
+    Paint(page);
+    EXPECT_TRUE(view->EndReached());
+}
+
 TEST_F(LayoutTest, RowsThatFollowEachOtherShareTheirBoundary) {
     Paint("<trow=700><tcell=0>a</tcell></trow><trow=700><tcell=0>b</tcell></trow>");
     // The first row ends at 2 + 16 = 18; the second row's marker and cell start there.

@@ -292,6 +292,23 @@ TEST_F(LayoutTest, ThePageBottomEndsAPaintingPass) {
     EXPECT_EQ(view->Lines().back().top, 39 * 16);
 }
 
+TEST_F(LayoutTest, WithoutARendererThePassEndsBeforeMeasuring) {
+    // No renderer at the page start (the pane has not set one) and none behind "fr": nothing can
+    // be measured, so the pass ends at its first text or styled tag.
+    view->Styles().SetDefaultRenderer(nullptr);
+    for (const std::string_view page : {"abc <b>def</b>", "<b>abc</b> def", "<br>abc"}) {
+        Paint(page);
+        EXPECT_FALSE(view->EndReached()) << page;
+        for (const LineRecord& line : view->Lines()) {
+            EXPECT_NE(line.BaseKind(), kLineText) << page;
+        }
+    }
+    UseModule();  // the default font tag "fr" comes first
+    Paint("abc");
+    EXPECT_FALSE(view->EndReached());
+    EXPECT_TRUE(view->Lines().empty());
+}
+
 TEST_F(LayoutTest, StopModes) {
     source.Add(RecordPosition(12, 0), "abc def ghi");
     const LinkTarget stop = RecordPosition(12, 0);
