@@ -179,6 +179,35 @@ TEST_F(LayoutTest, ARuleDrawsItsThicknessCentredInItsLine) {
     EXPECT_EQ(LineBoxes().back(), "0 0 32 8 48 1");
 }
 
+TEST_F(LayoutTest, RightToLeftChunksGoLeftOfThePenWithTheirBlanksInFront) {
+    view->SetRightToLeft(true);
+    Paint("abc de");
+    // "abc " (32 pixels) from the right edge 239 to 207, its blank drawn first; then "de".
+    EXPECT_EQ(LineBoxes(), (Boxes{"0 207 0 239 16 4", "0 191 0 207 16 2"}));
+    // A chunk that would pass the left end starts the next line at the right edge.
+    Paint(Cat({std::string(25, 'a'), " ", std::string(10, 'b')}));
+    EXPECT_EQ(LineBoxes(), (Boxes{"0 31 0 239 16 26", "0 159 16 239 32 10"}));
+    // "rtl" in a left-to-right view: a break whose line starts at the right, where the next
+    // lines run from; "/rtl" breaks back to the left.
+    view->SetRightToLeft(false);
+    Paint("x<rtl>ab</rtl>y");
+    EXPECT_EQ(LineBoxes(), (Boxes{"0 0 0 8 16 1", "1 239 0 239 16 0", "0 223 16 239 32 2",
+                                  "1 0 16 0 32 0", "0 0 32 8 48 1"}));
+}
+
+TEST_F(LayoutTest, AHeadingReplayedInPrefixModeRecordsItsBreakWithoutMovingThePen) {
+    UseModule();
+    source.Clear();
+    source.Add(RecordPosition(5), "abc</h>d");
+    // The prefix of a page that starts inside a heading: the default font tag, then "h".
+    view->SetPageStart(RecordPosition(5), 0, std::string("fr\0h\0\0", 6));
+    view->DrawContent();
+    // The break of the replayed "h" (at its indent) stays on the first line, and so does the
+    // heading's text.
+    EXPECT_EQ(LineBoxes(), (Boxes{"1 32 0 32 16 0", "0 32 0 56 16 3", "1 0 0 0 16 0",
+                                  "0 0 16 8 32 1"}));
+}
+
 TEST_F(LayoutTest, IndentsAndLists) {
     // A view narrower than 200 pixels indents nothing.
     view->SetBounds(0, 0, kHeight - 1, 198, true);
