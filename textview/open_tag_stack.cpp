@@ -91,9 +91,15 @@ void OpenTagStack::LoadState(std::uint16_t state) {
     if (state == 0 || state > states_.size()) {
         return;
     }
+    // Only a number SaveState gave names a state: one inside a state would read pool offsets
+    // as a count and counts as pool offsets.
     const std::size_t at = state - 1u;
+    std::size_t start = 0;
+    while (start < at) {
+        start += 1u + states_[start];
+    }
     const std::size_t count = states_[at];
-    if (at + count >= states_.size()) {
+    if (start != at || at + count >= states_.size()) {
         return;
     }
     for (std::size_t i = 0; i < count; ++i) {

@@ -38,7 +38,7 @@ public:
     // stack is empty or there is no room.
     std::uint16_t SaveState();
     // Rebuilds a saved state as the prefix text the tokenizer replays: each entry's text and a
-    // NUL, then one more NUL. State 0 (or one that was never saved) gives an empty text.
+    // NUL, then one more NUL. State 0 (or a number SaveState never gave) gives an empty text.
     void LoadState(std::uint16_t state);
     const std::string& StateText() const { return stateText_; }
 
