@@ -1,8 +1,10 @@
 // ToolkitApp: what every widget, graphics device and text renderer of one program shares: the
-// program's colours and settings (its ToolkitHost), the graphics device everything draws through
-// now, the host services, the memory allocator and the pool the widgets' lists take their nodes
-// from, the double-tap time and the nesting counters of drawing and pen routing. The reader
-// engine owns one and hands it to everything it makes; a test makes its own.
+// program's colours and settings (its ToolkitHost), what the screen's controls ask of the engine
+// and of the shell (its ScreenHost and CommandBarHost, once the program has them), the graphics
+// device everything draws through now, the host services, the memory allocator and the pool the
+// widgets' lists take their nodes from, the double-tap time, the nesting counters of drawing and
+// pen routing and the count of pen strokes. The reader engine owns one and hands it to everything
+// it makes; a test makes its own.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +14,12 @@
 namespace kel {
 
 class ColorTable;
+class CommandBarHost;
 class GraphicsDevice;
 class HostServices;
 class MemoryAllocator;
 class NodePool;
+class ScreenHost;
 class ToolkitHost;
 
 class ToolkitApp {
@@ -31,6 +35,13 @@ public:
 
     ToolkitHost& Host() const { return host_; }
     ColorTable& Colors() const;
+
+    // The engine's screen (its root widget, panel stack, panes and location) and the shell's
+    // command bar; null while the program has none (a tool that draws controls on their own).
+    ScreenHost* Screen() const { return screen_; }
+    void SetScreen(ScreenHost* screen) { screen_ = screen; }
+    CommandBarHost* CommandBar() const { return commandBar_; }
+    void SetCommandBar(CommandBarHost* commandBar) { commandBar_ = commandBar; }
 
     // The device drawing goes through: the graphics device the host services make registers
     // itself; a pane that draws off screen swaps in its own for a while. Null without one.
@@ -60,6 +71,12 @@ public:
     std::int16_t& DrawNesting() { return drawNesting_; }
     std::int16_t& PenNesting() { return penNesting_; }
 
+    // Every pen-down that reaches the outermost widget starts a stroke, numbered from 1: a press
+    // belongs to the stroke it began in, so that one that ended elsewhere is not taken up again by
+    // a later stroke that slides over it.
+    std::uint32_t PenStroke() const { return penStroke_; }
+    void BeginPenStroke() { ++penStroke_; }
+
     // The program-wide buffering flag of the graphics devices: drawing goes to the back buffer
     // while it is set, straight to the window while it is not.
     bool BufferingFlag() const { return buffering_; }
@@ -67,6 +84,8 @@ public:
 
 private:
     ToolkitHost& host_;
+    ScreenHost* screen_ = nullptr;
+    CommandBarHost* commandBar_ = nullptr;
     GraphicsDevice* device_ = nullptr;
     HostServices* services_ = nullptr;
     // Before the pool: the pool gives its block back to its allocator when it goes.
@@ -75,6 +94,7 @@ private:
     std::uint32_t doubleTapTime_ = 0;
     std::int16_t drawNesting_ = 0;
     std::int16_t penNesting_ = 0;
+    std::uint32_t penStroke_ = 0;
     bool buffering_ = true;
 };
 

@@ -44,7 +44,11 @@ QImage LoadBitmapResource(int id, int dpi) {
         return {};
     }
     if (dpi > kBaseDpi && QFile::exists(ResourcePath(id, true))) {
-        return QImage(ResourcePath(id, true));
+        // Qt reads an "@2x" file as a picture for a doubled device pixel ratio, which a painter
+        // draws at half its size; the program draws every bitmap pixel for pixel.
+        QImage picture(ResourcePath(id, true));
+        picture.setDevicePixelRatio(1.0);
+        return picture;
     }
     return QImage(ResourcePath(id, false));
 }

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "store/module_file_enumerator.h"
+#include "toolkit/controls/popup_menu.h"
 #include "toolkit/drawing/gdi_graphics_device.h"
 #include "toolkit/drawing/gdi_text_renderer.h"
 #include "toolkit/drawing/style_sheet.h"
+#include "toolkit/screen/split_container.h"
 #include "toolkit/toolkit_app.h"
 #include "toolkit/widgets/memory_allocator.h"
 
@@ -16,8 +18,10 @@ HostServices::HostServices(WindowSurface* window, ToolkitApp& app) : app_(app), 
 }
 
 HostServices::~HostServices() {
-    // The renderer goes before the device, as in Shutdown; the app keeps no pointer to either.
+    // The renderer and the panes go before the device, as in Shutdown; the app keeps no pointer
+    // to any of them.
     textRenderer_.reset();
+    splitContainer_.reset();
     if (device_ != nullptr && app_.CurrentDevice() == device_.get()) {
         app_.SetCurrentDevice(nullptr);
     }
@@ -35,8 +39,18 @@ bool HostServices::Initialize() {
     if (CreateGraphicsDevice() == nullptr) {
         return false;
     }
+    if (CreateSplitContainer() == nullptr) {
+        return false;
+    }
     return CreateTextRenderer();
 }
+
+SplitContainer* HostServices::CreateSplitContainer() {
+    splitContainer_ = std::make_unique<SplitContainer>(app_);
+    return splitContainer_.get();
+}
+
+std::unique_ptr<PopupMenu> HostServices::CreatePopupMenu() { return nullptr; }
 
 std::unique_ptr<StyleSheet> HostServices::CreateStyleSheet() {
     return std::make_unique<StyleSheet>(app_);
@@ -44,6 +58,7 @@ std::unique_ptr<StyleSheet> HostServices::CreateStyleSheet() {
 
 void HostServices::Shutdown() {
     textRenderer_.reset();
+    splitContainer_.reset();
     device_.reset();
     app_.SetCurrentDevice(nullptr);
 }
@@ -56,7 +71,8 @@ void HostServices::KeepGraphicsDevice(std::unique_ptr<GraphicsDevice> device) {
     device_ = std::move(device);
 }
 
-CeHostServices::CeHostServices(WindowSurface* window, ToolkitApp& app) : HostServices(window, app) {}
+CeHostServices::CeHostServices(WindowSurface* window, ToolkitApp& app, PopupMenuHost* menus)
+    : HostServices(window, app), menus_(menus) {}
 
 CeHostServices::~CeHostServices() {
     if (fileEnumerator_ != nullptr && &ModuleFileEnumerator::Shared() == fileEnumerator_.get()) {
@@ -78,6 +94,10 @@ MemoryAllocator* CeHostServices::CreateAllocator() {
 bool CeHostServices::CreateTextRenderer() {
     KeepTextRenderer(std::make_unique<GdiTextRenderer>(app_));
     return GetTextRenderer() != nullptr;
+}
+
+std::unique_ptr<PopupMenu> CeHostServices::CreatePopupMenu() {
+    return std::make_unique<PopupMenu>(menus_);
 }
 
 FileEnumerator* CeHostServices::GetFileEnumerator() {

@@ -29,7 +29,11 @@ Widget::Widget(Widget* parent, ToolkitApp& app)
     : app_(&app), parent_(parent), children_(&app.SharedNodePool()) {}
 
 Widget::~Widget() {
-    // Neither the parent nor the children keep a pointer to a widget that is gone.
+    // Neither the ancestors, the parent's list nor the children keep a pointer to a widget that
+    // is gone.
+    for (Widget* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+        ancestor->OnDescendantDestroyed(*this);
+    }
     if (parent_ != nullptr) {
         parent_->RemoveChild(this);
     }
@@ -230,8 +234,22 @@ bool Widget::IsNearLastTap(int x, int y) const {
     return lastTapX_ - d < x && x < lastTapX_ + d && lastTapY_ - d < y && y < lastTapY_ + d;
 }
 
-bool Widget::PenDown(int x, int y) {
+void Widget::EnterPenDown() {
+    if (app_->PenNesting() == 0) {
+        app_->BeginPenStroke();
+    }
     ++app_->PenNesting();
+}
+
+void Widget::LeavePenRouting() { --app_->PenNesting(); }
+
+bool Widget::IsWithinDoubleTapTime(std::uint32_t now) const {
+    // The time since the last tap, counted so that it survives the clock's wrap.
+    return lastTapTick_ && now - *lastTapTick_ <= app_->DoubleTapTime();
+}
+
+bool Widget::PenDown(int x, int y) {
+    EnterPenDown();
     bool handled = false;
     if (IsVisible() && top_ <= y && y <= bottom_ && left_ <= x && x <= right_) {
         if (Widget* child = ChildAtPoint(x, y)) {
@@ -244,8 +262,7 @@ bool Widget::PenDown(int x, int y) {
         if (!handled && doubleTapEnabled_) {
             capture_ = this;
             const std::uint32_t now = platform::CurrentClock().NowMs();
-            // The time since the last tap, counted so that it survives the clock's wrap.
-            if (lastTapTick_ && IsNearLastTap(x, y) && now - *lastTapTick_ <= app_->DoubleTapTime()) {
+            if (IsWithinDoubleTapTime(now) && IsNearLastTap(x, y)) {
                 handled = OnDoubleTap(x, y);
                 lastTapTick_.reset();
             } else {
@@ -258,7 +275,7 @@ bool Widget::PenDown(int x, int y) {
             handled = OnPenDown(x, y);
         }
     }
-    --app_->PenNesting();
+    LeavePenRouting();
     return handled;
 }
 
@@ -397,6 +414,13 @@ void Widget::RemoveChild(Widget* child) {
     if (capture_ == child) {
         capture_ = nullptr;
     }
+}
+
+void Widget::SwapChildren(int i, int j) {
+    if (i < 0 || j < 0 || i > NodeList::kMaxCount || j > NodeList::kMaxCount) {
+        return;
+    }
+    children_.Swap(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j));
 }
 
 Widget* Widget::ChildAt(int index) const {

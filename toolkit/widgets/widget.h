@@ -54,11 +54,13 @@ public:
     virtual int PreferredWidth(Widget& widget) = 0;
 };
 
-// Something drawn over a widget after its content, such as a border frame.
+// Something drawn over a widget after its content, such as a border frame. Its width is what
+// a layout leaves free of children on every side.
 class WidgetDecoration {
 public:
     virtual ~WidgetDecoration() = default;
     virtual void Draw(GraphicsDevice& device, int left, int top, int right, int bottom) = 0;
+    virtual int GetWidth() const = 0;
 };
 
 // Fills a box with one colour through the app's device.
@@ -164,6 +166,8 @@ public:
     // Stores the flag here and in every ancestor.
     void MarkDirty(bool dirty);
     bool IsLayoutNeeded() const { return layoutNeeded_; }
+    // Set: the layout runs before the next draw (or at the next SetBounds, with a delegate).
+    void SetLayoutNeeded(bool needed) { layoutNeeded_ = needed; }
     void SetLayoutDelegate(LayoutDelegate* delegate);
     LayoutDelegate* GetLayoutDelegate() const { return layout_; }
 
@@ -214,6 +218,23 @@ protected:
     // Pixel values are 16-bit; larger ones are cut to that range.
     static std::int16_t ToCoord(int value);
     GraphicsDevice* Device() const;
+    // Exchanges the children at two places of the list (nothing when either is missing).
+    void SwapChildren(int i, int j);
+    // Which widget holds the pen, set or forgotten without telling the widget anything.
+    void SetCapture(Widget* widget) { capture_ = widget; }
+    void DropCapture() { capture_ = nullptr; }
+    // For a widget that routes its pen-down itself: the pen routing is entered (a pen-down at the
+    // outermost widget starts a new stroke) and left again.
+    void EnterPenDown();
+    void LeavePenRouting();
+    // The widget's own double-tap timing: a last single tap within the app's double-tap time of
+    // now; then the tap is the last one, or (after a double tap) there is none.
+    bool IsWithinDoubleTapTime(std::uint32_t now) const;
+    void StartTapTime(std::uint32_t now) { lastTapTick_ = now; }
+    void ResetTapTime() { lastTapTick_.reset(); }
+    // Heard by every ancestor (along the parent links) of a widget that is destroyed: whatever
+    // one keeps of it (the key focus, the content it shows) goes with it.
+    virtual void OnDescendantDestroyed(Widget& /*gone*/) {}
 
     std::uint32_t foreColour_ = 0;
     std::uint32_t backColour_ = 0;

@@ -3,16 +3,11 @@
 //     as module text in each of them reaches it (8-bit text, the Greek and Hebrew font encodings,
 //     UTF-8 and code page 936), at the screen's dots per inch (96 by default; 192 doubles the
 //     font height), writes the window's picture to OUT.png and prints "width W height H".
-#include <QImage>
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <iostream>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "store/color_table.h"
 #include "toolkit/drawing/graphics_device.h"
@@ -20,8 +15,7 @@
 #include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/toolkit_app.h"
-#include "tools/modtool/drawing_session.h"
-#include "tools/modtool/modtool.h"
+#include "tools/modtool/drawing.h"
 
 namespace kel::modtool {
 namespace {
@@ -45,30 +39,19 @@ constexpr std::array<SampleRun, 5> kSampleLine = {{
 }};
 
 int RunDrawText(Args args, ToolServices&) {
-    std::vector<std::string> plain;
-    int dpi = 96;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--dpi") {
-            const auto d = i + 1 < args.size() ? ParseDpi(args[i + 1]) : ParseDpi({});
-            if (!d) {
-                return 1;
-            }
-            dpi = *d;
-            ++i;
-        } else {
-            plain.push_back(args[i]);
-        }
+    DrawingArgs read;
+    if (const int failed = ParseDrawingArgs(args, "drawtext", read)) {
+        return failed;
     }
-    if (plain.size() != 1) {
-        return Fail("drawtext takes OUT.png [--dpi 96|192]");
-    }
-    const DrawingSession session(dpi);
-    const int scale = session.Scale();
+    DrawingApplication application(read.dpi);
+
+    // Sizes double above 96 dpi, as everywhere in the program.
+    const int scale = application.Scale();
     const int height = 16 * scale;
     const int margin = 4 * scale;
     const int gap = 12 * scale;
     constexpr int kMaxWidth = 4000;
-    DrawingHost host;
+    DrawHost host;
     ToolkitApp app(host);
     ImageWindowSurface window(QSize(kMaxWidth, height + 2 * margin));
     CeHostServices services(&window, app);
@@ -97,12 +80,7 @@ int RunDrawText(Args args, ToolServices&) {
     }
     const int width = x - gap + margin;
     device.Flush(0, 0, height + 2 * margin, width);
-    const QImage picture = window.Picture().copy(0, 0, width, height + 2 * margin);
-    if (!picture.save(QString::fromStdString(plain[0]), "PNG")) {
-        return Fail("cannot write " + plain[0]);
-    }
-    std::cout << "width " << picture.width() << " height " << picture.height() << '\n';
-    return 0;
+    return SavePicture(window.Picture().copy(0, 0, width, height + 2 * margin), read.out);
 }
 
 const VerbRegistration kRegistration({"drawtext", "drawtext OUT.png [--dpi 96|192]", RunDrawText});

@@ -36,7 +36,7 @@
 #include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/toolkit_app.h"
-#include "tools/modtool/drawing_session.h"
+#include "tools/modtool/drawing.h"
 #include "tools/modtool/modtool.h"
 #include "tools/modtool/module_page.h"
 #include "tools/modtool/module_text.h"
@@ -223,8 +223,8 @@ int RunRender(Args args, ToolServices& services) {
     if (!ParseOptions(args, services, options)) {
         return 1;
     }
-    const DrawingSession session(options.dpi);
-    const int scale = session.Scale();
+    const DrawingApplication application(options.dpi);
+    const int scale = application.Scale();
     const auto [width, height] = options.size.value_or(std::pair{240 * scale, 320 * scale});
 
     // The page's source: a plain text of one record position, or the module's.
@@ -256,7 +256,7 @@ int RunRender(Args args, ToolServices& services) {
         document = &page->Document();
     }
 
-    DrawingHost host;
+    DrawHost host;
     ToolkitApp app(host);
     ImageWindowSurface window(QSize(width, height));
     CeHostServices hostServices(&window, app);

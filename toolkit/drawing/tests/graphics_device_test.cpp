@@ -252,6 +252,17 @@ TEST_F(DeviceTest, IconsDrawAtTheScreensDpiAndSomeKindsDrawNothing) {
         EXPECT_TRUE(QRect(30, 40, side, side).contains(ink.box)) << dpi;
         EXPECT_GT(ink.box.width(), side / 2) << dpi;
     }
+    // A bitmap with a higher-dpi picture of its own name ("ID@2x.png") is drawn at its full size
+    // there, pixel for pixel.
+    for (const int dpi : {96, 192}) {
+        platform::SetScreenDpi(dpi);
+        Clear(kWhite);
+        device.DrawBitmap(30, 40, 11, 11, 3125, kBitmapCopy);
+        const QImage picture = LoadBitmapResource(3125, dpi).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(picture.size(), dpi > 96 ? QSize(22, 22) : QSize(11, 11));
+        EXPECT_EQ(InkNotOf(Buffer(), kWhite).box, InkNotOf(picture, kWhite).box.translated(30, 40))
+            << dpi;
+    }
 }
 
 TEST_F(DeviceTest, CopyAreaAndBlitFromCopyPictures) {

@@ -5,13 +5,16 @@
 #include <QImage>
 
 #include "store/module_file_enumerator.h"
+#include "toolkit/controls/popup_menu.h"
 #include "toolkit/drawing/device_context.h"
 #include "toolkit/drawing/gdi_graphics_device.h"
 #include "toolkit/drawing/style_sheet.h"
 #include "toolkit/drawing/text_renderer.h"
 #include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/main_container.h"
+#include "toolkit/screen/split_container.h"
 #include "toolkit/testing/pixels.h"
+#include "toolkit/testing/scripted_menu_host.h"
 #include "toolkit/testing/test_toolkit.h"
 #include "toolkit/widgets/memory_allocator.h"
 
@@ -83,7 +86,41 @@ TEST_F(HostServicesTest, InitializeMakesTheAllocatorTheDeviceAndTheRenderer) {
 
     services.Shutdown();
     EXPECT_EQ(services.GetTextRenderer(), nullptr);
+    EXPECT_EQ(services.GetSplitContainer(), nullptr);
     EXPECT_EQ(app.CurrentDevice(), nullptr);
+}
+
+// Between the device and the renderer Initialize makes the split container of the panes, in the
+// colour table's black on white; Shutdown deletes it with its panes.
+TEST_F(HostServicesTest, InitializeMakesTheSplitContainer) {
+    CeHostServices services(&window, app);
+    EXPECT_EQ(services.GetSplitContainer(), nullptr);
+    ASSERT_TRUE(services.Initialize());
+    const SplitContainer* panes = services.GetSplitContainer();
+    ASSERT_NE(panes, nullptr);
+    EXPECT_EQ(panes->GetForeColor(), host.colours.Black());
+    EXPECT_EQ(panes->GetBackColor(), host.colours.White());
+    EXPECT_EQ(panes->GetParent(), nullptr);
+    EXPECT_EQ(panes->ScrollBarSide(), PaneWidget::kBarRight);
+    EXPECT_EQ(panes->ScrollBarMode(), 0);
+    services.Shutdown();
+    EXPECT_EQ(services.GetSplitContainer(), nullptr);
+}
+
+// The platform's menus are shown by the menu host the shell hands in; a platform without menus
+// makes none.
+TEST_F(HostServicesTest, PopupMenusAreShownByTheShellsMenuHost) {
+    ScriptedMenuHost menus;
+    menus.choices.push_back(5);
+    CeHostServices services(&window, app, &menus);
+    std::unique_ptr<PopupMenu> menu = services.CreatePopupMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->AppendItem("Five", 5);
+    EXPECT_EQ(menu->Track(), 5);
+    EXPECT_EQ(menus.shown.size(), 1u);
+
+    HostServices bare(&window, app);
+    EXPECT_EQ(bare.CreatePopupMenu(), nullptr);
 }
 
 // The device cannot be made: Initialize stops there, with what came before it in place and the
@@ -95,6 +132,7 @@ TEST_F(HostServicesTest, ADeviceThatCannotBeMadeStopsInitialize) {
     EXPECT_NE(app.Allocator(), nullptr);
     EXPECT_EQ(services.renderers, 0);
     EXPECT_EQ(services.GetTextRenderer(), nullptr);
+    EXPECT_EQ(services.GetSplitContainer(), nullptr);
     EXPECT_EQ(app.CurrentDevice(), nullptr);
 
     HostServices bare(&window, app);  // a platform with none of the objects

@@ -199,6 +199,7 @@ TEST_F(WidgetTest, DrawingGoesChildrenContentDecorationFocusFrameThenFlush) {
         void Draw(GraphicsDevice& d, int left, int top, int right, int bottom) override {
             d.DrawRectangle(left, top, right, bottom);
         }
+        int GetWidth() const override { return 1; }
     } frame;
     LoggingWidget& parent = Make(nullptr, "parent", 0, 0, 99, 49);
     Make(&parent, "a", 1, 1, 10, 10);
