@@ -9,6 +9,7 @@
 #include "content/sources/content_source.h"
 #include "platform/system_info.h"
 #include "store/module_document.h"
+#include "textview/caption_page_button.h"
 #include "textview/markup_language.h"
 #include "textview/open_tag_stack.h"
 #include "textview/text_view_host.h"
@@ -42,7 +43,12 @@ TextView::TextView(ToolkitApp& app, TextViewHost& host, TextViewPane* pane,
       positions_(kFirstPositions, limits.positions),
       lines_(kFirstLines, limits.lines),
       links_(kFirstLinks, limits.links),
-      scrollOverlap_(host.ScrollLinesOverlap() != 0 ? 1 : 0) {}
+      scrollOverlap_(host.ScrollLinesOverlap() != 0 ? 1 : 0) {
+    if (buttonMaker_ == nullptr) {
+        ownButtonMaker_ = std::make_unique<CaptionPageButtonMaker>();
+        buttonMaker_ = ownButtonMaker_.get();
+    }
+}
 
 TextView::~TextView() {
     // The buttons' controls are the view's children; they go before the view does.

@@ -70,7 +70,7 @@ public:
     static constexpr std::size_t kFirstLinks = 32;
 
     // The style sheet comes from the app's host services; pane may be null (no scroll bars);
-    // buttons may be null (a page's buttons are not placed).
+    // buttons may be null (the program's caption buttons).
     TextView(ToolkitApp& app, TextViewHost& host, TextViewPane* pane,
              PageButtonMaker* buttons = nullptr, TextViewLimits limits = {});
     ~TextView() override;
@@ -280,6 +280,7 @@ private:
     TextViewHost& host_;
     TextViewPane* pane_;
     PageButtonMaker* buttonMaker_;
+    std::unique_ptr<PageButtonMaker> ownButtonMaker_;  // when the caller gives none
     std::unique_ptr<StyleSheet> styles_;
     Tokenizer tokenizer_;
     HighlightMarks marks_;

@@ -307,6 +307,8 @@ bool TextView::OpenButton(std::string_view caption, const LinkTarget& position,
         if (record.button == nullptr) {
             return true;
         }
+        // A child of the view, which it leaves when it goes.
+        record.button->Control().SetParent(this);
         AddChild(&record.button->Control());
     } else {
         record.button->SetCaption(caption);

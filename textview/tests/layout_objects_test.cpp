@@ -8,7 +8,10 @@
 #include "content/pictures/embedded_image_table.h"
 #include "content/userdb/highlights_database.h"
 #include "store/color_table.h"
+#include "textview/caption_page_button.h"
 #include "textview/tests/layout_fixture.h"
+#include "toolkit/controls/caption_button.h"
+#include "toolkit/controls/image_button.h"
 #include "toolkit/drawing/device_context.h"
 #include "toolkit/testing/pixels.h"
 #include "toolkit/widgets/widget.h"
@@ -339,6 +342,55 @@ TEST_F(LayoutTest, ButtonsAreMadeOnceAndReusedInOrder) {
     ASSERT_EQ(host.RecordedCommands().size(), before + 1);
     EXPECT_EQ(host.RecordedCommands().back().line, "go 2");
     EXPECT_EQ(host.RecordedCommands().back().origin, CommandOrigin::kModuleText);
+}
+
+TEST_F(LayoutTest, WithoutAMakerButtonsAreCaptionButtonsOfTheView) {
+    Paint("a<button=Go on><cmd>go</cmd></button>");
+    ASSERT_EQ(view->Buttons().size(), 1u);
+    auto* button = dynamic_cast<CaptionButton*>(&view->Buttons()[0].button->Control());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetParent(), view.get());
+    EXPECT_EQ(button->GetCaption(), "Go on");
+    EXPECT_EQ(button->GetHint(), "Go on");
+    EXPECT_EQ(button->GetCommand(), 100u);
+    EXPECT_TRUE(button->IsLatched());
+    EXPECT_EQ(button->GetBorderWidth(), 1);
+    EXPECT_FALSE(button->UsesPaneColors());
+    EXPECT_EQ(button->GetBackColor(), ColorTable::DeviceColor(200, 200, 200));
+    EXPECT_EQ(button->GetForeColor(), toolkit.host.colours.Black());
+    EXPECT_EQ(button->GetTextAlign(), kAlignCentre);
+    EXPECT_EQ(button->GetFontStyle(), kDeviceTextPlain);
+    EXPECT_EQ(button->GetVerticalPadding(), 2);
+    EXPECT_TRUE(button->IsVisible());
+    int top = 0, left = 0, bottom = 0, right = 0;
+    button->GetBounds(top, left, bottom, right);
+    EXPECT_EQ(std::vector<int>({top, left, bottom, right}),
+              std::vector<int>({1, 9, button->GetNaturalHeight() + 2,
+                                8 + button->GetNaturalWidth() + 2}));
+    // The next pass gives the same button its new caption and hint.
+    Paint("<button=Back></button>");
+    EXPECT_EQ(&view->Buttons()[0].button->Control(), button);
+    EXPECT_EQ(button->GetCaption(), "Back");
+    EXPECT_EQ(button->GetHint(), "Back");
+}
+
+TEST_F(LayoutTest, FixedMetricCaptionsMeasureAsTheFixedMetricRenderer) {
+    CaptionPageButtonMaker maker(true);
+    MakeView(host, {}, kHeight, nullptr, &maker);
+    Paint("<button=Next></button>x");
+    // The caption's font height is 12: 4 characters of 6 and both paddings of 2 make 28; the
+    // caption's 12 and the vertical padding of 2 make 14.
+    const Widget& button = view->Buttons()[0].button->Control();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    button.GetBounds(top, left, bottom, right);
+    EXPECT_EQ(std::vector<int>({top, left, bottom, right}), std::vector<int>({1, 1, 16, 30}));
+    EXPECT_EQ(LineBoxes().back(), "0 31 0 39 16 1");
+    // Its characters are boxes of 5 x 10 in the text colour, from x 3 (centred: 1 + 29 / 2 - 12)
+    // and y 2 (at the bottom: 16 - 2 - 12).
+    const std::uint32_t black = toolkit.host.colours.Black();
+    EXPECT_EQ(CountColour(Picture(), QRect(3, 2, 24, 10), black), 4 * 5 * 10);
+    EXPECT_EQ(DeviceColorAt(Picture(), 7, 6), black);  // a box ends a pixel short of its advance
+    EXPECT_EQ(DeviceColorAt(Picture(), 8, 6), ColorTable::DeviceColor(200, 200, 200));
 }
 
 // ---- Highlights --------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 
 #include "content/sources/fixed_text_source.h"
 #include "store/link_target.h"
+#include "textview/caption_page_button.h"
 #include "textview/layout_records.h"
 #include "textview/text_view.h"
 #include "textview/text_view_host.h"
@@ -272,7 +273,9 @@ int RunRender(Args args, ToolServices& services) {
         options.fixedMetrics ? static_cast<TextRenderer&>(fixed) : *hostServices.GetTextRenderer();
 
     TextViewHost viewHost;
-    TextView view(app, viewHost, nullptr);
+    // The captions of the page's buttons take the page's metrics too.
+    CaptionPageButtonMaker buttons(options.fixedMetrics);
+    TextView view(app, viewHost, nullptr, &buttons);
     ApplyPaneFonts(view.Styles(), renderer, host.Colors(), scale);
     ApplyStrongsDisplay(view, services.Document().display.ShowStrongs(),
                         document != nullptr && document->HasStrongsNumbers());

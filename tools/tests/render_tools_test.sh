@@ -39,6 +39,12 @@ printf 'a<cmd>do SeqStart</cmd>b' >"$work/cmd.txt"
 out=$("$modtool" render --markup "$work/cmd.txt" "$work/cmd.png")
 [ "$out" = "$(printf 'lines 2\nlinks 0 kinds\ncommand do SeqStart')" ] || fail "commands: '$out'"
 
+# Buttons are caption buttons whose captions take the page's metrics: "Next" is 4 characters of
+# 6 (its font height 12 halved) and two paddings of 2 wide, so "or" starts 28 + 3 after the pen.
+printf 'Tap <button=Next><cmd>go next</cmd></button>or' >"$work/buttons.txt"
+out=$("$modtool" render --markup "$work/buttons.txt" --metrics fixed --lines "$work/buttons.png")
+grep -qx 'line 1 0 0 65 2 81 18 44 0 1 2 1 or' <<<"$out" || fail "buttons: got '$out'"
+
 # A verse page of a Bible with Strong's numbers: shown, they are links of kind 3 in the text;
 # hidden, the words are the links.
 printf 'John\t1\t1\tIn the beginning<746> was the Word<3056>.\n' >"$work/john.tsv"
