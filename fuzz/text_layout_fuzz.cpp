@@ -2,9 +2,11 @@
 // 0x1F), each at its own verse or record position with fuzzed highlight marks, laid out by a
 // painting pass and by a measuring pass with a fuzzed stop, in a view of fuzzed size and
 // direction, with or without a module behind the source (its script code fuzzed, and a picture
-// that "jpg" tags can show). The text is measured and drawn by the fixed-metric renderer.
+// that "jpg" tags can show). The text is measured and drawn by the fixed-metric renderer, the
+// captions of the page's buttons in the program's fonts.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <array>
 #include <cstdint>
@@ -36,6 +38,19 @@ constexpr int kHeight = 320;
 // A chunk is at most what a source delivers of one position.
 constexpr std::size_t kMaxChunk = 10240;
 constexpr std::size_t kMaxChunks = 64;
+
+// The page's buttons measure their captions in the program's fonts, which need a Qt
+// application: one without a screen.
+QGuiApplication& Application() {
+    static int argc = 1;
+    static char name[] = "text_layout_fuzz";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QGuiApplication application(argc, argv);
+    return application;
+}
 
 // Made once: a device and renderer, and a Bible of one verse whose records go on with a JPEG
 // (its first record is record 2), for each script code asked for.
@@ -80,6 +95,7 @@ struct Layout {
 };
 
 Layout& Shared() {
+    Application();
     static Layout layout;
     return layout;
 }
