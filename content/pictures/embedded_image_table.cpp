@@ -189,4 +189,104 @@ bool EmbeddedImageTable::IsDirty() const {
     return image != nullptr && image->dirty != 0;
 }
 
+void EmbeddedImageTable::BeginPass() {
+    for (EmbeddedImage& slot : slots_) {
+        slot.seenPreviousPass = slot.seenThisPass;
+        slot.seenThisPass = 0;
+    }
+}
+
+void EmbeddedImageTable::MarkSeen(std::uint8_t seen) {
+    if (EmbeddedImage* image = Current()) {
+        image->seenThisPass = seen;
+    }
+}
+
+std::uint8_t EmbeddedImageTable::WasSeen() const {
+    const EmbeddedImage* image = Current();
+    return image != nullptr ? image->seenPreviousPass : 0;
+}
+
+void EmbeddedImageTable::SetShownRect(int x1, int y1, int x2, int y2) {
+    if (EmbeddedImage* image = Current()) {
+        image->left = static_cast<std::uint16_t>(x1);
+        image->top = static_cast<std::uint16_t>(y1);
+        image->shownWidth = static_cast<std::uint16_t>(x2 - x1);
+        image->shownHeight = static_cast<std::uint16_t>(y2 - y1);
+    }
+}
+
+std::uint16_t EmbeddedImageTable::ShownHeight() const {
+    const EmbeddedImage* image = Current();
+    return image != nullptr ? image->shownHeight : 0;
+}
+
+std::uint16_t EmbeddedImageTable::ShownWidth() const {
+    const EmbeddedImage* image = Current();
+    return image != nullptr ? image->shownWidth : 0;
+}
+
+std::uint16_t EmbeddedImageTable::Left() const {
+    const EmbeddedImage* image = Current();
+    return image != nullptr ? image->left : 0;
+}
+
+std::uint16_t EmbeddedImageTable::Top() const {
+    const EmbeddedImage* image = Current();
+    return image != nullptr ? image->top : 0;
+}
+
+std::uint16_t EmbeddedImageTable::Right() const {
+    return static_cast<std::uint16_t>(Left() + ShownWidth());
+}
+
+std::uint16_t EmbeddedImageTable::Bottom() const {
+    return static_cast<std::uint16_t>(Top() + ShownHeight());
+}
+
+std::uint16_t EmbeddedImageTable::FullHeight() const {
+    return static_cast<std::uint16_t>(Height() * Reduction());
+}
+
+std::uint16_t EmbeddedImageTable::FullWidth() const {
+    return static_cast<std::uint16_t>(Width() * Reduction());
+}
+
+std::int16_t EmbeddedImageTable::GetPanX() const {
+    const EmbeddedImage* image = Current();
+    return image != nullptr ? image->panX : 0;
+}
+
+std::uint16_t EmbeddedImageTable::GetPanY() const {
+    const EmbeddedImage* image = Current();
+    return image != nullptr ? image->panY : 0;
+}
+
+void EmbeddedImageTable::SetPanY(std::uint16_t pan) {
+    if (EmbeddedImage* image = Current()) {
+        image->panY = pan;
+    }
+}
+
+void EmbeddedImageTable::SetFormat(std::uint8_t format) {
+    EmbeddedImage* image = Current();
+    // A picture read the other way is decoded again.
+    if (image != nullptr && (image->format != 0) != (format != 0)) {
+        image->format = format;
+        image->dirty = 1;
+        image->failed = 0;
+    }
+}
+
+bool EmbeddedImageTable::IsFitted() const {
+    const EmbeddedImage* image = Current();
+    return image != nullptr && image->fitted != 0;
+}
+
+void EmbeddedImageTable::SetFitted(std::uint8_t fitted) {
+    if (EmbeddedImage* image = Current()) {
+        image->fitted = fitted;
+    }
+}
+
 }  // namespace kel

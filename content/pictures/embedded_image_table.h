@@ -98,6 +98,32 @@ public:
     std::uint16_t Width() const;
     bool IsDirty() const;
 
+    // A layout pass begins: what each picture saw of this pass becomes what it saw of the one
+    // before.
+    void BeginPass();
+    // The current picture was shown in this pass; whether it was in the pass before (0 without
+    // a current picture).
+    void MarkSeen(std::uint8_t seen);
+    std::uint8_t WasSeen() const;
+    // The box of the view the current picture is drawn in: left, top, shown width and height.
+    void SetShownRect(int x1, int y1, int x2, int y2);
+    std::uint16_t ShownHeight() const;
+    std::uint16_t ShownWidth() const;
+    std::uint16_t Left() const;
+    std::uint16_t Top() const;
+    std::uint16_t Right() const;
+    std::uint16_t Bottom() const;
+    // The size at reduction 1.
+    std::uint16_t FullHeight() const;
+    std::uint16_t FullWidth() const;
+    std::int16_t GetPanX() const;
+    std::uint16_t GetPanY() const;
+    void SetPanY(std::uint16_t pan);
+    // 0 a JPEG picture, else a BMP one; a change makes the picture decode again.
+    void SetFormat(std::uint8_t format);
+    bool IsFitted() const;
+    void SetFitted(std::uint8_t fitted);
+
     // The slot's name equals the file-name part of the path over at most 32 characters.
     static bool NameMatches(const EmbeddedImage& slot, std::string_view path);
     // The text after the last '/' or '\' (the whole path when there is none).

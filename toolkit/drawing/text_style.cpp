@@ -2,6 +2,53 @@
 
 namespace kel {
 
+void TextStyle::SetAll(std::uint32_t flags, const char* face, std::uint32_t height,
+                       std::uint32_t foreground, std::uint32_t background, bool noForeground,
+                       bool noBackground) {
+    flags_ = flags;
+    SetFaceName(face != nullptr ? std::string_view(face) : std::string_view());
+    height_ = height;
+    foreground_ = foreground;
+    background_ = background;
+    noForeground_ = noForeground;
+    noBackground_ = noBackground;
+    changed_ = true;
+    faceChanged_ = true;
+    sizeChanged_ = true;
+}
+
+void TextStyle::Assign(const TextStyle& source) {
+    SetFlags(source.flags_);
+    if (source.height_ != 0) {
+        SetSize(source.height_);
+    }
+    if (!source.face_.empty()) {
+        SetFaceName(source.face_);
+    }
+    SetForeground(source.foreground_);
+    SetNoForeground(source.noForeground_);
+    SetBackground(source.background_);
+    SetNoBackground(source.noBackground_);
+}
+
+void TextStyle::Merge(const TextStyle& source) {
+    if (source.flags_ != 0) {
+        SetFlags(flags_ | source.flags_);
+    }
+    if (source.height_ != 0) {
+        SetSize(source.height_);
+    }
+    if (!source.face_.empty()) {
+        SetFaceName(source.face_);
+    }
+    if (!source.noForeground_) {
+        SetForeground(source.foreground_);
+    }
+    if (!source.noBackground_) {
+        SetBackground(source.background_);
+    }
+}
+
 void TextStyle::SetFlags(std::uint32_t flags) {
     flags_ = flags;
     changed_ = true;

@@ -20,6 +20,17 @@ public:
     // The foreground a new style starts with (it has none of its own).
     static constexpr std::uint32_t kInitialForeground = 10;
 
+    // Every field at once, each change mark set; a null face is none.
+    void SetAll(std::uint32_t flags, const char* face, std::uint32_t height,
+                std::uint32_t foreground, std::uint32_t background, bool noForeground,
+                bool noBackground);
+    // Copies the source through the setters, so the change marks tell what was written: the
+    // flags; the height when it has one; the face when it has one; the colours with their marks.
+    void Assign(const TextStyle& source);
+    // Puts the source on top of this style: its flags or-ed in when it has any, its height and
+    // face when it has them, and each colour only when it has one of its own.
+    void Merge(const TextStyle& source);
+
     // Every setter marks the style changed; flags always, the size only when it differs.
     void SetFlags(std::uint32_t flags);
     std::uint32_t GetFlags() const { return flags_; }

@@ -6,6 +6,7 @@
 #include "toolkit/controls/popup_menu.h"
 #include "toolkit/drawing/gdi_graphics_device.h"
 #include "toolkit/drawing/gdi_text_renderer.h"
+#include "toolkit/drawing/style_sheet.h"
 #include "toolkit/screen/split_container.h"
 #include "toolkit/toolkit_app.h"
 #include "toolkit/widgets/memory_allocator.h"
@@ -50,6 +51,10 @@ SplitContainer* HostServices::CreateSplitContainer() {
 }
 
 std::unique_ptr<PopupMenu> HostServices::CreatePopupMenu() { return nullptr; }
+
+std::unique_ptr<StyleSheet> HostServices::CreateStyleSheet() {
+    return std::make_unique<StyleSheet>(app_);
+}
 
 void HostServices::Shutdown() {
     textRenderer_.reset();

@@ -1,11 +1,11 @@
 // HostServices: the factory through which the program gets its platform objects (the graphics
-// device, the memory allocator, the text renderer, popup menus, the library's file enumerator)
-// and the split container of the panes, and the start-up and shut-down of the drawing. The base
-// stands for a platform without the platform objects; the program's own are CeHostServices,
-// which make the Qt device and renderer and menus shown by the shell's menu host. The host
-// services keep what they make: the device, the split container and the text renderer until
-// Shutdown, the file enumerator until they go; the allocator belongs to the app, a popup menu to
-// its caller.
+// device, the memory allocator, the text renderer, popup menus, the library's file enumerator,
+// the text views' style sheets) and the split container of the panes, and the start-up and
+// shut-down of the drawing. The base stands for a platform without the platform objects; the
+// program's own are CeHostServices, which make the Qt device and renderer and menus shown by the
+// shell's menu host. The host services keep what they make: the device, the split container and
+// the text renderer until Shutdown, the file enumerator until they go; the allocator belongs to
+// the app, a popup menu and a style sheet to their caller.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,7 @@ class ModuleFileEnumerator;
 class PopupMenu;
 class PopupMenuHost;
 class SplitContainer;
+class StyleSheet;
 class TextRenderer;
 class ToolkitApp;
 class WindowSurface;
@@ -41,6 +42,9 @@ public:
     virtual std::unique_ptr<PopupMenu> CreatePopupMenu();
     // Made on the first call and kept: every call gives the same one.
     virtual FileEnumerator* GetFileEnumerator() { return nullptr; }
+    // A style sheet of the app's default styles for one text view, which owns it. Every
+    // platform shares it; make the text renderer first, as the "fr" style is drawn by it.
+    virtual std::unique_ptr<StyleSheet> CreateStyleSheet();
     // The allocator, then the graphics device, the split container and the text renderer,
     // stopping at the first that cannot be made (false); what was made before stays.
     virtual bool Initialize();

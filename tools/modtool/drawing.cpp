@@ -22,11 +22,11 @@ int ParseDrawingArgs(Args args, std::string_view verb, DrawingArgs& read) {
     std::vector<std::string> plain;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--dpi") {
-            const auto d = i + 1 < args.size() ? WholeNumber(args[i + 1], 192) : std::nullopt;
-            if (!d || (*d != 96 && *d != 192)) {
-                return Fail("--dpi takes 96 or 192");
+            const auto d = ParseDpi(i + 1 < args.size() ? std::string_view(args[i + 1]) : "");
+            if (!d) {
+                return 1;
             }
-            read.dpi = static_cast<int>(*d);
+            read.dpi = *d;
             ++i;
         } else {
             plain.push_back(args[i]);
@@ -37,6 +37,15 @@ int ParseDrawingArgs(Args args, std::string_view verb, DrawingArgs& read) {
     }
     read.out = plain[0];
     return 0;
+}
+
+std::optional<int> ParseDpi(std::string_view value) {
+    const auto d = WholeNumber(value, 192);
+    if (!d || (*d != 96 && *d != 192)) {
+        Fail("--dpi takes 96 or 192");
+        return std::nullopt;
+    }
+    return static_cast<int>(*d);
 }
 
 DrawingApplication::DrawingApplication(int dpi) : scale_(dpi > 96 ? 2 : 1) {

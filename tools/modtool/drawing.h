@@ -1,4 +1,4 @@
-// What the drawing verbs share (drawtext, drawscreen): their arguments "OUT.png [--dpi 96|192]",
+// What the drawing verbs share (drawtext, drawscreen, render): their arguments "OUT.png [--dpi 96|192]",
 // a Qt application without a screen at the chosen dots per inch, the program's colours and
 // settings as the reader starts with them, and writing the picture.
 #pragma once
@@ -7,6 +7,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct DrawingArgs {
 
 // 0 with the arguments read; otherwise the failure (its message written) for the verb.
 int ParseDrawingArgs(Args args, std::string_view verb, DrawingArgs& read);
+// The value of "--dpi": 96 or 192; none (with the failure reported) for anything else.
+std::optional<int> ParseDpi(std::string_view value);
 
 // Fonts need a Qt application: one that shows nothing, keeps Qt's notes about the desktop out of
 // the output (not its errors), and sets the screen's dots per inch for the program.

@@ -8,6 +8,7 @@
 #include "toolkit/controls/popup_menu.h"
 #include "toolkit/drawing/device_context.h"
 #include "toolkit/drawing/gdi_graphics_device.h"
+#include "toolkit/drawing/style_sheet.h"
 #include "toolkit/drawing/text_renderer.h"
 #include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/main_container.h"
@@ -137,6 +138,21 @@ TEST_F(HostServicesTest, ADeviceThatCannotBeMadeStopsInitialize) {
     HostServices bare(&window, app);  // a platform with none of the objects
     EXPECT_FALSE(bare.Initialize());
     EXPECT_EQ(bare.GetFileEnumerator(), nullptr);
+}
+
+// Each text view gets a sheet of its own, whose main font is drawn by the host's renderer.
+TEST_F(HostServicesTest, StyleSheetsAreMadeForEachViewWithTheHostsRenderer) {
+    CeHostServices services(&window, app);
+    ASSERT_TRUE(services.Initialize());
+    const std::unique_ptr<StyleSheet> first = services.CreateStyleSheet();
+    const std::unique_ptr<StyleSheet> second = services.CreateStyleSheet();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    // "fr" has the host's renderer, "b" the current one: with no current renderer yet, pushing
+    // "b" has nothing to draw with, while "fr" makes the host's renderer current.
+    std::uint8_t flag = 1;
+    EXPECT_EQ(first->PushStyle("b", flag), nullptr);
+    EXPECT_EQ(first->PushStyle("fr", flag), services.GetTextRenderer());
 }
 
 TEST_F(HostServicesTest, TheFileEnumeratorIsMadeOnceAndServesAsTheLibraryScanner) {

@@ -1,0 +1,15 @@
+#include "textview/text_view_host.h"
+
+#include "store/color_table.h"
+
+namespace kel {
+
+std::uint32_t TextViewHost::PaneBackDisplayColor(int /*pane*/) const {
+    return ColorTable::DeviceColor(255, 255, 255);
+}
+
+void TextViewHost::DeferCommand(std::string_view line, CommandOrigin origin) {
+    recorded_.push_back({std::string(line), origin});
+}
+
+}  // namespace kel
