@@ -18,16 +18,7 @@ using builder::RawMapModule;
 
 // A descriptor of a 0..width-1 by 0..height-1 world over 30..35 N, 30..37 E.
 MapDescriptor Descriptor(std::uint16_t width = 1000, std::uint16_t height = 800) {
-    MapDescriptor d;
-    d.kmPerUnit = 0;
-    d.kmPerUnitFraction = 32768;
-    d.north = {35, 0};
-    d.west = {30, 0};
-    d.south = {30, 0};
-    d.east = {37, 0};
-    d.worldRight = static_cast<std::uint16_t>(width - 1);
-    d.worldBottom = static_cast<std::uint16_t>(height - 1);
-    return d;
+    return builder::WorldDescriptor(width, height, {35, 0}, {30, 0}, {30, 0}, {37, 0}, 0x8000);
 }
 
 // A module of count labelled point lists of two points each.

@@ -127,17 +127,8 @@ std::optional<std::uint8_t> DrawingOf(std::string_view name) {
 }
 
 MapDescriptor DescriptorOf(const MapSource& source, const MapWorldSize& world) {
-    MapDescriptor d;
-    d.kmPerUnit = static_cast<std::uint16_t>(source.kmPerUnit >> 16);
-    d.kmPerUnitFraction = static_cast<std::uint16_t>(source.kmPerUnit & 0xFFFF);
-    d.north = source.north;
-    d.west = source.west;
-    d.south = source.south;
-    d.east = source.east;
-    d.worldLeft = 0;
-    d.worldTop = 0;
-    d.worldRight = static_cast<std::uint16_t>(world.width - 1);
-    d.worldBottom = static_cast<std::uint16_t>(world.height - 1);
+    MapDescriptor d = WorldDescriptor(world.width, world.height, source.north, source.west,
+                                      source.south, source.east, source.kmPerUnit);
     d.layerCount = static_cast<std::uint16_t>(source.layers.size());
     for (std::size_t i = 0; i < source.layers.size() && i < MapDescriptor::kMaxLayers; ++i) {
         d.colourLayers[i] = source.layers[i].colour;
@@ -164,6 +155,21 @@ void SetBounds(MapShape& entry, const Points& points) {
 }
 
 }  // namespace
+
+MapDescriptor WorldDescriptor(std::uint16_t width, std::uint16_t height, MapDegrees north,
+                              MapDegrees west, MapDegrees south, MapDegrees east,
+                              std::uint32_t kmPerUnit) {
+    MapDescriptor d;
+    d.kmPerUnit = static_cast<std::uint16_t>(kmPerUnit >> 16);
+    d.kmPerUnitFraction = static_cast<std::uint16_t>(kmPerUnit & 0xFFFF);
+    d.north = north;
+    d.west = west;
+    d.south = south;
+    d.east = east;
+    d.worldRight = static_cast<std::uint16_t>(width - 1);
+    d.worldBottom = static_cast<std::uint16_t>(height - 1);
+    return d;
+}
 
 std::optional<MapSource> ReadMapSource(std::string_view text, std::string& error) {
     MapSource source;

@@ -72,6 +72,12 @@ struct MapWorldSize {
 };
 MapWorldSize WorldSizeOf(const MapSource& source);
 
+// A descriptor of a world 0..width-1 by 0..height-1 over the box, a unit spanning kmPerUnit
+// (16.16) kilometres; no layers, no shapes.
+MapDescriptor WorldDescriptor(std::uint16_t width, std::uint16_t height, MapDegrees north,
+                              MapDegrees west, MapDegrees south, MapDegrees east,
+                              std::uint32_t kmPerUnit);
+
 // A map module's records as they are to be written, for the builder and for tests of maps the
 // description cannot express (malformed ones above all): record 0 the header (document id 58),
 // record 1 the copyright, record 2 the record header, the descriptor and the shape table, then
