@@ -431,6 +431,13 @@ void MapView::SetHold(bool on) {
     }
 }
 
-void MapView::Refresh() { host_.RedrawPanes(); }
+void MapView::Refresh() {
+    GraphicsDevice* device = host_.Device();
+    if (device != nullptr && device->HasBackBuffer()) {
+        host_.RedrawPanes();
+    } else {
+        Paint();
+    }
+}
 
 }  // namespace kel

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/maps/map_ratio.h"
 #include "store/map_module.h"
@@ -160,6 +161,25 @@ public:
     // buffer, else at once.
     void Refresh();
 
+    // ---- Painting (map_painter.cpp) ------------------------------------------------------------
+
+    // While not held, draws the layers when dirty and clears dirty once they are drawn: 0, or the
+    // painter's error.
+    int Paint();
+    // Draws the whole map through the host's device: 0, kNoDevice or kNoContext (the map stays
+    // dirty).
+    static constexpr int kNoDevice = -2;
+    static constexpr int kNoContext = -3;
+    int PaintLayers();
+
+    // What the last paint drew, in drawing order: the names of the places whose markers were
+    // drawn and the texts of the labels.
+    struct PaintRecord {
+        std::vector<std::string> markers;
+        std::vector<std::string> labels;
+    };
+    const PaintRecord& LastPaint() const { return lastPaint_; }
+
 private:
     // The view of the size about the point (x, y the middle), through SetView.
     int SetViewAbout(std::int32_t x, std::int32_t y, std::int32_t height, std::int32_t width);
@@ -181,6 +201,7 @@ private:
     std::int32_t minimumWidth_ = kMinimumViewUnits;
     std::int32_t minimumHeight_ = kMinimumViewUnits;
     std::uint32_t frameColour_ = 0;
+    PaintRecord lastPaint_;
 
     friend class MapPainter;
 };
