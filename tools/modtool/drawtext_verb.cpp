@@ -3,7 +3,6 @@
 //     as module text in each of them reaches it (8-bit text, the Greek and Hebrew font encodings,
 //     UTF-8 and code page 936), at the screen's dots per inch (96 by default; 192 doubles the
 //     font height), writes the window's picture to OUT.png and prints "width W height H".
-#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "toolkit/host/host_services.h"
 #include "toolkit/toolkit_app.h"
 #include "toolkit/toolkit_host.h"
+#include "tools/modtool/drawing_application.h"
 #include "tools/modtool/modtool.h"
 
 namespace kel::modtool {
@@ -46,12 +46,6 @@ constexpr std::array<SampleRun, 5> kSampleLine = {{
     {"mingliu", kCodePage936TextEncoding, "\xCC\xAB\xB3\xF5\xD3\xD0\xB5\xC0"},
 }};
 
-// Qt's notes about the desktop the verb does not use stay out of its output; its errors do not.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::cerr << "modtool: " << message.toStdString() << '\n';
-    }
-}
 
 class DrawHost final : public ToolkitHost {
 public:
@@ -81,14 +75,7 @@ int RunDrawText(Args args, ToolServices&) {
         return Fail("drawtext takes OUT.png [--dpi 96|192]");
     }
     // Fonts need a Qt application; nothing is shown on a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qInstallMessageHandler(QuietQtMessages);
-    int argc = 1;
-    char name[] = "modtool";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+    const DrawingApplication application;
     platform::SetScreenDpi(dpi);
 
     // Sizes double above 96 dpi, as everywhere in the program.
