@@ -98,7 +98,7 @@ bool IsYMonotone(std::span<const FillPoint> points) {
     int last = 0;
     int first = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t dy = points[(i + 1) % n].y - points[i].y;
+        const std::int64_t dy = std::int64_t{points[(i + 1) % n].y} - points[i].y;
         if (dy == 0) {
             continue;
         }

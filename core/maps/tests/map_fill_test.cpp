@@ -52,7 +52,8 @@ Pixels Reference(const std::vector<FillPoint>& points, const MapRect& clip) {
             if (y < a.y || y >= b.y) {
                 continue;
             }
-            crossings.push_back(a.x + CeilDiv(std::int64_t{y - a.y} * (b.x - a.x), b.y - a.y));
+            crossings.push_back(a.x + CeilDiv((std::int64_t{y} - a.y) * (std::int64_t{b.x} - a.x),
+                                               std::int64_t{b.y} - a.y));
         }
         for (std::int32_t x = clip.x0; x <= clip.x1; ++x) {
             int left = 0;
@@ -129,12 +130,14 @@ TEST(MapFillTest, TheMonotoneFillRefusesAnOutlineThatClimbsAgain) {
 }
 
 TEST(MapFillTest, FarPointsAreFilledOnlyWhereTheClipIs) {
-    RecordingSpans spans;
     constexpr std::int32_t kFar = 1 << 30;
-    FillPolygon(kClip, std::vector<FillPoint>{{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}},
-                map_fill::kGeneral, spans);
-    EXPECT_EQ(spans.spans, 60);
-    EXPECT_EQ(spans.pixels, Reference({{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}}, kClip));
+    const std::vector<FillPoint> far = {{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}, {-kFar, kFar / 2}};
+    for (const std::uint8_t hint : {map_fill::kTest, map_fill::kMonotone, map_fill::kGeneral}) {
+        RecordingSpans spans;
+        FillPolygon(kClip, far, hint, spans);
+        EXPECT_EQ(spans.spans, 60) << int{hint};
+        EXPECT_EQ(spans.pixels, Reference(far, kClip)) << int{hint};
+    }
 }
 
 TEST(MapFillTest, FewerThanThreePointsOrOneRowDrawNothing) {
