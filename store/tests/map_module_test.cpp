@@ -66,7 +66,8 @@ protected:
 
 TEST_F(MapModuleTest, TheDescriptorAndItsShapesLieWhereTheRecordSays) {
     const RawMapModule module = PointLists(3);
-    const auto record2 = module.Build().Record(2);
+    const builder::PdbBuilder pdb = module.Build();
+    const ByteSpan record2 = pdb.Record(2);
     ASSERT_EQ(record2.size(), 480u + 3 * 36);
     ASSERT_EQ(Open(module), MapModule::kOpened);
     ASSERT_EQ(map_.Shapes().size(), 3u);
