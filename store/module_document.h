@@ -22,6 +22,7 @@
 #include "store/document_services.h"
 #include "store/format/article_records.h"
 #include "store/format/index_records.h"
+#include "store/format/map_records.h"
 #include "store/format/title_records.h"
 #include "store/module_header.h"
 #include "store/module_search_engine.h"

@@ -504,11 +504,11 @@ std::optional<ByteSpan> ModuleDocument::ReadMapDescriptor(std::uint16_t n) {
         return std::nullopt;
     }
     if (!state.mapRead) {
-        std::optional<MapDescriptor> descriptor;
+        std::optional<MapRecordHeader> descriptor;
         {
             const SlotRecord record(*this, read_slots::kLookup, kSideTableRecord);
             if (record.Ok()) {
-                descriptor = MapDescriptor::Parse(record.Bytes());
+                descriptor = MapRecordHeader::Parse(record.Bytes());
                 if (descriptor) {
                     state.mapDescriptor.assign(record.Bytes().begin(), record.Bytes().end());
                 }
@@ -520,7 +520,7 @@ std::optional<ByteSpan> ModuleDocument::ReadMapDescriptor(std::uint16_t n) {
         }
         state.mapRead = true;
         if (descriptor->dataRecordCount >= 1 &&
-            descriptor->dataRecordCount <= MapDescriptor::kMaxDataRecords) {
+            descriptor->dataRecordCount <= MapRecordHeader::kMaxDataRecords) {
             state.mapDataRecords = descriptor->dataRecordCount;
         }
         if (descriptor->formatWord != 0) {
@@ -533,12 +533,12 @@ std::optional<ByteSpan> ModuleDocument::ReadMapDescriptor(std::uint16_t n) {
     }
     const ByteSpan bytes(state.mapDescriptor);
     if (n < state.mapDataRecords) {
-        if (const auto entry = MapDescriptor::Entry(bytes, n)) {
-            state.mapEntryValue = *ByteReader::U16At(*entry, MapDescriptor::kEntryValueOffset);
+        if (const auto entry = MapRecordHeader::Entry(bytes, n)) {
+            state.mapEntryValue = *ByteReader::U16At(*entry, MapRecordHeader::kEntryValueOffset);
             return entry;
         }
     }
-    return bytes.subspan(MapDescriptor::kEntriesOffset);
+    return bytes.subspan(MapRecordHeader::kEntriesOffset);
 }
 
 std::optional<ByteSpan> ModuleDocument::ReadMapRecord(std::uint16_t n) {

@@ -93,34 +93,4 @@ void CharacterTable::WriteHeader(ByteWriter& out, std::uint16_t tableId, std::ui
     out.U16(kSignature).U16(kVersion).U16(tableId).U16(count).PadTo(kEntriesOffset);
 }
 
-// ---- Map descriptor -------------------------------------------------------------------------
-
-std::optional<MapDescriptor> MapDescriptor::Parse(ByteSpan record) {
-    if (record.size() < kMinimumSize) {
-        return std::nullopt;
-    }
-    ByteReader in(record);
-    MapDescriptor descriptor;
-    descriptor.formatWord = in.U16();
-    descriptor.dataRecordCount = in.U16();
-    return descriptor;
-}
-
-void MapDescriptor::WriteHeader(ByteWriter& out) const {
-    out.U16(formatWord).U16(dataRecordCount).PadTo(kEntriesOffset);
-}
-
-void MapDescriptor::WriteEntry(ByteWriter& out, std::uint16_t value) {
-    out.Zeros(kEntryValueOffset).U16(value).Zeros(kEntrySize - kEntryValueOffset - sizeof value);
-}
-
-std::optional<ByteSpan> MapDescriptor::Entry(ByteSpan record, std::uint16_t n) {
-    const std::size_t index = n == 0 ? 0 : std::size_t{n} - 1;
-    const std::size_t at = kEntriesOffset + index * kEntrySize;
-    if (at > record.size() || record.size() - at < kEntrySize) {
-        return std::nullopt;
-    }
-    return record.subspan(at, kEntrySize);
-}
-
 }  // namespace kel

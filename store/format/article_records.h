@@ -1,6 +1,6 @@
-// The side tables of a module that keyed works, the text renderer and the map viewer read: the
-// topic-key index of keyed works and their article titles, the private character table, and the
-// map descriptor of map modules. All numbers are big-endian; tools/FORMATS.md ("Keyed works,
+// The side tables of a module that keyed works and the text renderer read: the topic-key index of
+// keyed works and their article titles, and the private character table (the map records are in
+// map_records.h). All numbers are big-endian; tools/FORMATS.md ("Keyed works,
 // character tables and map descriptors") gives every byte.
 //
 // Each structure is read with the Read or Parse here and written (by the module builder) with the
@@ -91,31 +91,6 @@ struct CharacterTable {
     // The signature, the version, the id and the entry count, then zeros up to the entries, as
     // the start of the writer's output.
     static void WriteHeader(ByteWriter& out, std::uint16_t tableId, std::uint16_t count);
-};
-
-// ---- Map descriptor -------------------------------------------------------------------------
-
-// Record 2 of a map module: u16 0 (another value needs a newer reader), u16 number of map data
-// records, and from byte 16 map entries of 464 bytes, whose bytes 2-3 hold a value the document
-// keeps.
-struct MapDescriptor {
-    static constexpr std::size_t kMinimumSize = 480;
-    static constexpr std::size_t kEntriesOffset = 16;
-    static constexpr std::size_t kEntrySize = 464;
-    static constexpr std::size_t kEntryValueOffset = 2;
-    static constexpr std::uint16_t kMaxDataRecords = 65534;
-
-    std::uint16_t formatWord = 0;
-    std::uint16_t dataRecordCount = 0;
-
-    // Nullopt when the record is shorter than kMinimumSize.
-    static std::optional<MapDescriptor> Parse(ByteSpan record);
-    // The two words, then zeros up to the entries, as the start of the writer's output.
-    void WriteHeader(ByteWriter& out) const;
-    // A map entry holding the value.
-    static void WriteEntry(ByteWriter& out, std::uint16_t value);
-    // Map entry n (counted from 1; 0 is the first too) when the record holds all of it.
-    static std::optional<ByteSpan> Entry(ByteSpan record, std::uint16_t n);
 };
 
 }  // namespace kel

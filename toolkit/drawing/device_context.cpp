@@ -33,6 +33,9 @@ DcPainter::DcPainter(const DeviceContext* dc, const QRect& area) : dc_(dc), area
     if (image != nullptr) {
         painter_.begin(image);
         painter_.setRenderHint(QPainter::Antialiasing, false);
+        if (dc_->clipRegion) {
+            painter_.setClipRegion(*dc_->clipRegion);
+        }
     }
 }
 

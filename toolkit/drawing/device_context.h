@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kel {
@@ -38,6 +40,9 @@ public:
     std::uint32_t backColour = 0xFFFFFF;
     // The face of the font selected last.
     std::string faceName = kSystemFace;
+    // The clip region selected into the context, which all drawing on it keeps within; none
+    // draws anywhere.
+    std::optional<QRegion> clipRegion;
 
 private:
     QImage* image_ = nullptr;
@@ -45,8 +50,8 @@ private:
 };
 
 // A painter on a context for one drawing call, aliased (every pixel is all or nothing, as the
-// devices drew); when it ends, the context's window hears of the area. Inactive when the context
-// has no picture.
+// devices drew) and clipped to the context's clip region; when it ends, the context's window
+// hears of the area. Inactive when the context has no picture.
 class DcPainter {
 public:
     DcPainter(const DeviceContext* dc, const QRect& area);

@@ -199,9 +199,9 @@ IndexRecord BuildCharacterTable(std::uint16_t tableId,
 IndexRecord BuildMapDescriptor(std::uint16_t formatWord, std::uint16_t dataRecordCount,
                                const std::vector<std::uint16_t>& entryValues, std::size_t size) {
     ByteWriter out;
-    MapDescriptor{formatWord, dataRecordCount}.WriteHeader(out);
+    MapRecordHeader{formatWord, dataRecordCount}.WriteHeader(out);
     for (const std::uint16_t value : entryValues) {
-        MapDescriptor::WriteEntry(out, value);
+        MapRecordHeader::WriteEntry(out, value);
     }
     if (out.Position() < size) {
         out.Zeros(size - out.Position());

@@ -16,6 +16,7 @@
 
 #include "store/byte_io.h"
 #include "store/format/article_records.h"
+#include "store/format/map_records.h"
 #include "store/format/index_records.h"
 #include "store/format/title_records.h"
 #include "tools/module_builder/module_index_builder.h"
@@ -116,6 +117,6 @@ IndexRecord BuildCharacterTable(std::uint16_t tableId,
 // value at its bytes 2-3), zeros up to size bytes.
 IndexRecord BuildMapDescriptor(std::uint16_t formatWord, std::uint16_t dataRecordCount,
                                const std::vector<std::uint16_t>& entryValues,
-                               std::size_t size = MapDescriptor::kMinimumSize);
+                               std::size_t size = MapRecordHeader::kMinimumSize);
 
 }  // namespace kel::builder
