@@ -165,7 +165,9 @@ bool CommandRunner::Allowed(CommandAccess access, std::string_view what) {
         (access == CommandAccess::kNotesPage &&
          source_.origin != CommandSource::Origin::kModuleText) ||
         !source_.Restricted();
-    if (!allowed) {
+    // Refusals go to the message log when it is kept; a hostile page never makes the program
+    // open a log (or show a box about one) of its own accord.
+    if (!allowed && (MessageLog::LoggingOn() || MessageLog::IsOpen())) {
         const std::string entry = "Command \"" + std::string(what) + "\" from the text of " +
                                   source_.module + " refused: " + line_;
         const std::string folder = Engine().DataFolder();
