@@ -182,7 +182,9 @@ std::string FieldText(ReaderEngine& engine, const SettingsKey& record) {
         case Kind::kNumber16:
             return std::to_string(*record.number16);
         case Kind::kText:
-            return *record.text;
+            // No more than the reader keeps, so that a file written and read back writes the
+            // same again.
+            return record.text->substr(0, record.capacity - 1);
         case Kind::kShortcutGroup:
             return engine.Shortcuts().WriteSettingsValue(record.key);
         case Kind::kVerseReference:
@@ -214,6 +216,12 @@ FamilyLine SplitFamily(std::string_view rest) {
     return line;
 }
 
+// A 32-bit word the writer wrote signed ("%d"): masks and colours with the top bit set come
+// back as they were written instead of as 0.
+std::uint32_t ParseWrittenWord(std::string_view value) {
+    return static_cast<std::uint32_t>(ParseSignedDecimal(value));
+}
+
 bool ReadTabLine(ReaderEngine& engine, std::string_view rest) {
     const FamilyLine line = SplitFamily(rest);
     std::vector<std::unique_ptr<DocumentRef>>& rules = engine.TabRules();
@@ -237,9 +245,9 @@ bool ReadTabLine(ReaderEngine& engine, std::string_view rest) {
     } else if (is("DesignateGlimoraFile")) {
         rule->SetDefaultModule(line.value);
     } else if (is("FileCategories")) {
-        rule->SetIncludeMask(ParseDecimal(line.value));
+        rule->SetIncludeMask(ParseWrittenWord(line.value));
     } else if (is("ExcludeFileCategories")) {
-        rule->SetExcludeMask(ParseDecimal(line.value));
+        rule->SetExcludeMask(ParseWrittenWord(line.value));
     } else if (is("UseLastOpened")) {
         rule->SetUseOverride(static_cast<std::uint16_t>(ParseDecimal(line.value)) != 0);
     }
@@ -265,7 +273,7 @@ bool ReadChooserColorLine(ReaderEngine& engine, std::string_view rest) {
     }
     ChooserColorRange& range = ranges[line.index];
     const auto is = [&](std::string_view name) { return CompareNoCase(line.field, name) == 0; };
-    const std::uint32_t value = ParseDecimal(line.value);
+    const std::uint32_t value = ParseWrittenWord(line.value);
     if (is("StartIndex")) {
         range.startIndex = static_cast<std::uint16_t>(value);
     } else if (is("EndIndex")) {
