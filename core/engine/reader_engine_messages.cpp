@@ -6,7 +6,8 @@
 namespace kel {
 
 int ReaderEngine::ShowMessage(int code, std::string_view text, std::string_view caption) {
-    const LogOrigin origin{DataFolder(), CurrentScript()};
+    const std::string folder = DataFolder();
+    const LogOrigin origin{folder, CurrentScript()};
     if (messageOnScreen_) {
         // A report raised while the box is open (from a paint or a timer under its message
         // loop) shows nothing, but is not lost from the log.
@@ -23,7 +24,8 @@ int ReaderEngine::ShowMessage(int code, std::string_view text, std::string_view 
 
 void ReaderEngine::ShowDetailedMessage(int code, std::string_view text, std::string_view detail,
                                        std::string_view caption) {
-    ReportErrorWithDetail(code, text, detail, caption, LogOrigin{DataFolder(), CurrentScript()});
+    const std::string folder = DataFolder();
+    ReportErrorWithDetail(code, text, detail, caption, LogOrigin{folder, CurrentScript()});
 }
 
 void ReaderEngine::ShowNotice(std::u16string_view text) { ShowAmenMessage(text); }

@@ -288,6 +288,39 @@ bool ReadChooserColorLine(ReaderEngine& engine, std::string_view rest) {
     return true;
 }
 
+bool ReadSearchRangeLine(ReaderEngine& engine, std::string_view rest) {
+    const FamilyLine line = SplitFamily(rest);
+    SearchRangeList& ranges = engine.SearchRanges();
+    ranges.EnableForDocument(nullptr);
+    if (line.index >= ranges.CountEnabled()) {
+        if (line.index == 0) {
+            ranges.Clear();
+        }
+        if (!ranges.AddBookRange(1, 1, "")) {
+            return false;
+        }
+        ranges.EnableForDocument(nullptr);
+        if (line.index >= ranges.CountEnabled()) {
+            return false;
+        }
+    }
+    SearchRange& range = *ranges.MutableEnabledRangeAt(line.index);
+    const auto is = [&](std::string_view name) { return CompareNoCase(line.field, name) == 0; };
+    const auto bound = static_cast<std::uint16_t>(ParseDecimal(line.value));
+    if (is("StartRecord")) {
+        range.markerA = bound;
+    } else if (is("StartOffset")) {
+        range.first = bound;
+    } else if (is("EndRecord")) {
+        range.markerB = bound;
+    } else if (is("EndOffset")) {
+        range.last = bound;
+    } else if (is("Title")) {
+        range.name = std::string(line.value.substr(0, SearchRange::kMaxName));
+    }
+    return true;
+}
+
 // A family line: true when taken.
 bool ReadFamilyLine(ReaderEngine& engine, std::string_view argument) {
     if (argument.starts_with("Tab")) {
@@ -295,6 +328,9 @@ bool ReadFamilyLine(ReaderEngine& engine, std::string_view argument) {
     }
     if (argument.starts_with("VCColors")) {
         return ReadChooserColorLine(engine, argument.substr(8));
+    }
+    if (argument.starts_with("SearchRange")) {
+        return ReadSearchRangeLine(engine, argument.substr(11));
     }
     // The tool bars are made after the settings are read at start-up; these lines act only
     // on tool bars that exist, and the reader has none of its own yet.
@@ -567,6 +603,18 @@ std::vector<std::string> DeskTopLines(ReaderEngine& engine) {
                     (engine.ChooserLayout().sortBooksAlpha ? "1" : "0"));
     lines.push_back(std::string("DeskTop VCFullNamesForBooks ") +
                     (engine.ChooserLayout().fullNamesForBooks ? "1" : "0"));
+    SearchRangeList& ranges = engine.SearchRanges();
+    ranges.EnableForDocument(nullptr);
+    const std::string search = "DeskTop SearchRange";
+    for (std::size_t i = 0; i < ranges.CountEnabled(); ++i) {
+        const SearchRange& range = *ranges.EnabledRangeAt(i);
+        const std::string n = std::to_string(i);
+        lines.push_back(search + n + "StartRecord " + std::to_string(range.markerA));
+        lines.push_back(search + n + "StartOffset " + std::to_string(range.first));
+        lines.push_back(search + n + "EndRecord " + std::to_string(range.markerB));
+        lines.push_back(search + n + "EndOffset " + std::to_string(range.last));
+        lines.push_back(search + n + "Title " + range.name);
+    }
     return lines;
 }
 

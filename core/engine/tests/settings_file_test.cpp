@@ -219,6 +219,25 @@ TEST_F(SettingsFileTest, AColourLineBeyondTheRangesAppendsOneAndSetsNothing) {
     EXPECT_EQ(engine().ChooserColors()[0].startIndex, 1);
 }
 
+TEST_F(SettingsFileTest, SearchRangesAreWrittenAndReadInIndexOrder) {
+    const std::string file = Saved();
+    EXPECT_TRUE(Has(file, "DeskTop SearchRange0StartRecord 65535\r\nDeskTop SearchRange0StartOffset 1"
+                          "\r\nDeskTop SearchRange0EndRecord 65535\r\nDeskTop SearchRange0EndOffset 66"
+                          "\r\nDeskTop SearchRange0Title Whole Document"));
+    EXPECT_TRUE(Has(file, "DeskTop SearchRange12Title Second Half"));
+
+    ASSERT_TRUE(Load("DeskTop SearchRange1Title Mine\r\nDeskTop SearchRange1StartOffset 44\r\n"
+                     "DeskTop SearchRange13Title Extra\r\nDeskTop SearchRange13EndOffset 9\r\n"));
+    SearchRangeList& ranges = engine().SearchRanges();
+    ranges.EnableForDocument(nullptr);
+    ASSERT_EQ(ranges.CountEnabled(), 14u);
+    EXPECT_EQ(ranges.EnabledRangeAt(1)->name, "Mine");
+    EXPECT_EQ(ranges.EnabledRangeAt(1)->first, 44);
+    EXPECT_EQ(ranges.EnabledRangeAt(13)->name, "Extra");
+    EXPECT_EQ(ranges.EnabledRangeAt(13)->first, 1);
+    EXPECT_EQ(ranges.EnabledRangeAt(13)->last, 9);
+}
+
 TEST_F(SettingsFileTest, AFailedWriteLeavesTheOldFileWhole) {
     const std::string old = "set  ShowStrongs 0\r\n";
     for (std::uint64_t step = 1; step <= 6; ++step) {
