@@ -30,6 +30,11 @@ constexpr std::string_view kDefaultBackColors[ReaderEngine::kPaneSlots] = {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// A 0 byte ends the data read into the buffer.
+std::size_t DataLength(const char* data, std::size_t count) {
+    return std::min(std::string_view(data, count).find('\0'), count);
+}
+
 // The keywords of lines a user writes by hand that the writer keeps.
 bool IsKeptKeyword(std::string_view line) {
     std::string copy(line);
@@ -135,8 +140,7 @@ bool CommandInterpreter::BeginReadLines(std::string_view path) {
         return false;
     }
     std::memcpy(lineBuffer_.data(), blockBuffer_.data(), count);
-    dataEnd_ = std::find(lineBuffer_.begin(), lineBuffer_.begin() + static_cast<long>(count), '\0') -
-               lineBuffer_.begin();
+    dataEnd_ = DataLength(lineBuffer_.data(), count);
     bytesRead_ = count;
     endOfFile_ = false;
     return true;
@@ -194,8 +198,7 @@ bool CommandInterpreter::ReadNextBlock() {
     }
     std::memcpy(lineBuffer_.data() + carried, blockBuffer_.data(), count);
     bytesRead_ += count;
-    const auto newData = lineBuffer_.begin() + static_cast<long>(carried);
-    dataEnd_ = std::find(newData, newData + static_cast<long>(count), '\0') - lineBuffer_.begin();
+    dataEnd_ = carried + DataLength(lineBuffer_.data() + carried, count);
     return false;
 }
 
