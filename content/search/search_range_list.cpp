@@ -135,6 +135,11 @@ const SearchRange* SearchRangeList::EnabledRangeAt(std::size_t n) const {
     return slot < 0 ? nullptr : ranges_[static_cast<std::size_t>(slot)].get();
 }
 
+SearchRange* SearchRangeList::MutableEnabledRangeAt(std::size_t n) {
+    const int slot = SlotOfEnabled(n);
+    return slot < 0 ? nullptr : ranges_[static_cast<std::size_t>(slot)].get();
+}
+
 int SearchRangeList::EnabledIndexOfSlot(std::size_t slot) const {
     if (slot >= count_ || !enabled_[slot]) {
         return -1;

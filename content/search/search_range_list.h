@@ -65,6 +65,8 @@ public:
     std::size_t CountEnabled() const;
     // The n-th enabled range (n below 20), or null.
     const SearchRange* EnabledRangeAt(std::size_t n) const;
+    // The same, to change (the settings file sets a range's bounds and name).
+    SearchRange* MutableEnabledRangeAt(std::size_t n);
     // The slot of the n-th enabled range, or -1.
     int SlotOfEnabled(std::size_t n) const;
     // The position of a slot among the enabled ranges, or -1.

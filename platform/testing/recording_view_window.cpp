@@ -1,6 +1,7 @@
 #include "platform/testing/recording_view_window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kel::platform {
 
@@ -10,6 +11,33 @@ void RecordingViewWindow::PostCommand(std::uint16_t command) {
         queue_.push_back(command);
     }
     posted_.notify_all();
+}
+
+void RecordingViewWindow::SendCommand(std::uint16_t command) {
+    {
+        const std::lock_guard lock(mutex_);
+        sent_.push_back(command);
+    }
+    if (sendHandler_) {
+        sendHandler_(command);
+    }
+}
+
+void RecordingViewWindow::PostMessage(const ViewMessage& message) {
+    const std::lock_guard lock(mutex_);
+    messages_.push_back(message);
+}
+
+std::vector<ViewMessage> RecordingViewWindow::PumpMessages() {
+    const std::lock_guard lock(mutex_);
+    std::vector<ViewMessage> messages;
+    messages.swap(messages_);
+    return messages;
+}
+
+std::vector<std::uint16_t> RecordingViewWindow::Sent() const {
+    const std::lock_guard lock(mutex_);
+    return sent_;
 }
 
 std::vector<std::uint16_t> RecordingViewWindow::Pump() {

@@ -110,6 +110,9 @@ public:
         ended_ = ended_ || command == OggClipPlayer::kClipEndedCommand;
         posted_.notify_all();
     }
+    // The clip player sends and posts nothing else; a window without a view takes nothing.
+    void SendCommand(std::uint16_t) override {}
+    void PostMessage(const platform::ViewMessage&) override {}
     void Wait() {
         std::unique_lock lock(mutex_);
         posted_.wait(lock, [this] { return ended_; });

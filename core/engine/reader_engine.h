@@ -1,0 +1,380 @@
+// ReaderEngine: the one core object of the reader. It owns the six pane slots and what the panes
+// share: the option records, the book-name and colour tables, the work buffers, the platform
+// objects the host services make, the root of the reading screen, the command interpreter, the
+// shortcuts and the user databases. It is the composition root of the reader: it implements the
+// roles the lower layers call through and hands them, as one set of services, to every document
+// it makes. The shells create it on first use, start it once their window exists, turn
+// commands, pen and key events into calls on it and hear from it through the view window.
+//
+// Order a shell keeps: Instance; the settings file read once (LoadSettingsFile); Startup with
+// the view; SetViewRect with the client area; BuildMainScreen; then commands; Shutdown and
+// DestroyInstance at exit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/search/search_range_list.h"
+#include "platform/view_window.h"
+#include "content/search/search_session.h"
+#include "content/userdb/bookmark_file.h"
+#include "content/userdb/notes_database.h"
+#include "core/engine/command_interpreter.h"
+#include "core/engine/engine_options.h"
+#include "core/engine/key_binding_table.h"
+#include "core/engine/pane_parts.h"
+#include "core/engine/shortcut_table.h"
+#include "store/color_table.h"
+#include "store/document_ref.h"
+#include "store/document_services.h"
+#include "store/engine_buffers.h"
+#include "store/roles/display_settings.h"
+#include "store/roles/pane_documents.h"
+#include "store/roles/pane_navigator.h"
+#include "store/roles/reader_folders.h"
+#include "store/roles/reporter.h"
+#include "store/roles/search_host.h"
+#include "store/roles/user_data.h"
+#include "store/standard_verse_owner.h"
+#include "store/verse_ref.h"
+#include "toolkit/toolkit_app.h"
+#include "toolkit/toolkit_host.h"
+#include "toolkit/widgets/notifier.h"
+
+namespace kel {
+
+class HostServices;
+class MainContainer;
+class ModuleDocument;
+class ReaderShell;
+class WindowSurface;
+
+// The kinds of document a pane shows. A pane argument of -1 means the current pane.
+enum PaneKind : std::int32_t {
+    kPaneNone = 0,
+    kPaneVerseText = 1,
+    kPaneEBook = 2,
+    kPaneDatedEntry = 3,
+    kPaneReferenceEntry = 4,
+    kPaneNotes = 5,
+    kPaneMap = 6,
+    kPaneVerseEBook = 7,
+    kPaneChooserEBook = 8,
+};
+
+// One of the six panes: its widget, what it shows and the places the settings keep for it.
+struct PaneSlot {
+    static constexpr std::size_t kFileNameCapacity = 262;
+    static constexpr std::size_t kTitleCapacity = 26;
+    static constexpr std::size_t kSourceNameCapacity = 31;
+
+    DocumentPaneView* pane = nullptr;  // owned by the pane container
+    std::int32_t kind = kPaneNone;
+    std::unique_ptr<ModuleDocument> document;
+    std::string fileName;          // CurrentFileNameN
+    std::int32_t startCategory = 0;  // InitFileCategoryN
+    std::array<std::uint16_t, 3> savedVerse{1, 1, 1};
+    std::uint16_t verseLockLead = 0;
+    std::uint16_t verseLockFoll = 0;
+    std::uint16_t refTargetWin = 0;
+    std::int32_t hyperTarget = 0;
+    std::uint16_t eBookRecord = 0;
+    std::int32_t eBookLineOffset = 0;
+    std::uint16_t hyperDayOfYear = 1;
+    std::uint16_t hyperMonth = 1;
+    std::uint16_t hyperDay = 1;
+    std::string referenceTitle;
+    std::string lastOriginalText;
+    std::string lastSourceText;
+    std::uint32_t backDisplayColor = 0;
+    // Win1_M_xOrigin, _yOrigin, _height, _width.
+    std::array<std::uint16_t, 4> mapView{};
+    // WinNReference: the last verse of the pane.
+    VerseRef reference{1, 1, 1};
+    PaneDisplayTexts display;
+};
+
+class ReaderEngine final : public Reporter,
+                           public ReaderFolders,
+                           public DisplaySettings,
+                           public PaneDocuments,
+                           public PaneNavigator,
+                           public UserData,
+                           public SearchHost,
+                           public ToolkitHost,
+                           public Listener {
+public:
+    static constexpr int kPaneSlots = kPaneCount;
+    // The pane notification of a moved pane.
+    static constexpr std::uint16_t kPanePositionChanged = 5000;
+    static constexpr std::uint16_t kIgnoredPaneNotice = 4044;
+    // The version marker of map settings that hold their defaults.
+    static constexpr std::uint16_t kMapSettingsVersion = 31416;
+    static constexpr int kMaxTabRules = 10;
+    // The work buffers whose sizes the operations rely on.
+    static constexpr std::size_t kTokenizerBufferSize = 11000;
+    static constexpr std::size_t kScratchBufferSizes[2] = {1200, 1300};
+    static constexpr std::size_t kWorkBufferSize = 8000;
+    static constexpr std::size_t kLargeWorkBufferSize = 16392;
+
+    // Window commands and messages between the engine and the view.
+    static constexpr std::uint16_t kRefreshViewCommand = 2027;
+    static constexpr std::uint16_t kGoToPendingVerseCommand = 2029;
+    static constexpr std::uint16_t kFollowLinkCommand = 2846;
+    static constexpr std::uint16_t kClipEndedCommand = 3004;
+    static constexpr std::uint16_t kDisplaySettingChangedCommand = 7808;
+    static constexpr std::uint16_t kRunDeferredCommandMessage = 2233;
+    static constexpr std::uint16_t kDictionaryRequestCommand = 3208;
+    static constexpr std::uint16_t kVerseChooserCommand = 7802;
+    static constexpr std::uint16_t kNotesCommand = 2819;
+    static constexpr std::uint16_t kToggleFullScreenCommand = 2992;
+
+    ReaderEngine();
+    ~ReaderEngine() override;
+    ReaderEngine(const ReaderEngine&) = delete;
+    ReaderEngine& operator=(const ReaderEngine&) = delete;
+
+    // The one engine of the process, made and initialised on the first call.
+    static ReaderEngine& Instance();
+    // Destroys the one engine; the next Instance makes a new one.
+    static void DestroyInstance();
+
+    // ---- Life cycle --------------------------------------------------------------------------
+    // The buffers and tables; false when one cannot be made (Startup then fails).
+    bool Init();
+    // Makes the platform objects for the view (drawing into the window surface): the host
+    // services, the device and renderer, the root widget and the tab rules. Idempotent. The
+    // pane container comes from the factory when one is given; the shell may be null (no view
+    // operations). Everything given must outlive the engine's Shutdown.
+    bool Startup(platform::ViewWindow& view, WindowSurface& window,
+                 PaneContainerFactory* panes = nullptr, ReaderShell* shell = nullptr);
+    // The area of the reading screen.
+    void SetViewRect(int x, int y, int width, int height);
+    // Makes pane 1 and applies the start-up settings. Idempotent; false when pane 1 cannot be
+    // made.
+    bool BuildMainScreen();
+    // Clamps the pane counts, resets old map settings, sets the panes up and opens their files
+    // (or gives them their hint texts).
+    void SetupUserOptions();
+    // Frees what start-up and Init made; a second call does nothing.
+    void Shutdown();
+    // The program's normal close: the settings written when SaveOnExit says so, the user
+    // databases closed and Shutdown run. The shells call it when they close, also after the
+    // command language asked to exit.
+    void CloseForExit();
+    // Before the settings are written: the panes' file categories, verse references and
+    // positions brought up to date.
+    void PrepareSettingsWrite();
+
+    bool StartupDone() const { return startupDone_; }
+    bool MainScreenBuilt() const { return mainScreenBuilt_; }
+    platform::ViewWindow* HostView() const { return view_; }
+    ReaderShell* Shell() const { return shell_; }
+
+    // ---- Panes -------------------------------------------------------------------------------
+    PaneSlot& Slot(int i) { return slots_.at(static_cast<std::size_t>(i)); }
+    const PaneSlot& Slot(int i) const { return slots_.at(static_cast<std::size_t>(i)); }
+    DocumentPaneView* Pane(int i) const;
+    int FindPaneIndex(const DocumentPaneView* pane) const;
+    // The slot of the container's active pane (see the rules in the .cpp).
+    int CurrentPaneIndex() const override;
+    DocumentPaneView* CurrentPane() const;
+    // The slot of pane -1 (the current one) or 0..5; none outside.
+    std::optional<int> ResolvePane(int pane) const;
+    void SetCurrentPane(int slot);
+    // Shows n panes (1..6); forced or not, the count is clamped.
+    void SetVisiblePaneCount(int count, bool forced);
+    // Redraws the panes (-1 only the current one) after an option changed.
+    void RefreshPanes(int pane, bool all);
+    void RedrawPanes();
+    std::string_view HintText() const { return hintText_; }
+
+    // Opens a module in a pane (-1: the current one): its document, its kind and its file
+    // name; the pane shows it. 0 when nothing was opened.
+    int OpenDocument(int pane, std::string_view name, std::uint32_t option, bool refresh) override;
+
+    // ---- Messages (the view and the message boxes) -------------------------------------------
+    int ShowMessage(int code, std::string_view text, std::string_view caption) override;
+    void ShowDetailedMessage(int code, std::string_view text, std::string_view detail,
+                             std::string_view caption) override;
+    void ShowNotice(std::u16string_view text) override;
+    int ShowMessageBox(std::string_view text, std::string_view caption) override;
+    bool AskYesNo(std::string_view text, std::string_view caption);
+    void PostRefresh() override;
+    void PostRefreshIfReady();
+    // Posts or sends a command to the view; lost while there is no view.
+    void PostViewCommand(std::uint16_t command);
+    void SendViewCommand(std::uint16_t command);
+    void PostViewMessage(const platform::ViewMessage& message);
+    std::optional<ScriptPosition> CurrentScript() const override { return std::nullopt; }
+
+    // The refresh-ready flag: refreshes are posted only while it is set.
+    bool RefreshReady() const { return refreshReady_; }
+    void SetRefreshReady(bool ready) { refreshReady_ = ready; }
+    // While set, PostRefresh drops its requests.
+    void SetRefreshSuppressed(bool on) { refreshSuppressed_ = on; }
+    // While set (a Search Next step runs), refreshes are sent, not posted.
+    void SetSearchStepping(bool on) { searchStepping_ = on; }
+
+    // ---- Parts made by other layers ----------------------------------------------------------
+    void SetPaneStepping(PaneStepping* stepping) { stepping_ = stepping; }
+    PaneStepping* Stepping() const { return stepping_; }
+    void SetScriptRunner(ScriptRunner* runner) { scripts_ = runner; }
+    ScriptRunner* Scripts() const { return scripts_; }
+    void SetSelfTestRunner(SelfTestRunner* runner) { selfTest_ = runner; }
+    SelfTestRunner* SelfTest() const { return selfTest_; }
+    void SetContentScreens(ContentScreens* screens) { screens_ = screens; }
+    ContentScreens* Screens() const { return screens_; }
+
+    // ---- Options, tables and buffers ---------------------------------------------------------
+    EngineOptions& Options() { return options_; }
+    MainOptions& Main() { return main_; }
+    OriginalLanguageFonts& Fonts() { return fonts_; }
+    MapDisplayOptions& Map() { return map_; }
+    VerseChooserLayout& ChooserLayout() { return chooserLayout_; }
+    EBookPositions& EBooks() { return eBooks_; }
+    std::array<std::string, 12>& DailyReadings() { return dailyReadings_; }
+    SearchSession& Search() { return searchSession_; }
+    SearchRangeList& SearchRanges() { return searchRanges_; }
+    std::string& BookmarkFileName() { return bookmarkFileName_; }
+    std::string& NotesFileName() { return notesFileName_; }
+    std::vector<ChooserColorRange>& ChooserColors() { return chooserColors_; }
+    std::vector<std::unique_ptr<DocumentRef>>& TabRules() { return tabRules_; }
+    NotesDatabase& PersonalNotes() { return notes_; }
+    BookmarkFile& Bookmarks() { return bookmarks_; }
+    StandardVerseOwner& VerseOwner() { return verseOwner_; }
+    int TabCount() const { return static_cast<int>(tabRules_.size()); }
+    CommandInterpreter& Interpreter() { return interpreter_; }
+    ShortcutTable& Shortcuts() { return shortcuts_; }
+    KeyBindingTable& KeyBindings() { return keyBindings_; }
+    ToolkitApp& App() { return app_; }
+    HostServices* Host() const { return hostServices_.get(); }
+    Widget* Root() const;
+    // The services every document of the engine is given.
+    const DocumentServices& Services() const { return services_; }
+    // Null before Init and after Shutdown.
+    char* WorkBuffer() { return workBuffer_.empty() ? nullptr : workBuffer_.data(); }
+    char* LargeWorkBuffer() { return largeWorkBuffer_.empty() ? nullptr : largeWorkBuffer_.data(); }
+    char* ScratchBuffer(int i) {
+        std::vector<char>& buffer = scratch_.at(static_cast<std::size_t>(i));
+        return buffer.empty() ? nullptr : buffer.data();
+    }
+    // The pending verse of "find verse" and the verse chooser.
+    const std::array<std::uint16_t, 3>& PendingVerseRef() const { return pendingVerse_; }
+
+    // The settings file has been read (it is read once per engine).
+    bool SettingsRead() const { return settingsRead_; }
+    void SetSettingsRead() { settingsRead_ = true; }
+
+    // ---- The roles ---------------------------------------------------------------------------
+    // ReaderFolders
+    std::string DatabaseDir() const override { return main_.dbDir; }
+    DocumentRef* FindTabForCategory(std::uint32_t category) override;
+    // DisplaySettings
+    bool ShowStrongs() const override { return options_.showStrongs != 0; }
+    bool SyntaxColoring() const override { return options_.syntaxColoring != 0; }
+    bool ShowPublishersNotes() const override { return options_.showPublishersNotes != 0; }
+    bool SupportNotesIndicator() const override { return options_.supportNotesIndicator != 0; }
+    std::uint16_t DisplayHighlighting() const override { return options_.displayHighlighting; }
+    std::uint16_t HighlightColorIndex() const override { return options_.highlightColorIndex; }
+    void SetHighlightColorIndex(std::uint16_t code) override { options_.highlightColorIndex = code; }
+    // PaneDocuments
+    ModuleDocument* CurrentDocument() override;
+    ModuleDocument* PaneModuleDocument(int pane) override;
+    ModuleDocument& LookupDocument() override;
+    bool LookupQuiet() const override;
+    int VisiblePaneCount() const override { return options_.currentVisibleWindows; }
+    int CurrentPaneKind() const override;
+    std::vector<PaneFileCategory> PaneFileCategories() const override;
+    // UserData
+    std::uint32_t UserFileMode() const override { return userFileMode_; }
+    void SetUserFileMode(std::uint32_t mode) override { userFileMode_ = mode; }
+    std::string SelectedFilePath() const override { return selectedFilePath_; }
+    void SetSelectedFilePath(std::string_view path) override { selectedFilePath_ = path; }
+    // SearchHost
+    PanePlace PendingVerse() const override;
+    bool ParseVerseReference(std::string_view text) override;
+    void GoToPendingVerse() override;
+    // ToolkitHost
+    ColorTable& Colors() override { return *colors_; }
+    std::uint16_t FontQuality() const override { return options_.fontQuality; }
+    // Listener: pane notifications, taken once the main screen is built.
+    std::int32_t OnNotify(std::uint16_t code, void* data) override;
+
+private:
+    void ClearPaneSlots();
+    void MakeTabRules();
+    void ApplyPaneDisplayOptions();
+    bool FileExists(std::string_view name);
+
+    // Before everything that documents are made with.
+    EngineBuffers buffers_;
+    ContentHooks hooks_;
+    StandardVerseOwner verseOwner_{*this};
+    DocumentServices services_;
+    ToolkitApp app_{*this};
+    SearchSession searchSession_;
+    SearchRangeList searchRanges_;
+    ShortcutTable shortcuts_;
+    KeyBindingTable keyBindings_;
+    CommandInterpreter interpreter_{*this};
+
+    EngineOptions options_;
+    MainOptions main_;
+    OriginalLanguageFonts fonts_;
+    MapDisplayOptions map_;
+    VerseChooserLayout chooserLayout_;
+    EBookPositions eBooks_;
+    std::array<std::string, 12> dailyReadings_;
+    std::vector<ChooserColorRange> chooserColors_;
+    NotesDatabase notes_;
+    BookmarkFile bookmarks_;
+    std::string bookmarkFileName_;
+    std::string notesFileName_;
+    std::array<PaneSlot, kPaneSlots> slots_;
+    std::array<std::uint16_t, 3> pendingVerse_{1, 1, 1};
+    std::uint32_t userFileMode_ = 0;
+    std::string selectedFilePath_;
+    std::string hintText_;
+
+    // Made by Init.
+    std::unique_ptr<ModuleDocument> scratchDocument_;
+    std::unique_ptr<ColorTable> colors_;
+    std::vector<char> tokenizerBuffer_;
+    std::array<std::vector<char>, 2> scratch_;
+    std::vector<char> workBuffer_;
+    std::vector<char> largeWorkBuffer_;
+
+    // Made by Startup.
+    platform::ViewWindow* view_ = nullptr;
+    ReaderShell* shell_ = nullptr;
+    PaneContainerFactory* paneFactory_ = nullptr;
+    std::unique_ptr<HostServices> hostServices_;
+    std::unique_ptr<MainContainer> root_;
+    std::unique_ptr<PaneContainer> container_;
+    std::vector<std::unique_ptr<DocumentRef>> tabRules_;
+    struct ViewRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    } viewRect_;
+
+    PaneStepping* stepping_ = nullptr;
+    ScriptRunner* scripts_ = nullptr;
+    SelfTestRunner* selfTest_ = nullptr;
+    ContentScreens* screens_ = nullptr;
+
+    bool startupDone_ = false;
+    bool mainScreenBuilt_ = false;
+    bool startupFileChecksOff_ = true;
+    bool refreshReady_ = false;
+    bool refreshSuppressed_ = false;
+    bool searchStepping_ = false;
+    bool messageOnScreen_ = false;
+    bool settingsRead_ = false;
+};
+
+}  // namespace kel

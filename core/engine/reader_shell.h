@@ -1,0 +1,46 @@
+// ReaderShell: what the engine asks of the edition's shell beyond the numbered commands it posts
+// to the view window: opening a module by name in the active window, playing a video, the
+// command files and script menus of the main frame, the pending note of the notes command and
+// the view's full-screen flag. The engine holds one while the view exists; without one, the
+// commands that need it do nothing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kel {
+
+// The note the notes command opens: pane (negative: the current one), book, chapter, verse and
+// the note's sub-key.
+struct PendingNote {
+    std::int16_t pane = -1;
+    std::uint16_t book = 0;
+    std::uint16_t chapter = 0;
+    std::uint16_t verse = 0;
+    std::uint16_t subKey = 0;
+
+    friend bool operator==(const PendingNote&, const PendingNote&) = default;
+};
+
+class ReaderShell {
+public:
+    virtual ~ReaderShell() = default;
+
+    // The view: opens a module by its base name in the active window.
+    virtual void OpenModuleByName(std::string_view name, int flag) = 0;
+    virtual void PlayVideoFile(std::string_view name) = 0;
+    // Keeps the note that the notes command (posted next) opens.
+    virtual void SetPendingNote(const PendingNote& note) = 0;
+    // The view's full-screen flag, as the settings file keeps it.
+    virtual std::int32_t& FullScreenFlag() = 0;
+
+    // The main frame: runs a command file in its two passes, and builds the script menus.
+    virtual void RunCommandFile(std::string_view name) = 0;
+    virtual void DeleteScriptMenus() = 0;
+    virtual void AddScriptMenuSeparator() = 0;
+    virtual void AddScriptMenu(std::string_view title) = 0;
+    virtual void AddScriptPopupItem(std::string_view label, std::string_view commandLine) = 0;
+    virtual void AddScriptMenuBarItem(std::string_view label, std::string_view commandLine) = 0;
+};
+
+}  // namespace kel

@@ -1,0 +1,68 @@
+#include "core/engine/testing/headless_host.h"
+
+#include <algorithm>
+
+#include "store/message_log.h"
+
+namespace kel {
+
+DocumentPaneView* RecordingPaneContainer::AddPane(DocumentPaneView* after) {
+    if (refusePanes) {
+        return nullptr;
+    }
+    const auto at = std::find_if(panes.begin(), panes.end(),
+                                 [&](const auto& pane) { return pane.get() == after; });
+    auto pane = std::make_unique<RecordingPane>(this, app_);
+    RecordingPane* made = pane.get();
+    panes.insert(at == panes.end() ? panes.end() : at + 1, std::move(pane));
+    if (active == nullptr) {
+        active = made;
+    }
+    return made;
+}
+
+void RecordingPaneContainer::RemovePane(DocumentPaneView* pane) {
+    if (active == pane) {
+        active = nullptr;
+    }
+    std::erase_if(panes, [&](const auto& p) { return p.get() == pane; });
+}
+
+std::unique_ptr<PaneContainer> RecordingPaneFactory::MakeContainer(Widget& root) {
+    auto made = std::make_unique<RecordingPaneContainer>(&root, root.App());
+    made->refusePanes = refusePanes;
+    container = made.get();
+    return made;
+}
+
+HeadlessHost::HeadlessHost() : engine(std::make_unique<ReaderEngine>()) {
+    MessageLog::Reset();
+    engine->Init();
+}
+
+HeadlessHost::~HeadlessHost() {
+    engine.reset();
+    MessageLog::Reset();
+}
+
+bool HeadlessHost::Start() {
+    if (!engine->Startup(view, window, &panes, &shell)) {
+        return false;
+    }
+    engine->SetViewRect(0, 0, kScreen.width(), kScreen.height());
+    return engine->BuildMainScreen();
+}
+
+std::vector<std::uint16_t> HeadlessHost::Pump() {
+    for (const platform::ViewMessage& message : view.PumpMessages()) {
+        if (message.kind == platform::ViewMessage::Kind::kRunDeferredCommand) {
+            engine->Interpreter().RunDeferredCommand();
+        } else if (message.kind == platform::ViewMessage::Kind::kQuit && !quit) {
+            quit = true;
+            engine->CloseForExit();
+        }
+    }
+    return view.Pump();
+}
+
+}  // namespace kel

@@ -1,0 +1,128 @@
+// A headless host for engine tests: a device root in a temporary folder, the fake clock,
+// scripted message boxes, a view window whose queue the test pumps, an off-screen window
+// surface, a recording pane container and a shell that records what the engine asks of it.
+// Pump plays the part of the program's event loop.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QSize>
+
+#include "core/engine/pane_parts.h"
+#include "core/engine/reader_engine.h"
+#include "core/engine/reader_shell.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/recording_message_box_host.h"
+#include "platform/testing/recording_view_window.h"
+#include "platform/testing/temp_device_root.h"
+#include "toolkit/drawing/window_surface.h"
+#include "toolkit/widgets/widget.h"
+
+namespace kel {
+
+// A pane that records what it is asked to show.
+class RecordingPane final : public DocumentPaneView, public Widget {
+public:
+    RecordingPane(Widget* parent, ToolkitApp& app) : Widget(parent, app) {}
+
+    Widget& AsWidget() override { return *this; }
+    void ShowPane(bool visible) override { shown = visible; }
+    void ShowSeparator(bool show) override { separator = show; }
+    void SetBorderInset(int inset) override { borderInset = inset; }
+    void ShowScrollBar(bool show) override { scrollBar = show; }
+    void ShowDocument(ModuleDocument* shownDocument) override { document = shownDocument; }
+    void ShowHintText(std::string_view markup) override { hint = std::string(markup); }
+    void ReloadPage() override { ++reloads; }
+    void ClearSelection() override { ++selectionClears; }
+
+    bool shown = false;
+    bool separator = false;
+    int borderInset = -1;
+    bool scrollBar = false;
+    ModuleDocument* document = nullptr;
+    std::string hint;
+    int reloads = 0;
+    int selectionClears = 0;
+};
+
+// Panes in a list; the active one is kept as a pointer.
+class RecordingPaneContainer final : public PaneContainer, public Widget {
+public:
+    RecordingPaneContainer(Widget* parent, ToolkitApp& app) : Widget(parent, app), app_(app) {}
+
+    Widget& AsWidget() override { return *this; }
+    DocumentPaneView* AddPane(DocumentPaneView* after) override;
+    void RemovePane(DocumentPaneView* pane) override;
+    DocumentPaneView* ActivePane() override { return active; }
+    void SetActivePane(DocumentPaneView* pane) override { active = pane; }
+    void SetScrollBarMode(int mode) override { scrollBarMode = mode; }
+
+    std::vector<std::unique_ptr<RecordingPane>> panes;
+    DocumentPaneView* active = nullptr;
+    int scrollBarMode = -1;
+    // When set, AddPane makes nothing.
+    bool refusePanes = false;
+
+private:
+    ToolkitApp& app_;
+};
+
+class RecordingPaneFactory final : public PaneContainerFactory {
+public:
+    std::unique_ptr<PaneContainer> MakeContainer(Widget& root) override;
+    RecordingPaneContainer* container = nullptr;  // owned by the engine
+    bool refusePanes = false;
+};
+
+class RecordingShell final : public ReaderShell {
+public:
+    void OpenModuleByName(std::string_view name, int) override { opened.emplace_back(name); }
+    void PlayVideoFile(std::string_view name) override { videos.emplace_back(name); }
+    void SetPendingNote(const PendingNote& note) override { pendingNote = note; }
+    std::int32_t& FullScreenFlag() override { return fullScreen; }
+    void RunCommandFile(std::string_view name) override { commandFiles.emplace_back(name); }
+    void DeleteScriptMenus() override { menus.emplace_back("delete"); }
+    void AddScriptMenuSeparator() override { menus.emplace_back("separator"); }
+    void AddScriptMenu(std::string_view title) override { menus.push_back("title " + std::string(title)); }
+    void AddScriptPopupItem(std::string_view label, std::string_view line) override {
+        menus.push_back("popup " + std::string(label) + "|" + std::string(line));
+    }
+    void AddScriptMenuBarItem(std::string_view label, std::string_view line) override {
+        menus.push_back("command " + std::string(label) + "|" + std::string(line));
+    }
+
+    std::vector<std::string> opened;
+    std::vector<std::string> videos;
+    PendingNote pendingNote;
+    std::int32_t fullScreen = 0;
+    std::vector<std::string> commandFiles;
+    std::vector<std::string> menus;
+};
+
+class HeadlessHost {
+public:
+    static constexpr QSize kScreen{240, 320};
+
+    HeadlessHost();
+    ~HeadlessHost();
+
+    // Startup, SetViewRect with the whole screen and BuildMainScreen; false when one fails.
+    bool Start();
+    // Runs what waits in the view's queue as the event loop would: deferred command lines and
+    // the quit message (the normal close path). The commands posted, in order.
+    std::vector<std::uint16_t> Pump();
+
+    platform::TempDeviceRoot root;
+    platform::FakeClock clock;
+    platform::RecordingMessageBoxHost boxes;
+    platform::RecordingViewWindow view;
+    ImageWindowSurface window{kScreen};
+    RecordingPaneFactory panes;
+    RecordingShell shell;
+    std::unique_ptr<ReaderEngine> engine;
+    bool quit = false;
+};
+
+}  // namespace kel
