@@ -957,7 +957,16 @@ private:
     // Collects the tag starting at the stream's '<' (storing at most keep bytes of it) and
     // gives its whole length in length.
     TagScan ScanTag(std::size_t keep, std::size_t& length);
+    // The scan of a tag over a source of its characters: the window's text, or the stream.
+    class WindowTagSource;
+    class StreamTagSource;
+    template <typename Source>
+    static TagScan ScanTagFrom(Source& source, std::size_t& length);
     void StoreTagChar(std::size_t index, std::size_t keep, char c);
+    // Copies the plain text at the stream (up to a tag's '<', a line feed, a control character
+    // or the end of the window) into out, at most out.size() characters, and moves the stream
+    // past it; the characters copied.
+    std::size_t CopyPlainRun(std::span<char> out);
     // Reads the first characters of the line at the stream (at most 15, not past its end).
     std::string ReadLineHead();
     // Parses a verse marker into the second reference; with completeOnly a marker that is not
