@@ -120,6 +120,9 @@ void SearchEngine::ResetDecodeState() {
     firstIndexBook_ = lastIndexBook_ = 0;
     dictionaryCount_ = 0;
     firstCodes_ = {};
+    for (auto& words : storedWords_) {
+        words.reset();
+    }
     chapterIndex_.clear();
     substitutions_.clear();
     digraphs_ = {};
@@ -142,6 +145,7 @@ void SearchEngine::ResetDecodeState() {
     stoppedAtLimit_ = false;
     exactSingleWord_ = multiWord_ = false;
     codeTable_ = {};
+    IndexQueryCodes();
     wordFound_ = {};
     preparedCount_ = 0;
     queryWordCount_ = 0;
@@ -307,6 +311,7 @@ void SearchEngine::UnloadDictionaries() {
     for (std::size_t k = 0; k < kMaxDictionaries; ++k) {
         dictionaryRecords_[k].clear();
         dictionaryData_[k] = {};
+        storedWords_[k].reset();
     }
     dictionaryCount_ = 0;
     wordOffsets_ = {};

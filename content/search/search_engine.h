@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "content/search/query_code_set.h"
 #include "store/byte_io.h"
 #include "store/document_services.h"
 #include "store/format/word_index.h"
@@ -423,9 +424,19 @@ private:
 
     // Query preparation and matching.
     void ScanDictionaries(const std::vector<std::string>& words);
+    // A word of a dictionary: where it lies in the dictionary's word data, and its code.
+    struct StoredWord {
+        std::uint32_t start = 0;
+        std::uint32_t length = 0;
+        std::uint32_t code = 0;
+    };
+    // The words of dictionary k in stored order, found once for the dictionaries loaded.
+    const std::vector<StoredWord>& StoredWords(int k);
     void MatchAtWordStart(ByteSpan word, std::uint32_t code, const std::vector<std::string>& words,
                           bool& endScan);
     void AddCodeToColumn(std::size_t column, std::uint32_t code);
+    // Makes the query code set the codes of the code table.
+    void IndexQueryCodes();
     bool ExactWordMatches(ByteSpan dictionaryWord, std::string_view queryWord) const;
     // The index of the query word code matches (or -1) and whether it is a hit by itself.
     bool CodeIsHit(std::uint32_t code, std::size_t position, std::size_t verseCount,
@@ -490,6 +501,7 @@ private:
     std::array<std::uint32_t, kMaxDictionaries> firstCodes_{};
     std::array<std::vector<std::uint8_t>, kMaxDictionaries> dictionaryRecords_;
     std::array<ByteSpan, kMaxDictionaries> dictionaryData_;
+    std::array<std::optional<std::vector<StoredWord>>, kMaxDictionaries> storedWords_;
     std::string identity_;
     std::vector<ChapterIndexEntry> chapterIndex_;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> substitutions_;  // stored, shown
@@ -545,6 +557,8 @@ private:
     bool exactSingleWord_ = false;
     bool multiWord_ = false;
     std::array<std::array<std::uint32_t, 10>, 10> codeTable_{};  // [row][column]
+    // Every code of the code table, for the scans.
+    QueryCodeSet queryCodes_;
     std::array<bool, 10> wordFound_{};
     std::uint32_t preparedCount_ = 0;
     std::size_t queryWordCount_ = 0;
