@@ -41,6 +41,8 @@ struct SampleModule {
         builder::WordIndexOptions options;
         options.compression = compression;
         options.noVerseNumbers = true;
+        // The document reads its text through an engine of its own.
+        services.hooks.searchEngines = &documentEngines;
         if (zlibVerses.empty() || !WriteBibleModule(verses, options, "\\Sample.pdb") ||
             !zlib.Open(kZlibPath)) {
             return;
@@ -66,6 +68,7 @@ struct SampleModule {
 
     platform::TempDeviceRoot root;
     FakeServices services;
+    SearchEngines documentEngines;
     std::vector<builder::BibleVerse> verses;
     std::string text;
     std::vector<builder::BibleVerse> zlibVerses;
