@@ -41,23 +41,6 @@ bool IsPunctuationStart(char c) {
 
 // ---- TextOutput ---------------------------------------------------------------------------------
 
-bool TextOutput::Append(std::string_view text) {
-    if (text.size() > Room()) {
-        return false;
-    }
-    std::memcpy(buffer_.data() + length_, text.data(), text.size());
-    length_ += text.size();
-    Terminate();
-    return true;
-}
-
-void TextOutput::Truncate(std::size_t length) {
-    if (length < length_) {
-        length_ = length;
-        Terminate();
-    }
-}
-
 // ---- Construction -------------------------------------------------------------------------------
 
 SearchEngine::SearchEngine(ModuleDocument& document, SearchEngines* maker)
@@ -606,9 +589,8 @@ bool SearchEngine::DecodeWordIndexWord(std::uint16_t code, const TextOutput& out
         if (dropTags && c == '<') {
             return false;
         }
-        for (const std::uint8_t byte : text) {
-            word.text[word.length++] = static_cast<char>(byte);
-        }
+        std::memcpy(word.text.data() + word.length, text.data(), text.size());
+        word.length += text.size();
         if (blankFollows) {
             word.text[word.length++] = ' ';
         }
@@ -634,9 +616,8 @@ bool SearchEngine::DecodeWordIndexWord(std::uint16_t code, const TextOutput& out
         word.glues = true;
         word.takeBack = wordNumber != 0 && out.Back() == ' ';
     }
-    for (std::size_t i = from; i < text.size(); ++i) {
-        word.text[word.length++] = static_cast<char>(text[i]);
-    }
+    std::memcpy(word.text.data() + word.length, text.data() + from, text.size() - from);
+    word.length += text.size() - from;
     if (blankAfter) {
         word.text[word.length++] = ' ';
     }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -63,9 +64,22 @@ public:
     std::size_t Room() const { return Capacity() - length_; }
 
     // Appends when it fits; false (nothing written) otherwise.
-    bool Append(std::string_view text);
+    bool Append(std::string_view text) {
+        if (text.size() > Room()) {
+            return false;
+        }
+        std::memcpy(buffer_.data() + length_, text.data(), text.size());
+        length_ += text.size();
+        Terminate();
+        return true;
+    }
     // Shortens the text to length characters.
-    void Truncate(std::size_t length);
+    void Truncate(std::size_t length) {
+        if (length < length_) {
+            length_ = length;
+            Terminate();
+        }
+    }
     // Replaces the text (used when the whole text is rewritten in place).
     std::span<char> Mutable() { return buffer_.first(length_); }
 
@@ -394,7 +408,8 @@ private:
     // What a word decodes to before it is written: the characters, whether it first takes back
     // the last character of the output, and the kind of its first character.
     struct DecodedWord {
-        std::array<char, 2 + 2 * kMaxWordBytes + 1> text{};
+        // Only the first length characters are written.
+        std::array<char, 2 + 2 * kMaxWordBytes + 1> text;
         std::size_t length = 0;
         bool takeBack = false;
         bool glues = false;  // a leading blank or '<': it joins the text before it
