@@ -359,6 +359,12 @@ std::optional<std::size_t> SearchEngine::ParseDictionaryHeader(ByteSpan record) 
     wordStartOffset_ = h.wordStartOffset;
     noVerseNumbers_ = h.noVerseNumbers == Header::kNoVerseNumbers;
     substitutions_ = std::move(h.substitutions);
+    for (std::size_t c = 0; c < shownCharacters_.size(); ++c) {
+        shownCharacters_[c] = static_cast<std::uint8_t>(c);
+    }
+    for (auto pair = substitutions_.rbegin(); pair != substitutions_.rend(); ++pair) {
+        shownCharacters_[pair->first] = pair->second;
+    }
     digraphCount_ = h.digraphCount;
     digraphWidth_ = h.digraphWidth;
     digraphs_ = {};
@@ -431,6 +437,18 @@ int SearchEngine::ChooseDictionary(std::uint32_t code) const {
 
 std::optional<std::size_t> SearchEngine::FindWordStart(std::uint16_t code, int& dictionary) const {
     dictionary = ChooseDictionary(code);
+    if (!IsWordIndexedModule()) {
+        // The words in stored order with their codes, which only grow: the walk below finds the
+        // same word, from the bucket before it.
+        const std::vector<StoredWord>& words = StoredWords(dictionary);
+        const auto word = std::lower_bound(
+            words.begin(), words.end(), code,
+            [](const StoredWord& w, std::uint32_t wanted) { return w.code < wanted; });
+        if (word == words.end() || word->code != code) {
+            return std::nullopt;
+        }
+        return word->start;
+    }
     const ByteSpan data = dictionaryData_[static_cast<std::size_t>(dictionary)];
     std::size_t pos = 0;
     std::uint32_t count = 0;
@@ -645,12 +663,7 @@ void SearchEngine::SubstituteCharacters(std::span<char> text) const {
         } else if (c == '>') {
             inTag = false;
         } else if (!inTag) {
-            for (const auto& [stored, shown] : substitutions_) {
-                if (static_cast<std::uint8_t>(c) == stored) {
-                    c = static_cast<char>(shown);
-                    break;
-                }
-            }
+            c = static_cast<char>(shownCharacters_[static_cast<std::uint8_t>(c)]);
         }
     }
 }

@@ -446,7 +446,7 @@ private:
         std::uint32_t code = 0;
     };
     // The words of dictionary k in stored order, found once for the dictionaries loaded.
-    const std::vector<StoredWord>& StoredWords(int k);
+    const std::vector<StoredWord>& StoredWords(int k) const;
     void MatchAtWordStart(ByteSpan word, std::uint32_t code, const std::vector<std::string>& words,
                           bool& endScan);
     void AddCodeToColumn(std::size_t column, std::uint32_t code);
@@ -516,10 +516,12 @@ private:
     std::array<std::uint32_t, kMaxDictionaries> firstCodes_{};
     std::array<std::vector<std::uint8_t>, kMaxDictionaries> dictionaryRecords_;
     std::array<ByteSpan, kMaxDictionaries> dictionaryData_;
-    std::array<std::optional<std::vector<StoredWord>>, kMaxDictionaries> storedWords_;
+    mutable std::array<std::optional<std::vector<StoredWord>>, kMaxDictionaries> storedWords_;
     std::string identity_;
     std::vector<ChapterIndexEntry> chapterIndex_;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> substitutions_;  // stored, shown
+    // The shown character of each stored one (the first pair's), itself when no pair has it.
+    std::array<std::uint8_t, 256> shownCharacters_{};
     std::array<std::uint8_t, kDigraphTableSize> digraphs_{};
     std::uint8_t tableOffset_ = 0;
     std::uint8_t wordStartOffset_ = 0;

@@ -174,7 +174,7 @@ void SearchEngine::ScanDictionaries(const std::vector<std::string>& words) {
     }
 }
 
-const std::vector<SearchEngine::StoredWord>& SearchEngine::StoredWords(int k) {
+const std::vector<SearchEngine::StoredWord>& SearchEngine::StoredWords(int k) const {
     const auto index = static_cast<std::size_t>(k);
     std::optional<std::vector<StoredWord>>& cached = storedWords_[index];
     if (cached) {
