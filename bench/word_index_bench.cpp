@@ -149,7 +149,9 @@ void ReadEveryVerseOfCompression5(benchmark::State& state) {
     std::size_t verses = 0;
     sample.AgainstZlibRead(state, [&] {
         const builder::BibleVerse& first = sample.verses.front();
+        // As a document hands its references over before a read.
         sample.engine->SetReference(first.book, first.chapter, first.verse);
+        sample.engine->SetSecondReference(first.book, first.chapter, first.verse);
         int mode = SearchEngine::kModeVerse;
         std::size_t length = 0;
         verses = 0;
