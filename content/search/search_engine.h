@@ -343,6 +343,9 @@ public:
     void SetReadState(const SearchEngineReadState& state) override;
     SearchEngineReadState ReadState() const override;
     void SetBoldVerseNumbers(bool bold) { boldVerseNumbers_ = bold; }
+    // Whether a verse read of compression 5 begins with the verse's number (where the module
+    // and the read state ask for one); cleared, the verse is read as its stored words alone.
+    void SetVerseNumbersWritten(bool on) { verseNumbersWritten_ = on; }
     // The second read-state byte: verse numbers in the short-name style.
     void SetFullReferenceVerseNumbers(bool on) { fullReference_ = on; }
     void SetBooksOutOfOrder(bool on) { booksOutOfOrder_ = on; }
@@ -500,6 +503,7 @@ private:
 
     // Read settings copied from the document.
     bool boldVerseNumbers_ = true;
+    bool verseNumbersWritten_ = true;
     bool fullReference_ = false;
     // The references are the caller's: set before each read, kept by ResetDecodeState.
     Reference current_;

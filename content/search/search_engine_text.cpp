@@ -314,7 +314,7 @@ std::size_t SearchEngine::DecodeVerseText(int mode, std::span<char> buffer) {
             }
             current_ = ref;
             lastMarker_ = static_cast<int>(pos);
-            if (!noVerseNumbers_ || fullReference_) {
+            if (verseNumbersWritten_ && (!noVerseNumbers_ || fullReference_)) {
                 WriteVerseNumber(out);
             }
             pos += kMarkerSize;
