@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "store/format/word_index.h"
+
 namespace kel {
 namespace {
 
@@ -148,6 +150,36 @@ QueryCodeSet::Candidate QueryCodeSet::NextCandidate(ByteSpan text, std::size_t f
         ++candidate.markers;
         candidate.lastMarker = i;
         i = std::min(i + 2, units);
+    }
+    candidate.at = i;
+    return candidate;
+}
+
+QueryCodeSet::ScannedCandidate QueryCodeSet::NextScannedCandidate(ByteSpan text, std::size_t from,
+                                                                  bool mode256) const {
+    using format::word_index::VerseMarker;
+    ScannedCandidate candidate;
+    std::size_t i = from;
+    while (i < text.size()) {
+        const std::uint8_t lead = text[i];
+        const bool marker = lead == VerseMarker::kLead;
+        const std::size_t length =
+            marker ? VerseMarker::kSize : format::word_index::ScannedCodeLength(lead, mode256);
+        if (text.size() - i < length) {
+            break;
+        }
+        if (marker) {
+            ++candidate.markers;
+            candidate.lastMarker = i;
+            candidate.codes = 0;
+        } else {
+            const std::uint32_t code = length == 2 ? std::uint32_t{lead} << 8 | text[i + 1] : lead;
+            if (Contains(code)) {
+                break;
+            }
+            ++candidate.codes;
+        }
+        i += length;
     }
     candidate.at = i;
     return candidate;

@@ -49,6 +49,19 @@ public:
     // verse markers (two units each, the last one cut short by the end of the text).
     Candidate NextCandidate(ByteSpan text, std::size_t from) const;
 
+    // Where NextScannedCandidate stopped: at the byte of a code the set holds, or of an item the
+    // text ends inside, or at the end of the text; after this many verse markers, the last of
+    // them at lastMarker, and this many codes since that marker (since `from` without one).
+    struct ScannedCandidate {
+        std::size_t at = 0;
+        std::size_t markers = 0;
+        std::size_t lastMarker = 0;
+        std::size_t codes = 0;
+    };
+    // The same for compression-5 text from byte `from` on (a code one byte below 128 outside
+    // 256 mode, else two; a marker four bytes, its first 0).
+    ScannedCandidate NextScannedCandidate(ByteSpan text, std::size_t from, bool mode256) const;
+
 private:
     // Eight units in a vector (GCC and clang lower it to what the machine has).
     using Units = std::uint16_t __attribute__((vector_size(16)));

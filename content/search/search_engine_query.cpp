@@ -477,29 +477,44 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
         return true;
     }
     BeginMatching();
+    // Codes before the search start (mode 8) and, as in word-indexed records, the verses of books
+    // outside the search's range are passed over: a record may hold the end of one book and the
+    // start of the next.
+    const auto passedOver = [&] {
+        if (mode == kModeNextHit) {
+            return CompareReferences(current_, searchStart_) < 0;
+        }
+        return current_.book != 0 && current_.book <= kLastPrunedBook &&
+               (current_.book < session_->CurrentFirstBook() ||
+                current_.book > session_->CurrentLastBook());
+    };
     std::size_t marker = WordMatch::kNoMarker;
     ByteReader in(record);
     while (in.Remaining() > 0) {
-        const std::size_t at = in.Position();
+        // The codes before the next possible match are passed over, and the verse markers among
+        // them: of the verses they open only the last one stays, and in a verse the codes only
+        // count.
+        const QueryCodeSet::ScannedCandidate next =
+            queryCodes_.NextScannedCandidate(record, in.Position(), mode256_);
+        if (next.markers > 0) {
+            ByteReader markerIn(record, next.lastMarker);
+            const auto opened = word_index::ReadScannedItem(markerIn, mode256_);
+            current_ = Reference{opened->verse.book, opened->verse.chapter, opened->verse.verse};
+            scan_.verses += next.markers - 1;
+            StartVerse();
+            marker = next.lastMarker;
+        }
+        if (!scan_.verseMatched && !passedOver()) {
+            scan_.position += next.codes;
+        }
+        const std::size_t at = next.at;
+        in.Seek(at);
         const auto item = word_index::ReadScannedItem(in, mode256_);
         if (!item) {
             break;
         }
-        if (item->marker) {
-            current_ = Reference{item->verse.book, item->verse.chapter, item->verse.verse};
-            StartVerse();
-            marker = at;
-            continue;
-        }
         const std::uint32_t code = item->code;
-        if (mode == kModeNextHit && CompareReferences(current_, searchStart_) < 0) {
-            continue;
-        }
-        // A record may hold the end of one book and the start of the next: the verses of books
-        // outside the search's range are passed over, as in word-indexed records.
-        if (mode != kModeNextHit && current_.book != 0 && current_.book <= kLastPrunedBook &&
-            (current_.book < session_->CurrentFirstBook() ||
-             current_.book > session_->CurrentLastBook())) {
+        if (passedOver()) {
             continue;
         }
         std::size_t firstAt = at;

@@ -1,5 +1,5 @@
 // The query code set: membership, the query words of a code, and the scans of compression-8
-// units, compared with a unit-by-unit reading of the same text.
+// units and compression-5 bytes, compared with an item-by-item reading of the same text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/search/query_code_set.h"
+#include "store/format/word_index.h"
 
 namespace kel {
 namespace {
@@ -124,6 +125,86 @@ TEST(QueryCodeSetTest, AMarkerCutShortByTheEndOfTheTextEndsTheScan) {
     EXPECT_EQ(candidate.at, 5u);
     EXPECT_EQ(candidate.markers, 3u);
     EXPECT_EQ(candidate.lastMarker, 4u);
+}
+
+// Random compression-5 texts, in both code widths, from every item start: the scan stops where
+// reading item by item first meets a query code or an item the text ends inside.
+TEST(QueryCodeSetTest, ScannedTextScansStopWhereAnItemByItemReadingStops) {
+    namespace word_index = format::word_index;
+    std::mt19937 random(11);
+    for (const bool mode256 : {false, true}) {
+        SCOPED_TRACE(mode256 ? "256 mode" : "128 mode");
+        // One-byte codes below 128 and two-byte ones from 32769 on, or two-byte codes from 257 on;
+        // no code has a low byte of 0.
+        const auto randomCode = [&] {
+            auto code = static_cast<std::uint32_t>(
+                mode256 || random() % 2 == 0 ? 0x0101 + random() % 0xFEFF : 1 + random() % 127);
+            if (!mode256 && code >= word_index::kCode128) {
+                code |= word_index::kBlankBit;
+            }
+            return static_cast<std::uint16_t>((code & 0xFF) == 0 ? code | 1 : code);
+        };
+        std::vector<std::uint32_t> codes;
+        std::vector<Entry> entries;
+        for (int n = 0; n < 4; ++n) {
+            codes.push_back(randomCode());
+            entries.push_back(Entry{codes.back(), 1});
+        }
+        QueryCodeSet set;
+        set.Assign(entries, false);
+        for (int round = 0; round < 200; ++round) {
+            std::vector<std::uint8_t> text;
+            ByteWriter out(text);
+            std::vector<std::size_t> starts;
+            const std::size_t items = random() % 40;
+            for (std::size_t n = 0; n < items; ++n) {
+                starts.push_back(text.size());
+                switch (random() % 8) {
+                    case 0:
+                        word_index::VerseMarker{static_cast<std::uint8_t>(1 + random() % 66),
+                                                static_cast<std::uint8_t>(1 + random() % 150),
+                                                static_cast<std::uint8_t>(1 + random() % 176)}
+                            .Write(out);
+                        break;
+                    case 1:
+                        word_index::WriteScannedCode(
+                            out, static_cast<std::uint16_t>(codes[random() % codes.size()]),
+                            mode256);
+                        break;
+                    default:
+                        word_index::WriteScannedCode(out, randomCode(), mode256);
+                }
+            }
+            if (random() % 3 == 0 && !text.empty()) {
+                text.pop_back();  // the last item cut short
+            }
+            starts.push_back(text.size());
+            for (const std::size_t from : starts) {
+                QueryCodeSet::ScannedCandidate expected;
+                ByteReader in(text, from);
+                std::size_t at = from;
+                while (const auto item = word_index::ReadScannedItem(in, mode256)) {
+                    if (item->marker) {
+                        ++expected.markers;
+                        expected.lastMarker = at;
+                        expected.codes = 0;
+                    } else if (set.Contains(item->code)) {
+                        break;
+                    } else {
+                        ++expected.codes;
+                    }
+                    at = in.Position();
+                }
+                expected.at = at;
+                const QueryCodeSet::ScannedCandidate candidate =
+                    set.NextScannedCandidate(text, from, mode256);
+                ASSERT_EQ(candidate.at, expected.at) << "from " << from;
+                EXPECT_EQ(candidate.markers, expected.markers);
+                EXPECT_EQ(candidate.lastMarker, expected.lastMarker);
+                EXPECT_EQ(candidate.codes, expected.codes);
+            }
+        }
+    }
 }
 
 }  // namespace
