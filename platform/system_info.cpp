@@ -10,6 +10,7 @@ struct SystemFacts {
     std::optional<std::uint64_t> memory;
     int bitsPerPixel = 16;
     int dpi = 96;
+    std::uint32_t doubleClickMs = 500;
 };
 
 SystemFacts& Facts() {
@@ -44,6 +45,9 @@ void SetScreenBitsPerPixel(int bits) { Facts().bitsPerPixel = bits; }
 
 int GetScreenDpi() { return Facts().dpi; }
 void SetScreenDpi(int dpi) { Facts().dpi = dpi; }
+
+std::uint32_t DoubleClickTimeMs() { return Facts().doubleClickMs; }
+void SetDoubleClickTimeMs(std::uint32_t ms) { Facts().doubleClickMs = ms; }
 
 bool IsOsVersion5OrLater() { return true; }
 

@@ -20,6 +20,11 @@ void SetScreenBitsPerPixel(int bits);
 int GetScreenDpi();
 void SetScreenDpi(int dpi);
 
+// The longest time between the two taps of a double tap, in milliseconds: 500 (the system's
+// default) until the program or a test sets it.
+std::uint32_t DoubleClickTimeMs();
+void SetDoubleClickTimeMs(std::uint32_t ms);
+
 // The platform's major version is 5 or more: always so here.
 bool IsOsVersion5OrLater();
 

@@ -1,9 +1,12 @@
 // modbuild crossref --out FILE.pdb [--id ID] [--version N] [--compression 0|4]
-//                   [--per-record N] KEY=TEXT...
+//                   [--per-record N] (KEY=TEXT... | --in FILE.tsv)
 //     a cross-reference file (a notes file, lexicon or dictionary that companion look-ups read):
 //     the entries in order, N to a text record (default 10). Id 41 (the default) keys entries by
 //     reference ("1.1.1.3", "grace"), ids 13, 14, 15, 17, 18 and 19 by number ("H430"). In TEXT,
-//     "\n" stands for a line feed.
+//     "\n" stands for a line feed. The entries come from the arguments as they are, or from a
+//     source of "KEY<TAB>TEXT" lines (UTF-8, stored in Windows-1252, the text as it stands). A
+//     file the reader would not find every entry of (a record too long, too many records for the
+//     key table) is not written.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +34,7 @@ std::string WithLineFeeds(std::string_view text) {
 int RunCrossRef(Args args) {
     builder::CrossRefFileBuilder file;
     std::string out;
+    std::string source;
     std::uint32_t perRecord = 10;
     std::vector<builder::CrossRefEntry> entries;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -48,8 +52,8 @@ int RunCrossRef(Args args) {
         }
         const std::string& value = args[++i];
         std::optional<std::uint32_t> number;
-        if (arg == "--out") {
-            out = value;
+        if (arg == "--out" || arg == "--in") {
+            (arg == "--out" ? out : source) = value;
             continue;
         }
         if (arg == "--id" || arg == "--version") {
@@ -80,10 +84,23 @@ int RunCrossRef(Args args) {
     if (out.empty()) {
         return Fail("crossref needs --out FILE");
     }
+    if (!source.empty()) {
+        if (!entries.empty()) {
+            return Fail("the entries come from --in FILE or from KEY=TEXT arguments, not both");
+        }
+        auto read = ReadSource(source, builder::ReadCrossRefSource);
+        if (!read) {
+            return 1;
+        }
+        entries = std::move(*read);
+    }
     for (std::size_t i = 0; i < entries.size(); i += perRecord) {
         const auto end = entries.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
                                                i + perRecord, entries.size()));
         file.records.emplace_back(entries.begin() + static_cast<std::ptrdiff_t>(i), end);
+    }
+    if (std::string error; !file.CheckLimits(error)) {
+        return Fail(error);
     }
     if (!file.Write(builder::UseHostFile(out))) {
         return Fail("cannot write " + out);
@@ -94,7 +111,7 @@ int RunCrossRef(Args args) {
 const VerbRegistration kRegistration(
     {"crossref",
      "crossref --out FILE.pdb [--id ID] [--version N] [--compression 0|4] [--per-record N] "
-     "KEY=TEXT...",
+     "(KEY=TEXT... | --in FILE.tsv)",
      RunCrossRef});
 
 }  // namespace

@@ -44,15 +44,9 @@ int RunDict(Args args) {
     if (out.empty() || source.empty()) {
         return Fail("needs --out FILE and --in FILE");
     }
-    const auto bytes = ReadHostFile(source);
-    if (!bytes) {
-        return Fail("cannot read " + source);
-    }
-    std::string error;
-    auto entries = builder::ReadDictionarySource(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+    auto entries = ReadSource(source, builder::ReadDictionarySource);
     if (!entries) {
-        return Fail(source + ": " + error);
+        return 1;
     }
     dictionary.entries = std::move(*entries);
     const auto pdb = dictionary.Build();

@@ -9,6 +9,8 @@
 //     3 Hebrew and Greek Strong's codes, 4 note links, 6 morphology codes, 8 Hebrew Old
 //     Testament, 11 key-word links), --id (the document id, 12 for publisher's notes) and
 //     --script (the script code, 3 Greek, 4 Hebrew).
+//     Options of every Bible: --creator (the database's four-character creator, default KB00, a
+//     Bible creator; "KJV3" makes a verse-keyed commentary of a file whose name holds "Comment").
 // modbuild ebook --out FILE.pdb --in FILE.txt --compression 4|8 [OPTION VALUE]...
 //     an e-book: compression 8 a word-compressed e-book holding the text of a file (UTF-8);
 //     compression 4 a zlib e-book with a table of contents from an outline file (its format in
@@ -46,15 +48,9 @@ int WriteOutlineEBook(const std::string& source, const std::string& name,
     } else {
         ebook.recordTextSize = 16000;
     }
-    const auto bytes = ReadHostFile(source);
-    if (!bytes) {
-        return Fail("cannot read " + source);
-    }
-    std::string error;
-    auto sections = builder::ReadOutline(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+    auto sections = ReadSource(source, builder::ReadOutline);
     if (!sections) {
-        return Fail(source + ": " + error);
+        return 1;
     }
     ebook.name = name;
     ebook.copyright = copyright;
@@ -78,6 +74,7 @@ int Build(Args args, bool bible) {
     bool zlibOption = false;
     bool wordOption = false;
     std::optional<std::uint32_t> recordSize;
+    std::uint32_t creator = FourChars(bible ? "KB00" : "EBOK").value();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.starts_with("--") || i + 1 >= args.size()) {
@@ -107,6 +104,12 @@ int Build(Args args, bool bible) {
                 return Fail("--encoding takes cp1252 or utf8");
             }
             utf8 = value == "utf8";
+        } else if (bible && arg == "--creator") {
+            const auto code = FourChars(value);
+            if (!code) {
+                return Fail("--creator takes four characters, not " + value);
+            }
+            creator = *code;
         } else if (arg == "--name") {
             name = value;
         } else if (arg == "--copyright") {
@@ -191,6 +194,7 @@ int Build(Args args, bool bible) {
             return Fail(source + ": " + error);
         }
         zlib.header.name = name;
+        zlib.creator = creator;
         zlib.header.textEncoding = utf8 ? ModuleDocument::kUtf8Encoding : 0;
         zlib.copyright = copyright;
         for (const builder::BibleVerse& verse : *verses) {
@@ -221,9 +225,8 @@ int Build(Args args, bool bible) {
     builder::ModuleHeaderBuilder header =
         builder::WordIndexedHeader(*records, options, verses ? &*verses : nullptr);
     header.name = name;
-    // Creators the library lists: a Bible creator, or the e-book creator.
-    builder::PdbBuilder pdb(bible ? FourChars("TEXT").value() : FourChars("BOOK").value(),
-                            bible ? FourChars("KB00").value() : FourChars("EBOK").value());
+    // Creators the library lists: a Bible creator (or the one given), or the e-book creator.
+    builder::PdbBuilder pdb(FourChars(bible ? "TEXT" : "BOOK").value(), creator);
     pdb.SetName(name);
     for (auto& record : builder::WordIndexedModule(header, copyright, *records)) {
         pdb.AddRecord(std::move(record));

@@ -16,6 +16,7 @@
 #include "content/pictures/picture_records.h"
 #include "store/format/picture.h"
 #include "store/pdb_file.h"
+#include "toolkit/drawing/dib_image.h"
 #include "tools/modtool/modtool.h"
 
 namespace kel::modtool {
@@ -60,18 +61,7 @@ int RunPicture(Args args, ToolServices&) {
     if (bitmap == nullptr) {
         return Fail("no picture at record " + plain[1] + " of " + plain[0]);
     }
-    QImage image(bitmap->Width(), bitmap->Height(), QImage::Format_RGB888);
-    for (int y = 0; y < bitmap->Height(); ++y) {
-        // Stored rows run bottom-up in blue, green, red order.
-        const ByteSpan in = bitmap->StoredRow(bitmap->Height() - 1 - y);
-        uchar* out = image.scanLine(y);
-        for (int x = 0; x < bitmap->Width(); ++x) {
-            const auto at = static_cast<std::size_t>(x) * DibBitmap::kBytesPerPixel;
-            out[at] = in[at + 2];
-            out[at + 1] = in[at + 1];
-            out[at + 2] = in[at];
-        }
-    }
+    const QImage image = DibToImage(*bitmap);
     if (!image.save(QString::fromStdString(plain[2]), "PNG")) {
         return Fail("cannot write " + plain[2]);
     }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/code_page.h"
 #include "store/byte_io.h"
 #include "store/format/cross_ref_file.h"
 #include "store/module_category.h"
 #include "store/text_helpers.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/pdb_builder.h"
+#include "tools/module_builder/source_lines.h"
 
 namespace kel::builder {
 namespace {
@@ -28,6 +30,26 @@ std::string CrossRefRecordText(const std::vector<CrossRefEntry>& entries) {
     return text;
 }
 
+std::optional<std::vector<CrossRefEntry>> ReadCrossRefSource(std::string_view source,
+                                                             std::string& error) {
+    std::vector<CrossRefEntry> entries;
+    for (const SourceLine& line : EntryLines(source)) {
+        const std::string_view text(line.text);
+        const std::size_t tab = text.find('\t');
+        if (tab == std::string_view::npos || tab == 0) {
+            error = "line " + std::to_string(line.number) + ": needs KEY<TAB>TEXT";
+            return std::nullopt;
+        }
+        entries.push_back({platform::Utf8ToCp1252(text.substr(0, tab)),
+                           platform::Utf8ToCp1252(text.substr(tab + 1))});
+    }
+    if (entries.empty()) {
+        error = "no entry";
+        return std::nullopt;
+    }
+    return entries;
+}
+
 std::uint16_t CrossRefFileBuilder::FirstTextRecord() const {
     if (documentId == kReferenceKeyed) {
         return cross_ref::kFirstReferenceRecord;
@@ -35,6 +57,41 @@ std::uint16_t CrossRefFileBuilder::FirstTextRecord() const {
     return firstTextRecord.value_or(version == cross_ref::kVersion10
                                         ? cross_ref::kVersion10FirstRecord
                                         : kFirstNumberKeyedRecord);
+}
+
+bool CrossRefFileBuilder::CheckLimits(std::string& error) const {
+    const std::uint16_t first = FirstTextRecord();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        // The reader reads a text record into its lookup buffer, inflated or copied, and ends it
+        // with a NUL.
+        const std::size_t size = CrossRefRecordText(records[i]).size();
+        if (size > kMaxRecordText) {
+            error = "text record " + std::to_string(first + i) + " holds " + std::to_string(size) +
+                    " characters, more than the " + std::to_string(kMaxRecordText) +
+                    " the reader reads (fewer entries a record)";
+            return false;
+        }
+    }
+    if (documentId == kReferenceKeyed) {
+        return true;
+    }
+    // The key table tells only the records up to its last entry.
+    if (first + records.size() - 1 > cross_ref::kKeyTableEntries) {
+        error = std::to_string(records.size()) + " text records from record " +
+                std::to_string(first) + ": the key table tells records 1 to " +
+                std::to_string(cross_ref::kKeyTableEntries) + " (more entries a record)";
+        return false;
+    }
+    for (const std::vector<CrossRefEntry>& entries : records) {
+        for (const CrossRefEntry& entry : entries) {
+            if (ParseFirstNumber(entry.key) >= cross_ref::kPastLastKey) {
+                error = "the key " + entry.key + ": key numbers go up to " +
+                        std::to_string(cross_ref::kPastLastKey - 1);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::vector<std::vector<std::uint8_t>> CrossRefFileBuilder::Build() const {

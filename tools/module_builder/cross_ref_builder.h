@@ -22,6 +22,12 @@ struct CrossRefEntry {
 // The text of one record: each entry on a line of its own.
 std::string CrossRefRecordText(const std::vector<CrossRefEntry>& entries);
 
+// The entries of a source file (UTF-8): one "KEY<TAB>TEXT" line an entry, the text as it stands
+// up to the line's end, converted to Windows-1252; empty lines and lines starting with '#' are
+// passed over. Nullopt with the reason in error for a line without a key or a tab, or no entry.
+std::optional<std::vector<CrossRefEntry>> ReadCrossRefSource(std::string_view source,
+                                                             std::string& error);
+
 struct CrossRefFileBuilder {
     // 41: entries keyed by reference (record 0 holds one packed key per text record, the last
     // key the record may hold); 13, 14, 15, 17, 18 or 19: keyed by number (record 0 holds the
@@ -46,6 +52,11 @@ struct CrossRefFileBuilder {
 
     // The record the text starts at.
     std::uint16_t FirstTextRecord() const;
+    // Whether the reader finds every entry where the file puts it: false, with the reason in
+    // error, for a text record longer than the reader's lookup buffer takes, a number-keyed file
+    // with more text records than its key table has entries, or a key number the table cannot
+    // hold.
+    bool CheckLimits(std::string& error) const;
     std::vector<std::vector<std::uint8_t>> Build() const;
     // Writes the file (type "DATA", creator "BIBK") at a device path whose folder exists.
     bool Write(std::string_view devicePath) const;

@@ -6,6 +6,7 @@
 #include "store/module_category.h"
 #include "store/module_header.h"
 #include "store/text_helpers.h"
+#include "tools/module_builder/source_lines.h"
 
 namespace kel::builder {
 namespace {
@@ -15,21 +16,6 @@ constexpr std::size_t kTitleGroupHalf = 2;
 constexpr std::uint8_t kMaxOutlineLevel = 3;
 // A word is a key of the location index.
 constexpr std::size_t kMaxKey = LocationIndexEntry::kKeySize - 1;
-
-std::vector<std::string> Lines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string line(text.substr(at, end - at));
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        at = end + 1;
-    }
-    return lines;
-}
 
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> parts;
@@ -104,7 +90,7 @@ std::optional<std::vector<OutlineSection>> ReadOutline(std::string_view source,
                                                        std::string& error) {
     std::vector<OutlineSection> sections;
     std::size_t number = 0;
-    for (const std::string& utf8 : Lines(source)) {
+    for (const std::string& utf8 : SourceLines(source)) {
         ++number;
         const std::string line = platform::Utf8ToCp1252(utf8);
         const std::size_t marks = std::min(line.find_first_not_of('='), line.size());
@@ -205,14 +191,9 @@ PdbBuilder ZlibEBookBuilder::Build() const { return ToDatabase(Layout(), name); 
 std::optional<std::vector<DictionaryEntry>> ReadDictionarySource(std::string_view source,
                                                                  std::string& error) {
     std::vector<DictionaryEntry> entries;
-    std::size_t number = 0;
-    for (const std::string& utf8 : Lines(source)) {
-        ++number;
-        if (utf8.empty() || utf8[0] == '#') {
-            continue;
-        }
-        const std::string where = "line " + std::to_string(number) + ": ";
-        const std::vector<std::string> fields = Split(platform::Utf8ToCp1252(utf8), '\t');
+    for (const SourceLine& line : EntryLines(source)) {
+        const std::string where = "line " + std::to_string(line.number) + ": ";
+        const std::vector<std::string> fields = Split(platform::Utf8ToCp1252(line.text), '\t');
         if (fields.size() < 2 || fields.size() > 3 || fields[0].empty() || fields[1].empty()) {
             error = where + "needs WORD<TAB>ARTICLE[<TAB>TOPIC]";
             return std::nullopt;

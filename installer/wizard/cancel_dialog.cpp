@@ -1,0 +1,12 @@
+#include "installer/wizard/cancel_dialog.h"
+
+#include "installer/wizard/installer_context.h"
+
+namespace kel::installer {
+
+bool CCancelDialog::Confirm(const InstallerContext& context) {
+    return context.Show(kText, platform::MessageBoxButtons::kYesNo) ==
+           platform::MessageBoxAnswer::kYes;
+}
+
+}  // namespace kel::installer
