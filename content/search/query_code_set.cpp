@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "store/format/word_index.h"
 
@@ -76,6 +79,76 @@ std::size_t CompareGroups(ByteSpan text, std::size_t i, std::span<const Units> c
     return i;
 }
 
+// The lanes of a comparison's mask that are set, as bits: lane n at bit n * kLaneStride.
+#if defined(__SSE2__)
+constexpr unsigned kLaneStride = 2;
+inline std::uint32_t LaneBits(LaneMask mask) {
+    // A bit per byte; the even ones are the lanes'.
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(mask))) & 0x5555u;
+}
+#else
+constexpr unsigned kLaneStride = 1;
+inline std::uint32_t LaneBits(LaneMask mask) {
+    std::uint32_t bits = 0;
+    for (std::size_t n = 0; n < sizeof(LaneMask) / sizeof(std::int16_t); ++n) {
+        bits |= static_cast<std::uint32_t>(mask[n] & 1) << n;
+    }
+    return bits;
+}
+#endif
+
+// NextCandidate eight units at a time from unit i on: the verse markers of a group are counted
+// (their second units compared with nothing) up to the first unit that may hold one of the
+// first Count codes, which is where the candidate stops (true). Stops without one (false) after
+// the last whole group, or at the start of a group in which a marker's second unit itself opens
+// with a 0 byte, which a unit-by-unit reading sorts out; secondUnitNext says that the unit at i
+// is the second unit of a marker.
+template <std::size_t Count, typename Units>
+bool CandidateGroups(ByteSpan text, std::size_t& i, bool& secondUnitNext,
+                     std::span<const Units> codes, Units codeMask, Units leadMask,
+                     QueryCodeSet::Candidate& candidate) {
+    constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
+    const std::size_t units = text.size() / 2;
+    const Units zero{};
+    std::uint32_t allLanes = 0;
+    for (std::size_t n = 0; n < kLanes; ++n) {
+        allLanes |= 1u << (n * kLaneStride);
+    }
+    for (; i + kLanes <= units; i += kLanes) {
+        Units lanes;
+        std::memcpy(&lanes, text.data() + i * 2, sizeof lanes);
+        const Units masked = lanes & codeMask;
+        LaneMask match = masked == codes[0];
+        for (std::size_t k = 1; k < Count; ++k) {
+            match |= masked == codes[k];
+        }
+        const std::uint32_t leads = LaneBits((lanes & leadMask) == zero);
+        const std::uint32_t seconds =
+            ((leads << kLaneStride) | (secondUnitNext ? 1u : 0u)) & allLanes;
+        if ((leads & seconds) != 0) {
+            return false;
+        }
+        const std::uint32_t stops = LaneBits(match) & ~leads & ~seconds;
+        const std::uint32_t before =
+            stops == 0 ? leads : leads & ((1u << std::countr_zero(stops)) - 1);
+        if (before != 0) {
+            // A group holds a marker or two: counted bit by bit, without a call to a popcount
+            // the machine may lack.
+            for (std::uint32_t bits = before; bits != 0; bits &= bits - 1) {
+                ++candidate.markers;
+            }
+            candidate.lastMarker =
+                i + (static_cast<std::size_t>(std::bit_width(before)) - 1) / kLaneStride;
+        }
+        if (stops != 0) {
+            candidate.at = i + static_cast<std::size_t>(std::countr_zero(stops)) / kLaneStride;
+            return true;
+        }
+        secondUnitNext = (leads >> ((kLanes - 1) * kLaneStride) & 1) != 0;
+    }
+    return false;
+}
+
 }  // namespace
 
 void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
@@ -146,6 +219,27 @@ QueryCodeSet::Candidate QueryCodeSet::NextCandidate(ByteSpan text, std::size_t f
     const std::size_t units = text.size() / 2;
     Candidate candidate;
     std::size_t i = from;
+    // Verses are a few dozen units long: the groups pass over their markers rather than stop at
+    // each. The unused places of compared_ repeat code 0, so a group compares a fixed count.
+    const std::span<const Units> codes(compared_);
+    bool secondUnitNext = false;
+    bool found = false;
+    if (comparedCount_ > 8) {
+        found =
+            CandidateGroups<16>(text, i, secondUnitNext, codes, codeMask_, leadMask_, candidate);
+    } else if (comparedCount_ > 4) {
+        found = CandidateGroups<8>(text, i, secondUnitNext, codes, codeMask_, leadMask_, candidate);
+    } else if (comparedCount_ > 2) {
+        found = CandidateGroups<4>(text, i, secondUnitNext, codes, codeMask_, leadMask_, candidate);
+    } else if (comparedCount_ > 0) {
+        found = CandidateGroups<2>(text, i, secondUnitNext, codes, codeMask_, leadMask_, candidate);
+    }
+    if (found) {
+        return candidate;
+    }
+    if (secondUnitNext) {
+        i = std::min(i + 1, units);
+    }
     while ((i = NextStop(text, i)) < units && text[i * 2] == 0) {
         ++candidate.markers;
         candidate.lastMarker = i;

@@ -70,14 +70,15 @@ TEST(QueryCodeSetTest, ScansStopWhereAUnitByUnitReadingStops) {
             }
             QueryCodeSet set;
             set.Assign(entries, blankBit);
-            for (int round = 0; round < 20; ++round) {
+            for (int round = 0; round < 60; ++round) {
                 std::vector<std::uint16_t> units;
                 const std::size_t length = random() % 90;
                 while (units.size() < length) {
                     switch (random() % 12) {
-                        case 0:  // a verse marker
+                        case 0:  // a verse marker, its chapter now and then 0
                             units.push_back(static_cast<std::uint16_t>(1 + random() % 66));
-                            units.push_back(static_cast<std::uint16_t>(0x0101 + random() % 0x3000));
+                            units.push_back(static_cast<std::uint16_t>(
+                                random() % 8 == 0 ? random() % 0x100 : 0x0101 + random() % 0x3000));
                             break;
                         case 1:  // a query code, perhaps with the blank bit
                             units.push_back(static_cast<std::uint16_t>(
@@ -97,20 +98,20 @@ TEST(QueryCodeSetTest, ScansStopWhereAUnitByUnitReadingStops) {
                 for (std::size_t from = 0; from <= units.size(); ++from) {
                     ASSERT_EQ(set.NextStop(text, from), ExpectedStop(text, from, codes, blankBit))
                         << "from " << from;
+                    // NextCandidate: the markers passed over and the code it stops at.
+                    QueryCodeSet::Candidate expected;
+                    std::size_t i = from;
+                    while ((i = ExpectedStop(text, i, codes, blankBit)) < text.size() / 2 &&
+                           text[i * 2] == 0) {
+                        ++expected.markers;
+                        expected.lastMarker = i;
+                        i = std::min(i + 2, text.size() / 2);
+                    }
+                    const QueryCodeSet::Candidate candidate = set.NextCandidate(text, from);
+                    ASSERT_EQ(candidate.at, i) << "from " << from;
+                    EXPECT_EQ(candidate.markers, expected.markers);
+                    EXPECT_EQ(candidate.lastMarker, expected.lastMarker);
                 }
-                // NextCandidate from the start: the markers passed over and the code it stops at.
-                QueryCodeSet::Candidate expected;
-                std::size_t i = 0;
-                while ((i = ExpectedStop(text, i, codes, blankBit)) < text.size() / 2 &&
-                       text[i * 2] == 0) {
-                    ++expected.markers;
-                    expected.lastMarker = i;
-                    i = std::min(i + 2, text.size() / 2);
-                }
-                const QueryCodeSet::Candidate candidate = set.NextCandidate(text, 0);
-                EXPECT_EQ(candidate.at, i);
-                EXPECT_EQ(candidate.markers, expected.markers);
-                EXPECT_EQ(candidate.lastMarker, expected.lastMarker);
             }
         }
     }
