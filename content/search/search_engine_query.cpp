@@ -573,16 +573,17 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
         if (scan_.inVerses && !scan_.verseMatched && !bookPassedOver()) {
             scan_.position += next.at - from;
         }
+        // The candidate is a code, never a marker: its unit only is read.
         const std::size_t i = next.at;
         in.Seek(i * word_index::kUnitSize);
-        const auto item = word_index::ReadIndexedItem(in);
-        if (!item) {
+        const std::uint16_t unit = in.U16();
+        if (in.Failed()) {
             break;
         }
         if (bookPassedOver()) {
             continue;
         }
-        const std::uint32_t code = item->Code(blankBit);
+        const std::uint32_t code = word_index::IndexedItem{unit}.Code(blankBit);
         if (scan_.inVerses) {
             std::size_t firstAt = i;
             if (!VerseCodeIsHit(code, i, oneHitPerVerse, firstAt)) {
