@@ -253,29 +253,41 @@ QueryCodeSet::ScannedCandidate QueryCodeSet::NextScannedCandidate(ByteSpan text,
                                                                   bool mode256) const {
     using format::word_index::VerseMarker;
     ScannedCandidate candidate;
+    const std::size_t size = text.size();
+    // 1 when every code takes two bytes; else a lead of 128 or more says so.
+    const auto wide =
+        static_cast<std::uint32_t>(format::word_index::ScannedCodeLength(0x01, mode256) - 1);
     std::size_t i = from;
-    while (i < text.size()) {
+    std::size_t codes = 0;
+    while (i < size) {
         const std::uint8_t lead = text[i];
-        const bool marker = lead == VerseMarker::kLead;
-        const std::size_t length =
-            marker ? VerseMarker::kSize : format::word_index::ScannedCodeLength(lead, mode256);
-        if (text.size() - i < length) {
-            break;
-        }
-        if (marker) {
-            ++candidate.markers;
-            candidate.lastMarker = i;
-            candidate.codes = 0;
-        } else {
-            const std::uint32_t code = length == 2 ? std::uint32_t{lead} << 8 | text[i + 1] : lead;
-            if (Contains(code)) {
+        if (lead == VerseMarker::kLead) {
+            if (size - i < VerseMarker::kSize) {
                 break;
             }
-            ++candidate.codes;
+            ++candidate.markers;
+            candidate.lastMarker = i;
+            codes = 0;
+            i += VerseMarker::kSize;
+            continue;
         }
-        i += length;
+        // The code is read without a branch on its width, which varies from code to code and
+        // would be mispredicted at every other one: a one-byte code masks off the byte it reads
+        // again.
+        const std::uint32_t extra = wide | static_cast<std::uint32_t>(lead >> 7);
+        if (size - i <= extra) {
+            break;
+        }
+        const std::uint32_t code =
+            std::uint32_t{lead} << (extra * 8) | (text[i + extra] & (0u - extra));
+        if (Contains(code)) {
+            break;
+        }
+        ++codes;
+        i += 1 + extra;
     }
     candidate.at = i;
+    candidate.codes = codes;
     return candidate;
 }
 
