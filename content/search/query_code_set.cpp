@@ -257,9 +257,46 @@ QueryCodeSet::ScannedCandidate QueryCodeSet::NextScannedCandidate(ByteSpan text,
     // 1 when every code takes two bytes; else a lead of 128 or more says so.
     const auto wide =
         static_cast<std::uint32_t>(format::word_index::ScannedCodeLength(0x01, mode256) - 1);
+    // The code whose lead byte is `lead` and whose next byte is `next`, and the bytes it takes
+    // after its lead; without a branch on its width, which varies from code to code and would be
+    // mispredicted at every other one.
+    static_assert(format::word_index::kCode128 == 1u << 7);
+    const auto codeOf = [wide](std::uint32_t lead, std::uint32_t next, std::uint32_t& extra) {
+        extra = wide | lead >> 7;
+        return lead << (extra * 8) | (next & (0u - extra));
+    };
     std::size_t i = from;
     std::size_t codes = 0;
     while (i < size) {
+        // Eight bytes loaded at once hold the next three codes (six bytes at most), which are then
+        // read from a register rather than each after a load of its own.
+        constexpr std::size_t kWord = 8;
+        constexpr int kCodesInWord = 3;
+        bool stopped = false;
+        while (size - i >= kWord && !stopped) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, kWord);
+            if constexpr (std::endian::native == std::endian::big) {
+                word = __builtin_bswap64(word);
+            }
+            std::size_t at = 0;
+            for (int k = 0; k < kCodesInWord; ++k) {
+                const auto lead = static_cast<std::uint32_t>(word >> (at * 8) & 0xFF);
+                std::uint32_t extra = 0;
+                const std::uint32_t code =
+                    codeOf(lead, static_cast<std::uint32_t>(word >> (at * 8 + 8) & 0xFF), extra);
+                if (lead == VerseMarker::kLead || Contains(code)) {
+                    stopped = true;  // a marker or a possible match: read as one item below
+                    break;
+                }
+                ++codes;
+                at += 1 + extra;
+            }
+            i += at;
+        }
+        if (i >= size) {
+            break;
+        }
         const std::uint8_t lead = text[i];
         if (lead == VerseMarker::kLead) {
             if (size - i < VerseMarker::kSize) {
@@ -271,15 +308,11 @@ QueryCodeSet::ScannedCandidate QueryCodeSet::NextScannedCandidate(ByteSpan text,
             i += VerseMarker::kSize;
             continue;
         }
-        // The code is read without a branch on its width, which varies from code to code and
-        // would be mispredicted at every other one: a one-byte code masks off the byte it reads
-        // again.
-        const std::uint32_t extra = wide | static_cast<std::uint32_t>(lead >> 7);
+        std::uint32_t extra = 0;
+        const std::uint32_t code = codeOf(lead, size - i > 1 ? text[i + 1] : 0u, extra);
         if (size - i <= extra) {
             break;
         }
-        const std::uint32_t code =
-            std::uint32_t{lead} << (extra * 8) | (text[i + extra] & (0u - extra));
         if (Contains(code)) {
             break;
         }
