@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -149,6 +150,22 @@ bool CandidateGroups(ByteSpan text, std::size_t& i, bool& secondUnitNext,
     return false;
 }
 
+// Calls f with the count of codes a group compares (a std::integral_constant) for a set that
+// compares comparedCount codes: the unused places of compared_ repeat code 0, so a group
+// compares a fixed count. Not at all for a set tested code by code.
+template <typename F>
+void WithGroupCount(std::size_t comparedCount, F&& f) {
+    if (comparedCount > 8) {
+        f(std::integral_constant<std::size_t, 16>{});
+    } else if (comparedCount > 4) {
+        f(std::integral_constant<std::size_t, 8>{});
+    } else if (comparedCount > 2) {
+        f(std::integral_constant<std::size_t, 4>{});
+    } else if (comparedCount > 0) {
+        f(std::integral_constant<std::size_t, 2>{});
+    }
+}
+
 }  // namespace
 
 void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
@@ -195,16 +212,9 @@ std::uint16_t QueryCodeSet::Columns(std::uint32_t code) const {
 std::size_t QueryCodeSet::NextStop(ByteSpan text, std::size_t from) const {
     const std::span<const Units> codes(compared_);
     std::size_t i = from;
-    // The unused places of compared_ repeat code 0, so a group compares a fixed count.
-    if (comparedCount_ > 8) {
-        i = CompareGroups<16>(text, i, codes, codeMask_, leadMask_);
-    } else if (comparedCount_ > 4) {
-        i = CompareGroups<8>(text, i, codes, codeMask_, leadMask_);
-    } else if (comparedCount_ > 2) {
-        i = CompareGroups<4>(text, i, codes, codeMask_, leadMask_);
-    } else if (comparedCount_ > 0) {
-        i = CompareGroups<2>(text, i, codes, codeMask_, leadMask_);
-    }
+    WithGroupCount(comparedCount_, [&](auto count) {
+        i = CompareGroups<decltype(count)::value>(text, i, codes, codeMask_, leadMask_);
+    });
     const std::size_t units = text.size() / 2;
     for (; i < units; ++i) {
         const auto unit = static_cast<std::uint16_t>((text[i * 2] << 8) | text[i * 2 + 1]);
@@ -220,20 +230,14 @@ QueryCodeSet::Candidate QueryCodeSet::NextCandidate(ByteSpan text, std::size_t f
     Candidate candidate;
     std::size_t i = from;
     // Verses are a few dozen units long: the groups pass over their markers rather than stop at
-    // each. The unused places of compared_ repeat code 0, so a group compares a fixed count.
+    // each.
     const std::span<const Units> codes(compared_);
     bool secondUnitNext = false;
     bool found = false;
-    if (comparedCount_ > 8) {
-        found =
-            CandidateGroups<16>(text, i, secondUnitNext, codes, codeMask_, leadMask_, candidate);
-    } else if (comparedCount_ > 4) {
-        found = CandidateGroups<8>(text, i, secondUnitNext, codes, codeMask_, leadMask_, candidate);
-    } else if (comparedCount_ > 2) {
-        found = CandidateGroups<4>(text, i, secondUnitNext, codes, codeMask_, leadMask_, candidate);
-    } else if (comparedCount_ > 0) {
-        found = CandidateGroups<2>(text, i, secondUnitNext, codes, codeMask_, leadMask_, candidate);
-    }
+    WithGroupCount(comparedCount_, [&](auto count) {
+        found = CandidateGroups<decltype(count)::value>(text, i, secondUnitNext, codes, codeMask_,
+                                                        leadMask_, candidate);
+    });
     if (found) {
         return candidate;
     }

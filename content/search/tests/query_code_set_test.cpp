@@ -59,7 +59,7 @@ TEST(QueryCodeSetTest, HoldsItsCodesAndTheirColumns) {
 // ones tested code by code, with and without the blank bit, from every start.
 TEST(QueryCodeSetTest, ScansStopWhereAUnitByUnitReadingStops) {
     std::mt19937 random(7);
-    for (const std::size_t codeCount : {1, 2, 4, 7, 8, 15, 16, 30}) {
+    for (const std::size_t codeCount : {1u, 2u, 4u, 7u, 8u, 15u, 16u, 30u}) {
         for (const bool blankBit : {false, true}) {
             SCOPED_TRACE(std::to_string(codeCount) + (blankBit ? " with blank bit" : ""));
             std::vector<std::uint32_t> codes;
