@@ -1,8 +1,11 @@
 // Listing searches (the search dialog's run, with its hit lines) over the whole sample Bible
 // as a compression-8 and a compression-5 module: a common word, a rare word and a phrase of
-// three words.
+// three words, each beside a plain scan of the Bible's text held in memory for the same words.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "bench/limits.h"
 #include "bench/sample_bible.h"
 #include "content/search/document_search.h"
 #include "content/search/search_engine.h"
@@ -35,14 +38,16 @@ struct SampleBible {
     explicit SampleBible(std::uint16_t compression) {
         builder::WordIndexOptions options;
         options.compression = compression;
-        open = WriteBibleModule(ReadSampleBible(), options, "\\Sample.pdb") &&
-               document.Open("\\Sample.pdb");
+        const auto verses = ReadSampleBible();
+        text = VerseText(verses);
+        open = WriteBibleModule(verses, options, "\\Sample.pdb") && document.Open("\\Sample.pdb");
     }
 
     platform::TempDeviceRoot root;
     FakeServices services;
     SearchEngines engines;
     ModuleDocument document{services};
+    std::string text;
     bool open = false;
 };
 
@@ -56,21 +61,37 @@ void ListingSearch(benchmark::State& state, std::uint16_t compression, const cha
     session.SetFindText(query);
     session.SetBookRange(1, 85);
     SearchOutcome outcome;
+    std::size_t places = 0;
+    LimitRun run(state, 1e3, "limit_ms");
     for (auto _ : state) {
-        CountingSink sink;
-        session.SetFindText(query);
-        outcome = SearchDocument(sample.document, SearchEngine::kModeList,
-                                 SearchContext{session, sample.engines, &sink});
+        run.Limit([&] { places = ScanText(sample.text, query); });
+        run.Figure([&] {
+            CountingSink sink;
+            session.SetFindText(query);
+            outcome = SearchDocument(sample.document, SearchEngine::kModeList,
+                                     SearchContext{session, sample.engines, &sink});
+        });
     }
     state.counters["hits"] = static_cast<double>(outcome.hits);
+    state.counters["scanned"] = static_cast<double>(places);
 }
-BENCHMARK_CAPTURE(ListingSearch, c8_one_word, 8, "light")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ListingSearch, c8_rare_word, 8, "Methuselah")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ListingSearch, c8_three_words, 8, "the living God")
+BENCHMARK_CAPTURE(ListingSearch, c8_one_word, 8, "light")
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ListingSearch, c5_one_word, 5, "light")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ListingSearch, c5_rare_word, 5, "Methuselah")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListingSearch, c8_rare_word, 8, "Methuselah")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListingSearch, c8_three_words, 8, "the living God")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListingSearch, c5_one_word, 5, "light")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListingSearch, c5_rare_word, 5, "Methuselah")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ListingSearch, c5_three_words, 5, "the living God")
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

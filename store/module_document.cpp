@@ -180,6 +180,7 @@ void ModuleDocument::ResetState() {
     bookListCheckPending_ = false;
     endedAtLineBreak_ = false;
     locations_ = LocationState{};
+    indexedPage_.record = kNotComputed;
     textStream_ = TextStreamState{};
     keyArticleCache_ = kNotComputed;
     ResetLookupState();

@@ -874,6 +874,18 @@ private:
     void SetLookupText(std::string_view text);
 
     // --- Locations (module_document_locations.cpp) ---
+    // The verse entries of the location index: each entry's position and reference.
+    struct VersePositions {
+        struct Entry {
+            std::uint32_t position = 0;
+            std::array<std::uint16_t, 3> reference{};
+        };
+        std::vector<Entry> entries;
+        // Every index record was read.
+        bool complete = true;
+        // The positions never go down, so the look-ups may bisect.
+        bool ascending = true;
+    };
     // The location look-ups' caches; ResetState resets them to their default member values.
     struct LocationState {
         // The verse-index cache: the last reference asked and its position.
@@ -897,6 +909,9 @@ private:
         std::vector<std::uint32_t> jumpStarts;
         // The info record is marked but malformed, or its group does not fit the index area.
         bool tocInfoBad = false;
+        // The verse entries of the location index in stored order, read once for the position
+        // look-ups: up to the first record that could not be read, when one could not.
+        std::optional<VersePositions> versePositions;
     };
     static constexpr std::uint32_t kNoStart = 0xFFFFFFFF;
     LocationState locations_;
@@ -911,6 +926,8 @@ private:
     std::optional<RecordRange> VerseIndexScan(std::uint32_t from) const;
     // Reads the TOC info record once; false when it cannot be read or is malformed.
     bool LoadTocInfo();
+    // The verse entries of the location index, read on the first call.
+    const VersePositions& LocationVersePositions();
     bool LocateStrongsKey(std::string_view key, LocationIndexEntry& entry);
     bool LocateKeyText(std::string_view key, LocationIndexEntry& entry);
     // ScanLocationRecords through a given slot.
@@ -958,7 +975,16 @@ private:
     // Collects the tag starting at the stream's '<' (storing at most keep bytes of it) and
     // gives its whole length in length.
     TagScan ScanTag(std::size_t keep, std::size_t& length);
+    // The scan of a tag over a source of its characters: the window's text, or the stream.
+    class WindowTagSource;
+    class StreamTagSource;
+    template <typename Source>
+    static TagScan ScanTagFrom(Source& source, std::size_t& length);
     void StoreTagChar(std::size_t index, std::size_t keep, char c);
+    // Copies the plain text at the stream (up to a tag's '<', a line feed, a control character
+    // or the end of the window) into out, at most out.size() characters, and moves the stream
+    // past it; the characters copied.
+    std::size_t CopyPlainRun(std::span<char> out);
     // Reads the first characters of the line at the stream (at most 15, not past its end).
     std::string ReadLineHead();
     // Parses a verse marker into the second reference; with completeOnly a marker that is not
@@ -974,6 +1000,19 @@ private:
     // Returns the last part of text that fits the buffer (after a blank) and keeps the rest.
     void ReturnLastPart(std::string_view text, std::span<char> buffer, std::size_t& length,
                         bool fromRest);
+
+    // --- Indexed verses (module_document_indexed_verses.cpp) ---
+    // The decoded text of the record the last indexed read ended in, so that reading verse after
+    // verse decodes each record once; kept only while no decoration rewrites the records' text.
+    struct IndexedPage {
+        std::uint16_t record = kNotComputed;
+        std::vector<char> text;
+        std::size_t length = 0;
+    };
+    IndexedPage indexedPage_;
+    // The decoded text of a text record, from the page when it holds the record; none when the
+    // record cannot be decoded.
+    std::optional<std::string_view> IndexedPageText(std::uint16_t record);
 
     // --- Keyed articles ---
     // The highest article record of a keyed work (0xFFFF = not yet computed).

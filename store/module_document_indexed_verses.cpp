@@ -1,6 +1,7 @@
 // The verses of documents that the module's index locates: verse-navigable word-indexed Bibles
 // read verse by verse from their decoded text records, between the positions of the index.
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "store/module_document.h"
@@ -56,6 +57,26 @@ bool ModuleDocument::ReadIndexedVerse(std::uint16_t book, std::uint16_t chapter,
     return ReadIndexedVerseAt(at, out);
 }
 
+std::optional<std::string_view> ModuleDocument::IndexedPageText(std::uint16_t record) {
+    IndexedPage& page = indexedPage_;
+    // A decoration may mark the text differently from one read to the next.
+    const bool keep = services_.hooks.decoration == nullptr;
+    if (!keep || page.record != record) {
+        page.record = kNotComputed;
+        page.text.resize(kIndexedPageSize);
+        bool overflow = false;
+        if (!ReadEBookRecord(record, page.text, page.length, true, overflow)) {
+            return std::nullopt;
+        }
+        page.record = keep ? record : kNotComputed;
+    } else {
+        // What reading the record again would have left.
+        lastEBookRecord_ = record;
+        lastEBookLength_ = ClampToU16(page.length);
+    }
+    return std::string_view(page.text.data(), page.length);
+}
+
 bool ModuleDocument::ReadIndexedVerseAt(PositionReference at, IndexedVerse& out) {
     out = IndexedVerse{at, std::nullopt, {}};
     if (!open_) {
@@ -76,14 +97,12 @@ bool ModuleDocument::ReadIndexedVerseAt(PositionReference at, IndexedVerse& out)
         last = out.next->offset == 0 ? out.next->record - 1u : out.next->record;
         last = std::min(last, end - 1);
     }
-    std::vector<char> page(kIndexedPageSize);
     for (std::uint32_t record = at.record; record <= last; ++record) {
-        std::size_t length = 0;
-        bool overflow = false;
-        if (!ReadEBookRecord(static_cast<std::uint16_t>(record), page, length, true, overflow)) {
+        const auto page = IndexedPageText(static_cast<std::uint16_t>(record));
+        if (!page) {
             return false;
         }
-        const std::string_view text(page.data(), length);
+        const std::string_view text = *page;
         const std::size_t from = record == at.record ? at.offset : 0;
         if (from > text.size()) {
             return false;

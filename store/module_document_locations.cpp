@@ -512,18 +512,70 @@ bool ModuleDocument::FindLocationEntry(LocationIndexEntry& entry, bool after) {
     return true;
 }
 
+const ModuleDocument::VersePositions& ModuleDocument::LocationVersePositions() {
+    std::optional<VersePositions>& cached = locations_.versePositions;
+    if (cached) {
+        return *cached;
+    }
+    VersePositions& positions = cached.emplace();
+    positions.complete = ScanLocationIndex(
+        *this, IndexSlot(), LocationIndexEnd(), [&](const std::vector<LocationIndexEntry>& all) {
+            for (const LocationIndexEntry& e : all) {
+                if (!IsVerseKeyText(e.key)) {
+                    continue;
+                }
+                if (!positions.entries.empty() &&
+                    e.Position() < positions.entries.back().position) {
+                    positions.ascending = false;
+                }
+                positions.entries.push_back({e.Position(), SplitKey(e.key)});
+            }
+            return Visit::kContinue;
+        });
+    return positions;
+}
+
 bool ModuleDocument::ReferenceAtPosition(std::uint16_t record, std::uint16_t offset,
                                          PositionReference& out, bool after) {
     if (header_.indexedToc) {
         return ReferenceAtPositionIndexed(record, offset, out,
                                           after ? PositionMode::kAfter : PositionMode::kBefore);
     }
-    LocationIndexEntry entry{{}, record, offset};
-    if (!FindLocationEntry(entry, after)) {
+    // As FindLocationEntry walks the index: the first verse entry at or after the position whose
+    // entry before lies at or before it (or, for the first entry, after the position). Ascending
+    // positions find it by bisection.
+    IndexSlot();
+    const VersePositions& positions = LocationVersePositions();
+    const auto& entries = positions.entries;
+    const std::uint32_t wanted = PackPosition(record, offset);
+    std::size_t found = entries.size();
+    if (positions.ascending) {
+        found = static_cast<std::size_t>(
+            std::lower_bound(entries.begin(), entries.end(), wanted,
+                             [](const VersePositions::Entry& e, std::uint32_t position) {
+                                 return e.position < position;
+                             }) -
+            entries.begin());
+        if (found == 0 && !entries.empty() && entries[0].position == wanted) {
+            found = 1;
+        }
+    } else {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].position >= wanted &&
+                (i > 0 ? entries[i - 1].position <= wanted : wanted < entries[i].position)) {
+                found = i;
+                break;
+            }
+        }
+    }
+    // Not found: the walk reached the end of the index, or a record it could not read.
+    if (found >= entries.size() || (!after && found == 0)) {
         return false;
     }
-    const auto numbers = SplitKey(entry.key);
-    out = {numbers[0], numbers[1], numbers[2], entry.record, entry.offset};
+    const VersePositions::Entry& e = entries[after ? found : found - 1];
+    out = {e.reference[0], e.reference[1], e.reference[2],
+           static_cast<std::uint16_t>(e.position >> 16),
+           static_cast<std::uint16_t>(e.position & 0xFFFF)};
     return true;
 }
 

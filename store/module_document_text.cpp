@@ -87,6 +87,42 @@ static_assert(std::is_sorted(kFormattingTags.begin(), kFormattingTags.end()));
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// The control characters ReadOneVerse leaves out of a line (the line feed among them).
+bool IsDroppedControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\t';
+}
+// What ends a run of plain text in ReadOneVerse: a tag's '<', the line feed, a dropped control.
+bool IsLineStop(char c) { return c == '<' || IsDroppedControl(c); }
+
+// The characters before the first line stop of text. Eight bytes are tested at a time for a
+// byte below 0x20 or a '<' (the test has no false alarm unless such a byte is there); only the
+// bytes of a word that has one are looked at one by one, since tabs and carriage returns pass.
+std::size_t PlainRunLength(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kLessThans = kOnes * '<';
+    constexpr std::uint64_t kBelowBlank = kOnes * 0x20;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t lessThan = word ^ kLessThans;
+        const std::uint64_t stops =
+            ((word - kBelowBlank) & ~word) | ((lessThan - kOnes) & ~lessThan);
+        if ((stops & kHighBits) == 0) {
+            continue;
+        }
+        for (std::size_t k = 0; k < sizeof(std::uint64_t); ++k) {
+            if (IsLineStop(text[i + k])) {
+                return i + k;
+            }
+        }
+    }
+    while (i < text.size() && !IsLineStop(text[i])) {
+        ++i;
+    }
+    return i;
+}
 
 // Writes text cut to the buffer, terminated; gives the length written.
 std::size_t WriteText(std::span<char> buffer, std::string_view text) {
@@ -338,26 +374,82 @@ void ModuleDocument::StoreTagChar(std::size_t index, std::size_t keep, char c) {
     tagBuffer_[index] = c;
 }
 
-ModuleDocument::TagScan ModuleDocument::ScanTag(std::size_t keep, std::size_t& length) {
+// The characters of a tag read straight from the window's text: Peek fails at the end of the
+// window, which marks the scan as one the stream must do instead.
+class ModuleDocument::WindowTagSource {
+public:
+    explicit WindowTagSource(std::string_view text) : text_(text) {}
+    bool Peek(char& c) {
+        if (at_ >= text_.size()) {
+            exhausted_ = true;
+            c = '\0';
+            return false;
+        }
+        c = text_[at_];
+        return true;
+    }
+    void Take() { ++at_; }
+    void Step() { ++at_; }
+    // Whether the scan ended inside the window, where the stream's own steps would have loaded
+    // nothing.
+    bool EndedInside() const { return !exhausted_ && at_ < text_.size(); }
+    std::size_t Taken() const { return at_; }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    bool exhausted_ = false;
+};
+
+// The characters of a tag read through the stream, which loads the records it reaches; each
+// character taken is stored in the tag buffer.
+class ModuleDocument::StreamTagSource {
+public:
+    StreamTagSource(ModuleDocument& document, std::size_t keep) : doc_(document), keep_(keep) {}
+    bool Peek(char& c) {
+        int boundary = 0;
+        return doc_.PeekStreamChar(c, boundary);
+    }
+    void Take() {
+        char c = 0;
+        int boundary = 0;
+        doc_.PeekStreamChar(c, boundary);
+        doc_.StoreTagChar(taken_++, keep_, c);
+        doc_.StepStreamForward(c, boundary);
+    }
+    void Step() {
+        char c = 0;
+        int boundary = 0;
+        doc_.StepStreamForward(c, boundary);
+    }
+
+private:
+    ModuleDocument& doc_;
+    std::size_t keep_;
+    std::size_t taken_ = 0;
+};
+
+template <typename Source>
+ModuleDocument::TagScan ModuleDocument::ScanTagFrom(Source& source, std::size_t& length) {
     length = 0;
     char c = 0;
-    int boundary = 0;
-    const auto take = [&]() {
-        StoreTagChar(length++, keep, c);
-        StepStreamForward(c, boundary);
+    const auto take = [&] {
+        source.Take();
+        ++length;
     };
-    PeekStreamChar(c, boundary);
+    source.Peek(c);
     take();  // the '<'
 
     // The head: a name of letters (blanks skipped), then anything up to '>'.
-    std::string name;
+    std::array<char, kMaxTagName> name{};
+    std::size_t nameLength = 0;
     bool afterName = false;
     while (true) {
-        if (!PeekStreamChar(c, boundary) || c == '\n') {
+        if (!source.Peek(c) || c == '\n') {
             return TagScan::kNoTag;
         }
         if (c == '>') {
-            if (name.empty()) {
+            if (nameLength == 0) {
                 return TagScan::kNoTag;
             }
             take();
@@ -365,12 +457,12 @@ ModuleDocument::TagScan ModuleDocument::ScanTag(std::size_t keep, std::size_t& l
         }
         if (!afterName) {
             if (IsLetter(c)) {
-                if (name.size() == kMaxTagName) {
+                if (nameLength == kMaxTagName) {
                     return TagScan::kNoTag;
                 }
-                name += c;
+                name[nameLength++] = c;
             } else if (!IsBlank(c)) {
-                if (name.empty()) {
+                if (nameLength == 0) {
                     return TagScan::kNoTag;
                 }
                 afterName = true;
@@ -378,30 +470,78 @@ ModuleDocument::TagScan ModuleDocument::ScanTag(std::size_t keep, std::size_t& l
         }
         take();
     }
-    if (!IsFormattingTag(name)) {
+    const std::string_view tagName(name.data(), nameLength);
+    if (!IsFormattingTag(tagName)) {
         return TagScan::kTag;
     }
 
-    // A formatting tag takes its content up to its own closing tag.
-    const std::string closing = "</" + name + ">";
-    std::string tail;
+    // A formatting tag takes its content up to its own closing tag: the last characters taken
+    // are compared with it.
+    std::array<char, kMaxTagName + 3> closing{};
+    closing[0] = '<';
+    closing[1] = '/';
+    std::memcpy(closing.data() + 2, name.data(), nameLength);
+    closing[nameLength + 2] = '>';
+    const std::size_t closingLength = nameLength + 3;
+    std::array<char, kMaxTagName + 3> tail{};
+    std::size_t tailLength = 0;
     while (true) {
-        if (!PeekStreamChar(c, boundary)) {
+        if (!source.Peek(c)) {
             return TagScan::kTag;
         }
         if (c == '\n') {
-            StepStreamForward(c, boundary);
+            source.Step();
             return TagScan::kTagEndingLine;
         }
-        tail += c;
-        if (tail.size() > closing.size()) {
-            tail.erase(0, 1);
+        if (tailLength == closingLength) {
+            std::memmove(tail.data(), tail.data() + 1, closingLength - 1);
+            --tailLength;
         }
+        tail[tailLength++] = c;
         take();
-        if (tail == closing) {
+        if (tailLength == closingLength &&
+            std::memcmp(tail.data(), closing.data(), closingLength) == 0) {
             return TagScan::kTag;
         }
     }
+}
+
+ModuleDocument::TagScan ModuleDocument::ScanTag(std::size_t keep, std::size_t& length) {
+    TextStreamState& s = textStream_;
+    if (s.position >= 0 && static_cast<std::size_t>(s.position) < s.windowLength) {
+        const auto from = static_cast<std::size_t>(s.position);
+        const auto* text = reinterpret_cast<const char*>(decodeBuffer_.data()) + from;
+        WindowTagSource window(std::string_view(text, s.windowLength - from));
+        const TagScan scan = ScanTagFrom(window, length);
+        if (window.EndedInside()) {
+            const std::size_t kept = std::min(length, keep);
+            if (kept > 0) {
+                StoreTagChar(kept - 1, keep, text[kept - 1]);
+                std::memcpy(tagBuffer_.data(), text, kept);
+            }
+            MoveStreamTo(s.position + static_cast<std::int32_t>(window.Taken()));
+            return scan;
+        }
+    }
+    StreamTagSource stream(*this, keep);
+    return ScanTagFrom(stream, length);
+}
+
+std::size_t ModuleDocument::CopyPlainRun(std::span<char> out) {
+    TextStreamState& s = textStream_;
+    if (s.position < 0 || static_cast<std::size_t>(s.position) >= s.windowLength) {
+        return 0;
+    }
+    const auto from = static_cast<std::size_t>(s.position);
+    const std::size_t n = std::min(out.size(), s.windowLength - from);
+    const auto* text = reinterpret_cast<const char*>(decodeBuffer_.data()) + from;
+    std::size_t i = PlainRunLength(std::string_view(text, n));
+    if (i == 0) {
+        return 0;
+    }
+    std::memcpy(out.data(), text, i);
+    MoveStreamTo(s.position + static_cast<std::int32_t>(i));
+    return i;
 }
 
 std::ptrdiff_t ModuleDocument::ReadOneVerse(std::span<char> buffer) {
@@ -424,6 +564,10 @@ std::ptrdiff_t ModuleDocument::ReadOneVerse(std::span<char> buffer) {
     // A '<' given back as no tag is read as text the next time round.
     bool plainLessThan = false;
     while (true) {
+        // Plain text is copied a run at a time while no early end can come within the run.
+        if (!plainLessThan && written + kBlankBreakRoom < capacity) {
+            written += CopyPlainRun(buffer.subspan(written, capacity - kBlankBreakRoom - written));
+        }
         char c = 0;
         int boundary = 0;
         if (!PeekStreamChar(c, boundary)) {
@@ -472,8 +616,7 @@ std::ptrdiff_t ModuleDocument::ReadOneVerse(std::span<char> buffer) {
         if (written > 0 && givenBack && capacity - written < kNoTagBreakRoom) {
             return finish(false);
         }
-        const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\t';
-        if (!control) {
+        if (!IsDroppedControl(c)) {
             if (room == 0) {
                 return finish(false);
             }

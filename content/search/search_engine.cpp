@@ -41,23 +41,6 @@ bool IsPunctuationStart(char c) {
 
 // ---- TextOutput ---------------------------------------------------------------------------------
 
-bool TextOutput::Append(std::string_view text) {
-    if (text.size() > Room()) {
-        return false;
-    }
-    std::memcpy(buffer_.data() + length_, text.data(), text.size());
-    length_ += text.size();
-    Terminate();
-    return true;
-}
-
-void TextOutput::Truncate(std::size_t length) {
-    if (length < length_) {
-        length_ = length;
-        Terminate();
-    }
-}
-
 // ---- Construction -------------------------------------------------------------------------------
 
 SearchEngine::SearchEngine(ModuleDocument& document, SearchEngines* maker)
@@ -120,6 +103,9 @@ void SearchEngine::ResetDecodeState() {
     firstIndexBook_ = lastIndexBook_ = 0;
     dictionaryCount_ = 0;
     firstCodes_ = {};
+    for (auto& words : storedWords_) {
+        words.reset();
+    }
     chapterIndex_.clear();
     substitutions_.clear();
     digraphs_ = {};
@@ -142,6 +128,7 @@ void SearchEngine::ResetDecodeState() {
     stoppedAtLimit_ = false;
     exactSingleWord_ = multiWord_ = false;
     codeTable_ = {};
+    IndexQueryCodes();
     wordFound_ = {};
     preparedCount_ = 0;
     queryWordCount_ = 0;
@@ -307,6 +294,7 @@ void SearchEngine::UnloadDictionaries() {
     for (std::size_t k = 0; k < kMaxDictionaries; ++k) {
         dictionaryRecords_[k].clear();
         dictionaryData_[k] = {};
+        storedWords_[k].reset();
     }
     dictionaryCount_ = 0;
     wordOffsets_ = {};
@@ -371,6 +359,12 @@ std::optional<std::size_t> SearchEngine::ParseDictionaryHeader(ByteSpan record) 
     wordStartOffset_ = h.wordStartOffset;
     noVerseNumbers_ = h.noVerseNumbers == Header::kNoVerseNumbers;
     substitutions_ = std::move(h.substitutions);
+    for (std::size_t c = 0; c < shownCharacters_.size(); ++c) {
+        shownCharacters_[c] = static_cast<std::uint8_t>(c);
+    }
+    for (auto pair = substitutions_.rbegin(); pair != substitutions_.rend(); ++pair) {
+        shownCharacters_[pair->first] = pair->second;
+    }
     digraphCount_ = h.digraphCount;
     digraphWidth_ = h.digraphWidth;
     digraphs_ = {};
@@ -443,6 +437,18 @@ int SearchEngine::ChooseDictionary(std::uint32_t code) const {
 
 std::optional<std::size_t> SearchEngine::FindWordStart(std::uint16_t code, int& dictionary) const {
     dictionary = ChooseDictionary(code);
+    if (!IsWordIndexedModule()) {
+        // The words in stored order with their codes, which only grow: the walk below finds the
+        // same word, from the bucket before it.
+        const std::vector<StoredWord>& words = StoredWords(dictionary);
+        const auto word = std::lower_bound(
+            words.begin(), words.end(), code,
+            [](const StoredWord& w, std::uint32_t wanted) { return w.code < wanted; });
+        if (word == words.end() || word->code != code) {
+            return std::nullopt;
+        }
+        return word->start;
+    }
     const ByteSpan data = dictionaryData_[static_cast<std::size_t>(dictionary)];
     std::size_t pos = 0;
     std::uint32_t count = 0;
@@ -601,9 +607,8 @@ bool SearchEngine::DecodeWordIndexWord(std::uint16_t code, const TextOutput& out
         if (dropTags && c == '<') {
             return false;
         }
-        for (const std::uint8_t byte : text) {
-            word.text[word.length++] = static_cast<char>(byte);
-        }
+        std::memcpy(word.text.data() + word.length, text.data(), text.size());
+        word.length += text.size();
         if (blankFollows) {
             word.text[word.length++] = ' ';
         }
@@ -629,9 +634,8 @@ bool SearchEngine::DecodeWordIndexWord(std::uint16_t code, const TextOutput& out
         word.glues = true;
         word.takeBack = wordNumber != 0 && out.Back() == ' ';
     }
-    for (std::size_t i = from; i < text.size(); ++i) {
-        word.text[word.length++] = static_cast<char>(text[i]);
-    }
+    std::memcpy(word.text.data() + word.length, text.data() + from, text.size() - from);
+    word.length += text.size() - from;
     if (blankAfter) {
         word.text[word.length++] = ' ';
     }
@@ -659,12 +663,7 @@ void SearchEngine::SubstituteCharacters(std::span<char> text) const {
         } else if (c == '>') {
             inTag = false;
         } else if (!inTag) {
-            for (const auto& [stored, shown] : substitutions_) {
-                if (static_cast<std::uint8_t>(c) == stored) {
-                    c = static_cast<char>(shown);
-                    break;
-                }
-            }
+            c = static_cast<char>(shownCharacters_[static_cast<std::uint8_t>(c)]);
         }
     }
 }

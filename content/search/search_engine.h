@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "content/search/query_code_set.h"
 #include "store/byte_io.h"
 #include "store/document_services.h"
 #include "store/format/word_index.h"
@@ -62,9 +64,22 @@ public:
     std::size_t Room() const { return Capacity() - length_; }
 
     // Appends when it fits; false (nothing written) otherwise.
-    bool Append(std::string_view text);
+    bool Append(std::string_view text) {
+        if (text.size() > Room()) {
+            return false;
+        }
+        std::memcpy(buffer_.data() + length_, text.data(), text.size());
+        length_ += text.size();
+        Terminate();
+        return true;
+    }
     // Shortens the text to length characters.
-    void Truncate(std::size_t length);
+    void Truncate(std::size_t length) {
+        if (length < length_) {
+            length_ = length;
+            Terminate();
+        }
+    }
     // Replaces the text (used when the whole text is rewritten in place).
     std::span<char> Mutable() { return buffer_.first(length_); }
 
@@ -328,6 +343,9 @@ public:
     void SetReadState(const SearchEngineReadState& state) override;
     SearchEngineReadState ReadState() const override;
     void SetBoldVerseNumbers(bool bold) { boldVerseNumbers_ = bold; }
+    // Whether a verse read of compression 5 begins with the verse's number (where the module
+    // and the read state ask for one); cleared, the verse is read as its stored words alone.
+    void SetVerseNumbersWritten(bool on) { verseNumbersWritten_ = on; }
     // The second read-state byte: verse numbers in the short-name style.
     void SetFullReferenceVerseNumbers(bool on) { fullReference_ = on; }
     void SetBooksOutOfOrder(bool on) { booksOutOfOrder_ = on; }
@@ -393,7 +411,8 @@ private:
     // What a word decodes to before it is written: the characters, whether it first takes back
     // the last character of the output, and the kind of its first character.
     struct DecodedWord {
-        std::array<char, 2 + 2 * kMaxWordBytes + 1> text{};
+        // Only the first length characters are written.
+        std::array<char, 2 + 2 * kMaxWordBytes + 1> text;
         std::size_t length = 0;
         bool takeBack = false;
         bool glues = false;  // a leading blank or '<': it joins the text before it
@@ -423,9 +442,19 @@ private:
 
     // Query preparation and matching.
     void ScanDictionaries(const std::vector<std::string>& words);
+    // A word of a dictionary: where it lies in the dictionary's word data, and its code.
+    struct StoredWord {
+        std::uint32_t start = 0;
+        std::uint32_t length = 0;
+        std::uint32_t code = 0;
+    };
+    // The words of dictionary k in stored order, found once for the dictionaries loaded.
+    const std::vector<StoredWord>& StoredWords(int k) const;
     void MatchAtWordStart(ByteSpan word, std::uint32_t code, const std::vector<std::string>& words,
                           bool& endScan);
     void AddCodeToColumn(std::size_t column, std::uint32_t code);
+    // Makes the query code set the codes of the code table.
+    void IndexQueryCodes();
     bool ExactWordMatches(ByteSpan dictionaryWord, std::string_view queryWord) const;
     // The index of the query word code matches (or -1) and whether it is a hit by itself.
     bool CodeIsHit(std::uint32_t code, std::size_t position, std::size_t verseCount,
@@ -474,6 +503,7 @@ private:
 
     // Read settings copied from the document.
     bool boldVerseNumbers_ = true;
+    bool verseNumbersWritten_ = true;
     bool fullReference_ = false;
     // The references are the caller's: set before each read, kept by ResetDecodeState.
     Reference current_;
@@ -490,9 +520,12 @@ private:
     std::array<std::uint32_t, kMaxDictionaries> firstCodes_{};
     std::array<std::vector<std::uint8_t>, kMaxDictionaries> dictionaryRecords_;
     std::array<ByteSpan, kMaxDictionaries> dictionaryData_;
+    mutable std::array<std::optional<std::vector<StoredWord>>, kMaxDictionaries> storedWords_;
     std::string identity_;
     std::vector<ChapterIndexEntry> chapterIndex_;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> substitutions_;  // stored, shown
+    // The shown character of each stored one (the first pair's), itself when no pair has it.
+    std::array<std::uint8_t, 256> shownCharacters_{};
     std::array<std::uint8_t, kDigraphTableSize> digraphs_{};
     std::uint8_t tableOffset_ = 0;
     std::uint8_t wordStartOffset_ = 0;
@@ -545,6 +578,8 @@ private:
     bool exactSingleWord_ = false;
     bool multiWord_ = false;
     std::array<std::array<std::uint32_t, 10>, 10> codeTable_{};  // [row][column]
+    // Every code of the code table, for the scans.
+    QueryCodeSet queryCodes_;
     std::array<bool, 10> wordFound_{};
     std::uint32_t preparedCount_ = 0;
     std::size_t queryWordCount_ = 0;

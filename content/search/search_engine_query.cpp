@@ -1,6 +1,7 @@
 // The search engine's queries: a query becomes the codes that stand for its words in the
 // module's dictionaries, and text records are scanned code by code for them.
 #include <algorithm>
+#include <cstring>
 
 #include "content/script/script_text.h"
 #include "content/search/search_engine.h"
@@ -142,48 +143,85 @@ void SearchEngine::MatchAtWordStart(ByteSpan word, std::uint32_t code,
 void SearchEngine::ScanDictionaries(const std::vector<std::string>& words) {
     const bool indexed = IsWordIndexedModule();
     bool endScan = false;
+    // A stored word can match a query word only when their first bytes are equal, but for a
+    // one-character wildcard word, which a digraph may match; every other word is passed over.
+    std::array<bool, 256> firstBytes{};
+    bool emptyWord = false;
+    for (std::size_t i = 0; i < words.size() && i < kColumns; ++i) {
+        const std::string& query = words[i];
+        if (queryWildcards_[i] && query.size() == 1) {
+            firstBytes.fill(true);
+        } else if (!query.empty()) {
+            firstBytes[static_cast<std::uint8_t>(query[0])] = true;
+        } else if (!queryWildcards_[i]) {
+            emptyWord = true;
+        }
+    }
+    const auto mayMatch = [&](ByteSpan word) {
+        return word.empty() ? emptyWord : firstBytes[word[0]];
+    };
     for (int k = indexed ? 1 : 0; k < dictionaryCount_ && !endScan; ++k) {
         const ByteSpan data = dictionaryData_[static_cast<std::size_t>(k)];
-        std::uint32_t code = 0;
-        if (k == 0) {
-            code = word_index::FirstScannedCount(mode256_);
-        } else {
-            code = firstCodes_[static_cast<std::size_t>(k)] - 1;
-        }
-        if (indexed) {
-            // NUL-terminated words, numbered up by one.
-            std::size_t start = 0;
-            while (start < data.size() && !endScan && code < 0xFFFF) {
-                const auto end = std::find(data.begin() + static_cast<std::ptrdiff_t>(start),
-                                           data.end(), std::uint8_t{0});
-                const auto stop = static_cast<std::size_t>(end - data.begin());
-                ++code;
-                MatchAtWordStart(data.subspan(start, stop - start), code, words, endScan);
-                start = stop + 1;
-            }
-            continue;
-        }
-        std::size_t pos = 0;
-        while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
-            ++pos;
-        }
-        while (pos < data.size() && !endScan) {
-            std::size_t end = pos + 1;
-            while (end < data.size() && data[end] != 0 &&
-                   (data[end] & word_index::kWordStartBit) == 0) {
-                ++end;
-            }
-            code = NextCode(code);
-            if (code > 0xFFFF) {
+        for (const StoredWord& stored : StoredWords(k)) {
+            if (endScan) {
                 break;
             }
-            MatchAtWordStart(data.subspan(pos, end - pos), code, words, endScan);
-            pos = end;
-            while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
-                ++pos;
+            const ByteSpan word = data.subspan(stored.start, stored.length);
+            if (mayMatch(word)) {
+                MatchAtWordStart(word, stored.code, words, endScan);
             }
         }
     }
+}
+
+const std::vector<SearchEngine::StoredWord>& SearchEngine::StoredWords(int k) const {
+    const auto index = static_cast<std::size_t>(k);
+    std::optional<std::vector<StoredWord>>& cached = storedWords_[index];
+    if (cached) {
+        return *cached;
+    }
+    std::vector<StoredWord>& list = cached.emplace();
+    const ByteSpan data = dictionaryData_[index];
+    const auto add = [&](std::size_t start, std::size_t end, std::uint32_t code) {
+        list.push_back(StoredWord{static_cast<std::uint32_t>(start),
+                                  static_cast<std::uint32_t>(end - start), code});
+    };
+    std::uint32_t code = k == 0 ? word_index::FirstScannedCount(mode256_) : firstCodes_[index] - 1;
+    if (IsWordIndexedModule()) {
+        // NUL-terminated words, numbered up by one.
+        std::size_t start = 0;
+        while (start < data.size() && code < 0xFFFF) {
+            const void* end = std::memchr(data.data() + start, 0, data.size() - start);
+            const std::size_t stop =
+                end == nullptr
+                    ? data.size()
+                    : static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - data.data());
+            add(start, stop, ++code);
+            start = stop + 1;
+        }
+        return list;
+    }
+    std::size_t pos = 0;
+    while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
+        ++pos;
+    }
+    while (pos < data.size()) {
+        std::size_t end = pos + 1;
+        while (end < data.size() && data[end] != 0 &&
+               (data[end] & word_index::kWordStartBit) == 0) {
+            ++end;
+        }
+        code = NextCode(code);
+        if (code > 0xFFFF) {
+            break;
+        }
+        add(pos, end, code);
+        pos = end;
+        while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
+            ++pos;
+        }
+    }
+    return list;
 }
 
 bool SearchEngine::PrepareQuery() {
@@ -252,6 +290,7 @@ bool SearchEngine::PrepareQuery() {
     }
     wildcardInQuery_ =
         std::find(queryWildcards_.begin(), queryWildcards_.end(), true) != queryWildcards_.end();
+    IndexQueryCodes();
 
     // The prepared count: the rows of column 0 filled, or for queries by words at least the
     // number of words.
@@ -290,6 +329,25 @@ bool SearchEngine::PrepareQuery() {
     return false;
 }
 
+void SearchEngine::IndexQueryCodes() {
+    std::array<QueryCodeSet::Entry, kRows * kColumns + 1> entries{};
+    std::size_t count = 0;
+    // Code 0 stands in every column that has an empty place.
+    QueryCodeSet::Entry& empty = entries[count++];
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        for (std::size_t row = 0; row < kRows; ++row) {
+            const std::uint32_t code = codeTable_[row][column];
+            const auto bit = static_cast<std::uint16_t>(1u << column);
+            if (code == 0) {
+                empty.columns = static_cast<std::uint16_t>(empty.columns | bit);
+            } else {
+                entries[count++] = QueryCodeSet::Entry{code, bit};
+            }
+        }
+    }
+    queryCodes_.Assign(std::span(entries).first(count), word_index::HasBlankBit(kind_));
+}
+
 // ---- Matching -----------------------------------------------------------------------------------
 
 void SearchEngine::ClearPositions() {
@@ -313,6 +371,10 @@ bool SearchEngine::AdjacencyHolds(std::size_t wordCount) const {
 
 bool SearchEngine::CodeIsHit(std::uint32_t code, std::size_t position, std::size_t verseCount,
                              std::size_t& firstMatch, bool& firstSet) {
+    // A code that is in no place of the table matches nothing and changes nothing.
+    if (!queryCodes_.Contains(code)) {
+        return false;
+    }
     if (exactSingleWord_) {
         if (!wildcardInQuery_) {
             return code == codeTable_[0][0];
@@ -324,21 +386,18 @@ bool SearchEngine::CodeIsHit(std::uint32_t code, std::size_t position, std::size
         }
         return false;
     }
-    bool matched = false;
+    const std::uint16_t columns = queryCodes_.Columns(code);
+    const bool matched = columns != 0;
     for (std::size_t column = 0; column < kColumns; ++column) {
-        for (std::size_t row = 0; row < kRows; ++row) {
-            if (codeTable_[row][column] != code) {
-                continue;
-            }
-            matched = true;
-            hasPosition_[column] = true;
-            lastPosition_[column] = position;
-            lastVerseCount_[column] = verseCount;
-            if (!firstSet) {
-                firstMatch = position;
-                firstSet = true;
-            }
-            break;
+        if ((columns >> column & 1) == 0) {
+            continue;
+        }
+        hasPosition_[column] = true;
+        lastPosition_[column] = position;
+        lastVerseCount_[column] = verseCount;
+        if (!firstSet) {
+            firstMatch = position;
+            firstSet = true;
         }
     }
     const FindMode mode = session_->Mode();
@@ -418,29 +477,44 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
         return true;
     }
     BeginMatching();
+    // Codes before the search start (mode 8) and, as in word-indexed records, the verses of books
+    // outside the search's range are passed over: a record may hold the end of one book and the
+    // start of the next.
+    const auto passedOver = [&] {
+        if (mode == kModeNextHit) {
+            return CompareReferences(current_, searchStart_) < 0;
+        }
+        return current_.book != 0 && current_.book <= kLastPrunedBook &&
+               (current_.book < session_->CurrentFirstBook() ||
+                current_.book > session_->CurrentLastBook());
+    };
     std::size_t marker = WordMatch::kNoMarker;
     ByteReader in(record);
     while (in.Remaining() > 0) {
-        const std::size_t at = in.Position();
+        // The codes before the next possible match are passed over, and the verse markers among
+        // them: of the verses they open only the last one stays, and in a verse the codes only
+        // count.
+        const QueryCodeSet::ScannedCandidate next =
+            queryCodes_.NextScannedCandidate(record, in.Position(), mode256_);
+        if (next.markers > 0) {
+            ByteReader markerIn(record, next.lastMarker);
+            const auto opened = word_index::ReadScannedItem(markerIn, mode256_);
+            current_ = Reference{opened->verse.book, opened->verse.chapter, opened->verse.verse};
+            scan_.verses += next.markers - 1;
+            StartVerse();
+            marker = next.lastMarker;
+        }
+        if (!scan_.verseMatched && !passedOver()) {
+            scan_.position += next.codes;
+        }
+        const std::size_t at = next.at;
+        in.Seek(at);
         const auto item = word_index::ReadScannedItem(in, mode256_);
         if (!item) {
             break;
         }
-        if (item->marker) {
-            current_ = Reference{item->verse.book, item->verse.chapter, item->verse.verse};
-            StartVerse();
-            marker = at;
-            continue;
-        }
         const std::uint32_t code = item->code;
-        if (mode == kModeNextHit && CompareReferences(current_, searchStart_) < 0) {
-            continue;
-        }
-        // A record may hold the end of one book and the start of the next: the verses of books
-        // outside the search's range are passed over, as in word-indexed records.
-        if (mode != kModeNextHit && current_.book != 0 && current_.book <= kLastPrunedBook &&
-            (current_.book < session_->CurrentFirstBook() ||
-             current_.book > session_->CurrentLastBook())) {
+        if (passedOver()) {
             continue;
         }
         std::size_t firstAt = at;
@@ -471,30 +545,45 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
     }
     std::size_t firstMatch = 0;
     bool firstSet = false;
+    // The verses of books outside the range are passed over up to the next marker: a Bible may
+    // hold the deuterocanonical books between the testaments, so a book past the range can be
+    // followed by one inside it in the same record.
+    const auto bookPassedOver = [&] {
+        return verseNavigable_ && current_.book != 0 && current_.book <= kLastPrunedBook &&
+               (current_.book < session_->CurrentFirstBook() ||
+                current_.book > session_->CurrentLastBook());
+    };
     std::size_t marker = WordMatch::kNoMarker;
     ByteReader in(record);
     while (true) {
-        // Positions are unit indexes from the start of the record.
-        const std::size_t i = in.Position() / word_index::kUnitSize;
-        const auto item = word_index::ReadIndexedItem(in);
-        if (!item) {
+        // Positions are unit indexes from the start of the record. The codes before the next
+        // possible match are passed over, and the verse markers among them: of the verses they
+        // open only the last one stays, and in a verse the codes only count.
+        std::size_t from = in.Position() / word_index::kUnitSize;
+        const QueryCodeSet::Candidate next = queryCodes_.NextCandidate(record, from);
+        if (next.markers > 0) {
+            ByteReader markerIn(record, next.lastMarker * word_index::kUnitSize);
+            const auto opened = word_index::ReadIndexedItem(markerIn);
+            current_ = Reference{opened->book, opened->chapter, opened->verse};
+            scan_.verses += next.markers - 1;
+            StartVerse();
+            marker = next.lastMarker;
+            from = markerIn.Position() / word_index::kUnitSize;
+        }
+        if (scan_.inVerses && !scan_.verseMatched && !bookPassedOver()) {
+            scan_.position += next.at - from;
+        }
+        // The candidate is a code, never a marker: its unit only is read.
+        const std::size_t i = next.at;
+        in.Seek(i * word_index::kUnitSize);
+        const std::uint16_t unit = in.U16();
+        if (in.Failed()) {
             break;
         }
-        if (item->marker) {
-            current_ = Reference{item->book, item->chapter, item->verse};
-            StartVerse();
-            marker = i;
+        if (bookPassedOver()) {
             continue;
         }
-        // The verses of books outside the range are passed over up to the next marker: a Bible
-        // may hold the deuterocanonical books between the testaments, so a book past the range
-        // can be followed by one inside it in the same record.
-        if (verseNavigable_ && current_.book != 0 && current_.book <= kLastPrunedBook &&
-            (current_.book < session_->CurrentFirstBook() ||
-             current_.book > session_->CurrentLastBook())) {
-            continue;
-        }
-        const std::uint32_t code = item->Code(blankBit);
+        const std::uint32_t code = word_index::IndexedItem{unit}.Code(blankBit);
         if (scan_.inVerses) {
             std::size_t firstAt = i;
             if (!VerseCodeIsHit(code, i, oneHitPerVerse, firstAt)) {

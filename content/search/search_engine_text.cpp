@@ -314,7 +314,7 @@ std::size_t SearchEngine::DecodeVerseText(int mode, std::span<char> buffer) {
             }
             current_ = ref;
             lastMarker_ = static_cast<int>(pos);
-            if (!noVerseNumbers_ || fullReference_) {
+            if (verseNumbersWritten_ && (!noVerseNumbers_ || fullReference_)) {
                 WriteVerseNumber(out);
             }
             pos += kMarkerSize;
@@ -442,7 +442,8 @@ bool SearchEngine::ReadOrSearchVerses(std::string_view moduleName, int mode, std
     length = DecodeVerseText(mode, out);
     const bool readsOn = mode == kModeVerse || mode == kModeNext || mode == kModeStoredOffset ||
                          mode == kModeAfterCurrent;
-    if (length == 0 && endOfRecord_ && !endOfDocument_ && readsOn) {
+    // The end of the document is this read's (state 3 with it), not one an earlier read met.
+    if (length == 0 && endOfRecord_ && state_ == State::kOk && readsOn) {
         if (!LoadTextRecord(static_cast<std::uint16_t>(loadedRecord_ + 1))) {
             state_ = State::kOutOfRange;
             return false;

@@ -495,6 +495,37 @@ TEST_F(ModuleLocationsTest, FindLocationEntryBeforeAndAfterAPosition) {
     EXPECT_FALSE(doc_.ReferenceAtPosition(39, 0, reference, false));
 }
 
+// ReferenceAtPosition reads the verse entries once and answers as FindLocationEntry's walk of the
+// index does, whether the entries ascend (a tie at the first entry included) or not.
+TEST_F(ModuleLocationsTest, ReferenceAtPositionAnswersAsTheWalkOfTheIndex) {
+    const std::vector<std::vector<LocationIndexEntry>> indexes = {
+        {{"1.1.1", 40, 0}, {"1.1.2", 40, 50}, {"intro", 40, 70}, {"1.2.1", 41, 0}},
+        {{"1.1.1", 40, 0}, {"1.1.2", 40, 0}, {"1.1.3", 40, 0}, {"1.2.1", 41, 10}},
+        {{"1.2.1", 41, 0}, {"1.1.1", 40, 0}, {"1.1.9", 43, 5}, {"1.1.2", 40, 50}},
+    };
+    for (std::size_t n = 0; n < indexes.size(); ++n) {
+        Open(WithLocationIndex(indexes[n]), "Walk" + std::to_string(n) + ".pdb");
+        for (std::uint16_t record = 39; record <= 44; ++record) {
+            for (const std::uint16_t offset : std::array<std::uint16_t, 6>{0, 5, 10, 49, 50, 51}) {
+                for (const bool after : {false, true}) {
+                    SCOPED_TRACE("index " + std::to_string(n) + " at " + std::to_string(record) +
+                                 "," + std::to_string(offset) + (after ? " after" : " before"));
+                    LocationIndexEntry entry{{}, record, offset};
+                    const bool walked = doc_.FindLocationEntry(entry, after);
+                    PositionReference reference;
+                    ASSERT_EQ(doc_.ReferenceAtPosition(record, offset, reference, after), walked);
+                    if (walked) {
+                        EXPECT_EQ(VerseKey(reference.book, reference.chapter, reference.verse),
+                                  entry.key);
+                        EXPECT_EQ(reference.record, entry.record);
+                        EXPECT_EQ(reference.offset, entry.offset);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ModuleLocationsTest, FindKeyForPositionCarriesEntriesAcrossRecords) {
     Open(LocationIndexModule());
     const std::pair<std::pair<std::uint16_t, std::uint16_t>, std::string> cases[] = {

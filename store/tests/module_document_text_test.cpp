@@ -374,24 +374,34 @@ TEST_F(ModuleTextTest, ReadOneVerseKeepsTagsWholeAndEndsPiecesEarly) {
         // The last line of the text gets a line feed.
         {"no line feed", 100, {"no line feed|"}},
     };
+    // The text in one record, and cut into records of a few characters: plain text and tags
+    // that a record boundary cuts read as they do in one record.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        Doc doc{services_};
-        ASSERT_TRUE(doc.Open(WriteRecords({c.text})));
-        ASSERT_TRUE(doc.LoadVerseRecord(5));
-        std::vector<std::string> pieces;
-        std::vector<char> buffer(c.capacity);
-        for (int i = 0; i < 10; ++i) {
-            const std::ptrdiff_t n = doc.ReadOneVerse(buffer);
-            if (n <= 0) {
-                break;
+        for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2},
+                                      std::size_t{3}, std::size_t{7}}) {
+            SCOPED_TRACE(c.text + " cut " + std::to_string(cut));
+            std::vector<std::string> records;
+            for (std::size_t at = 0; at < c.text.size(); at += cut == 0 ? c.text.size() : cut) {
+                records.push_back(c.text.substr(at, cut == 0 ? std::string::npos : cut));
             }
-            const std::string piece(TextOf(buffer));
-            EXPECT_EQ(static_cast<std::size_t>(n), piece.size() + (doc.EndedAtLineBreak() ? 1 : 0));
-            pieces.push_back(piece + (doc.EndedAtLineBreak() ? "|" : ""));
+            Doc doc{services_};
+            ASSERT_TRUE(doc.Open(WriteRecords(records)));
+            ASSERT_TRUE(doc.LoadVerseRecord(5));
+            std::vector<std::string> pieces;
+            std::vector<char> buffer(c.capacity);
+            for (int i = 0; i < 10; ++i) {
+                const std::ptrdiff_t n = doc.ReadOneVerse(buffer);
+                if (n <= 0) {
+                    break;
+                }
+                const std::string piece(TextOf(buffer));
+                EXPECT_EQ(static_cast<std::size_t>(n),
+                          piece.size() + (doc.EndedAtLineBreak() ? 1 : 0));
+                pieces.push_back(piece + (doc.EndedAtLineBreak() ? "|" : ""));
+            }
+            EXPECT_EQ(pieces, c.pieces);
+            EXPECT_EQ(doc.ReadOneVerse(buffer), -1);  // the stream ended and is no longer loaded
         }
-        EXPECT_EQ(pieces, c.pieces);
-        EXPECT_EQ(doc.ReadOneVerse(buffer), -1);  // the stream ended and is no longer loaded
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tools/modtool/module_text.h"
 
+#include <iostream>
+
 #include "platform/code_page.h"
 #include "store/text_helpers.h"
 #include "tools/modtool/modtool.h"
@@ -13,9 +15,28 @@ std::string ModuleTextToUtf8(const ModuleDocument& doc, std::string_view text) {
 
 std::string_view TextOf(const std::vector<char>& buffer) { return TextInBuffer(buffer); }
 
+void PrintRecordText(const ModuleDocument& doc, const std::vector<char>& buffer) {
+    const std::string text = ModuleTextToUtf8(doc, TextOf(buffer));
+    std::cout << text;
+    if (!text.empty() && text.back() != '\n') {
+        std::cout << '\n';
+    }
+}
+
 std::string_view TrimTrailingBlanks(std::string_view text) {
     const std::size_t end = text.find_last_not_of(" \t");
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::optional<VerseRef> ParseReference(const ModuleDocument& doc, const std::string& text,
+                                       bool verseNeeded) {
+    VerseRef ref = doc.BookList();
+    ref.SetOwner(&doc.Services().verseOwner);
+    const bool parsed = ref.Parse(platform::Utf8ToCp1252(text));
+    if (!(parsed || (!verseNeeded && ref.Book() != 0 && ref.Chapter() != 0))) {
+        return std::nullopt;
+    }
+    return ref;
 }
 
 int OpenWithReference(const std::string& file, const std::string& text, ModuleDocument& doc,
@@ -23,12 +44,11 @@ int OpenWithReference(const std::string& file, const std::string& text, ModuleDo
     if (!doc.Open(DevicePathOf(file))) {
         return Fail("cannot open " + file + " as a module");
     }
-    ref = doc.BookList();
-    ref.SetOwner(&doc.Services().verseOwner);
-    const bool parsed = ref.Parse(platform::Utf8ToCp1252(text));
-    if (!(parsed || (!verseNeeded && ref.Book() != 0 && ref.Chapter() != 0))) {
+    const auto parsed = ParseReference(doc, text, verseNeeded);
+    if (!parsed) {
         return Fail("not a verse reference: " + text);
     }
+    ref = *parsed;
     return 0;
 }
 

@@ -1,6 +1,5 @@
 // modtool record FILE N: the decoded text of record N as the e-book reader reads it.
 #include <cstdint>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,7 @@ int RunRecord(Args args, ToolServices& services) {
     if (doc.Compression() == ModuleCompression::kWordDictionary) {
         return FailRead(doc, buffer, "record " + number);
     }
-    const std::string text = ModuleTextToUtf8(doc, TextOf(buffer));
-    std::cout << text;
-    if (!text.empty() && text.back() != '\n') {
-        std::cout << '\n';
-    }
+    PrintRecordText(doc, buffer);
     return 0;
 }
 

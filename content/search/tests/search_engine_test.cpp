@@ -283,6 +283,22 @@ TEST_F(VerseReadingTest, ReadsVersesByMode) {
     EXPECT_EQ(Read(SearchEngine::kModeVerse, 3, 1, 1), "-");
 }
 
+// A read that reached the end of the text does not stop a later one at a record's end.
+TEST_F(VerseReadingTest, ReadingToTheEndAgainReadsEveryVerseAgain) {
+    const auto readThrough = [&] {
+        std::vector<std::string> verses{Read(SearchEngine::kModeVerse, 1, 1, 1)};
+        for (int i = 0; i < 10 && verses.back() != "-"; ++i) {
+            verses.push_back(Again(SearchEngine::kModeNext));
+        }
+        return verses;
+    };
+    const std::vector<std::string> expected = {"1 1:1 One one.", "1 1:2 One two.",
+                                               "1 2:1 Two one.", "1 2:2 Two two, and more.",
+                                               "2 1:1 Exodus one.", "-"};
+    EXPECT_EQ(readThrough(), expected);
+    EXPECT_EQ(readThrough(), expected);
+}
+
 TEST_F(VerseReadingTest, AVerseReadInPiecesJoinsBackExactly) {
     // Each piece stops before a word that is not glued to the one before it.
     EXPECT_EQ(Read(SearchEngine::kModeVerse, 1, 2, 2, 9), "1 2:2 Two ");

@@ -1,0 +1,331 @@
+#include "content/search/query_code_set.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "store/format/word_index.h"
+
+namespace kel {
+namespace {
+
+// Comparing vectors of units gives a mask per lane.
+using LaneMask = std::int16_t __attribute__((vector_size(16)));
+
+constexpr std::uint16_t kBlankBitCodeMask = 0x7FFF;
+constexpr std::uint16_t kMarkerLeadMask = 0xFF00;
+
+// A big-endian unit as its two bytes load into a 16-bit lane on this machine.
+constexpr std::uint16_t AsLoaded(std::uint16_t unit) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<std::uint16_t>((unit >> 8) | (unit << 8));
+    } else {
+        return unit;
+    }
+}
+
+template <typename Units>
+Units Broadcast(std::uint16_t value) {
+    Units lanes{};
+    for (std::size_t i = 0; i < sizeof(Units) / sizeof(std::uint16_t); ++i) {
+        lanes[i] = value;
+    }
+    return lanes;
+}
+
+// The first lane of a mask that is set, from its two halves; the lane count when none is.
+template <std::size_t Lanes>
+std::size_t FirstLane(const std::array<std::uint64_t, 2>& halves) {
+    constexpr std::size_t kLanesPerHalf = Lanes / 2;
+    for (std::size_t h = 0; h < halves.size(); ++h) {
+        if (halves[h] == 0) {
+            continue;
+        }
+        // Lane order is memory order; within a half it runs from the low bits on a
+        // little-endian machine, from the high bits on a big-endian one.
+        const int bit = std::endian::native == std::endian::little ? std::countr_zero(halves[h])
+                                                                   : std::countl_zero(halves[h]);
+        return h * kLanesPerHalf + static_cast<std::size_t>(bit) / 16;
+    }
+    return Lanes;
+}
+
+// The first unit from i on, eight at a time, that opens a marker or whose code (its masked
+// unit) equals one of the first Count codes; where the last whole group of eight ends when
+// there is none.
+template <std::size_t Count, typename Units>
+std::size_t CompareGroups(ByteSpan text, std::size_t i, std::span<const Units> codes,
+                          Units codeMask, Units leadMask) {
+    constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
+    const std::size_t units = text.size() / 2;
+    const Units zero{};
+    for (; i + kLanes <= units; i += kLanes) {
+        Units lanes;
+        std::memcpy(&lanes, text.data() + i * 2, sizeof lanes);
+        const Units masked = lanes & codeMask;
+        LaneMask stop = (lanes & leadMask) == zero;
+        for (std::size_t k = 0; k < Count; ++k) {
+            stop |= masked == codes[k];
+        }
+        std::array<std::uint64_t, 2> halves{};
+        std::memcpy(halves.data(), &stop, sizeof stop);
+        if ((halves[0] | halves[1]) != 0) {
+            return i + FirstLane<kLanes>(halves);
+        }
+    }
+    return i;
+}
+
+// The lanes of a comparison's mask that are set, as bits: lane n at bit n * kLaneStride.
+#if defined(__SSE2__)
+constexpr unsigned kLaneStride = 2;
+inline std::uint32_t LaneBits(LaneMask mask) {
+    // A bit per byte; the even ones are the lanes'.
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(mask))) & 0x5555u;
+}
+#else
+constexpr unsigned kLaneStride = 1;
+inline std::uint32_t LaneBits(LaneMask mask) {
+    std::uint32_t bits = 0;
+    for (std::size_t n = 0; n < sizeof(LaneMask) / sizeof(std::int16_t); ++n) {
+        bits |= static_cast<std::uint32_t>(mask[n] & 1) << n;
+    }
+    return bits;
+}
+#endif
+
+// NextCandidate eight units at a time from unit i on: the verse markers of a group are counted
+// (their second units compared with nothing) up to the first unit that may hold one of the
+// first Count codes, which is where the candidate stops (true). Stops without one (false) after
+// the last whole group, or at the start of a group in which a marker's second unit itself opens
+// with a 0 byte, which a unit-by-unit reading sorts out; secondUnitNext says that the unit at i
+// is the second unit of a marker.
+template <std::size_t Count, typename Units>
+bool CandidateGroups(ByteSpan text, std::size_t& i, bool& secondUnitNext,
+                     std::span<const Units> codes, Units codeMask, Units leadMask,
+                     QueryCodeSet::Candidate& candidate) {
+    constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
+    const std::size_t units = text.size() / 2;
+    const Units zero{};
+    std::uint32_t allLanes = 0;
+    for (std::size_t n = 0; n < kLanes; ++n) {
+        allLanes |= 1u << (n * kLaneStride);
+    }
+    for (; i + kLanes <= units; i += kLanes) {
+        Units lanes;
+        std::memcpy(&lanes, text.data() + i * 2, sizeof lanes);
+        const Units masked = lanes & codeMask;
+        LaneMask match = masked == codes[0];
+        for (std::size_t k = 1; k < Count; ++k) {
+            match |= masked == codes[k];
+        }
+        const std::uint32_t leads = LaneBits((lanes & leadMask) == zero);
+        const std::uint32_t seconds =
+            ((leads << kLaneStride) | (secondUnitNext ? 1u : 0u)) & allLanes;
+        if ((leads & seconds) != 0) {
+            return false;
+        }
+        const std::uint32_t stops = LaneBits(match) & ~leads & ~seconds;
+        const std::uint32_t before =
+            stops == 0 ? leads : leads & ((1u << std::countr_zero(stops)) - 1);
+        if (before != 0) {
+            // A group holds a marker or two: counted bit by bit, without a call to a popcount
+            // the machine may lack.
+            for (std::uint32_t bits = before; bits != 0; bits &= bits - 1) {
+                ++candidate.markers;
+            }
+            candidate.lastMarker =
+                i + (static_cast<std::size_t>(std::bit_width(before)) - 1) / kLaneStride;
+        }
+        if (stops != 0) {
+            candidate.at = i + static_cast<std::size_t>(std::countr_zero(stops)) / kLaneStride;
+            return true;
+        }
+        secondUnitNext = (leads >> ((kLanes - 1) * kLaneStride) & 1) != 0;
+    }
+    return false;
+}
+
+// Calls f with the count of codes a group compares (a std::integral_constant) for a set that
+// compares comparedCount codes: the unused places of compared_ repeat code 0, so a group
+// compares a fixed count. Not at all for a set tested code by code.
+template <typename F>
+void WithGroupCount(std::size_t comparedCount, F&& f) {
+    if (comparedCount > 8) {
+        f(std::integral_constant<std::size_t, 16>{});
+    } else if (comparedCount > 4) {
+        f(std::integral_constant<std::size_t, 8>{});
+    } else if (comparedCount > 2) {
+        f(std::integral_constant<std::size_t, 4>{});
+    } else if (comparedCount > 0) {
+        f(std::integral_constant<std::size_t, 2>{});
+    }
+}
+
+}  // namespace
+
+void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
+    bits_ = {};
+    blankBit_ = blankBit;
+    entryCount_ = 0;
+    bits_[0] = 1;
+    compared_.fill(Units{});
+    comparedCount_ = 1;
+    bool compared = true;
+    for (const Entry& entry : entries) {
+        if (entry.columns == 0 || entryCount_ == entries_.size()) {
+            continue;
+        }
+        entries_[entryCount_++] = entry;
+        if (Contains(entry.code)) {
+            continue;
+        }
+        bits_[entry.code >> 6] |= std::uint64_t{1} << (entry.code & 63);
+        if (comparedCount_ < kMaxComparedCodes) {
+            compared_[comparedCount_++] =
+                Broadcast<Units>(AsLoaded(static_cast<std::uint16_t>(entry.code)));
+        } else {
+            compared = false;
+        }
+    }
+    if (!compared) {
+        comparedCount_ = 0;
+    }
+    codeMask_ = Broadcast<Units>(AsLoaded(blankBit_ ? kBlankBitCodeMask : 0xFFFF));
+    leadMask_ = Broadcast<Units>(AsLoaded(kMarkerLeadMask));
+}
+
+std::uint16_t QueryCodeSet::Columns(std::uint32_t code) const {
+    std::uint16_t columns = 0;
+    for (std::size_t i = 0; i < entryCount_; ++i) {
+        if (entries_[i].code == code) {
+            columns = static_cast<std::uint16_t>(columns | entries_[i].columns);
+        }
+    }
+    return columns;
+}
+
+std::size_t QueryCodeSet::NextStop(ByteSpan text, std::size_t from) const {
+    const std::span<const Units> codes(compared_);
+    std::size_t i = from;
+    WithGroupCount(comparedCount_, [&](auto count) {
+        i = CompareGroups<decltype(count)::value>(text, i, codes, codeMask_, leadMask_);
+    });
+    const std::size_t units = text.size() / 2;
+    for (; i < units; ++i) {
+        const auto unit = static_cast<std::uint16_t>((text[i * 2] << 8) | text[i * 2 + 1]);
+        if ((unit >> 8) == 0 || Contains(blankBit_ ? unit & kBlankBitCodeMask : unit)) {
+            return i;
+        }
+    }
+    return units;
+}
+
+QueryCodeSet::Candidate QueryCodeSet::NextCandidate(ByteSpan text, std::size_t from) const {
+    const std::size_t units = text.size() / 2;
+    Candidate candidate;
+    std::size_t i = from;
+    // Verses are a few dozen units long: the groups pass over their markers rather than stop at
+    // each.
+    const std::span<const Units> codes(compared_);
+    bool secondUnitNext = false;
+    bool found = false;
+    WithGroupCount(comparedCount_, [&](auto count) {
+        found = CandidateGroups<decltype(count)::value>(text, i, secondUnitNext, codes, codeMask_,
+                                                        leadMask_, candidate);
+    });
+    if (found) {
+        return candidate;
+    }
+    if (secondUnitNext) {
+        i = std::min(i + 1, units);
+    }
+    while ((i = NextStop(text, i)) < units && text[i * 2] == 0) {
+        ++candidate.markers;
+        candidate.lastMarker = i;
+        i = std::min(i + 2, units);
+    }
+    candidate.at = i;
+    return candidate;
+}
+
+QueryCodeSet::ScannedCandidate QueryCodeSet::NextScannedCandidate(ByteSpan text, std::size_t from,
+                                                                  bool mode256) const {
+    using format::word_index::VerseMarker;
+    ScannedCandidate candidate;
+    const std::size_t size = text.size();
+    // 1 when every code takes two bytes; else a lead of 128 or more says so.
+    const auto wide =
+        static_cast<std::uint32_t>(format::word_index::ScannedCodeLength(0x01, mode256) - 1);
+    // The code whose lead byte is `lead` and whose next byte is `next`, and the bytes it takes
+    // after its lead; without a branch on its width, which varies from code to code and would be
+    // mispredicted at every other one.
+    static_assert(format::word_index::kCode128 == 1u << 7);
+    const auto codeOf = [wide](std::uint32_t lead, std::uint32_t next, std::uint32_t& extra) {
+        extra = wide | lead >> 7;
+        return lead << (extra * 8) | (next & (0u - extra));
+    };
+    std::size_t i = from;
+    std::size_t codes = 0;
+    while (i < size) {
+        // Eight bytes loaded at once hold the next three codes (six bytes at most), which are then
+        // read from a register rather than each after a load of its own.
+        constexpr std::size_t kWord = 8;
+        constexpr int kCodesInWord = 3;
+        bool stopped = false;
+        while (size - i >= kWord && !stopped) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, kWord);
+            if constexpr (std::endian::native == std::endian::big) {
+                word = __builtin_bswap64(word);
+            }
+            std::size_t at = 0;
+            for (int k = 0; k < kCodesInWord; ++k) {
+                const auto lead = static_cast<std::uint32_t>(word >> (at * 8) & 0xFF);
+                std::uint32_t extra = 0;
+                const std::uint32_t code =
+                    codeOf(lead, static_cast<std::uint32_t>(word >> (at * 8 + 8) & 0xFF), extra);
+                if (lead == VerseMarker::kLead || Contains(code)) {
+                    stopped = true;  // a marker or a possible match: read as one item below
+                    break;
+                }
+                ++codes;
+                at += 1 + extra;
+            }
+            i += at;
+        }
+        if (i >= size) {
+            break;
+        }
+        const std::uint8_t lead = text[i];
+        if (lead == VerseMarker::kLead) {
+            if (size - i < VerseMarker::kSize) {
+                break;
+            }
+            ++candidate.markers;
+            candidate.lastMarker = i;
+            codes = 0;
+            i += VerseMarker::kSize;
+            continue;
+        }
+        std::uint32_t extra = 0;
+        const std::uint32_t code = codeOf(lead, size - i > 1 ? text[i + 1] : 0u, extra);
+        if (size - i <= extra) {
+            break;
+        }
+        if (Contains(code)) {
+            break;
+        }
+        ++codes;
+        i += 1 + extra;
+    }
+    candidate.at = i;
+    candidate.codes = codes;
+    return candidate;
+}
+
+}  // namespace kel
