@@ -12,11 +12,12 @@ class QKeyEvent;
 namespace kel {
 
 // The navigation codes of KeyRecord::code; any other code is the key's virtual key.
-inline constexpr std::uint16_t kNavUp = 4097;
-inline constexpr std::uint16_t kNavDown = 4098;
-inline constexpr std::uint16_t kNavLeft = 4099;
-inline constexpr std::uint16_t kNavRight = 4100;
-inline constexpr std::uint16_t kNavAction = 4101;
+using NavKeyCode = std::uint16_t;
+inline constexpr NavKeyCode kNavUp = 4097;
+inline constexpr NavKeyCode kNavDown = 4098;
+inline constexpr NavKeyCode kNavLeft = 4099;
+inline constexpr NavKeyCode kNavRight = 4100;
+inline constexpr NavKeyCode kNavAction = 4101;
 
 struct KeyRecord {
     std::uint16_t code = 0;
