@@ -7,63 +7,15 @@
 
 #include "platform/testing/fake_clock.h"
 #include "store/document_ref.h"
-#include "store/file_enumerator.h"
-#include "store/roles/reporter.h"
-#include "toolkit/host/host_services.h"
+#include "store/testing/fake_services.h"
 #include "toolkit/screen/document_tab_host.h"
+#include "toolkit/testing/list_library.h"
 #include "toolkit/testing/recording_graphics_device.h"
 #include "toolkit/testing/scripted_menu_host.h"
 #include "toolkit/testing/test_toolkit.h"
 
 namespace kel {
 namespace {
-
-// A library of the entries given, which writes down the names it is asked to look up.
-class ListLibrary final : public FileEnumerator {
-public:
-    std::optional<FileEntry> LookupEntry(std::string_view name,
-                                         std::span<const PaneFileCategory> panes) override {
-        lookedUp.emplace_back(name);
-        return FileEnumerator::LookupEntry(name, panes);
-    }
-    void Add(std::string name, std::uint32_t flags) {
-        FileEntry entry;
-        entry.name = std::move(name);
-        entry.shortName = entry.name;
-        entry.flags = flags;
-        entries.push_back(entry);
-    }
-
-    std::vector<FileEntry> entries;
-    std::vector<std::string> lookedUp;
-
-protected:
-    bool NextFile(FileEntry& out) override {
-        if (next_ >= entries.size()) {
-            return false;
-        }
-        out = entries[next_++];
-        return true;
-    }
-    void RestartScan() override { next_ = 0; }
-
-private:
-    std::size_t next_ = 0;
-};
-
-class LibraryServices final : public HostServices {
-public:
-    LibraryServices(ToolkitApp& app, ListLibrary& library, PopupMenuHost& menus)
-        : HostServices(nullptr, app), library_(library), menus_(menus) {}
-    FileEnumerator* GetFileEnumerator() override { return &library_; }
-    std::unique_ptr<PopupMenu> CreatePopupMenu() override {
-        return std::make_unique<PopupMenu>(&menus_);
-    }
-
-private:
-    ListLibrary& library_;
-    PopupMenuHost& menus_;
-};
 
 class RecordingTabHost final : public DocumentTabHost {
 public:
@@ -87,19 +39,6 @@ public:
     std::string file;
     bool above = true;
     std::vector<std::string> calls;
-};
-
-class RecordingReporter final : public Reporter {
-public:
-    int ShowMessage(int code, std::string_view text, std::string_view caption) override {
-        messages.push_back(std::to_string(code) + " " + std::string(text) + " | " +
-                           std::string(caption));
-        return 0;
-    }
-    void ShowDetailedMessage(int, std::string_view, std::string_view, std::string_view) override {}
-    void ShowNotice(std::u16string_view) override {}
-    int ShowMessageBox(std::string_view, std::string_view) override { return 0; }
-    std::vector<std::string> messages;
 };
 
 class DocumentListTest : public ::testing::Test {
@@ -230,8 +169,10 @@ TEST_F(DocumentListTest, HoldingATabListsItsFiles) {
     library.entries.erase(library.entries.begin() + 1);
     library.Rewind();
     list->ShowFilesOfTab(*list->Tab(1));
-    EXPECT_EQ(reporter.messages,
-              (std::vector<std::string>{"0 There are no files for the selected tab. | Error"}));
+    ASSERT_EQ(reporter.messages.size(), 1U);
+    EXPECT_EQ(reporter.messages[0].code, 0);
+    EXPECT_EQ(reporter.messages[0].text, "There are no files for the selected tab.");
+    EXPECT_EQ(reporter.messages[0].caption, "Error");
 }
 
 TEST_F(DocumentListTest, FortyMatchingFilesAreAllListed) {
