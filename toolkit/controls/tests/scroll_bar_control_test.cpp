@@ -7,8 +7,8 @@
 
 #include "platform/system_info.h"
 #include "platform/testing/fake_clock.h"
-#include "toolkit/controls/scroll_host.h"
 #include "toolkit/testing/recording_graphics_device.h"
+#include "toolkit/testing/recording_scroll_host.h"
 #include "toolkit/testing/test_toolkit.h"
 
 namespace kel {
@@ -21,24 +21,6 @@ public:
         return 0;
     }
     std::vector<int> heard;
-};
-
-class RecordingScrollHost final : public ScrollHost {
-public:
-    void StepBackward(int kind) override { calls.push_back("back " + std::to_string(kind)); }
-    void StepForward(int kind) override { calls.push_back("forward " + std::to_string(kind)); }
-    void ScrollToPosition(int position) override {
-        calls.push_back("scroll " + std::to_string(position));
-    }
-    int CurrentPaneIndex() override { return currentPane; }
-    void SetCurrentPane(int slot) override {
-        calls.push_back("pane " + std::to_string(slot));
-        currentPane = slot;
-    }
-    void FocusView() override { calls.emplace_back("focus"); }
-
-    std::vector<std::string> calls;
-    int currentPane = 0;
 };
 
 class ScrollBarTest : public ::testing::Test {

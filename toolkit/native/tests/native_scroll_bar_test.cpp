@@ -8,29 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/controls/scroll_host.h"
+#include "toolkit/testing/recording_scroll_host.h"
 #include "toolkit/testing/test_toolkit.h"
 
 namespace kel {
 namespace {
-
-class RecordingScrollHost final : public ScrollHost {
-public:
-    void StepBackward(int kind) override { calls.push_back("back " + std::to_string(kind)); }
-    void StepForward(int kind) override { calls.push_back("forward " + std::to_string(kind)); }
-    void ScrollToPosition(int position) override {
-        calls.push_back("scroll " + std::to_string(position));
-    }
-    int CurrentPaneIndex() override { return current; }
-    void SetCurrentPane(int slot) override {
-        calls.push_back("pane " + std::to_string(slot));
-        current = slot;
-    }
-    void FocusView() override { calls.emplace_back("focus"); }
-
-    std::vector<std::string> calls;
-    int current = 0;
-};
 
 class NativeScrollBarTest : public ::testing::Test {
 protected:
@@ -65,7 +47,7 @@ TEST_F(NativeScrollBarTest, IdsComeInThreesAndTheBarKeepsItsPane) {
 
     NativeScrollBar again(toolkit.app, engine, &window, 0);
     EXPECT_GE(NativeScrollBar::PaneOfId(again.ControlId()), 3);
-    engine.current = 2;
+    engine.currentPane = 2;
     again.OnScroll(NativeScrollBar::kLineDown, 0);
     EXPECT_EQ(engine.calls, (std::vector<std::string>{"pane 0", "forward 2"}));
 }
