@@ -2,9 +2,9 @@
 // to the file's end, so that it can sit behind other data in a module file (an audio part file
 // keeps its offset in record 0). Decoding runs on a thread of its own, which queues 16-bit PCM
 // buffers on the sound output and, when the clip has been decoded to its end and the output has
-// played what was queued, posts kClipEndedCommand to the view and ends. The media bar drives it: to play a clip Stop (while one
-// plays), Start and Open; TogglePause to pause and resume; SeekBy and SeekTo; Length and
-// Position in milliseconds.
+// played what was queued, posts kClipEndedCommand to the view and ends. The media bar drives it: to
+// play a clip Stop (while one plays), Start and Open; TogglePause to pause and resume; SeekBy and
+// SeekTo; Length and Position in milliseconds.
 //
 // Every operation but the decode thread's own work runs on the user-interface thread. One lock
 // guards the decoder and the sound output, so that a seek, a length or a position never meets a
@@ -13,6 +13,8 @@
 //
 // Without an output device a clip is still decoded, at the pace it would be heard, and still
 // ends with the command; the reporter is told once that there is no sound output.
+//
+// It is the media bar's ClipPlayer (the toolkit's interface of a player).
 #pragma once
 
 #include <atomic>
@@ -28,12 +30,13 @@
 
 #include "platform/pcm_sink.h"
 #include "platform/view_window.h"
+#include "toolkit/controls/clip_player.h"
 
 namespace kel {
 
 class Reporter;
 
-class OggClipPlayer {
+class OggClipPlayer final : public ClipPlayer {
 public:
     // Posted to the view when a clip has been decoded to its end.
     static constexpr std::uint16_t kClipEndedCommand = 3004;
@@ -52,31 +55,31 @@ public:
     // The player keeps the references; they must outlive it.
     OggClipPlayer(platform::PcmSink& sound, platform::ViewWindow& view, Reporter& reporter);
     // Stops.
-    ~OggClipPlayer();
+    ~OggClipPlayer() override;
     OggClipPlayer(const OggClipPlayer&) = delete;
     OggClipPlayer& operator=(const OggClipPlayer&) = delete;
 
     // Starts the decode thread when there is none (one that ended with its clip counts as
     // none); it waits until a clip is opened. 0.
-    int Start();
+    int Start() override;
     // Opens the clip of the file (a device path) from the byte offset on and the sound output
     // for its rate and channels: 0. 1, with the error reported and nothing changed, when the
     // file does not open or holds no Ogg Vorbis stream there; no file stays open then.
-    int Open(std::string_view path, std::uint16_t baseOffset);
+    int Open(std::string_view path, std::uint16_t baseOffset) override;
     // Pauses decoding, or resumes it; the buffers already queued play on. 0.
-    int TogglePause();
-    bool IsPaused() const { return paused_; }
+    int TogglePause() override;
+    bool IsPaused() const override { return paused_; }
     // Ends decoding and its thread (no command is posted), closes the clip, and resets and
     // closes the sound output, which drops every buffer still queued. 0.
-    int Stop();
+    int Stop() override;
     // Moves the decode position by whole seconds, or to a position in milliseconds, clamped to
     // the clip: the decoder's result (0 on success), kNoClip with no clip open.
-    int SeekBy(int seconds);
-    int SeekTo(std::int64_t milliseconds);
+    int SeekBy(int seconds) override;
+    int SeekTo(std::int64_t milliseconds) override;
     // The clip's length over all its links and the decode position, in milliseconds; 0 with no
     // clip open.
-    std::int64_t Length();
-    std::int64_t Position();
+    std::int64_t Length() override;
+    std::int64_t Position() override;
 
 private:
     struct Decoder;

@@ -60,6 +60,7 @@ public:
     void SetBorderWidth(int width) { borderWidth_ = width; }
     int GetBorderWidth() const { return borderWidth_; }
     void SetBorderColor(std::uint32_t colour) { borderColour_ = colour; }
+    std::uint32_t GetBorderColor() const { return borderColour_; }
     void SetUsePaneColors(bool use) { usePaneColors_ = use; }
     // On (the default): buttons that do not fit are hidden behind "More". Off (the tab bar):
     // every button is laid out and none is hidden.
