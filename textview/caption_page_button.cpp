@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/system_info.h"
 #include "store/color_table.h"
 #include "toolkit/controls/caption_button.h"
 #include "toolkit/controls/image_button.h"
@@ -91,11 +90,8 @@ std::unique_ptr<PageButton> CaptionPageButtonMaker::Make(ToolkitApp& app, std::s
     button->SetBackColor(ColorTable::DeviceColor(200, 200, 200));
     button->SetForeColor(app.Colors().Black());
     button->SetUsePaneColors(false);
-    // Sizes double above 96 dpi, as everywhere in the program.
-    const int scale = platform::GetScreenDpi() > 96 ? 2 : 1;
-    button->SetFontSize(button->GetFontSize() * scale);
-    button->SetHorizontalPadding(button->GetHorizontalPadding() * scale);
-    button->SetVerticalPadding(2 * scale);
+    button->SetScreenMetrics(CaptionButton::kDefaultFontSize, CaptionButton::kDefaultPadding,
+                             CaptionButton::kDefaultPadding);
     button->SetTextAlign(kAlignCentre);
     button->SetFontStyle(kDeviceTextPlain);
     button->SetVisible(false, 0);

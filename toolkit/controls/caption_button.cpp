@@ -1,6 +1,7 @@
 #include "toolkit/controls/caption_button.h"
 
 #include "store/color_table.h"
+#include "toolkit/controls/dpi_scale.h"
 #include "toolkit/controls/image_button.h"
 #include "toolkit/toolkit_app.h"
 
@@ -41,6 +42,14 @@ void CaptionButton::SetVerticalPadding(int padding) {
 
 void CaptionButton::SetFontSize(int size) {
     fontSize_ = size;
+    MarkDirty(true);
+}
+
+void CaptionButton::SetScreenMetrics(int fontSize, int horizontalPadding, int verticalPadding) {
+    const int scale = DpiScale();
+    fontSize_ = fontSize * scale;
+    hPadding_ = horizontalPadding * scale;
+    vPadding_ = verticalPadding * scale;
     MarkDirty(true);
 }
 

@@ -19,6 +19,9 @@ class CaptionButton : public ButtonControl {
 public:
     static constexpr std::size_t kMaxCaption = 64;
     static constexpr int kDefaultWidth = 10;
+    // The font size and paddings at 96 dpi.
+    static constexpr int kDefaultFontSize = 12;
+    static constexpr int kDefaultPadding = 2;
 
     CaptionButton(ToolkitApp& app, std::string_view caption, std::string_view hint,
                   std::uint32_t command);
@@ -48,6 +51,8 @@ public:
     int GetVerticalPadding() const { return vPadding_; }
     void SetFontSize(int size);
     int GetFontSize() const { return fontSize_; }
+    // The font size and both paddings as at 96 dpi, doubled on screens above it.
+    void SetScreenMetrics(int fontSize, int horizontalPadding, int verticalPadding);
     int GetFontStyle() const { return fontStyle_; }
     // The caption as drawn in a box of this width (shortened to fit, never below one character).
     std::string FittedCaption(int boxWidth, int& height, int& width);
@@ -60,11 +65,11 @@ private:
     void Measure(std::string_view text, int& height, int& width);
 
     std::string caption_;
-    int hPadding_ = 2;
-    int vPadding_ = 2;
+    int hPadding_ = kDefaultPadding;
+    int vPadding_ = kDefaultPadding;
     int textAlign_ = 0;
     int verticalAlign_ = kAlignBottom;
-    int fontSize_ = 12;
+    int fontSize_ = kDefaultFontSize;
     int fontStyle_ = kDeviceTextBold;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_info.h"
 #include "store/color_table.h"
 #include "toolkit/controls/caption_button.h"
 #include "toolkit/controls/collapse_button.h"
@@ -312,6 +313,31 @@ TEST_F(ButtonTest, ACaptionIsShortenedToFitKeepingACharacter) {
     const std::string longText(70, 'x');
     caption.SetCaption(longText);
     EXPECT_EQ(caption.GetCaption().size(), CaptionButton::kMaxCaption);
+}
+
+// Metrics given as at 96 dpi are doubled above it: the font the caption is drawn in, its
+// paddings and so where it is drawn and how high the button wants to be.
+TEST_F(ButtonTest, ScreenMetricsDoubleAbove96Dpi) {
+    CaptionButton& caption =
+        Add(std::make_unique<CaptionButton>(toolkit.app, "Go", "go", 3, 40), 0, 0, 40, 60);
+    struct Case {
+        int dpi;
+        const char* drawn;
+        int naturalHeight;
+    };
+    // Bottom-aligned: 40 - padding - 12 (the recording device's text height).
+    const Case cases[] = {{96, "DrawText 3 27 4 10 0 0 0 Go", 12 + 1},
+                          {120, "DrawText 6 26 4 20 0 0 0 Go", 12 + 2},
+                          {192, "DrawText 6 26 4 20 0 0 0 Go", 12 + 2}};
+    for (const Case& c : cases) {
+        platform::SetScreenDpi(c.dpi);
+        caption.SetScreenMetrics(10, 3, 1);
+        platform::SetScreenDpi(96);
+        device.Clear();
+        caption.DrawCaption();
+        EXPECT_EQ(device.CallsOf("DrawText"), std::vector<std::string>{c.drawn}) << c.dpi;
+        EXPECT_EQ(caption.GetNaturalHeight(), c.naturalHeight) << c.dpi;
+    }
 }
 
 TEST_F(ButtonTest, ACaptionIsAligned) {
