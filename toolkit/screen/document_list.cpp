@@ -46,13 +46,11 @@ void DocumentList::BuildTabButtons() {
             continue;
         }
         auto tab = std::make_unique<TabButton>(app_, rule->Title(), rule->IncludeMask(), tabWidth);
-        tab->SetHorizontalPadding(2);
-        tab->SetVerticalPadding(0);
+        tab->SetScreenMetrics(kTabFontSize, 2, 0);
         tab->SetBorderWidth(0);
         tab->SetUsePaneColors(false);
         tab->SetFontStyle(0);
         tab->SetParent(&bar_);
-        tab->SetFontSize(kTabFontSize);
         tab->SetTextAlign(kAlignCentre);
         tab->SetBackColor(app_.Colors().LightGrey());
         tab->SetForeColor(0);

@@ -102,8 +102,11 @@ void MediaControlBar::Build() {
         button->AddListener(this);
         bar_->AddButton(button);
     }
-    fileName_->SetForeColor(colours.Black());
-    verseChooser_->SetForeColor(colours.Black());
+    for (CaptionButton* caption : {fileName_.get(), verseChooser_.get()}) {
+        caption->SetScreenMetrics(CaptionButton::kDefaultFontSize, CaptionButton::kDefaultPadding,
+                                  CaptionButton::kDefaultPadding);
+        caption->SetForeColor(colours.Black());
+    }
     if (!title_.empty()) {
         fileName_->SetCaption(title_);
         fileName_->SetHint(title_);

@@ -136,10 +136,10 @@ std::unique_ptr<ButtonControl> ToolbarBase::MakeWidget(const ToolbarButtonRow& r
     }
     if (row.number == kTitleButton) {
         auto title = std::make_unique<CaptionButton>(app_, "", hint, kTitleCommand);
-        title->SetHorizontalPadding(2);
-        title->SetFontSize(kTitleFontSize);
+        title->SetScreenMetrics(kTitleFontSize, CaptionButton::kDefaultPadding,
+                                CaptionButton::kDefaultPadding);
         title->SetFontStyle(kDeviceTextPlain);
-        const int width = SampleWidth(kDeviceTextPlain, kTitleFontSize);
+        const int width = SampleWidth(kDeviceTextPlain, title->GetFontSize());
         title->SetWidth(width);
         title->SetPreferredWidth(width);
         title_ = title.get();

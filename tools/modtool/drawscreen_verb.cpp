@@ -241,7 +241,8 @@ int RunDrawScreen(Args args, ToolServices&) {
         buttons.push_back(std::move(button));
     };
     auto title = std::make_unique<CaptionButton>(app, "WEB", "Open New File", 2101);
-    title->SetFontSize(12 * scale);
+    title->SetScreenMetrics(CaptionButton::kDefaultFontSize, CaptionButton::kDefaultPadding,
+                            CaptionButton::kDefaultPadding);
     title->SetFontStyle(kDeviceTextPlain);
     title->SetWidth(title->GetNaturalWidth());
     title->SetPreferredWidth(title->GetNaturalWidth());

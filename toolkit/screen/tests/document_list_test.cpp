@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_info.h"
 #include "platform/testing/fake_clock.h"
 #include "store/document_ref.h"
 #include "store/testing/fake_services.h"
@@ -94,6 +95,19 @@ TEST_F(DocumentListTest, Width240MakesTabs47Wide) {
     EXPECT_EQ(list->Tab(3)->GetCommand(), 65536U);
     EXPECT_TRUE(list->Tab(0)->IsLatched());
     EXPECT_EQ(bar.ButtonAt(0), list->Tab(0));
+}
+
+// Above 96 dpi, where the bar is twice as high, the tabs' captions double with it.
+TEST_F(DocumentListTest, CaptionsDoubleAbove96Dpi) {
+    for (const int scale : {1, 2}) {
+        platform::SetScreenDpi(96 * scale);
+        Build(240 * scale);
+        platform::SetScreenDpi(96);
+        const TabButton& tab = *list->Tab(1);
+        EXPECT_EQ(tab.GetFontSize(), 12 * scale);
+        EXPECT_EQ(tab.GetHorizontalPadding(), 2 * scale);
+        EXPECT_EQ(tab.GetVerticalPadding(), 0);
+    }
 }
 
 // The current file is looked up by its bare name: no folder, no ".pdb" in any case; a name of 4

@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/system_info.h"
 #include "platform/testing/fake_clock.h"
 #include "store/split_module_document.h"
 #include "store/testing/fake_services.h"
@@ -134,6 +136,24 @@ TEST_F(MediaBarTest, ButtonsInTheirOrderUnderTheSlider) {
     EXPECT_EQ(buttons.Bottom(), 319);
     EXPECT_EQ(bar.PlayButton()->GetBitmap(), MediaControlBar::kPlayIcon);
     EXPECT_EQ(bar.Slider()->GetRange(), 10);
+}
+
+// Above 96 dpi the file name and the verse chooser are drawn twice as large, as the bar's
+// buttons and icons are.
+TEST_F(MediaBarTest, CaptionsDoubleAbove96Dpi) {
+    platform::SetScreenDpi(192);
+    Widget large{nullptr, toolkit.app};
+    MediaControlBar doubled{large, toolkit.app, player, host};
+    doubled.Build();
+    platform::SetScreenDpi(96);
+    EXPECT_EQ(doubled.Bar()->GetPreferredHeight(), 2 * bar.Bar()->GetPreferredHeight());
+    for (const auto& [small, big] :
+         {std::pair{bar.FileNameButton(), doubled.FileNameButton()},
+          std::pair{bar.VerseChooserButton(), doubled.VerseChooserButton()}}) {
+        EXPECT_EQ(big->GetFontSize(), 2 * small->GetFontSize()) << small->GetCaption();
+        EXPECT_EQ(big->GetHorizontalPadding(), 2 * small->GetHorizontalPadding());
+        EXPECT_EQ(big->GetVerticalPadding(), 2 * small->GetVerticalPadding());
+    }
 }
 
 // Play opens the clip from its offset and shows "Pause"; the button pauses and resumes.

@@ -155,6 +155,23 @@ TEST_F(ToolbarTest, ImageButtonsAreLargerAbove96Dpi) {
     EXPECT_EQ(ToolbarBase::IconHeight(), 14);
 }
 
+// Above 96 dpi the title widget's caption doubles with the icons.
+TEST_F(ToolbarTest, TheTitleDoublesAbove96Dpi) {
+    toolbar.CreateBar();
+    toolbar.CreateButtonWidget(ToolbarBase::kTitleButton);
+    const CaptionButton& small = *toolbar.GetTitleWidget();
+    ToolbarBase doubled{toolkit.app, host, view};
+    platform::SetScreenDpi(192);
+    doubled.CreateBar();
+    doubled.CreateButtonWidget(ToolbarBase::kTitleButton);
+    platform::SetScreenDpi(96);
+    const CaptionButton& big = *doubled.GetTitleWidget();
+    EXPECT_EQ(small.GetFontSize(), 12);
+    EXPECT_EQ(big.GetFontSize(), 24);
+    EXPECT_EQ(big.GetHorizontalPadding(), 2 * small.GetHorizontalPadding());
+    EXPECT_EQ(big.GetVerticalPadding(), 2 * small.GetVerticalPadding());
+}
+
 // A tap sends the button's command to the view; "Exit" closes the main window; the auto scroll
 // button does nothing while auto scrolling; holds and presses are no commands.
 TEST_F(ToolbarTest, TappedButtonsBecomeViewCommands) {
