@@ -592,19 +592,30 @@ void TextView::PageBackward(bool quiet) {
                 break;
             }
         }
-        // The start of the text: the page starts where the measuring began.
+        // The start of the text: a page whose top row is the first starts where the measuring
+        // began, before any tags ahead of the first line.
         StartPageAtLine(lines_[t]);
-        if (t == 0) {
+        if (lines_[t].top == lines_[0].top) {
             StartPageAt(search, searchOffset);
             FollowPageStart();
         }
         Broadcast(quiet);
         return;
     }
-    const int h = lines_.Back().bottom - Bottom() + Top();
+    // The page above ends with the old top's row: the measuring pass may have run on past it.
+    std::size_t end = lines_.Count() - 1;
+    for (std::size_t i = 0; i < lines_.Count(); ++i) {
+        const LineRecord& line = lines_[i];
+        if (line.offset == targetOffset && line.positionIndex < positions_.Count() &&
+            positions_[line.positionIndex].Equals(target, true)) {
+            end = i;
+            break;
+        }
+    }
+    const int h = lines_[end].bottom - Bottom() + Top();
     std::optional<std::size_t> firstAtH;
     std::optional<std::size_t> s;
-    for (std::size_t i = 0; i < lines_.Count(); ++i) {
+    for (std::size_t i = 0; i <= end; ++i) {
         const LineRecord& line = lines_[i];
         if (line.top < h) {
             continue;
@@ -617,7 +628,7 @@ void TextView::PageBackward(bool quiet) {
             break;
         }
     }
-    StartPageAtLine(lines_[s.value_or(lines_.Count() - 1)]);
+    StartPageAtLine(lines_[s.value_or(end)]);
     if (scrollOverlap_ == 0) {
         RunPass(true, pageStart_, pageStartOffset_, pagePrefix_, 0, secondOffset_);
         ScrollBackwardLines(true);
