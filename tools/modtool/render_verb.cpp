@@ -305,8 +305,9 @@ void WalkPages(TextView& view, ToolkitApp& app) {
             view.ScrollForward(1, TextView::kUnitPages, true);
             view.Draw(app);
         }
-        if (PageTop(view) != after && wrong <= 10) {
-            std::cout << "went on from " << PageTop(view) << " not " << after << '\n';
+        if (PageTop(view) != after) {
+            std::cout << "lost the way at " << after << '\n';
+            break;
         }
     }
     std::cout << "pages " << pages << " wrong returns " << wrong << '\n';
