@@ -117,6 +117,10 @@ public:
     // A backward search gives up after this many measuring passes: a place it cannot reach (past
     // the end of the text, inside a damaged record) ends the search instead of looping.
     static constexpr int kMaxPasses = 64;
+    // Rows this far down are near the end of the 16-bit line coordinates; a walk a page at a
+    // time gives up after this many pages.
+    static constexpr int kFarRow = 30000;
+    static constexpr int kMaxPages = 100000;
 
     // By rows (forward: amount is the row that becomes the top), pages or position entries.
     // Unless quiet, a step that moved broadcasts kPositionChanged with the position.
@@ -288,6 +292,9 @@ private:
                  std::int16_t pictureOffset, std::uint16_t wordNumber = 0);
     // Scrolling.
     void Scroll(bool forward, int amount, int unit, bool quiet);
+    // A measuring pass from a block start up to the line at the target.
+    void MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
+                         const LinkTarget& target, std::uint16_t targetOffset);
     void ScrollForwardLines(int amount, bool quiet);
     void ScrollBackwardLines(bool quiet);
     void PageForward(bool quiet);

@@ -330,6 +330,66 @@ bool TextView::LocatePageStart() {
 
 // ---- Scrolling ---------------------------------------------------------------------------------
 
+void TextView::MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
+                               const LinkTarget& target, std::uint16_t targetOffset) {
+    MeasurePass(from, fromOffset, {}, kStopAtOffset, &target, &targetOffset);
+    if (lines_.Empty() || lines_.Back().bottom < kFarRow) {
+        return;
+    }
+    // The block start lies so far back that the rows up to the target pass the range of the
+    // 16-bit line coordinates. Go on a page at a time from row starts instead, and measure the
+    // last stretch from the start of the page before the target's.
+    struct Start {
+        LinkTarget position;
+        std::uint16_t offset = 0;
+        std::uint16_t word = 0;
+        std::string prefix;
+    };
+    Start previous{from, fromOffset, 0, {}};
+    Start current = previous;
+    for (int page = 0; page < kMaxPages; ++page) {
+        stopMode_ = kStopWhenFull;
+        stopPosition_ = nullptr;
+        stopOffset_ = nullptr;
+        firstLineX_ = -1;
+        const bool ended = RunPass(false, current.position, current.offset, current.prefix, 0,
+                                   current.word);
+        if (lines_.Empty()) {
+            break;
+        }
+        const bool reached = std::any_of(
+            lines_.Items().begin(), lines_.Items().end(), [&](const LineRecord& line) {
+                return line.offset == targetOffset && line.positionIndex < positions_.Count() &&
+                       positions_[line.positionIndex].Equals(target, true);
+            });
+        if (reached || ended) {
+            break;
+        }
+        std::size_t last = lines_.Count() - 1;
+        while (last > 0 && !StartsRow(last)) {
+            --last;
+        }
+        const LineRecord& line = lines_[last];
+        if (last == 0 || line.positionIndex >= positions_.Count()) {
+            break;
+        }
+        Start next{positions_[line.positionIndex], line.offset, line.wordNumber, {}};
+        if (line.state != 0 && openTags_ != nullptr) {
+            openTags_->LoadState(line.state);
+            next.prefix = openTags_->StateText();
+        }
+        previous = std::move(current);
+        current = std::move(next);
+    }
+    stopMode_ = kStopAtOffset;
+    stopPosition_ = &target;
+    stopOffset_ = &targetOffset;
+    firstLineX_ = -1;
+    RunPass(false, previous.position, previous.offset, previous.prefix, 0, previous.word);
+    stopPosition_ = nullptr;
+    stopOffset_ = nullptr;
+}
+
 void TextView::Broadcast(bool quiet) {
     if (!quiet) {
         Notifier::Broadcast(kPositionChanged, &position_);
@@ -467,7 +527,7 @@ void TextView::ScrollBackwardLines(bool quiet) {
             }
             continue;
         }
-        MeasurePass(search, searchOffset, {}, kStopAtOffset, &target, &targetOffset);
+        MeasureToTarget(search, searchOffset, target, targetOffset);
         const std::size_t n = lines_.Count();
         if (n < 2) {
             continue;
@@ -566,7 +626,7 @@ void TextView::PageBackward(bool quiet) {
             atStart = true;
         }
         firstLineX_ = -1;
-        MeasurePass(search, searchOffset, {}, kStopAtOffset, &target, &targetOffset);
+        MeasureToTarget(search, searchOffset, target, targetOffset);
         if (lines_.Empty()) {
             break;
         }

@@ -150,6 +150,38 @@ TEST_F(ScrollTest, PagingForwardThenBackReturnsToTheSameTopAndStopsAtTheEnd) {
     }
 }
 
+TEST_F(ScrollTest, APageBackFarFromAnyBlockTagReturnsToThePageBefore) {
+    // Forty records of words and not one tag: the only block start is the start of the text,
+    // more rows back than 16-bit line coordinates reach.
+    source.Clear();
+    for (std::uint16_t record = 1; record <= 40; ++record) {
+        std::string words;
+        while (words.size() < 2000) {
+            words += "word" + std::to_string(record) + " ";
+        }
+        source.Add(RecordPosition(record), words);
+    }
+    source.ClearPageCache();
+    Show(RecordPosition(1, 0));
+    const auto top = [this] {
+        std::uint16_t record = 0, unused = 0;
+        view->PageStart().GetRecordPosition(record, unused);
+        return Cat({std::to_string(record), "@", std::to_string(view->PageStartOffset())});
+    };
+    // Over 2048 rows of 16 pixels down, and not at the end.
+    std::string before;
+    for (int page = 0; page < 130; ++page) {
+        before = top();
+        view->ScrollForward(1, TextView::kUnitPages, true);
+        view->DrawContent();
+    }
+    ASSERT_FALSE(view->EndReached());
+    ASSERT_GE(std::stoi(top()), 25) << top();
+    view->ScrollBackward(1, TextView::kUnitPages, true);
+    view->DrawContent();
+    EXPECT_EQ(top(), before);
+}
+
 TEST_F(ScrollTest, APlaceThatCannotBeReachedEndsTheSearch) {
     Verses(3);
     // Past the end of the record's text, and in a verse the text does not hold.

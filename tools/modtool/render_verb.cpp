@@ -71,10 +71,13 @@ struct RenderOptions {
     std::optional<std::pair<int, int>> size;
     PageOptions page;
     std::vector<std::string> plain;
-    // Scroll steps before the picture: forward or back, by rows or pages.
-    int scrollSteps = 0;
-    bool scrollBack = false;
-    int scrollUnit = 0;
+    // Scroll steps before the picture, in order: forward or back, by rows or pages.
+    struct Scroll {
+        int steps = 0;
+        bool back = false;
+        int unit = 0;
+    };
+    std::vector<Scroll> scrolls;
     bool walk = false;
     std::optional<std::array<int, 4>> select;
 };
@@ -93,16 +96,18 @@ bool ParseScroll(std::string_view text, RenderOptions& options) {
     if (!steps) {
         return false;
     }
-    options.scrollSteps = static_cast<int>(*steps);
-    options.scrollBack = kind.starts_with("back-");
-    const std::string_view unit = options.scrollBack ? kind.substr(5) : kind;
+    RenderOptions::Scroll scroll;
+    scroll.steps = static_cast<int>(*steps);
+    scroll.back = kind.starts_with("back-");
+    const std::string_view unit = scroll.back ? kind.substr(5) : kind;
     if (unit == "rows") {
-        options.scrollUnit = TextView::kUnitRows;
+        scroll.unit = TextView::kUnitRows;
     } else if (unit == "pages") {
-        options.scrollUnit = TextView::kUnitPages;
+        scroll.unit = TextView::kUnitPages;
     } else {
         return false;
     }
+    options.scrolls.push_back(scroll);
     return true;
 }
 
@@ -403,12 +408,12 @@ int RunRender(Args args, ToolServices& services) {
     if (options.walk) {
         WalkPages(view, app);
     }
-    if (options.scrollSteps > 0) {
-        for (int step = 0; step < options.scrollSteps; ++step) {
-            if (options.scrollBack) {
-                view.ScrollBackward(1, options.scrollUnit, true);
+    for (const RenderOptions::Scroll& scroll : options.scrolls) {
+        for (int step = 0; step < scroll.steps; ++step) {
+            if (scroll.back) {
+                view.ScrollBackward(1, scroll.unit, true);
             } else {
-                view.ScrollForward(1, options.scrollUnit, true);
+                view.ScrollForward(1, scroll.unit, true);
             }
             view.Draw(app);
         }
