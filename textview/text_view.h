@@ -295,6 +295,7 @@ private:
     // A measuring pass from a block start up to the line at the target.
     void MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
                          const LinkTarget& target, std::uint16_t targetOffset);
+    void StartPageAtChosen(std::size_t line);
     void ScrollForwardLines(int amount, bool quiet);
     void ScrollBackwardLines(bool quiet);
     void PageForward(bool quiet);
@@ -432,6 +433,14 @@ private:
     std::uint16_t secondOffset_ = 0;
     std::uint16_t pendingRecordOffset_ = 0;
     bool measuring_ = false;
+    // Where the last measuring pass towards a target began.
+    struct PassStart {
+        LinkTarget position;
+        std::uint16_t offset = 0;
+        std::uint16_t word = 0;
+        std::string prefix;
+    };
+    PassStart passStart_;
     std::string pagePrefix_;
     std::uint16_t pictureOffset_ = 0;
     bool firstPage_ = true;

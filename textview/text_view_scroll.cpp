@@ -330,8 +330,23 @@ bool TextView::LocatePageStart() {
 
 // ---- Scrolling ---------------------------------------------------------------------------------
 
+void TextView::StartPageAtChosen(std::size_t line) {
+    // A page whose top is the first row of the pass starts where the pass began, so that the
+    // tags ahead of the row's first line (a heading's, a paragraph's) are not passed over.
+    if (lines_[line].top == lines_[0].top) {
+        StartPageAt(passStart_.position, passStart_.offset);
+        secondOffset_ = passStart_.word;
+        pagePrefix_ = passStart_.prefix;
+        firstLineX_ = -1;
+        FollowPageStart();
+        return;
+    }
+    StartPageAtLine(lines_[line]);
+}
+
 void TextView::MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
                                const LinkTarget& target, std::uint16_t targetOffset) {
+    passStart_ = PassStart{from, fromOffset, 0, {}};
     MeasurePass(from, fromOffset, {}, kStopAtOffset, &target, &targetOffset);
     if (lines_.Empty() || lines_.Back().bottom < kFarRow) {
         return;
@@ -339,12 +354,7 @@ void TextView::MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
     // The block start lies so far back that the rows up to the target pass the range of the
     // 16-bit line coordinates. Go on a page at a time from row starts instead, and measure the
     // last stretch from the start of the page before the target's.
-    struct Start {
-        LinkTarget position;
-        std::uint16_t offset = 0;
-        std::uint16_t word = 0;
-        std::string prefix;
-    };
+    using Start = PassStart;
     Start previous{from, fromOffset, 0, {}};
     Start current = previous;
     for (int page = 0; page < kMaxPages; ++page) {
@@ -386,6 +396,7 @@ void TextView::MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
     stopOffset_ = &targetOffset;
     firstLineX_ = -1;
     RunPass(false, previous.position, previous.offset, previous.prefix, 0, previous.word);
+    passStart_ = std::move(previous);
     stopPosition_ = nullptr;
     stopOffset_ = nullptr;
 }
@@ -561,7 +572,7 @@ void TextView::ScrollBackwardLines(bool quiet) {
             pictureOffset_ = static_cast<std::uint16_t>(
                 std::max(0, static_cast<int>(pictures_->Height()) - 20));
         }
-        StartPageAtLine(lines_[*s]);
+        StartPageAtChosen(*s);
         Broadcast(quiet);
         return;
     }
@@ -652,13 +663,7 @@ void TextView::PageBackward(bool quiet) {
                 break;
             }
         }
-        // The start of the text: a page whose top row is the first starts where the measuring
-        // began, before any tags ahead of the first line.
-        StartPageAtLine(lines_[t]);
-        if (lines_[t].top == lines_[0].top) {
-            StartPageAt(search, searchOffset);
-            FollowPageStart();
-        }
+        StartPageAtChosen(t);
         Broadcast(quiet);
         return;
     }
@@ -688,7 +693,7 @@ void TextView::PageBackward(bool quiet) {
             break;
         }
     }
-    StartPageAtLine(lines_[s.value_or(end)]);
+    StartPageAtChosen(s.value_or(end));
     if (scrollOverlap_ == 0) {
         RunPass(true, pageStart_, pageStartOffset_, pagePrefix_, 0, secondOffset_);
         ScrollBackwardLines(true);
