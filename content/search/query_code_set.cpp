@@ -176,11 +176,20 @@ void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
     compared_.fill(Units{});
     comparedCount_ = 1;
     bool compared = true;
+    columnPlaces_ = {};
     for (const Entry& entry : entries) {
-        if (entry.columns == 0 || entryCount_ == entries_.size()) {
+        if (entry.columns == 0 || entryCount_ == kMaxEntries) {
             continue;
         }
-        entries_[entryCount_++] = entry;
+        ++entryCount_;
+        for (std::size_t slot = ColumnSlot(entry.code);; slot = (slot + 1) % kColumnSlots) {
+            ColumnPlace& place = columnPlaces_[slot];
+            if (place.columns == 0 || place.code == entry.code) {
+                place.code = entry.code;
+                place.columns = static_cast<std::uint16_t>(place.columns | entry.columns);
+                break;
+            }
+        }
         if (Contains(entry.code)) {
             continue;
         }
@@ -197,16 +206,6 @@ void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
     }
     codeMask_ = Broadcast<Units>(AsLoaded(blankBit_ ? kBlankBitCodeMask : 0xFFFF));
     leadMask_ = Broadcast<Units>(AsLoaded(kMarkerLeadMask));
-}
-
-std::uint16_t QueryCodeSet::Columns(std::uint32_t code) const {
-    std::uint16_t columns = 0;
-    for (std::size_t i = 0; i < entryCount_; ++i) {
-        if (entries_[i].code == code) {
-            columns = static_cast<std::uint16_t>(columns | entries_[i].columns);
-        }
-    }
-    return columns;
 }
 
 std::size_t QueryCodeSet::NextStop(ByteSpan text, std::size_t from) const {

@@ -31,8 +31,16 @@ public:
     bool Contains(std::uint32_t code) const {
         return code > 0xFFFF || (bits_[code >> 6] >> (code & 63) & 1) != 0;
     }
-    // The columns that hold the code (0: none).
-    std::uint16_t Columns(std::uint32_t code) const;
+    // The columns that hold the code (0: none). Asked at every possible match of a search, so
+    // found in a small hash table rather than by a walk over the entries.
+    std::uint16_t Columns(std::uint32_t code) const {
+        for (std::size_t slot = ColumnSlot(code);; slot = (slot + 1) % kColumnSlots) {
+            const ColumnPlace& place = columnPlaces_[slot];
+            if (place.columns == 0 || place.code == code) {
+                return place.columns;
+            }
+        }
+    }
     // The first unit from unit index `from` on of compression-8 text (big-endian units) that
     // opens a verse marker or may hold one of the codes; the unit count when there is none.
     // Every unit before it is a code the set does not hold.
@@ -67,8 +75,20 @@ private:
     using Units = std::uint16_t __attribute__((vector_size(16)));
     static constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
 
+    static constexpr std::size_t kMaxEntries = 101;
+    // More places than entries, so that a probe always meets an empty place (columns 0).
+    static constexpr std::size_t kColumnSlots = 256;
+    static_assert(kColumnSlots > kMaxEntries);
+    struct ColumnPlace {
+        std::uint32_t code = 0;
+        std::uint16_t columns = 0;
+    };
+    static std::size_t ColumnSlot(std::uint32_t code) {
+        return static_cast<std::size_t>((code * 0x9E3779B1u) >> 24) % kColumnSlots;
+    }
+
     std::array<std::uint64_t, 1024> bits_{};
-    std::array<Entry, 101> entries_{};
+    std::array<ColumnPlace, kColumnSlots> columnPlaces_{};
     std::size_t entryCount_ = 0;
     bool blankBit_ = false;
     // The codes as units load on this machine, one in every lane, for the comparisons; none

@@ -55,6 +55,55 @@ TEST(QueryCodeSetTest, HoldsItsCodesAndTheirColumns) {
     EXPECT_TRUE(set.Contains(0));
 }
 
+// Sets of every size up to past the entries a set keeps, of codes that share hash places (a
+// narrow range and multiples of 256) and codes past 16 bits, asked for every code against the
+// columns of the entries kept (the first 101 in some column).
+TEST(QueryCodeSetTest, ColumnsAreThoseOfTheKeptEntries) {
+    std::mt19937 random(11);
+    for (const std::size_t count : {1u, 2u, 16u, 60u, 101u, 102u, 140u}) {
+        SCOPED_TRACE(count);
+        std::vector<Entry> entries;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto pick = static_cast<std::uint32_t>(random());
+            std::uint32_t code = 0;
+            switch (pick % 3) {
+                case 0:
+                    code = 500 + pick / 3 % 40;
+                    break;
+                case 1:
+                    code = pick / 3 % 64 * 256;
+                    break;
+                default:
+                    code = 0x10000 + pick / 3 % 8;
+                    break;
+            }
+            const auto columns =
+                static_cast<std::uint16_t>(pick % 4 == 0 ? 0 : 1u << (pick >> 8) % 16);
+            entries.push_back(Entry{code, columns});
+        }
+        QueryCodeSet set;
+        set.Assign(entries, false);
+        std::vector<std::uint32_t> asked = {0, 1, 255, 499, 540, 0xFFFF, 0x10008};
+        for (const Entry& entry : entries) {
+            asked.push_back(entry.code);
+        }
+        for (const std::uint32_t code : asked) {
+            std::uint16_t expected = 0;
+            std::size_t kept = 0;
+            for (const Entry& entry : entries) {
+                if (entry.columns == 0 || kept == 101) {
+                    continue;
+                }
+                ++kept;
+                if (entry.code == code) {
+                    expected = static_cast<std::uint16_t>(expected | entry.columns);
+                }
+            }
+            EXPECT_EQ(set.Columns(code), expected) << code;
+        }
+    }
+}
+
 // Random texts of codes and markers, for sets compared eight units at a time and for larger
 // ones tested code by code, with and without the blank bit, from every start.
 TEST(QueryCodeSetTest, ScansStopWhereAUnitByUnitReadingStops) {
