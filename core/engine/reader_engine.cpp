@@ -13,6 +13,10 @@
 #include "store/text_helpers.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/host/main_container.h"
+#include "toolkit/screen/container_panel.h"
+#include "toolkit/screen/main_screen_panel.h"
+#include "toolkit/screen/panel_stack.h"
+#include "toolkit/screen/toolbar_base.h"
 
 namespace kel {
 namespace {
@@ -68,6 +72,9 @@ ReaderEngine::ReaderEngine()
       bookmarks_(UserDatabaseServices::Of(services_)) {
     dailyReadings_.fill(std::string(kDailyReadingDays, '0'));
     ClearPaneSlots();
+    app_.SetScreen(this);
+    // Made now so that the settings file, read before Startup, reaches its buttons.
+    toolbar_ = std::make_unique<ToolbarBase>(app_, *this, viewRelay_);
 }
 
 ReaderEngine::~ReaderEngine() { Shutdown(); }
@@ -121,9 +128,10 @@ bool ReaderEngine::Startup(platform::ViewWindow& view, WindowSurface& window,
         return false;
     }
     startupDone_ = true;
-    root_ = std::make_unique<MainContainer>(nullptr, app_);
+    MakeScreenWidgets();
     if (paneFactory_ != nullptr) {
         container_ = paneFactory_->MakeContainer(*root_);
+        container_->AsWidget().SetDockSide(kDockFill);
     }
     if (tabRules_.empty()) {
         MakeTabRules();
@@ -166,6 +174,9 @@ void ReaderEngine::SetViewRect(int x, int y, int width, int height) {
     if (container_) {
         container_->AsWidget().SetBounds(y, x, y + height, x + width, true);
     }
+    if (panels_) {
+        panels_->SetArea(x, y, width, height);
+    }
 }
 
 bool ReaderEngine::BuildMainScreen() {
@@ -175,8 +186,17 @@ bool ReaderEngine::BuildMainScreen() {
     if (!startupDone_ || !container_) {
         return false;
     }
+    buildingFirstScreen_ = true;
+    Widget& panes = container_->AsWidget();
+    if (panes.GetParent() != root_.get() || !root_->HasChild(&panes)) {
+        panes.SetParent(root_.get());
+        root_->AddChild(&panes);
+    }
+    LayoutPanes();
+    BuildToolbarPanel();
     DocumentPaneView* first = container_->AddPane(nullptr);
     if (first == nullptr) {
+        buildingFirstScreen_ = false;
         return false;
     }
     first->ShowPane(false);
@@ -184,6 +204,10 @@ bool ReaderEngine::BuildMainScreen() {
     slots_[0].pane = first;
     mainScreenBuilt_ = true;
     SetupUserOptions();
+    mainScreen_->Show();
+    mainScreen_->FitToPanelStack();
+    LayoutPanes();
+    buildingFirstScreen_ = false;
     startupFileChecksOff_ = false;
     return true;
 }
@@ -328,8 +352,7 @@ void ReaderEngine::Shutdown() {
             }
             slot.kind = kPaneNone;
         }
-        container_.reset();
-        root_.reset();
+        FreeScreenWidgets();
         hostServices_->Shutdown();
         hostServices_.reset();
         tabRules_.clear();

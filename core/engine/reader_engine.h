@@ -42,14 +42,21 @@
 #include "store/roles/user_data.h"
 #include "store/standard_verse_owner.h"
 #include "store/verse_ref.h"
+#include "toolkit/screen/dock_layout.h"
+#include "toolkit/screen/screen_host.h"
+#include "toolkit/screen/toolbar_host.h"
 #include "toolkit/toolkit_app.h"
 #include "toolkit/toolkit_host.h"
 #include "toolkit/widgets/notifier.h"
 
 namespace kel {
 
+class ContainerPanel;
 class HostServices;
 class MainContainer;
+class MainScreenPanel;
+class PanelStack;
+class ToolbarBase;
 class ModuleDocument;
 class ReaderShell;
 class WindowSurface;
@@ -107,6 +114,8 @@ class ReaderEngine final : public Reporter,
                            public UserData,
                            public SearchHost,
                            public ToolkitHost,
+                           public ScreenHost,
+                           public ToolbarHost,
                            public Listener {
 public:
     static constexpr int kPaneSlots = kPaneCount;
@@ -191,7 +200,7 @@ public:
     void SetVisiblePaneCount(int count, bool forced);
     // Redraws the panes (-1 only the current one) after an option changed.
     void RefreshPanes(int pane, bool all);
-    void RedrawPanes();
+    void RedrawPanes() override;
     std::string_view HintText() const { return hintText_; }
 
     // Opens a module in a pane (-1: the current one): its document, its kind and its file
@@ -303,6 +312,31 @@ public:
     // ToolkitHost
     ColorTable& Colors() override { return *colors_; }
     std::uint16_t FontQuality() const override { return options_.fontQuality; }
+    // ScreenHost
+    Widget* MainContainer() override;
+    PanelStack* Panels() override { return panels_.get(); }
+    bool BuildingFirstScreen() const override { return buildingFirstScreen_; }
+    void LayoutPanes() override;
+    void RedrawPanesOverHint() override { RedrawPanes(); }
+    void RefreshToolbarLabels() override;
+    LocationText CurrentLocation() override;
+    int DocumentMode() override;
+    std::string MapWidthText() override { return {}; }
+    Widget* MediaArea() override { return nullptr; }
+    Widget* ToolbarPanel() override;
+    Widget* TabBarPanel() override { return nullptr; }
+    // ToolbarHost
+    bool IsAutoScrolling() override { return false; }
+    std::string DocumentTitle() override;
+    void CloseMainWindow() override;
+
+    // The secondary tool bar (made with the engine, freed by Shutdown), its panel (made by
+    // BuildMainScreen) and whether the panel starts collapsed; null when there is none.
+    ToolbarBase* Toolbar() const { return toolbar_.get(); }
+    ContainerPanel* ToolbarContainer() const { return toolbarPanel_.get(); }
+    bool& ToolbarStartsCollapsed() { return toolbarCollapsed_; }
+    MainScreenPanel* MainScreen() const { return mainScreen_.get(); }
+
     // Listener: pane notifications, taken once the main screen is built.
     std::int32_t OnNotify(std::uint16_t code, void* data) override;
 
@@ -311,6 +345,28 @@ private:
     void MakeTabRules();
     void ApplyPaneDisplayOptions();
     bool FileExists(std::string_view name);
+    void MakeScreenWidgets();
+    void FreeScreenWidgets();
+    void CreateBottomPanel();
+    void BuildToolbarPanel();
+    // Docks the tool bar's panel at a side (top, left and right of the root, bottom of the
+    // bottom panel); any other side leaves it collapsed and out of the screen.
+    void PlaceToolbar(int side);
+
+    // The tool bar posts to the view through the engine, which drops what it posts while
+    // there is no view (the tool bar exists before Startup, for the settings file).
+    class ViewRelay final : public platform::ViewWindow {
+    public:
+        explicit ViewRelay(ReaderEngine& engine) : engine_(engine) {}
+        void PostCommand(std::uint16_t command) override { engine_.PostViewCommand(command); }
+        void SendCommand(std::uint16_t command) override { engine_.SendViewCommand(command); }
+        void PostMessage(const platform::ViewMessage& message) override {
+            engine_.PostViewMessage(message);
+        }
+
+    private:
+        ReaderEngine& engine_;
+    };
 
     // Before everything that documents are made with.
     EngineBuffers buffers_;
@@ -341,6 +397,10 @@ private:
     std::uint32_t userFileMode_ = 0;
     std::string selectedFilePath_;
     std::string hintText_;
+    ViewRelay viewRelay_{*this};
+    DockLayout dockLayout_;
+    std::unique_ptr<ToolbarBase> toolbar_;
+    bool toolbarCollapsed_ = false;
 
     // Made by Init.
     std::unique_ptr<ModuleDocument> scratchDocument_;
@@ -355,8 +415,13 @@ private:
     ReaderShell* shell_ = nullptr;
     PaneContainerFactory* paneFactory_ = nullptr;
     std::unique_ptr<HostServices> hostServices_;
-    std::unique_ptr<MainContainer> root_;
+    std::unique_ptr<kel::MainContainer> root_;
     std::unique_ptr<PaneContainer> container_;
+    std::unique_ptr<PanelStack> panels_;
+    std::unique_ptr<MainScreenPanel> mainScreen_;
+    // Made by BuildMainScreen: the bottom panel and the tool bar's panel in it.
+    std::unique_ptr<Widget> bottomPanel_;
+    std::unique_ptr<ContainerPanel> toolbarPanel_;
     std::vector<std::unique_ptr<DocumentRef>> tabRules_;
     struct ViewRect {
         int x = 0, y = 0, width = 0, height = 0;
@@ -369,6 +434,7 @@ private:
 
     bool startupDone_ = false;
     bool mainScreenBuilt_ = false;
+    bool buildingFirstScreen_ = false;
     bool startupFileChecksOff_ = true;
     bool refreshReady_ = false;
     bool refreshSuppressed_ = false;
