@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "content/search/search_range_list.h"
+#include "content/sources/link_sink.h"
 #include "platform/view_window.h"
 #include "content/search/search_session.h"
 #include "content/userdb/bookmark_file.h"
@@ -106,7 +107,8 @@ struct PaneSlot {
     PaneDisplayTexts display;
 };
 
-class ReaderEngine final : public Reporter,
+class ReaderEngine final : public LinkSink,
+                           public Reporter,
                            public ReaderFolders,
                            public DisplaySettings,
                            public PaneDocuments,
@@ -206,6 +208,17 @@ public:
     // Opens a module in a pane (-1: the current one): its document, its kind and its file
     // name; the pane shows it. 0 when nothing was opened.
     int OpenDocument(int pane, std::string_view name, std::uint32_t option, bool refresh) override;
+
+    // ---- Links --------------------------------------------------------------------------------
+    // LinkSink: a text view's tapped link, queued.
+    int OnLinkTapped(const LinkRequest& request, std::uint8_t flag) override {
+        return QueueLink(request, flag);
+    }
+    // Keeps the request and its flag and posts the follow-link command; a second tap before the
+    // command is handled replaces the first, so only the last link is followed. Returns 0.
+    int QueueLink(const LinkRequest& request, std::uint8_t flag);
+    const LinkRequest& QueuedLink() const { return queuedLink_; }
+    std::uint8_t QueuedLinkFlag() const { return queuedLinkFlag_; }
 
     // ---- Messages (the view and the message boxes) -------------------------------------------
     int ShowMessage(int code, std::string_view text, std::string_view caption) override;
@@ -397,6 +410,8 @@ private:
     std::uint32_t userFileMode_ = 0;
     std::string selectedFilePath_;
     std::string hintText_;
+    LinkRequest queuedLink_;
+    std::uint8_t queuedLinkFlag_ = 0;
     ViewRelay viewRelay_{*this};
     DockLayout dockLayout_;
     std::unique_ptr<ToolbarBase> toolbar_;

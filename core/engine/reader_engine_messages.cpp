@@ -56,6 +56,13 @@ void ReaderEngine::PostRefreshIfReady() {
     }
 }
 
+int ReaderEngine::QueueLink(const LinkRequest& request, std::uint8_t flag) {
+    queuedLink_.Assign(request);
+    queuedLinkFlag_ = flag;
+    PostViewCommand(kFollowLinkCommand);
+    return 0;
+}
+
 void ReaderEngine::PostViewCommand(std::uint16_t command) {
     if (view_ != nullptr) {
         view_->PostCommand(command);

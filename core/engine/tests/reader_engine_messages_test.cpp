@@ -130,5 +130,28 @@ TEST_F(EngineMessagesTest, CommandsPostedWithoutAViewAreLost) {
     EXPECT_TRUE(host.view.Sent().empty());
 }
 
+TEST_F(EngineMessagesTest, ATappedLinkIsQueuedAndOnlyTheLastOneWaits) {
+    ASSERT_TRUE(host.Start());
+    host.Pump();
+    LinkRequest first;
+    first.target.SetVerse(43, 3, 16);
+    first.pane = 0;
+    LinkRequest second;
+    second.target.SetDictionaryWord("grace");
+    second.pane = 1;
+    second.flag = 7;
+
+    LinkSink& sink = engine;
+    EXPECT_EQ(sink.OnLinkTapped(first, 1), 0);
+    EXPECT_EQ(sink.OnLinkTapped(second, 0), 0);
+    // Each tap posts the follow-link command; the queued request is the last one, whole.
+    EXPECT_EQ(host.Pump(), (std::vector<std::uint16_t>{ReaderEngine::kFollowLinkCommand,
+                                                       ReaderEngine::kFollowLinkCommand}));
+    EXPECT_TRUE(engine.QueuedLink().target.IsEqual(second.target));
+    EXPECT_EQ(engine.QueuedLink().pane, 1);
+    EXPECT_EQ(engine.QueuedLink().flag, 7u);
+    EXPECT_EQ(engine.QueuedLinkFlag(), 0);
+}
+
 }  // namespace
 }  // namespace kel
