@@ -14,8 +14,10 @@
 #include "toolkit/host/host_services.h"
 #include "toolkit/host/main_container.h"
 #include "toolkit/screen/container_panel.h"
+#include "toolkit/screen/document_list.h"
 #include "toolkit/screen/main_screen_panel.h"
 #include "toolkit/screen/panel_stack.h"
+#include "toolkit/screen/tab_bar.h"
 #include "toolkit/screen/toolbar_base.h"
 
 namespace kel {
@@ -203,6 +205,7 @@ bool ReaderEngine::BuildMainScreen() {
     first->ShowSeparator(false);
     slots_[0].pane = first;
     mainScreenBuilt_ = true;
+    BuildDocumentList();
     SetupUserOptions();
     mainScreen_->Show();
     mainScreen_->FitToPanelStack();

@@ -44,6 +44,7 @@
 #include "store/standard_verse_owner.h"
 #include "store/verse_ref.h"
 #include "toolkit/screen/dock_layout.h"
+#include "toolkit/screen/document_tab_host.h"
 #include "toolkit/screen/screen_host.h"
 #include "toolkit/screen/toolbar_host.h"
 #include "toolkit/toolkit_app.h"
@@ -53,10 +54,13 @@
 namespace kel {
 
 class ContainerPanel;
+class DocumentList;
+class DocumentTabListener;
 class HostServices;
 class MainContainer;
 class MainScreenPanel;
 class PanelStack;
+class TabBar;
 class ToolbarBase;
 class ModuleDocument;
 class ReaderShell;
@@ -118,6 +122,7 @@ class ReaderEngine final : public LinkSink,
                            public ToolkitHost,
                            public ScreenHost,
                            public ToolbarHost,
+                           public DocumentTabHost,
                            public Listener {
 public:
     static constexpr int kPaneSlots = kPaneCount;
@@ -270,7 +275,6 @@ public:
     NotesDatabase& PersonalNotes() { return notes_; }
     BookmarkFile& Bookmarks() { return bookmarks_; }
     StandardVerseOwner& VerseOwner() { return verseOwner_; }
-    int TabCount() const { return static_cast<int>(tabRules_.size()); }
     CommandInterpreter& Interpreter() { return interpreter_; }
     ShortcutTable& Shortcuts() { return shortcuts_; }
     KeyBindingTable& KeyBindings() { return keyBindings_; }
@@ -337,7 +341,7 @@ public:
     std::string MapWidthText() override { return {}; }
     Widget* MediaArea() override { return nullptr; }
     Widget* ToolbarPanel() override;
-    Widget* TabBarPanel() override { return nullptr; }
+    Widget* TabBarPanel() override;
     // ToolbarHost
     bool IsAutoScrolling() override { return false; }
     std::string DocumentTitle() override;
@@ -349,6 +353,26 @@ public:
     ContainerPanel* ToolbarContainer() const { return toolbarPanel_.get(); }
     bool& ToolbarStartsCollapsed() { return toolbarCollapsed_; }
     MainScreenPanel* MainScreen() const { return mainScreen_.get(); }
+
+    // DocumentTabHost
+    int TabCount() override { return static_cast<int>(tabRules_.size()); }
+    const DocumentRef* TabRule(int index) override;
+    bool ShowsTabs() override { return tabsShown_; }
+    std::string CurrentFileName() override { return Slot(CurrentPaneIndex()).fileName; }
+    bool CurrentPaneAboveTabs() override;
+    void OpenCategoryTab(std::uint32_t mask) override;
+    void OpenFileKeepingVerse(std::string_view file) override;
+
+    // Whether the modules of the multimedia content line are installed; looked for once.
+    bool HasGlimoraContent();
+    void TestGlimoraContent();
+    // With that content and no tab bar yet: the tab bar of the document list in the bottom
+    // panel (shown when tabs are), and the list with a tab per tab rule.
+    void BuildDocumentList();
+    TabBar* Tabs() const { return tabBar_.get(); }
+    DocumentList* Documents() const { return documentList_.get(); }
+    // The tab bar height in use and the copy kept while tabs are hidden.
+    std::uint16_t TabBarHeight() const { return tabBarHeight_; }
 
     // Listener: pane notifications, taken once the main screen is built.
     std::int32_t OnNotify(std::uint16_t code, void* data) override;
@@ -437,6 +461,16 @@ private:
     // Made by BuildMainScreen: the bottom panel and the tool bar's panel in it.
     std::unique_ptr<Widget> bottomPanel_;
     std::unique_ptr<ContainerPanel> toolbarPanel_;
+    std::unique_ptr<TabBar> tabBar_;
+    // The list is reached through this pointer by the tab listener.
+    DocumentList* documentListView_ = nullptr;
+    std::unique_ptr<DocumentList> documentList_;
+    std::unique_ptr<DocumentTabListener> tabListener_;
+    std::uint16_t tabBarHeight_ = 20;
+    std::uint16_t tabBarHeightCopy_ = 20;
+    bool tabsShown_ = true;
+    // 0 not looked for yet, 1 not installed, 2 installed.
+    int glimoraState_ = 0;
     std::vector<std::unique_ptr<DocumentRef>> tabRules_;
     struct ViewRect {
         int x = 0, y = 0, width = 0, height = 0;

@@ -8,6 +8,8 @@
 #include "toolkit/controls/button_bar.h"
 #include "toolkit/host/main_container.h"
 #include "toolkit/screen/container_panel.h"
+#include "toolkit/screen/document_list.h"
+#include "toolkit/screen/tab_bar.h"
 #include "toolkit/screen/main_screen_panel.h"
 #include "toolkit/screen/panel_stack.h"
 #include "toolkit/screen/toolbar_base.h"
@@ -28,6 +30,13 @@ void ReaderEngine::MakeScreenWidgets() {
 void ReaderEngine::FreeScreenWidgets() {
     // The parts before what holds them: the tool bar's panel lets go of the bar, the bar goes
     // before the bottom panel and the root, the root before the screen panel and the stack.
+    if (tabBar_ && tabListener_) {
+        tabBar_->RemoveListener(tabListener_.get());
+    }
+    documentListView_ = nullptr;
+    documentList_.reset();
+    tabListener_.reset();
+    tabBar_.reset();
     toolbarPanel_.reset();
     toolbar_.reset();
     bottomPanel_.reset();
@@ -104,6 +113,8 @@ Widget* ReaderEngine::MainContainer() { return root_.get(); }
 
 Widget* ReaderEngine::ToolbarPanel() { return toolbarPanel_.get(); }
 
+Widget* ReaderEngine::TabBarPanel() { return tabBar_ ? bottomPanel_.get() : nullptr; }
+
 void ReaderEngine::LayoutPanes() {
     if (root_) {
         root_->Layout();
@@ -155,6 +166,91 @@ std::string ReaderEngine::DocumentTitle() {
 
 void ReaderEngine::CloseMainWindow() {
     PostViewMessage(platform::ViewMessage{platform::ViewMessage::Kind::kQuit, 0, 0, 0});
+}
+
+}  // namespace kel
+
+namespace kel {
+
+// ---- The document list and its tab bar -----------------------------------------------------
+
+const DocumentRef* ReaderEngine::TabRule(int index) {
+    if (index < 0 || index >= TabCount()) {
+        return nullptr;
+    }
+    return tabRules_[static_cast<std::size_t>(index)].get();
+}
+
+bool ReaderEngine::CurrentPaneAboveTabs() {
+    return CurrentPaneIndex() == options_.currentVisibleWindows - 1;
+}
+
+void ReaderEngine::OpenCategoryTab(std::uint32_t mask) {
+    DocumentRef* rule = FindTabForCategory(mask);
+    if (rule == nullptr) {
+        return;
+    }
+    const std::string file = rule->ResolveFile();
+    if (file.empty()) {
+        ShowMessage(0, "Could not find a file for the selected category.", "No file");
+        return;
+    }
+    OpenFileKeepingVerse(file);
+}
+
+void ReaderEngine::OpenFileKeepingVerse(std::string_view file) {
+    // A verse pane opens the new file at its saved verse, which the pane slot keeps.
+    OpenDocument(-1, file, 0, true);
+}
+
+bool ReaderEngine::HasGlimoraContent() {
+    if (glimoraState_ == 0) {
+        TestGlimoraContent();
+    }
+    return glimoraState_ == 2;
+}
+
+void ReaderEngine::TestGlimoraContent() {
+    glimoraState_ = 1;
+    for (const std::string_view module : {"Glim_ScreenIntroA", "Glim_FullComm"}) {
+        if (scratchDocument_ && scratchDocument_->ModuleFileExists(module)) {
+            glimoraState_ = 2;
+            return;
+        }
+    }
+}
+
+void ReaderEngine::BuildDocumentList() {
+    if (tabBar_ || !root_ || !HasGlimoraContent()) {
+        return;
+    }
+    tabsShown_ = options_.useTabs != 0;
+    CreateBottomPanel();
+    tabBar_ = std::make_unique<TabBar>(bottomPanel_.get(), app_, this);
+    tabBar_->SetBorderWidth(1);
+    tabBar_->SetBorderMode(ButtonBar::kFrameBorder);
+    tabBar_->SetBackColor(colors_ ? colors_->LightGrey() : ToolbarBase::kButtonBack);
+    tabBar_->SetBorderColor(0);
+    tabListener_ = std::make_unique<DocumentTabListener>(*this, documentListView_);
+    tabBar_->AddListener(tabListener_.get());
+    const int width = container_ ? container_->AsWidget().Width() : viewRect_.width;
+    documentList_ = std::make_unique<DocumentList>(app_, *tabBar_, width, *this, *this);
+    documentListView_ = documentList_.get();
+
+    const auto height = static_cast<std::uint16_t>(tabBar_->TallestButton() + 2);
+    if (tabBarHeight_ >= 1 && tabBarHeight_ < height) {
+        tabBarHeight_ = height;
+    }
+    if (tabBarHeight_ == 0 && tabBarHeightCopy_ < height) {
+        tabBarHeightCopy_ = height;
+    }
+    tabBar_->SetPreferredHeight(height);
+    tabBar_->SetDockSide(kDockTop);
+    tabBar_->SetVisible(false, 0);
+    if (tabsShown_) {
+        tabBar_->SetVisible(true, 0);
+        bottomPanel_->AddChild(tabBar_.get());
+    }
 }
 
 }  // namespace kel

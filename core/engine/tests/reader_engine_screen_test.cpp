@@ -7,6 +7,8 @@
 #include "platform/system_info.h"
 #include "toolkit/controls/button_bar.h"
 #include "toolkit/screen/container_panel.h"
+#include "toolkit/screen/document_list.h"
+#include "toolkit/screen/tab_bar.h"
 #include "toolkit/screen/main_screen_panel.h"
 #include "toolkit/screen/panel_stack.h"
 #include "toolkit/screen/toolbar_base.h"
@@ -131,11 +133,71 @@ TEST(ReaderEngineScreen, ShutdownFreesTheToolBarAndASecondOneDoesNothing) {
     EXPECT_EQ(host.root.ReadFile("Kelvor+.ini").find("CustomSecondaryToolbar"), std::string::npos);
 }
 
+// The multimedia content line counts as installed when one of its two known modules is there.
+void InstallContentModule(HeadlessHost& host) {
+    host.root.MakeFolder("My Documents/Bible");
+    host.root.WriteFile("My Documents/Bible/Glim_FullComm.pdb", "content");
+}
+
+TEST(ReaderEngineScreen, WithoutTheContentLineThereIsNoTabBar) {
+    HeadlessHost host;
+    ASSERT_TRUE(host.Start());
+    EXPECT_FALSE(host.engine->HasGlimoraContent());
+    EXPECT_EQ(host.engine->Tabs(), nullptr);
+    EXPECT_EQ(host.engine->TabBarPanel(), nullptr);
+}
+
+TEST(ReaderEngineScreen, TheDocumentListHasATabPerRuleAboveTheToolBar) {
+    HeadlessHost host;
+    InstallContentModule(host);
+    ASSERT_TRUE(host.Start());
+    ReaderEngine& engine = *host.engine;
+    ASSERT_TRUE(engine.HasGlimoraContent());
+    TabBar* tabs = engine.Tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(engine.Documents(), nullptr);
+    EXPECT_EQ(engine.Documents()->TabCount(), engine.TabCount());
+    EXPECT_EQ(tabs->ButtonCount(), engine.TabCount());
+    EXPECT_TRUE(tabs->IsVisible());
+    ASSERT_NE(engine.TabBarPanel(), nullptr);
+    EXPECT_TRUE(engine.TabBarPanel()->HasChild(tabs));
+    EXPECT_EQ(tabs->GetPreferredHeight(), tabs->TallestButton() + 2);
+    // The tabs sit at the top of the bottom panel, the tool bar under them.
+    EXPECT_LT(tabs->Bottom(), engine.ToolbarContainer()->Top());
+    EXPECT_LT(host.panes.container->AsWidget().Bottom(), tabs->Top());
+}
+
+TEST(ReaderEngineScreen, TabsSwitchedOffLeaveTheTabBarOutOfItsPanel) {
+    HeadlessHost host;
+    InstallContentModule(host);
+    host.root.WriteFile("Kelvor+.ini", "DeskTop  UseTabs 0\r\n");
+    ASSERT_TRUE(host.engine->Interpreter().LoadSettingsFile());
+    ASSERT_TRUE(host.Start());
+    ASSERT_NE(host.engine->Tabs(), nullptr);
+    EXPECT_FALSE(host.engine->ShowsTabs());
+    EXPECT_FALSE(host.engine->Tabs()->IsVisible());
+    EXPECT_FALSE(host.engine->TabBarPanel()->HasChild(host.engine->Tabs()));
+}
+
+TEST(ReaderEngineScreen, ATabWithoutAFileReportsIt) {
+    HeadlessHost host;
+    InstallContentModule(host);
+    ASSERT_TRUE(host.Start());
+    host.boxes.Clear();
+    const std::uint32_t mask = host.engine->TabRule(0)->IncludeMask();
+    host.engine->OpenCategoryTab(mask);
+    EXPECT_EQ(host.boxes.Texts(),
+              std::vector<std::string>{"Could not find a file for the selected category."});
+    ASSERT_FALSE(host.boxes.Boxes().empty());
+    EXPECT_EQ(host.boxes.Boxes().back().caption, u"No file");
+}
+
 // Draws the whole screen; with KEL_SCREEN_PNG set, saves it there (a look at the result).
 TEST(ReaderEngineScreen, TheScreenIsDrawnAtBothResolutions) {
     for (const int dpi : {96, 192}) {
         platform::SetScreenDpi(dpi);
         HeadlessHost host;
+        InstallContentModule(host);
         ASSERT_TRUE(host.Start());
         host.window.ClearChanged();
         host.engine->Panels()->Redraw();
