@@ -296,9 +296,7 @@ void ReaderEngine::SetupUserOptions() {
             }
         }
     }
-    if (container_) {
-        container_->SetScrollBarMode(std::clamp(main_.scrollBarSize, 0, 2));
-    }
+    SetScrollBarMode(options_.showScrollBar, false);
     refreshReady_ = true;
     PostRefresh();
 }
@@ -462,6 +460,30 @@ void ReaderEngine::SetVisiblePaneCount(int count, bool) {
         }
     }
     PostRefresh();
+}
+
+void ReaderEngine::SetScrollBarMode(int mode, bool relayout) {
+    options_.showScrollBar = mode;
+    if (container_) {
+        // Modes past the table's last row count as its last row.
+        const int row = std::clamp(mode, 0, 4);
+        if (row != 0) {
+            container_->SetScrollBarMode(row <= 2 ? row : row - 2);
+            container_->SetScrollBarSide(row <= 2 ? 1 : 0);
+        } else {
+            container_->SetScrollBarMode(0);
+        }
+    }
+    for (int i = 0; i < options_.currentVisibleWindows && i < kPaneSlots; ++i) {
+        if (DocumentPaneView* pane = Slot(i).pane) {
+            pane->ShowScrollBar(mode > 0);
+        }
+    }
+    if (relayout && mode != 0) {
+        LayoutPanes();
+    } else if (root_) {
+        root_->Arrange();
+    }
 }
 
 void ReaderEngine::RefreshPanes(int pane, bool all) {

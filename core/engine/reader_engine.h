@@ -205,6 +205,11 @@ public:
     void SetCurrentPane(int slot);
     // Shows n panes (1..6); forced or not, the count is clamped.
     void SetVisiblePaneCount(int count, bool forced);
+    // The panes' scroll bars (ShowScrollBar): 0 none; 1 and 2 small and large on the right,
+    // 3 and 4 small and large on the left. Stored, given to the container and the visible
+    // panes, and the screen arranged again.
+    void SetScrollBarMode(int mode, bool relayout);
+    int GetScrollBarMode() const { return options_.showScrollBar; }
     // Redraws the panes (-1 only the current one) after an option changed.
     void RefreshPanes(int pane, bool all);
     void RedrawPanes() override;

@@ -58,10 +58,12 @@ public:
     DocumentPaneView* ActivePane() override { return active; }
     void SetActivePane(DocumentPaneView* pane) override { active = pane; }
     void SetScrollBarMode(int mode) override { scrollBarMode = mode; }
+    void SetScrollBarSide(int side) override { scrollBarSide = side; }
 
     std::vector<std::unique_ptr<RecordingPane>> panes;
     DocumentPaneView* active = nullptr;
     int scrollBarMode = -1;
+    int scrollBarSide = -1;
     // When set, AddPane makes nothing.
     bool refusePanes = false;
 

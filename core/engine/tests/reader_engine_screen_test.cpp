@@ -133,6 +133,27 @@ TEST(ReaderEngineScreen, ShutdownFreesTheToolBarAndASecondOneDoesNothing) {
     EXPECT_EQ(host.root.ReadFile("Kelvor+.ini").find("CustomSecondaryToolbar"), std::string::npos);
 }
 
+TEST(ReaderEngineScreen, TheScrollBarSizeOfTheSettingsGivesTheBarsModeAndSide) {
+    struct Case {
+        int size;
+        int mode;
+        int side;
+        bool shown;
+    };
+    // 0 none (side unchanged), 1 and 2 on the right, 3 and 4 on the left.
+    for (const Case c : {Case{0, 0, -1, false}, Case{1, 1, 1, true}, Case{2, 2, 1, true},
+                         Case{3, 1, 0, true}, Case{4, 2, 0, true}}) {
+        HeadlessHost host;
+        host.root.WriteFile("Kelvor+.ini", "set  ScrollBarSize " + std::to_string(c.size) + "\r\n");
+        ASSERT_TRUE(host.engine->Interpreter().LoadSettingsFile());
+        ASSERT_TRUE(host.Start());
+        EXPECT_EQ(host.engine->GetScrollBarMode(), c.size);
+        EXPECT_EQ(host.panes.container->scrollBarMode, c.mode) << c.size;
+        EXPECT_EQ(host.panes.container->scrollBarSide, c.side) << c.size;
+        EXPECT_EQ(host.panes.container->panes[0]->scrollBar, c.shown) << c.size;
+    }
+}
+
 // The multimedia content line counts as installed when one of its two known modules is there.
 void InstallContentModule(HeadlessHost& host) {
     host.root.MakeFolder("My Documents/Bible");
