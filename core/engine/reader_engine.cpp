@@ -11,6 +11,7 @@
 #include "store/module_document.h"
 #include "store/module_path_list.h"
 #include "store/text_helpers.h"
+#include "toolkit/drawing/graphics_device.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/host/main_container.h"
 #include "toolkit/screen/container_panel.h"
@@ -130,6 +131,12 @@ bool ReaderEngine::Startup(platform::ViewWindow& view, WindowSurface& window,
         return false;
     }
     startupDone_ = true;
+    if (GraphicsDevice* device = app_.CurrentDevice()) {
+        std::int16_t height[1] = {static_cast<std::int16_t>(tabBarHeight_)};
+        device->AdjustMetric(height);
+        tabBarHeight_ = static_cast<std::uint16_t>(std::max<std::int16_t>(height[0], 0));
+        tabBarHeightCopy_ = tabBarHeight_;
+    }
     MakeScreenWidgets();
     if (paneFactory_ != nullptr) {
         container_ = paneFactory_->MakeContainer(*root_);

@@ -96,6 +96,26 @@ TEST(ReaderEngineScreen, TheToolBarLinesAreReadBeforeStartupAndWrittenBack) {
     EXPECT_EQ(again.root.ReadFile("Kelvor+.ini"), file);
 }
 
+TEST(ReaderEngineScreen, ToolBarLinesPastTheTableOrWithUnknownButtonsAreHarmless) {
+    HeadlessHost host;
+    std::string lines;
+    // 40 lines for a tool bar of 32 buttons; unknown and negative numbers among them.
+    for (int i = 0; i < 40; ++i) {
+        const int number = i == 1 ? 99999 : i == 2 ? -5 : 36;
+        lines += "DeskTop CustomSecondaryToolbarBtn" + std::to_string(i) + " " +
+                 std::to_string(number) + "\r\n";
+    }
+    lines += "DeskTop CustomSecondaryToolbarPos -7\r\n";
+    host.root.WriteFile("Kelvor+.ini", lines);
+    ASSERT_TRUE(host.engine->Interpreter().LoadSettingsFile());
+    EXPECT_EQ(host.engine->Toolbar()->ButtonCount(), ToolbarBase::kMaxButtons);
+    ASSERT_TRUE(host.Start());
+    // An unknown side leaves the tool bar out of the screen; the screen still draws.
+    EXPECT_EQ(host.engine->ToolbarContainer()->GetParent(), nullptr);
+    host.engine->Panels()->Redraw();
+    host.engine->RedrawPanes();
+}
+
 TEST(ReaderEngineScreen, AToolBarWithoutItsCollapseButtonStartsOpen) {
     // A collapsed bar without the button could never be opened again.
     HeadlessHost host;
