@@ -201,7 +201,7 @@ bool ReaderEngine::BuildMainScreen() {
         panes.SetParent(root_.get());
         root_->AddChild(&panes);
     }
-    LayoutPanes();
+    ArrangeScreen();
     BuildToolbarPanel();
     DocumentPaneView* first = container_->AddPane(nullptr);
     if (first == nullptr) {
@@ -216,7 +216,7 @@ bool ReaderEngine::BuildMainScreen() {
     SetupUserOptions();
     mainScreen_->Show();
     mainScreen_->FitToPanelStack();
-    LayoutPanes();
+    ArrangeScreen();
     buildingFirstScreen_ = false;
     startupFileChecksOff_ = false;
     return true;
@@ -488,8 +488,8 @@ void ReaderEngine::SetScrollBarMode(int mode, bool relayout) {
     }
     if (relayout && mode != 0) {
         LayoutPanes();
-    } else if (root_) {
-        root_->Arrange();
+    } else {
+        ArrangeScreen();
     }
 }
 

@@ -390,6 +390,8 @@ private:
     void MakeScreenWidgets();
     void FreeScreenWidgets();
     void CreateBottomPanel();
+    // The root and what it holds laid out again, the device sized to it; nothing drawn.
+    void ArrangeScreen();
     void BuildToolbarPanel();
     // Docks the tool bar's panel at a side (top, left and right of the root, bottom of the
     // bottom panel); any other side leaves it collapsed and out of the screen.

@@ -115,10 +115,17 @@ Widget* ReaderEngine::ToolbarPanel() { return toolbarPanel_.get(); }
 
 Widget* ReaderEngine::TabBarPanel() { return tabBar_ ? bottomPanel_.get() : nullptr; }
 
-void ReaderEngine::LayoutPanes() {
+void ReaderEngine::ArrangeScreen() {
     if (root_) {
         root_->Layout();
         root_->Arrange();
+    }
+}
+
+void ReaderEngine::LayoutPanes() {
+    ArrangeScreen();
+    if (!buildingFirstScreen_) {
+        RedrawPanes();
     }
 }
 
