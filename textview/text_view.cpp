@@ -36,6 +36,7 @@ std::unique_ptr<StyleSheet> MakeStyleSheet(ToolkitApp& app) {
 TextView::TextView(ToolkitApp& app, TextViewHost& host, TextViewPane* pane,
                    PageButtonMaker* buttons, TextViewLimits limits)
     : ScrollTextWidget(app),
+      Notifier(app),
       host_(host),
       pane_(pane),
       buttonMaker_(buttons),
@@ -69,7 +70,9 @@ std::int16_t TextView::Clamp16(int value) {
 void TextView::SetPageStart(const LinkTarget& start, std::uint16_t offset, std::string prefix,
                             std::uint16_t pictureOffset) {
     pageStart_.Assign(start);
+    topPosition_.Assign(start);
     pageStartOffset_ = offset;
+    secondOffset_ = 0;
     pagePrefix_ = std::move(prefix);
     pictureOffset_ = pictureOffset;
     firstPage_ = false;
@@ -77,6 +80,7 @@ void TextView::SetPageStart(const LinkTarget& start, std::uint16_t offset, std::
 }
 
 void TextView::ResetLayout() {
+    pendingRecordOffset_ = 0;
     pictureOffset_ = 0;
     firstPage_ = true;
     commandsHandedFor_.reset();
@@ -84,11 +88,12 @@ void TextView::ResetLayout() {
 }
 
 bool TextView::RunPass(bool paint, const LinkTarget& from, std::uint16_t offset,
-                       std::string_view prefix, std::int16_t pictureOffset) {
+                       std::string_view prefix, std::int16_t pictureOffset,
+                       std::uint16_t wordNumber) {
     draw_ = paint;
     show_ = paint;
     tokenizer_.Reset(host_.TokenizerBuffer(), this);
-    endReached_ = tokenizer_.Run(source_, from, offset, 0, prefix, pictureOffset, marks_);
+    endReached_ = tokenizer_.Run(source_, from, offset, wordNumber, prefix, pictureOffset, marks_);
     return endReached_;
 }
 
@@ -110,14 +115,7 @@ void TextView::DrawContent() {
         source_->Document()->IsMapModule()) {
         return;  // the pane draws the map
     }
-    // Until the page start is derived from the text before it, a page starts at the view's
-    // position.
-    if (firstPage_) {
-        std::uint16_t record = 0;
-        std::uint16_t offset = 0;
-        const bool recordPosition = position_.GetRecordPosition(record, offset) == 0;
-        SetPageStart(position_, recordPosition ? offset : 0);
-    }
+    const bool known = LocatePageStart();
     styles_->BaseStyle().SetBackground(GetBackColor());
     if (GraphicsDevice* device = Device()) {
         const std::uint32_t fore = device->GetForeColor();
@@ -125,7 +123,7 @@ void TextView::DrawContent() {
         device->FillRect(Left(), Top(), Right(), Bottom());
         device->SetForeColor(fore);
     }
-    if (source_ != nullptr && pageStart_.Kind() != kLinkNone) {
+    if (known && source_ != nullptr && pageStart_.Kind() != kLinkNone) {
         stopMode_ = kStopWhenFull;
         stopPosition_ = nullptr;
         stopOffset_ = nullptr;
@@ -133,7 +131,7 @@ void TextView::DrawContent() {
             pictures_->BeginPass();
         }
         RunPass(true, pageStart_, pageStartOffset_, pagePrefix_,
-                static_cast<std::int16_t>(pictureOffset_));
+                static_cast<std::int16_t>(pictureOffset_), secondOffset_);
         HandOnPageCommands();
     }
     for (EmbeddedButton& button : buttons_) {

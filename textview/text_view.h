@@ -15,6 +15,7 @@
 // page hand on nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "textview/scroll_text_widget.h"
 #include "textview/table_row_state.h"
 #include "textview/tokenizer.h"
+#include "toolkit/screen/pane_widget.h"
 #include "toolkit/widgets/notifier.h"
 
 namespace kel {
@@ -51,8 +53,19 @@ struct TextViewLimits {
     std::size_t links = 32768;
 };
 
-class TextView : public ScrollTextWidget, public Listener, public MarkupSink {
+class TextView : public ScrollTextWidget,
+                 public Listener,
+                 public Notifier,
+                 public MarkupSink,
+                 public PaneText {
 public:
+    // Broadcast to the view's listeners, with the view's position, when the position changed.
+    static constexpr std::uint16_t kPositionChanged = 5000;
+    // Pen modes.
+    static constexpr int kPenIdle = 0;
+    static constexpr int kPenDragging = 1;
+    static constexpr int kPenTapping = 2;
+    static constexpr int kPenHeld = 3;
     // Stop modes of a pass.
     static constexpr int kStopWhenFull = 0;
     static constexpr int kStopAtPosition = 2;
@@ -86,6 +99,53 @@ public:
     std::uint16_t PageStartOffset() const { return pageStartOffset_; }
     // The page starts over from the view's position on the next paint.
     void ResetLayout() override;
+    const LinkTarget& TopPosition() const { return topPosition_; }
+    std::uint16_t PictureOffset() const { return pictureOffset_; }
+    void SetPictureOffset(std::uint16_t offset) { pictureOffset_ = offset; }
+    // An offset in the position's record that the next page start is to reach (0 none): where
+    // the scroll bar's thumb was let go.
+    void SetPendingRecordOffset(std::uint16_t offset) { pendingRecordOffset_ = offset; }
+
+    // ---- Scrolling -----------------------------------------------------------------------------
+
+    // Scroll units (0: the view's scroll mode).
+    static constexpr int kUnitRows = 1;
+    static constexpr int kUnitRowsToo = 2;
+    static constexpr int kUnitPages = 3;
+    static constexpr int kUnitPagesToo = 4;
+    static constexpr int kUnitPositions = 5;
+    // A backward search gives up after this many measuring passes: a place it cannot reach (past
+    // the end of the text, inside a damaged record) ends the search instead of looping.
+    static constexpr int kMaxPasses = 64;
+    // Rows this far down are near the end of the 16-bit line coordinates; a walk a page at a
+    // time gives up after this many pages.
+    static constexpr int kFarRow = 30000;
+    static constexpr int kMaxPages = 100000;
+
+    // By rows (forward: amount is the row that becomes the top), pages or position entries.
+    // Unless quiet, a step that moved broadcasts kPositionChanged with the position.
+    void ScrollForward(int amount, int unit, bool quiet);
+    void ScrollBackward(int amount, int unit, bool quiet);
+    // Derives the page start from the position when the page is a first page; whether a page
+    // start is known.
+    bool LocatePageStart();
+    // The place of the page as bookmarks store it: record high and low byte, offset high and
+    // low byte. A picture's offset is kept when asked, else it is moved back before the tag.
+    std::array<std::uint8_t, 4> GetPageLocation(bool keepPictureOffset);
+
+    // The reasons a block search ends without a block start.
+    static constexpr int kSearchMoved = 1;       // the seek moved the position (found anyway)
+    static constexpr int kSearchSeekFailed = 2;
+    static constexpr int kSearchAtStart = 3;
+    // Steps back from a place to the start of the block it lies in: a block tag's '<' or, in
+    // verse documents, a verse the verse format breaks at. The tag's name goes to name.
+    bool FindPreviousBlockStart(ContentSource& source, LinkTarget& position,
+                                std::uint16_t& offset, std::uint32_t verseFormat, int& reason,
+                                std::string* name, bool measuring);
+    // Whether the text at the place begins with a block tag (passing over an "a=" tag when
+    // asked); the offset moves to the tag's '<'.
+    bool IsAtBlockTag(ContentSource& source, LinkTarget& position, std::uint16_t& offset,
+                      bool skipAreaTags, std::string* name, bool measuring);
 
     // The painting pass of the page (the widget's content): clears the view, lays the page out
     // from its start, draws it and shows its buttons; hands the page's commands on when the
@@ -113,6 +173,53 @@ public:
     const LinkTarget* PositionAt(int x, int y) const;
     // The first drawn line, not a picture, whose box holds the point (edges included).
     std::optional<std::uint16_t> LineAt(int x, int y) const;
+    // The first link that covers the line.
+    std::optional<std::uint16_t> LinkAtLine(std::uint16_t line) const;
+    // The text of the selection, or of the one line at a point (empty when none); as
+    // ReadLinesText writes it.
+    std::size_t GetSelectedText(std::span<char> buffer);
+    std::size_t GetTextAtPoint(std::span<char> buffer, int x, int y);
+    // The second offsets of the first and last selected lines; kNoLine both without a
+    // selection.
+    void GetSelectionOffsets(std::uint16_t& first, std::uint16_t& last) const;
+    // The positions of the first and last selected lines; false without a selection.
+    bool GetSelectionPositions(LinkTarget* first, LinkTarget* last) const;
+    std::uint16_t FirstSelected() const { return firstSelected_; }
+    std::uint16_t LastSelected() const { return lastSelected_; }
+
+    // A tapped link becomes a request to the engine, or (picture controls and picture areas) is
+    // handled here. line is the position of the tapped line, offset its text offset; flag goes
+    // with the request. True when the engine took the request or the view handled the link.
+    bool ActivateLink(int x, int y, std::uint16_t link, const LinkTarget* line,
+                      std::uint16_t offset, std::uint32_t flag);
+
+    // Rows, for auto scrolling: a row is a distinct top among the drawn lines, counted from 1.
+    // The row holding y (-1 when none); the top and bottom of row n (-1 when none); whether a
+    // line with characters starts at a top.
+    int RowAtY(int y) const;
+    int RowTop(int n) const;
+    int RowBottom(int n) const;
+    bool RowHasText(int top) const;
+    bool RowNumberHasText(int n) const { return RowHasText(RowTop(n)); }
+
+    // Inside the pane's margin, below its separator lines and top offset, unless the pane auto
+    // scrolls.
+    int SetBounds(int top, int left, int bottom, int right, bool apply) override;
+
+    // ---- The pen -----------------------------------------------------------------------------
+
+    bool OnPenDown(int x, int y) override;
+    bool OnPenMove(int x, int y) override;
+    bool OnPenUp(int x, int y) override;
+    bool OnDoubleTap(int x, int y) override;
+    bool OnTapAndHold(int x1, int y1, int x2, int y2) override;
+    int PenMode() const { return penMode_; }
+
+    // ---- PaneText ------------------------------------------------------------------------------
+
+    bool ShowsMapModule() const override;
+    void SetFirstPage() override;
+    void ReleasePictures() override;
 
     // ---- Display ---------------------------------------------------------------------------
 
@@ -124,7 +231,7 @@ public:
     bool IsRightToLeft() const { return rightToLeft_; }
     // The selection, in line indices; drawn inverted.
     void SelectLines(std::uint16_t first, std::uint16_t last);
-    void ClearSelection();
+    void ClearSelection() override;
     // A selected, drawn line reaches from at most top to at least bottom and holds x.
     bool IsSpanSelected(int top, int bottom, int x) const;
     EmbeddedImageTable* Pictures() { return pictures_.get(); }
@@ -182,7 +289,33 @@ private:
 
     // One pass: painting (draws and marks what it places) or measuring.
     bool RunPass(bool paint, const LinkTarget& from, std::uint16_t offset, std::string_view prefix,
-                 std::int16_t pictureOffset);
+                 std::int16_t pictureOffset, std::uint16_t wordNumber = 0);
+    // Scrolling.
+    void Scroll(bool forward, int amount, int unit, bool quiet);
+    // A measuring pass from a block start up to the line at the target.
+    void MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
+                         const LinkTarget& target, std::uint16_t targetOffset);
+    void StartPageAtChosen(std::size_t line);
+    void ScrollForwardLines(int amount, bool quiet);
+    void ScrollBackwardLines(bool quiet);
+    void PageForward(bool quiet);
+    void PageBackward(bool quiet);
+    void ScrollForwardPositions(bool quiet);
+    void ScrollBackwardPositions(bool quiet);
+    void Broadcast(bool quiet);
+    // The page starts at the line (its position, offset, pen x, second offset and open tags);
+    // the view's position follows.
+    void StartPageAtLine(const LineRecord& line);
+    // The page starts at a place with no open tags.
+    void StartPageAt(const LinkTarget& position, std::uint16_t offset);
+    void FollowPageStart();
+    int FirstDrawnLine() const;
+    // The position and offset of the first drawn line (tables not empty).
+    std::pair<LinkTarget, std::uint16_t> TopOfPage() const;
+    // The position reads on (or back) to the first character of another position; the text's
+    // end (or start) keeps it.
+    void MoveToNeighbour(bool forward);
+    bool StartsRow(std::size_t line) const;
     void HandOnPageCommands();
 
     // Lines, positions and links.
@@ -273,6 +406,13 @@ private:
     int LineLeft() const { return InCell() ? rowState_->cellLeft : Left(); }
     int LineRight() const { return InCell() ? rowState_->cellRight : Right(); }
     int LineStart() const { return passRightToLeft_ ? LineRight() : LineLeft(); }
+    // The pen: the selection follows the line under the point; the view is drawn again.
+    void ExtendSelection(int x, int y);
+    void Redraw();
+    bool PenIgnored() const;
+    bool PictureControl(std::int32_t kind, const LinkRecord& link);
+    void LayOutHotSpot(const LinkRecord& link);
+
     bool Skipping() const {
         return skip_ == Skip::kPicture || skip_ == Skip::kHotSpotEnded || skip_ == Skip::kPictureGone;
     }
@@ -288,7 +428,19 @@ private:
 
     // The page.
     LinkTarget pageStart_;
+    LinkTarget topPosition_;
     std::uint16_t pageStartOffset_ = 0;
+    std::uint16_t secondOffset_ = 0;
+    std::uint16_t pendingRecordOffset_ = 0;
+    bool measuring_ = false;
+    // Where the last measuring pass towards a target began.
+    struct PassStart {
+        LinkTarget position;
+        std::uint16_t offset = 0;
+        std::uint16_t word = 0;
+        std::string prefix;
+    };
+    PassStart passStart_;
     std::string pagePrefix_;
     std::uint16_t pictureOffset_ = 0;
     bool firstPage_ = true;
@@ -355,7 +507,11 @@ private:
     std::vector<EmbeddedButton> buttons_;
     std::size_t nextButton_ = 0;
 
-    // The selection (line indices; kNoLine none).
+    // The selection (line indices; kNoLine none). The anchor is where a drag began, the moving
+    // end where it is now.
+    std::uint16_t anchor_ = kNoLine;
+    std::uint16_t movingEnd_ = kNoLine;
+    int penMode_ = kPenIdle;
     std::uint16_t firstSelected_ = kNoLine;
     std::uint16_t lastSelected_ = kNoLine;
 };

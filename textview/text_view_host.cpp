@@ -12,4 +12,11 @@ void TextViewHost::DeferCommand(std::string_view line, CommandOrigin origin) {
     recorded_.push_back({std::string(line), origin});
 }
 
+int TextViewHost::OnLinkTapped(const LinkRequest& request, std::uint32_t /*flag*/) {
+    links_.push_back(request);
+    return 0;
+}
+
+void TextViewHost::ShowWordMenu(int x, int y) { wordMenus_.emplace_back(x, y); }
+
 }  // namespace kel

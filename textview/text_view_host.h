@@ -1,7 +1,7 @@
 // What a text view asks of the reader engine and of the document pane that holds it. The engine
 // and the pane implement them; a view in a tool or a test gets the defaults: a tokenizer buffer of
-// its own, verse format 0, no overlap, white pane backgrounds, no horizontal scroll bar, and
-// commands from pages recorded rather than run.
+// its own, verse format 0, no overlap, white pane backgrounds, no horizontal scroll bar, no
+// margins, and commands from pages, tapped links and word menus recorded rather than acted on.
 #pragma once
 
 #include <array>
@@ -9,8 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "content/sources/link_request.h"
 #include "textview/tokenizer.h"
 
 namespace kel {
@@ -41,11 +43,21 @@ public:
     // without an interpreter runs nothing.
     virtual void DeferCommand(std::string_view line, CommandOrigin origin);
 
+    // A tapped link to follow; 0 when the engine took it. The default records it and takes it.
+    virtual int OnLinkTapped(const LinkRequest& request, std::uint32_t flag);
+    // The word menu for the view's pane at a point (after a tap-and-hold). The default records
+    // the point.
+    virtual void ShowWordMenu(int x, int y);
+
     const std::vector<DeferredCommand>& RecordedCommands() const { return recorded_; }
+    const std::vector<LinkRequest>& RecordedLinks() const { return links_; }
+    const std::vector<std::pair<int, int>>& RecordedWordMenus() const { return wordMenus_; }
 
 private:
     std::array<char, Tokenizer::kBufferSize> buffer_{};
     std::vector<DeferredCommand> recorded_;
+    std::vector<LinkRequest> links_;
+    std::vector<std::pair<int, int>> wordMenus_;
 };
 
 // The document pane around a text view: its slot and its horizontal scroll bar, which a table
@@ -56,6 +68,14 @@ public:
 
     // The pane's slot, 0 to 5.
     virtual int PaneIndex() const { return 0; }
+    // The pane draws its children itself for now: the view leaves the pen alone.
+    virtual bool IsSelfDrawn() const { return false; }
+    // An auto-scrolling pane places the view itself; else the view keeps inside the pane's
+    // margin, below its separator lines and top offset.
+    virtual bool AutoScrolls() const { return false; }
+    virtual int Margin() const { return 0; }
+    virtual int SeparatorLines() const { return 0; }
+    virtual int TopOffset() const { return 0; }
     virtual bool HasHorizontalBar() const { return false; }
     virtual bool IsHorizontalBarVisible() const { return false; }
     virtual int HorizontalBarHeight() const { return 0; }

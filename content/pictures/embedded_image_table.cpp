@@ -126,6 +126,14 @@ void EmbeddedImageTable::ReleaseBitmaps() {
     }
 }
 
+void EmbeddedImageTable::FreeAll() {
+    for (EmbeddedImage& slot : slots_) {
+        slot = EmbeddedImage{};
+        slot.id = kFreeImageId;
+    }
+    current_ = kNoCurrent;
+}
+
 void EmbeddedImageTable::ReleaseBitmap(std::size_t slot) {
     if (slot < slots_.size()) {
         slots_[slot].bitmap.reset();
@@ -265,6 +273,38 @@ std::uint16_t EmbeddedImageTable::GetPanY() const {
 void EmbeddedImageTable::SetPanY(std::uint16_t pan) {
     if (EmbeddedImage* image = Current()) {
         image->panY = pan;
+    }
+}
+
+void EmbeddedImageTable::PanLeft() {
+    EmbeddedImage* image = Current();
+    if (image == nullptr || image->panX < 0) {
+        return;
+    }
+    const int half = image->shownWidth / 2;
+    image->panX = static_cast<std::int16_t>(image->panX > half ? image->panX - half : 0);
+}
+
+void EmbeddedImageTable::PanRight() {
+    EmbeddedImage* image = Current();
+    if (image == nullptr || image->panX < 0) {
+        return;
+    }
+    // Compared as unsigned 16-bit values: a picture narrower than its box pans to 0.
+    const auto limit = static_cast<std::uint16_t>(image->width - image->shownWidth);
+    const int moved = image->panX + image->shownWidth / 2;
+    image->panX = static_cast<std::int16_t>(std::min<int>(moved, limit > 0x7FFF ? 0 : limit));
+}
+
+void EmbeddedImageTable::PanYUp() {
+    if (EmbeddedImage* image = Current()) {
+        image->panY = static_cast<std::uint16_t>(image->panY > 16 ? image->panY - 16 : 0);
+    }
+}
+
+void EmbeddedImageTable::PanYDown() {
+    if (EmbeddedImage* image = Current()) {
+        image->panY = static_cast<std::uint16_t>(std::min<int>(image->panY + 16, image->height));
     }
 }
 

@@ -85,6 +85,9 @@ public:
     // Deletes every slot's bitmap (the slots stay), or one slot's.
     void ReleaseBitmaps();
     void ReleaseBitmap(std::size_t slot);
+    // Deletes every bitmap and frees every slot (the slot count stays), so that the pictures
+    // are decoded again at a new size; none is current.
+    void FreeAll();
 
     // The current picture's reduction. SetReduction: false when r is the reduction already or
     // not 1, 2, 4 or 8; else Reduce or Enlarge until it is r. Reduce (false at 8) doubles it,
@@ -119,6 +122,12 @@ public:
     std::int16_t GetPanX() const;
     std::uint16_t GetPanY() const;
     void SetPanY(std::uint16_t pan);
+    // Pans by half the shown width, within the picture (nothing while the pan waits to be
+    // centred); up and down by 16 pixels, within the picture.
+    void PanLeft();
+    void PanRight();
+    void PanYUp();
+    void PanYDown();
     // 0 a JPEG picture, else a BMP one; a change makes the picture decode again.
     void SetFormat(std::uint8_t format);
     bool IsFitted() const;

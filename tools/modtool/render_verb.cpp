@@ -1,5 +1,7 @@
 // modtool render FILE REF|RECORD:OFFSET [--size WxH] [--dpi 96|192] [--strongs on|off]
-//                [--marks START:CODE,...] [--link KIND:TEXT] [--metrics fixed] [--lines] OUT.png
+//                [--marks START:CODE,...] [--link KIND:TEXT] [--metrics fixed] [--lines]
+//                [--scroll rows:N|back-rows:N|pages:N|back-pages:N|pages:all]
+//                [--select X1,Y1,X2,Y2] OUT.png
 // modtool render --markup FILE [--size WxH] [--dpi 96|192] [--metrics fixed] [--lines] OUT.png
 //     lays out and draws the page the text view shows at REF of a Bible or commentary, at a
 //     record position of an e-book or results document, or (--link) the entry page a tapped
@@ -12,8 +14,14 @@
 //     behind it. --metrics fixed measures and draws with the fixed-metric renderer (a character
 //     is the font height halved, a line the font height). --lines prints the pass's tables after
 //     the picture is written: its positions, lines (with the text of text chunks) and links.
+//     --scroll draws the page after scrolling N rows or pages from REF (forward or back) and
+//     prints where it starts; pages:all pages forward to the end of the text, checking after
+//     every page that a page back returns to the page before (it prints the pages and each
+//     return that went elsewhere); --select drags the pen from the first point to the second and
+//     prints the lines selected and their text.
 #include <QImage>
 #include <QString>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -47,7 +55,9 @@ namespace {
 
 constexpr std::string_view kUsage =
     "render FILE REF|RECORD:OFFSET [--size WxH] [--dpi 96|192] [--strongs on|off] "
-    "[--marks START:CODE,...] [--link KIND:TEXT] [--metrics fixed] [--lines] OUT.png, or "
+    "[--marks START:CODE,...] [--link KIND:TEXT] [--metrics fixed] [--lines] "
+    "[--scroll rows:N|back-rows:N|pages:N|back-pages:N|pages:all] [--select X1,Y1,X2,Y2] OUT.png, "
+    "or "
     "render --markup FILE [--size WxH] [--dpi 96|192] [--metrics fixed] [--lines] OUT.png";
 
 // The pane's room between its edge and its text, before the dpi doubles it.
@@ -61,7 +71,59 @@ struct RenderOptions {
     std::optional<std::pair<int, int>> size;
     PageOptions page;
     std::vector<std::string> plain;
+    // Scroll steps before the picture, in order: forward or back, by rows or pages.
+    struct Scroll {
+        int steps = 0;
+        bool back = false;
+        int unit = 0;
+    };
+    std::vector<Scroll> scrolls;
+    bool walk = false;
+    std::optional<std::array<int, 4>> select;
 };
+
+bool ParseScroll(std::string_view text, RenderOptions& options) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view kind = text.substr(0, colon);
+    if (text == "pages:all") {
+        options.walk = true;
+        return true;
+    }
+    const auto steps = WholeNumber(text.substr(colon + 1), 100000);
+    if (!steps) {
+        return false;
+    }
+    RenderOptions::Scroll scroll;
+    scroll.steps = static_cast<int>(*steps);
+    scroll.back = kind.starts_with("back-");
+    const std::string_view unit = scroll.back ? kind.substr(5) : kind;
+    if (unit == "rows") {
+        scroll.unit = TextView::kUnitRows;
+    } else if (unit == "pages") {
+        scroll.unit = TextView::kUnitPages;
+    } else {
+        return false;
+    }
+    options.scrolls.push_back(scroll);
+    return true;
+}
+
+std::optional<std::array<int, 4>> ParsePoints(std::string_view text) {
+    std::array<int, 4> points{};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::size_t comma = text.find(',');
+        const auto value = WholeNumber(text.substr(0, comma), 4000);
+        if (!value || (i < 3) == (comma == std::string_view::npos)) {
+            return std::nullopt;
+        }
+        points[i] = static_cast<int>(*value);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return points;
+}
 
 std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
     const std::size_t x = text.find('x');
@@ -99,6 +161,19 @@ bool ParseOptions(Args args, ToolServices& services, RenderOptions& options) {
             options.size = hasValue ? ParseSize(args[i + 1]) : std::nullopt;
             if (!options.size) {
                 Fail("--size takes WIDTHxHEIGHT, each 16 to 4000");
+                return false;
+            }
+            ++i;
+        } else if (arg == "--scroll") {
+            if (!hasValue || !ParseScroll(args[i + 1], options)) {
+                Fail("--scroll takes rows:N, back-rows:N, pages:N, back-pages:N or pages:all");
+                return false;
+            }
+            ++i;
+        } else if (arg == "--select") {
+            options.select = hasValue ? ParsePoints(args[i + 1]) : std::nullopt;
+            if (!options.select) {
+                Fail("--select takes X1,Y1,X2,Y2");
                 return false;
             }
             ++i;
@@ -203,6 +278,46 @@ void PrintTables(TextView& view, const ModuleDocument* document) {
     }
 }
 
+std::string PageTop(const TextView& view) {
+    return PositionText(view.PageStart()) + " at " + std::to_string(view.PageStartOffset());
+}
+
+// Pages forward to the end; after each page, a page back must give the page before.
+void WalkPages(TextView& view, ToolkitApp& app) {
+    constexpr int kMostPages = 100000;
+    int pages = 0;
+    int wrong = 0;
+    while (!view.EndReached() && pages < kMostPages) {
+        const std::string before = PageTop(view);
+        view.ScrollForward(1, TextView::kUnitPages, true);
+        view.Draw(app);
+        const std::string after = PageTop(view);
+        if (after == before) {
+            std::cout << "stuck at " << before << '\n';
+            break;
+        }
+        ++pages;
+        view.ScrollBackward(1, TextView::kUnitPages, true);
+        view.Draw(app);
+        if (PageTop(view) != before) {
+            if (++wrong <= 10) {
+                std::cout << "back from " << after << " gave " << PageTop(view) << " not "
+                          << before << '\n';
+            }
+        }
+        // Forward again; a return that went further back may need two steps to get on.
+        for (int step = 0; step < 2 && PageTop(view) != after; ++step) {
+            view.ScrollForward(1, TextView::kUnitPages, true);
+            view.Draw(app);
+        }
+        if (PageTop(view) != after) {
+            std::cout << "lost the way at " << after << '\n';
+            break;
+        }
+    }
+    std::cout << "pages " << pages << " wrong returns " << wrong << '\n';
+}
+
 void PrintSummary(const TextView& view) {
     std::cout << "lines " << view.Lines().size() << '\n';
     std::set<std::int32_t> kinds;
@@ -290,6 +405,35 @@ int RunRender(Args args, ToolServices& services) {
     device.SetForeColor(host.Colors().White());
     device.FillRect(0, 0, width - 1, height - 1);
     view.Draw(app);
+    if (options.walk) {
+        WalkPages(view, app);
+    }
+    for (const RenderOptions::Scroll& scroll : options.scrolls) {
+        for (int step = 0; step < scroll.steps; ++step) {
+            if (scroll.back) {
+                view.ScrollBackward(1, scroll.unit, true);
+            } else {
+                view.ScrollForward(1, scroll.unit, true);
+            }
+            view.Draw(app);
+        }
+        std::cout << "top " << PageTop(view) << (view.EndReached() ? " end" : "") << '\n';
+    }
+    if (options.select) {
+        const auto [x1, y1, x2, y2] = *options.select;
+        view.OnPenDown(x1, y1);
+        view.OnPenMove(x2, y2);
+        view.OnPenUp(x2, y2);
+        std::vector<char> text(4096);
+        const std::size_t n = view.GetSelectedText(text);
+        std::cout << "selection " << view.FirstSelected() << ' ' << view.LastSelected() << ' '
+                  << (document != nullptr
+                          ? Escaped(ModuleTextToUtf8(*document, std::string_view(text.data(), n)),
+                                    false)
+                          : Printable(std::string_view(text.data(), n)))
+                  << '\n';
+        view.Draw(app);
+    }
     device.Flush(0, 0, height, width);
     const std::string& out = options.plain.back();
     if (!window.Picture().save(QString::fromStdString(out), "PNG")) {

@@ -72,4 +72,18 @@ status=0
 "$modtool" render --markup "$work/page.txt" "$work/missing/x.png" 2>"$work/err" || status=$?
 [ "$status" = 1 ] && [ "$(cat "$work/err")" = "modtool: cannot write $work/missing/x.png" ] ||
   fail "an unwritable picture: status $status, '$(cat "$work/err")'"
+
+# Scrolling two rows from the top starts the page at "cc"; a drag from "cc" up to "aa" selects
+# the lines between, read as one text.
+printf 'aa<br>bb<br>cc<br>dd<br>ee' >"$work/rows.txt"
+out=$("$modtool" render --markup "$work/rows.txt" --metrics fixed --scroll rows:2 "$work/rows.png")
+[ "$(head -1 <<<"$out")" = "top record 0 offset 0 at 12 end" ] || fail "rows:2: '$out'"
+out=$("$modtool" render --markup "$work/rows.txt" --metrics fixed --scroll back-rows:1 "$work/rows.png")
+[ "$(head -1 <<<"$out")" = "top record 0 offset 0 at 0 end" ] || fail "back-rows:1 at the top: '$out'"
+out=$("$modtool" render --markup "$work/rows.txt" --metrics fixed --select 4,40,4,10 "$work/sel.png")
+[ "$(head -1 <<<"$out")" = "selection 0 4 aa bb cc" ] || fail "--select: '$out'"
+"$modtool" render --markup "$work/rows.txt" --scroll sideways:1 "$work/x.png" 2>/dev/null &&
+  fail "--scroll sideways:1 was taken"
+"$modtool" render --markup "$work/rows.txt" --select 1,2,3 "$work/x.png" 2>/dev/null &&
+  fail "--select with three numbers was taken"
 echo ok

@@ -73,6 +73,55 @@ TEST_F(EmbeddedImageTableTest, ReductionSteps) {
     EXPECT_EQ(table.Reduction(), 8);
 }
 
+TEST_F(EmbeddedImageTableTest, PanningStaysInsideThePicture) {
+    EmbeddedImageTable table;
+    table.PanLeft();  // no current picture: nothing happens
+    ASSERT_TRUE(table.FindOrAdd(&db, 1, 0, 0));
+    EmbeddedImage& image = *table.Current();
+    image.width = 300;
+    image.height = 300;
+    table.SetShownRect(0, 0, 100, 80);
+    // A pan waiting to be centred does not move.
+    table.PanRight();
+    EXPECT_EQ(table.GetPanX(), kCentrePan);
+    image.panX = 150;
+    table.PanRight();
+    EXPECT_EQ(table.GetPanX(), 200);  // at most width - shown width
+    table.PanRight();
+    EXPECT_EQ(table.GetPanX(), 200);
+    table.PanLeft();
+    EXPECT_EQ(table.GetPanX(), 150);
+    image.panX = 40;
+    table.PanLeft();
+    EXPECT_EQ(table.GetPanX(), 0);
+    // A picture narrower than its box pans nowhere.
+    image.width = 60;
+    image.panX = 0;
+    table.PanRight();
+    EXPECT_EQ(table.GetPanX(), 0);
+    table.SetPanY(290);
+    table.PanYDown();
+    EXPECT_EQ(table.GetPanY(), 300);
+    table.SetPanY(10);
+    table.PanYUp();
+    EXPECT_EQ(table.GetPanY(), 0);  // never above the top
+}
+
+TEST_F(EmbeddedImageTableTest, FreeAllKeepsTheSlotsButNoPicture) {
+    EmbeddedImageTable table;
+    ASSERT_TRUE(table.FindOrAdd(&db, 1, 0, 0));
+    ASSERT_TRUE(table.FindOrAdd(&db, 2, 0, 1));
+    const std::size_t slots = table.SlotCount();
+    table.FreeAll();
+    EXPECT_EQ(table.SlotCount(), slots);
+    EXPECT_EQ(table.Current(), nullptr);
+    EXPECT_FALSE(table.Select(0));
+    // The picture is made afresh.
+    ASSERT_TRUE(table.FindOrAdd(&db, 1, 0, 0));
+    EXPECT_EQ(table.Reduction(), kNewImageReduction);
+    EXPECT_TRUE(table.IsDirty());
+}
+
 TEST_F(EmbeddedImageTableTest, DecodesOnlyWhenDirtyAndRemembersAFailure) {
     auto records = WithNeighbours(format::picture::Split(ColourJpeg(32, 32), 5000));
     records[1][4] = 0;  // no start-of-image marker

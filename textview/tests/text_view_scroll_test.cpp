@@ -1,0 +1,196 @@
+// Where the page starts and how it moves: block starts, rows, pages, the picture at the top and
+// the page's place as bookmarks keep it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "textview/tests/layout_fixture.h"
+
+namespace kel {
+namespace {
+
+class ScrollTest : public LayoutTest {
+protected:
+    // Chapter 1 of book 1, verses 1 to count, each of a few lines.
+    void Verses(int count) {
+        source.Clear();
+        for (int v = 1; v <= count; ++v) {
+            source.Add(VersePosition(1, 1, static_cast<std::uint16_t>(v)),
+                       Cat({"Verse ", std::to_string(v),
+                            " and the words of it run on for a line or two more. "}));
+        }
+        source.ClearPageCache();
+    }
+    void Show(const LinkTarget& position) {
+        view->SetPosition(position);
+        view->ReloadPage();
+        view->DrawContent();
+    }
+    std::string Top() const {
+        std::uint16_t b = 0, c = 0, v = 0;
+        view->PageStart().GetVerse(b, c, v);
+        return Cat({std::to_string(v), "@", std::to_string(view->PageStartOffset())});
+    }
+};
+
+TEST_F(ScrollTest, StepsBackToTheVerseTheFormatBreaksAt) {
+    Verses(25);
+    struct Case {
+        std::uint16_t from;
+        std::uint16_t expected;
+    };
+    for (const Case c : {Case{23, 20}, Case{3, 1}, Case{12, 10}}) {
+        LinkTarget at = VersePosition(1, 1, c.from);
+        std::uint16_t offset = 0;
+        int reason = -1;
+        ASSERT_TRUE(view->FindPreviousBlockStart(source, at, offset, 0, reason, nullptr, false));
+        std::uint16_t b = 0, ch = 0, v = 0;
+        at.GetVerse(b, ch, v);
+        EXPECT_EQ(v, c.expected) << c.from;
+        EXPECT_EQ(offset, 0);
+    }
+    // Verse format 1: inside a verse, its start at once.
+    LinkTarget at = VersePosition(1, 1, 7);
+    std::uint16_t offset = 40;
+    int reason = -1;
+    ASSERT_TRUE(view->FindPreviousBlockStart(source, at, offset, 1, reason, nullptr, false));
+    EXPECT_TRUE(at.IsEqual(VersePosition(1, 1, 7)));
+    EXPECT_EQ(offset, 0);
+    // Nothing before the first character: the start of the text.
+    at = VersePosition(1, 1, 1);
+    offset = 0;
+    EXPECT_FALSE(view->FindPreviousBlockStart(source, at, offset, 0, reason, nullptr, false));
+    EXPECT_EQ(reason, TextView::kSearchAtStart);
+}
+
+TEST_F(ScrollTest, ThePageLocationIsPastTheBlockTagOrBeforeAPicture) {
+    source.Clear();
+    source.Add(RecordPosition(300), Cat({"0123456789<p>", std::string(60, 'x')}));
+    source.ClearPageCache();
+    view->SetPosition(RecordPosition(300, 50));
+    EXPECT_EQ(view->GetPageLocation(false), (std::array<std::uint8_t, 4>{1, 44, 0, 13}));
+    // A picture tag near the record start: the offset before the tag stops at 0.
+    source.Clear();
+    source.Add(RecordPosition(300), Cat({"ab<jpg=1>", std::string(60, 'x')}));
+    source.ClearPageCache();
+    view->SetPosition(RecordPosition(300, 30));
+    EXPECT_EQ(view->GetPageLocation(false), (std::array<std::uint8_t, 4>{1, 44, 0, 0}));
+    EXPECT_EQ(view->GetPageLocation(true), (std::array<std::uint8_t, 4>{1, 44, 0, 2}));
+    // At a block tag itself.
+    source.Clear();
+    source.Add(RecordPosition(2), Cat({std::string(30, 'y'), "<br>zz"}));
+    source.ClearPageCache();
+    view->SetPosition(RecordPosition(2, 30));
+    EXPECT_EQ(view->GetPageLocation(false), (std::array<std::uint8_t, 4>{0, 2, 0, 34}));
+}
+
+TEST_F(ScrollTest, APictureScrolledAtTheTopGoesBackFirst) {
+    Verses(3);
+    Show(VersePosition(1, 1, 1));
+    const std::string top = Top();
+    view->SetPictureOffset(35);
+    view->ScrollBackward(1, TextView::kUnitRows, false);
+    EXPECT_EQ(view->PictureOffset(), 19);
+    EXPECT_EQ(Top(), top);
+    view->SetPictureOffset(12);
+    view->ScrollBackward(1, TextView::kUnitRows, false);
+    EXPECT_EQ(view->PictureOffset(), 0);
+    EXPECT_EQ(Top(), top);
+}
+
+// Counts the position broadcasts.
+class Counter final : public Listener {
+public:
+    std::int32_t OnNotify(std::uint16_t code, void*) override {
+        if (code == TextView::kPositionChanged) {
+            ++count;
+        }
+        return 1;
+    }
+    int count = 0;
+};
+
+TEST_F(ScrollTest, ARowForwardAndARowBackReturn) {
+    Verses(10);
+    Counter counter;
+    view->AddListener(&counter);
+    Show(VersePosition(1, 1, 4));
+    const std::string top = Top();
+    view->ScrollForward(1, TextView::kUnitRows, false);
+    view->DrawContent();
+    EXPECT_NE(Top(), top);
+    view->ScrollBackward(1, TextView::kUnitRows, false);
+    view->DrawContent();
+    EXPECT_EQ(Top(), top);
+    EXPECT_EQ(counter.count, 2);
+    // A quiet step tells nobody; a unit of 6 does nothing.
+    view->ScrollForward(1, TextView::kUnitRows, true);
+    view->ScrollForward(1, 6, false);
+    EXPECT_EQ(counter.count, 2);
+    view->RemoveListener(&counter);
+}
+
+TEST_F(ScrollTest, PagingForwardThenBackReturnsToTheSameTopAndStopsAtTheEnd) {
+    Verses(40);
+    Show(VersePosition(1, 1, 1));
+    std::vector<std::string> tops{Top()};
+    for (int page = 0; page < 100 && !view->EndReached(); ++page) {
+        view->ScrollForward(1, TextView::kUnitPages, true);
+        view->DrawContent();
+        tops.push_back(Top());
+        ASSERT_NE(tops.back(), tops[tops.size() - 2]) << "no progress at page " << page;
+    }
+    EXPECT_TRUE(view->EndReached());
+    ASSERT_GT(tops.size(), 3u);
+    // Back over every page.
+    for (std::size_t i = tops.size() - 1; i > 0; --i) {
+        view->ScrollBackward(1, TextView::kUnitPages, true);
+        view->DrawContent();
+        EXPECT_EQ(Top(), tops[i - 1]) << "page " << i;
+    }
+}
+
+TEST_F(ScrollTest, APageBackFarFromAnyBlockTagReturnsToThePageBefore) {
+    // Forty records of words and not one tag: the only block start is the start of the text,
+    // more rows back than 16-bit line coordinates reach.
+    source.Clear();
+    for (std::uint16_t record = 1; record <= 40; ++record) {
+        std::string words;
+        while (words.size() < 2000) {
+            words += "word" + std::to_string(record) + " ";
+        }
+        source.Add(RecordPosition(record), words);
+    }
+    source.ClearPageCache();
+    Show(RecordPosition(1, 0));
+    const auto top = [this] {
+        std::uint16_t record = 0, unused = 0;
+        view->PageStart().GetRecordPosition(record, unused);
+        return Cat({std::to_string(record), "@", std::to_string(view->PageStartOffset())});
+    };
+    // Over 2048 rows of 16 pixels down, and not at the end.
+    std::string before;
+    for (int page = 0; page < 130; ++page) {
+        before = top();
+        view->ScrollForward(1, TextView::kUnitPages, true);
+        view->DrawContent();
+    }
+    ASSERT_FALSE(view->EndReached());
+    ASSERT_GE(std::stoi(top()), 25) << top();
+    view->ScrollBackward(1, TextView::kUnitPages, true);
+    view->DrawContent();
+    EXPECT_EQ(top(), before);
+}
+
+TEST_F(ScrollTest, APlaceThatCannotBeReachedEndsTheSearch) {
+    Verses(3);
+    // Past the end of the record's text, and in a verse the text does not hold.
+    source.Add(RecordPosition(9), "short<p>text");
+    source.ClearPageCache();
+    Show(RecordPosition(9, 4000));
+    Show(VersePosition(1, 1, 70));
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace kel

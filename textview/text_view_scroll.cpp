@@ -1,0 +1,843 @@
+// Where the text view's page starts and how it moves: forward by laying the page out and taking a
+// later line as the new top, backward by stepping back to an earlier block start and measuring
+// from there until the old top is reached again. Also the page's place as bookmarks keep it.
+#include <algorithm>
+#include <string>
+
+#include "content/pictures/embedded_image_table.h"
+#include "content/sources/content_source.h"
+#include "textview/markup_language.h"
+#include "textview/open_tag_stack.h"
+#include "textview/text_view.h"
+
+namespace kel {
+namespace {
+
+// The longest tag name the block searches collect.
+constexpr std::size_t kMaxTagBack = 126;
+constexpr std::size_t kMaxTagForward = 127;
+
+std::string_view TagName(std::string_view tag) { return tag.substr(0, tag.find('=')); }
+
+}  // namespace
+
+// ---- Block starts -------------------------------------------------------------------------------
+
+bool TextView::FindPreviousBlockStart(ContentSource& source, LinkTarget& position,
+                                      std::uint16_t& offset, std::uint32_t verseFormat,
+                                      int& reason, std::string* name, bool measuring) {
+    reason = 0;
+    const LinkTarget p0(position);
+    const std::uint16_t o0 = offset;
+    LinkTarget at(position);
+    if (!source.SeekTo(at, offset)) {
+        reason = kSearchSeekFailed;
+        return false;
+    }
+    if (!at.IsEqual(position)) {
+        reason = kSearchMoved;
+        position.Assign(at);
+    }
+    std::uint16_t book = 0;
+    std::uint16_t chapter = 0;
+    std::uint16_t verse = 0;
+    const bool verses = position.GetVerse(book, chapter, verse) == 0;
+    if (verses && verseFormat == 1 && offset > 0) {
+        offset = 0;
+        return true;
+    }
+    char c = '\0';
+    LinkTarget cur(position);
+    std::uint16_t off = offset;
+    const HighlightMarks* marks = nullptr;
+    bool same = false;
+    bool readAny = false;
+    bool inTag = false;
+    std::string tag;  // backwards
+    std::size_t abandon = 0;
+    LinkTarget previous(position);
+    std::uint16_t previousOffset = offset;
+    while (source.PreviousChar(c, cur, off, marks, same)) {
+        readAny = true;
+        if (abandon > 0) {
+            --abandon;
+        } else {
+            std::uint16_t b = 0;
+            std::uint16_t ch = 0;
+            std::uint16_t v = 0;
+            if (verses && cur.GetVerse(b, ch, v) == 0) {
+                const bool start = (v == 1 && (verse != 1 || ch != chapter)) ||
+                                   (v != 1 && verseFormat == 1 && v != verse) ||
+                                   (v != 1 && v != verse && v % 10 == 0 && verseFormat != 1 &&
+                                    blockTags_ != kBlockTagsOwnBreaks);
+                if (start) {
+                    position.Assign(cur);
+                    offset = 0;
+                    return true;
+                }
+            }
+            if (!inTag) {
+                if (c == '>') {
+                    inTag = true;
+                    tag.clear();
+                }
+            } else if (c == '<') {
+                inTag = false;
+                std::reverse(tag.begin(), tag.end());
+                bool breakFlag = false;
+                const bool atStart = cur.IsEqual(p0) && off == o0;
+                if (!atStart && IsBlockTag(tag, static_cast<std::uint16_t>(tag.size()), &breakFlag,
+                                           measuring)) {
+                    if (breakFlag && blockTags_ == kBlockTagsUnknown) {
+                        blockTags_ = kBlockTagsOwnBreaks;
+                    }
+                    if (name != nullptr) {
+                        *name = tag;
+                    }
+                    position.Assign(previous);
+                    offset = off;
+                    return true;
+                }
+            } else if (c == '=') {
+                tag.clear();
+            } else {
+                tag.push_back(c);
+                if (tag.size() > kMaxTagBack) {
+                    inTag = false;
+                    abandon = kMaxTagBack + 1;
+                }
+            }
+        }
+        previous.Assign(cur);
+        previousOffset = off;
+    }
+    if (!readAny) {
+        reason = kSearchAtStart;
+        return false;
+    }
+    position.Assign(previous);
+    offset = previousOffset;
+    return true;
+}
+
+bool TextView::IsAtBlockTag(ContentSource& source, LinkTarget& position, std::uint16_t& offset,
+                            bool skipAreaTags, std::string* name, bool measuring) {
+    LinkTarget at(position);
+    std::uint16_t off = offset;
+    char c = '\0';
+    const HighlightMarks* marks = nullptr;
+    bool same = false;
+    if (!source.SeekTo(at, off) || !source.CharAtCursor(c, at, off, marks, same, true)) {
+        return false;
+    }
+    for (int tags = 0; tags < 2 && c == '<'; ++tags) {
+        const LinkTarget tagPosition(at);
+        const std::uint16_t tagOffset = off;
+        std::string tag;
+        while (true) {
+            if (!source.NextChar(c, at, off, marks, same)) {
+                return false;
+            }
+            if (c == '>') {
+                break;
+            }
+            tag.push_back(c);
+            if (tag.size() > kMaxTagForward) {
+                return false;
+            }
+        }
+        if (skipAreaTags && tags == 0 && tag.starts_with("a=")) {
+            if (!source.NextChar(c, at, off, marks, same)) {
+                return false;
+            }
+            continue;
+        }
+        const std::string_view tagName = TagName(tag);
+        if (IsBlockTag(tagName, static_cast<std::uint16_t>(tagName.size()), nullptr, measuring)) {
+            position.Assign(tagPosition);
+            offset = tagOffset;
+            if (name != nullptr) {
+                *name = tagName;
+            }
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+// ---- The page start -------------------------------------------------------------------------------
+
+void TextView::FollowPageStart() {
+    std::uint16_t record = 0;
+    std::uint16_t unused = 0;
+    if (pageStart_.GetRecordPosition(record, unused) == 0) {
+        position_.SetRecordPosition(record, pageStartOffset_);
+    } else {
+        position_.Assign(topPosition_);
+    }
+}
+
+void TextView::StartPageAt(const LinkTarget& position, std::uint16_t offset) {
+    pageStart_.Assign(position);
+    topPosition_.Assign(position);
+    pageStartOffset_ = offset;
+    secondOffset_ = 0;
+    pagePrefix_.clear();
+}
+
+void TextView::StartPageAtLine(const LineRecord& line) {
+    if (line.positionIndex < positions_.Count()) {
+        pageStart_.Assign(positions_[line.positionIndex]);
+        topPosition_.Assign(pageStart_);
+    }
+    pageStartOffset_ = line.offset;
+    firstLineX_ = line.left;
+    secondOffset_ = line.wordNumber;
+    pagePrefix_.clear();
+    if (line.state != 0 && openTags_ != nullptr) {
+        openTags_->LoadState(line.state);
+        pagePrefix_ = openTags_->StateText();
+    }
+    FollowPageStart();
+}
+
+bool TextView::LocatePageStart() {
+    if (!firstPage_ || source_ == nullptr) {
+        return true;
+    }
+    firstPage_ = false;
+    firstLineX_ = -1;
+    SelectLines(kNoLine, kNoLine);
+    const LinkTarget position(position_);
+    std::uint16_t book = 0;
+    std::uint16_t chapter = 0;
+    std::uint16_t verse = 0;
+    if (pendingRecordOffset_ == 0 && position.GetVerse(book, chapter, verse) == 0 && verse == 1) {
+        LinkTarget at(position);
+        if (!source_->SeekTo(at, 0)) {
+            return false;
+        }
+        StartPageAt(position, 0);
+        return true;
+    }
+    LinkTarget search(position);
+    std::uint16_t searchOffset = pendingRecordOffset_;
+    std::uint16_t record = 0;
+    std::uint16_t recordOffset = 0;
+    const bool isRecord = position.GetRecordPosition(record, recordOffset) == 0;
+    if (isRecord && pendingRecordOffset_ == 0) {
+        pendingRecordOffset_ = recordOffset;
+        searchOffset = recordOffset;
+    }
+    if (isRecord) {
+        LinkTarget at(position);
+        std::uint16_t tagOffset = recordOffset;
+        if (IsAtBlockTag(*source_, at, tagOffset, true, nullptr, false)) {
+            StartPageAt(position, tagOffset);
+            pendingRecordOffset_ = 0;
+            return true;
+        }
+    }
+    int reason = 0;
+    const bool found = FindPreviousBlockStart(*source_, search, searchOffset, verseFormat_, reason,
+                                              nullptr, measuring_);
+    if (found && reason == kSearchMoved) {
+        StartPageAt(search, searchOffset);
+        FollowPageStart();
+        return true;
+    }
+    if (!found) {
+        if (reason == kSearchSeekFailed) {
+            return false;
+        }
+        StartPageAt(search, searchOffset);
+        return true;
+    }
+    // Measure from the block start until the line of the position is laid out.
+    LinkTarget from(search);
+    std::uint16_t fromOffset = searchOffset;
+    const std::uint16_t stopOffset = pendingRecordOffset_;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        const bool ended =
+            MeasurePass(from, fromOffset, {}, kStopPastOffset, &position, &stopOffset);
+        if (lines_.Empty()) {
+            return false;
+        }
+        std::optional<std::size_t> hit;
+        for (std::size_t p = 0; p < positions_.Count() && !hit; ++p) {
+            if (!positions_[p].Equals(position, true)) {
+                continue;
+            }
+            for (std::size_t i = 0; i < lines_.Count(); ++i) {
+                if (lines_[i].positionIndex == p) {
+                    hit = i;
+                    break;
+                }
+            }
+        }
+        if (hit) {
+            std::size_t k = *hit;
+            topPosition_.Assign(position);
+            if (pendingRecordOffset_ != 0) {
+                std::size_t j = k;
+                while (j < lines_.Count() && lines_[j].offset < pendingRecordOffset_) {
+                    ++j;
+                }
+                if (j < lines_.Count()) {
+                    k = (lines_[j].offset != pendingRecordOffset_ && j > k) ? j - 1 : j;
+                } else {
+                    k = lines_.Count() - 1;
+                }
+                pendingRecordOffset_ = 0;
+            }
+            // Back to the start of the line's row, or a line that breaks.
+            std::size_t start = k;
+            std::optional<std::size_t> withState;
+            while (start > 0 && lines_[start - 1].top == lines_[k].top &&
+                   (lines_[start].kind & 1) == 0) {
+                --start;
+                if (lines_[start].state != 0) {
+                    withState = start;
+                }
+            }
+            const LineRecord chosen = lines_[withState.value_or(start)];
+            const LinkTarget top(position);
+            StartPageAtLine(chosen);
+            topPosition_.Assign(top);
+            return true;
+        }
+        // Not reached yet: go on from the first line of the last row. A pass that made no
+        // progress, or the end of the text, ends the search where it is.
+        std::size_t last = lines_.Count() - 1;
+        while (last > 0 && lines_[last - 1].top == lines_[last].top) {
+            --last;
+        }
+        const LineRecord& next = lines_[last];
+        const LinkTarget nextFrom = next.positionIndex < positions_.Count()
+                                        ? positions_[next.positionIndex]
+                                        : from;
+        if (ended || (nextFrom.IsEqual(from) && next.offset <= fromOffset)) {
+            break;
+        }
+        from.Assign(nextFrom);
+        fromOffset = next.offset;
+    }
+    pendingRecordOffset_ = 0;
+    StartPageAt(search, searchOffset);
+    return true;
+}
+
+// ---- Scrolling ---------------------------------------------------------------------------------
+
+void TextView::StartPageAtChosen(std::size_t line) {
+    // A page whose top is the first row of the pass starts where the pass began, so that the
+    // tags ahead of the row's first line (a heading's, a paragraph's) are not passed over.
+    if (lines_[line].top == lines_[0].top) {
+        StartPageAt(passStart_.position, passStart_.offset);
+        secondOffset_ = passStart_.word;
+        pagePrefix_ = passStart_.prefix;
+        firstLineX_ = -1;
+        FollowPageStart();
+        return;
+    }
+    StartPageAtLine(lines_[line]);
+}
+
+void TextView::MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
+                               const LinkTarget& target, std::uint16_t targetOffset) {
+    passStart_ = PassStart{from, fromOffset, 0, {}};
+    MeasurePass(from, fromOffset, {}, kStopAtOffset, &target, &targetOffset);
+    if (lines_.Empty() || lines_.Back().bottom < kFarRow) {
+        return;
+    }
+    // The block start lies so far back that the rows up to the target pass the range of the
+    // 16-bit line coordinates. Go on a page at a time from row starts instead, and measure the
+    // last stretch from the start of the page before the target's.
+    using Start = PassStart;
+    Start previous{from, fromOffset, 0, {}};
+    Start current = previous;
+    for (int page = 0; page < kMaxPages; ++page) {
+        stopMode_ = kStopWhenFull;
+        stopPosition_ = nullptr;
+        stopOffset_ = nullptr;
+        firstLineX_ = -1;
+        const bool ended = RunPass(false, current.position, current.offset, current.prefix, 0,
+                                   current.word);
+        if (lines_.Empty()) {
+            break;
+        }
+        const bool reached = std::any_of(
+            lines_.Items().begin(), lines_.Items().end(), [&](const LineRecord& line) {
+                return line.offset == targetOffset && line.positionIndex < positions_.Count() &&
+                       positions_[line.positionIndex].Equals(target, true);
+            });
+        if (reached || ended) {
+            break;
+        }
+        std::size_t last = lines_.Count() - 1;
+        while (last > 0 && !StartsRow(last)) {
+            --last;
+        }
+        const LineRecord& line = lines_[last];
+        if (last == 0 || line.positionIndex >= positions_.Count()) {
+            break;
+        }
+        Start next{positions_[line.positionIndex], line.offset, line.wordNumber, {}};
+        if (line.state != 0 && openTags_ != nullptr) {
+            openTags_->LoadState(line.state);
+            next.prefix = openTags_->StateText();
+        }
+        previous = std::move(current);
+        current = std::move(next);
+    }
+    stopMode_ = kStopAtOffset;
+    stopPosition_ = &target;
+    stopOffset_ = &targetOffset;
+    firstLineX_ = -1;
+    RunPass(false, previous.position, previous.offset, previous.prefix, 0, previous.word);
+    passStart_ = std::move(previous);
+    stopPosition_ = nullptr;
+    stopOffset_ = nullptr;
+}
+
+void TextView::Broadcast(bool quiet) {
+    if (!quiet) {
+        Notifier::Broadcast(kPositionChanged, &position_);
+    }
+}
+
+// A page may start at a line that carries the open tags of its visual line, or (with none open)
+// at the first line of a row.
+bool TextView::StartsRow(std::size_t i) const {
+    return lines_[i].state != 0 || i == 0 || lines_[i - 1].top != lines_[i].top;
+}
+
+std::pair<LinkTarget, std::uint16_t> TextView::TopOfPage() const {
+    const int first = FirstDrawnLine();
+    const LineRecord& line = lines_[static_cast<std::size_t>(std::max(first, 0))];
+    return {positions_[std::min<std::size_t>(line.positionIndex, positions_.Count() - 1)],
+            line.offset};
+}
+
+int TextView::FirstDrawnLine() const {
+    for (std::size_t i = 0; i < lines_.Count(); ++i) {
+        if (lines_[i].drawn) {
+            return static_cast<int>(i);
+        }
+    }
+    return lines_.Empty() ? -1 : 0;
+}
+
+void TextView::ScrollForward(int amount, int unit, bool quiet) { Scroll(true, amount, unit, quiet); }
+
+// Backward steps always move by one row, page or entry.
+void TextView::ScrollBackward(int /*amount*/, int unit, bool quiet) {
+    Scroll(false, 1, unit, quiet);
+}
+
+void TextView::Scroll(bool forward, int amount, int unit, bool quiet) {
+    ClearStartMark();
+    if (source_ == nullptr) {
+        return;
+    }
+    switch (unit == 0 ? scrollMode_ : unit) {
+        case kUnitRows:
+        case kUnitRowsToo:
+            forward ? ScrollForwardLines(amount, quiet) : ScrollBackwardLines(quiet);
+            break;
+        case kUnitPages:
+        case kUnitPagesToo:
+            forward ? PageForward(quiet) : PageBackward(quiet);
+            break;
+        case kUnitPositions:
+            forward ? ScrollForwardPositions(quiet) : ScrollBackwardPositions(quiet);
+            break;
+        default:
+            break;
+    }
+}
+
+void TextView::ScrollForwardLines(int amount, bool quiet) {
+    if (positions_.Empty() || lines_.Empty()) {
+        return;
+    }
+    ClearSelection();
+    int y = RowTop(amount);
+    if (y < 0) {
+        y = lines_[0].top;
+    }
+    std::optional<std::size_t> top;
+    for (std::size_t i = 0; i < lines_.Count(); ++i) {
+        const LineRecord& line = lines_[i];
+        if (line.BaseKind() == kLinePicture && line.bottom > y) {
+            top = i;
+            if (pictures_ != nullptr && pictures_->Select(static_cast<std::uint8_t>(line.count))) {
+                pictureOffset_ = static_cast<std::uint16_t>(
+                    std::min<int>(pictureOffset_ + 16 * metrics_.scale, pictures_->Height()));
+            }
+            break;
+        }
+        if (line.top > y) {
+            top = i;
+            pictureOffset_ = 0;
+            break;
+        }
+    }
+    if (!top) {
+        Broadcast(quiet);
+        return;
+    }
+    firstPage_ = false;
+    StartPageAtLine(lines_[*top]);
+    Broadcast(quiet);
+}
+
+void TextView::ScrollBackwardLines(bool quiet) {
+    if (positions_.Empty() || lines_.Empty()) {
+        return;
+    }
+    endReached_ = false;
+    MarkDirty(true);
+    // A tall picture at the top scrolls back first.
+    if (pictureOffset_ > 20) {
+        if (pictures_ != nullptr) {
+            pictures_->Select(0);
+        }
+        pictureOffset_ = static_cast<std::uint16_t>(pictureOffset_ - 16);
+        return;
+    }
+    if (pictureOffset_ > 0) {
+        pictureOffset_ = 0;
+        return;
+    }
+    SelectLines(kNoLine, kNoLine);
+    firstLineX_ = -1;
+    LinkTarget search(positions_[0]);
+    const auto [target, targetOffset] = TopOfPage();
+    std::uint16_t searchOffset = targetOffset;
+    std::optional<std::pair<LinkTarget, std::uint16_t>> previousSearch;
+    int failures = 0;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        if (previousSearch && previousSearch->first.IsEqual(search) &&
+            previousSearch->second == searchOffset) {
+            searchOffset = static_cast<std::uint16_t>(searchOffset > 20 ? searchOffset - 20 : 0);
+        }
+        previousSearch = std::make_pair(search, searchOffset);
+        int reason = 0;
+        if (!FindPreviousBlockStart(*source_, search, searchOffset, verseFormat_, reason, nullptr,
+                                    false)) {
+            if (reason == kSearchSeekFailed) {
+                return;
+            }
+            if (++failures >= 2 || reason == kSearchAtStart) {
+                StartPageAt(search, searchOffset);
+                FollowPageStart();
+                Broadcast(quiet);
+                return;
+            }
+            continue;
+        }
+        MeasureToTarget(search, searchOffset, target, targetOffset);
+        const std::size_t n = lines_.Count();
+        if (n < 2) {
+            continue;
+        }
+        const int bottomTop = lines_[n - 1].top;
+        std::optional<int> rowTop;
+        for (std::size_t i = n - 1; i-- > 0;) {
+            const LineRecord& line = lines_[i];
+            if (line.top < bottomTop &&
+                (line.count != 0 || (i > 0 && lines_[i - 1].count == 0))) {
+                rowTop = line.top;
+                break;
+            }
+        }
+        if (!rowTop || *rowTop < 0) {
+            continue;
+        }
+        std::optional<std::size_t> s;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            if ((!lines_[i].InCell() && lines_[i].top >= *rowTop) ||
+                lines_[i].BaseKind() == kLineRowStart) {
+                s = i;
+                break;
+            }
+        }
+        if (!s) {
+            continue;
+        }
+        if (lines_[*s].BaseKind() == kLinePicture && pictures_ != nullptr &&
+            pictures_->Select(static_cast<std::uint8_t>(lines_[*s].count))) {
+            pictureOffset_ = static_cast<std::uint16_t>(
+                std::max(0, static_cast<int>(pictures_->Height()) - 20));
+        }
+        StartPageAtChosen(*s);
+        Broadcast(quiet);
+        return;
+    }
+    // The old top could not be reached again: the page stays where it is.
+}
+
+void TextView::PageForward(bool quiet) {
+    if (lines_.Empty()) {
+        return;
+    }
+    endReached_ = false;
+    ClearSelection();
+    std::size_t last = lines_.Count() - 1;
+    while (last > 0 && !lines_[last].drawn) {
+        --last;
+    }
+    const int y = lines_[last].top;
+    std::optional<std::size_t> top;
+    std::optional<std::size_t> breakLine;
+    for (std::size_t i = last + 1; i-- > 0;) {
+        const LineRecord& line = lines_[i];
+        if (StartsRow(i) && line.top <= y) {
+            top = i;
+            break;
+        }
+        if (line.kind == kLineBreak) {
+            if (!breakLine) {
+                breakLine = i;
+            }
+            if (line.top < y) {
+                break;
+            }
+        }
+    }
+    const LineRecord chosen = lines_[top.value_or(breakLine.value_or(0))];
+    firstPage_ = false;
+    StartPageAtLine(chosen);
+    if (scrollOverlap_ == 0) {
+        RunPass(true, pageStart_, pageStartOffset_, pagePrefix_,
+                static_cast<std::int16_t>(pictureOffset_), secondOffset_);
+        ScrollForwardLines(1, true);
+    }
+    Broadcast(quiet);
+}
+
+void TextView::PageBackward(bool quiet) {
+    if (positions_.Empty() || lines_.Empty()) {
+        return;
+    }
+    endReached_ = false;
+    ClearSelection();
+    LinkTarget search(positions_[0]);
+    const auto [target, targetOffset] = TopOfPage();
+    std::uint16_t searchOffset = targetOffset;
+    bool atStart = false;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        int reason = 0;
+        const LinkTarget before(search);
+        const std::uint16_t beforeOffset = searchOffset;
+        if (!FindPreviousBlockStart(*source_, search, searchOffset, verseFormat_, reason, nullptr,
+                                    false)) {
+            atStart = true;
+        }
+        firstLineX_ = -1;
+        MeasureToTarget(search, searchOffset, target, targetOffset);
+        if (lines_.Empty()) {
+            break;
+        }
+        if (atStart || lines_.Back().bottom >= Bottom()) {
+            break;
+        }
+        // No step back: the start of the text.
+        if (search.IsEqual(before) && searchOffset == beforeOffset) {
+            atStart = true;
+            break;
+        }
+    }
+    if (lines_.Empty()) {
+        return;
+    }
+    firstPage_ = false;
+    if (lines_.Back().bottom < Bottom()) {
+        std::size_t t = 0;
+        for (std::size_t i = 0; i < lines_.Count(); ++i) {
+            if ((!lines_[i].InCell() && lines_[i].right - lines_[i].left >= 1 && StartsRow(i)) ||
+                lines_[i].BaseKind() == kLineRowStart) {
+                t = i;
+                break;
+            }
+        }
+        StartPageAtChosen(t);
+        Broadcast(quiet);
+        return;
+    }
+    // The page above ends with the old top's row: the measuring pass may have run on past it.
+    std::size_t end = lines_.Count() - 1;
+    for (std::size_t i = 0; i < lines_.Count(); ++i) {
+        const LineRecord& line = lines_[i];
+        if (line.offset == targetOffset && line.positionIndex < positions_.Count() &&
+            positions_[line.positionIndex].Equals(target, true)) {
+            end = i;
+            break;
+        }
+    }
+    const int h = lines_[end].bottom - Bottom() + Top();
+    std::optional<std::size_t> firstAtH;
+    std::optional<std::size_t> s;
+    for (std::size_t i = 0; i <= end; ++i) {
+        const LineRecord& line = lines_[i];
+        if (line.top < h) {
+            continue;
+        }
+        if (!firstAtH) {
+            firstAtH = i;
+        }
+        if (StartsRow(i) || line.top > lines_[*firstAtH].top) {
+            s = i;
+            break;
+        }
+    }
+    StartPageAtChosen(s.value_or(end));
+    if (scrollOverlap_ == 0) {
+        RunPass(true, pageStart_, pageStartOffset_, pagePrefix_, 0, secondOffset_);
+        ScrollBackwardLines(true);
+    }
+    Broadcast(quiet);
+}
+
+void TextView::MoveToNeighbour(bool forward) {
+    const LinkTarget from(position_);
+    LinkTarget at(from);
+    char c = '\0';
+    std::uint16_t off = 0;
+    const HighlightMarks* marks = nullptr;
+    bool same = false;
+    if (!source_->SeekTo(at, 0)) {
+        return;
+    }
+    while (forward ? source_->NextChar(c, at, off, marks, same)
+                   : source_->PreviousChar(c, at, off, marks, same)) {
+        if (!at.IsEqual(from)) {
+            position_.Assign(at);
+            return;
+        }
+    }
+}
+
+void TextView::ScrollForwardPositions(bool quiet) {
+    if (positions_.Empty() || lines_.Empty()) {
+        return;
+    }
+    ClearSelection();
+    const LinkTarget p(position_);
+    std::optional<std::size_t> e;
+    bool seen = false;
+    for (std::size_t i = 0; i < positions_.Count(); ++i) {
+        if (!seen) {
+            seen = positions_[i].IsEqual(p);
+        } else if (!positions_[i].IsEqual(p)) {
+            e = i;
+            break;
+        }
+    }
+    if (e) {
+        std::size_t rowStart = 0;
+        for (std::size_t i = 0; i < lines_.Count(); ++i) {
+            if (i == 0 || lines_[i].top != lines_[i - 1].top || lines_[i].state != 0) {
+                rowStart = i;
+            }
+            if (lines_[i].positionIndex == *e) {
+                firstPage_ = false;
+                const LinkTarget top(positions_[*e]);
+                StartPageAtLine(lines_[rowStart]);
+                topPosition_.Assign(top);
+                std::uint16_t record = 0;
+                std::uint16_t unused = 0;
+                if (pageStart_.GetRecordPosition(record, unused) != 0) {
+                    position_.Assign(top);
+                }
+                Broadcast(quiet);
+                return;
+            }
+        }
+        position_.Assign(positions_[*e]);
+    } else {
+        MoveToNeighbour(true);
+    }
+    firstPage_ = true;
+    MarkDirty(true);
+    Broadcast(quiet);
+}
+
+void TextView::ScrollBackwardPositions(bool quiet) {
+    if (positions_.Empty() || lines_.Empty()) {
+        return;
+    }
+    ClearSelection();
+    const LinkTarget p(position_);
+    std::optional<std::size_t> i;
+    for (std::size_t k = 0; k < positions_.Count(); ++k) {
+        if (positions_[k].IsEqual(p)) {
+            i = k;
+            break;
+        }
+    }
+    if (!i) {
+        Broadcast(quiet);
+        return;
+    }
+    if (*i == 0) {
+        MoveToNeighbour(false);
+        firstPage_ = true;
+    } else if (*i == 1) {
+        position_.Assign(positions_[0]);
+        firstPage_ = true;
+    } else {
+        topPosition_.Assign(positions_[*i - 1]);
+        // A record document keeps its page start; the position is the entry's record at its
+        // start.
+        position_.Assign(topPosition_);
+        firstPage_ = false;
+    }
+    MarkDirty(true);
+    Broadcast(quiet);
+}
+
+// ---- The page's place -------------------------------------------------------------------------
+
+std::array<std::uint8_t, 4> TextView::GetPageLocation(bool keepPictureOffset) {
+    std::array<std::uint8_t, 4> out{};
+    std::uint16_t record = 0;
+    std::uint16_t offset = 0;
+    position_.GetRecordPosition(record, offset);
+    if (source_ == nullptr) {
+        return out;
+    }
+    measuring_ = true;
+    LinkTarget copy(position_);
+    std::uint16_t at = offset;
+    std::string name;
+    int result = offset;
+    const auto adjust = [&](int value) {
+        if (name.find("jpg") != std::string::npos || name.find("bmp") != std::string::npos) {
+            // Before the picture tag, but never before the record's start.
+            return keepPictureOffset ? value : std::max(0, value - 21);
+        }
+        return value + static_cast<int>(name.size()) + 2;
+    };
+    int reason = 0;
+    if (IsAtBlockTag(*source_, copy, at, false, &name, true)) {
+        result = adjust(offset);
+    } else {
+        copy.Assign(position_);
+        at = offset;
+        if (FindPreviousBlockStart(*source_, copy, at, verseFormat_, reason, &name, true)) {
+            std::uint16_t unused = 0;
+            copy.GetRecordPosition(record, unused);
+            result = adjust(at);
+        }
+    }
+    measuring_ = false;
+    const auto value = static_cast<std::uint16_t>(result);
+    out = {static_cast<std::uint8_t>(record >> 8), static_cast<std::uint8_t>(record & 0xFF),
+           static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)};
+    return out;
+}
+
+}  // namespace kel
