@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "content/search/search_range_list.h"
-#include "content/sources/link_sink.h"
 #include "platform/view_window.h"
 #include "content/search/search_session.h"
 #include "content/userdb/bookmark_file.h"
@@ -50,6 +49,7 @@
 #include "toolkit/toolkit_app.h"
 #include "toolkit/toolkit_host.h"
 #include "toolkit/widgets/notifier.h"
+#include "textview/text_view_host.h"
 
 namespace kel {
 
@@ -111,7 +111,7 @@ struct PaneSlot {
     PaneDisplayTexts display;
 };
 
-class ReaderEngine final : public LinkSink,
+class ReaderEngine final : public TextViewHost,
                            public Reporter,
                            public ReaderFolders,
                            public DisplaySettings,
@@ -219,16 +219,25 @@ public:
     // name; the pane shows it. 0 when nothing was opened.
     int OpenDocument(int pane, std::string_view name, std::uint32_t option, bool refresh) override;
 
-    // ---- Links --------------------------------------------------------------------------------
-    // LinkSink: a text view's tapped link, queued.
-    int OnLinkTapped(const LinkRequest& request, std::uint8_t flag) override {
+    // ---- The text views ---------------------------------------------------------------------
+    // TextViewHost: the engine's tokenizer buffer (the view's own after Shutdown), the text
+    // view options, command lines of pages run through the interpreter, tapped links queued.
+    std::span<char> TokenizerBuffer() override;
+    std::uint32_t VerseFormat() const override {
+        return static_cast<std::uint32_t>(options_.verseFormat);
+    }
+    std::uint32_t ScrollLinesOverlap() const override {
+        return static_cast<std::uint32_t>(options_.scrollLinesOverlap);
+    }
+    void DeferCommand(std::string_view line, CommandOrigin origin) override;
+    int OnLinkTapped(const LinkRequest& request, std::uint32_t flag) override {
         return QueueLink(request, flag);
     }
     // Keeps the request and its flag and posts the follow-link command; a second tap before the
     // command is handled replaces the first, so only the last link is followed. Returns 0.
-    int QueueLink(const LinkRequest& request, std::uint8_t flag);
+    int QueueLink(const LinkRequest& request, std::uint32_t flag);
     const LinkRequest& QueuedLink() const { return queuedLink_; }
-    std::uint8_t QueuedLinkFlag() const { return queuedLinkFlag_; }
+    std::uint32_t QueuedLinkFlag() const { return queuedLinkFlag_; }
 
     // ---- Messages (the view and the message boxes) -------------------------------------------
     int ShowMessage(int code, std::string_view text, std::string_view caption) override;
@@ -442,7 +451,7 @@ private:
     std::string selectedFilePath_;
     std::string hintText_;
     LinkRequest queuedLink_;
-    std::uint8_t queuedLinkFlag_ = 0;
+    std::uint32_t queuedLinkFlag_ = 0;
     ViewRelay viewRelay_{*this};
     DockLayout dockLayout_;
     std::unique_ptr<ToolbarBase> toolbar_;
