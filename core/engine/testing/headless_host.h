@@ -107,7 +107,8 @@ class HeadlessHost {
 public:
     static constexpr QSize kScreen{240, 320};
 
-    HeadlessHost();
+    // A screen of the given size (a 192-dpi device has twice the pixels each way).
+    explicit HeadlessHost(QSize screen = kScreen);
     ~HeadlessHost();
 
     // Startup, SetViewRect with the whole screen and BuildMainScreen; false when one fails.
@@ -120,7 +121,8 @@ public:
     platform::FakeClock clock;
     platform::RecordingMessageBoxHost boxes;
     platform::RecordingViewWindow view;
-    ImageWindowSurface window{kScreen};
+    QSize screen;
+    ImageWindowSurface window;
     RecordingPaneFactory panes;
     RecordingShell shell;
     std::unique_ptr<ReaderEngine> engine;

@@ -237,13 +237,16 @@ TEST(ReaderEngineScreen, ATabWithoutAFileReportsIt) {
 TEST(ReaderEngineScreen, TheScreenIsDrawnAtBothResolutions) {
     for (const int dpi : {96, 192}) {
         platform::SetScreenDpi(dpi);
-        HeadlessHost host;
+        const int scale = dpi / 96;
+        HeadlessHost host(HeadlessHost::kScreen * scale);
         InstallContentModule(host);
         ASSERT_TRUE(host.Start());
         host.window.ClearChanged();
         host.engine->Panels()->Redraw();
         host.engine->RedrawPanes();
         EXPECT_FALSE(host.window.ChangedArea().isEmpty());
+        // Every default button has room at both resolutions: none goes behind "More".
+        EXPECT_EQ(host.engine->Toolbar()->GetBar()->MoreButton(), nullptr) << dpi;
         if (const char* folder = std::getenv("KEL_SCREEN_PNG")) {
             host.window.Picture().save(QString::fromUtf8(folder) +
                                        QStringLiteral("/screen-%1.png").arg(dpi));
