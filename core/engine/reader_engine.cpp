@@ -51,7 +51,7 @@ std::string HintFor(std::uint32_t id, std::string_view builtIn) {
     return std::string(builtIn);
 }
 
-// "r,g,b" as a stored colour (RGB in the upper 24 bits); none when it is not three numbers.
+// "r,g,b" as a stored colour (bytes 0, red, green, blue); none when it is not three numbers.
 std::optional<std::uint32_t> ParseColorText(std::string_view text) {
     std::array<std::uint32_t, 3> parts{};
     std::size_t at = 0;
@@ -64,7 +64,9 @@ std::optional<std::uint32_t> ParseColorText(std::string_view text) {
         }
         at = comma + 1;
     }
-    return (parts[0] << 24) | (parts[1] << 16) | (parts[2] << 8);
+    return ColorTable::StoredColor(static_cast<std::uint8_t>(parts[0]),
+                                   static_cast<std::uint8_t>(parts[1]),
+                                   static_cast<std::uint8_t>(parts[2]));
 }
 
 }  // namespace
@@ -234,7 +236,7 @@ void ReaderEngine::ApplyPaneDisplayOptions() {
         }
         if (const std::optional<std::uint32_t> back = ParseColorText(display.backColor)) {
             colors_->SetColor(*back, i, 1);
-            Slot(i).backDisplayColor = *back >> 8;
+            Slot(i).backDisplayColor = ColorTable::ToDeviceColor(*back);
         }
     }
 }

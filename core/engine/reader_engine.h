@@ -230,6 +230,8 @@ public:
         return static_cast<std::uint32_t>(options_.scrollLinesOverlap);
     }
     void DeferCommand(std::string_view line, CommandOrigin origin) override;
+    // The background the pane's display options gave it (set up with the panes).
+    std::uint32_t PaneBackDisplayColor(int pane) const override;
     int OnLinkTapped(const LinkRequest& request, std::uint32_t flag) override {
         return QueueLink(request, flag);
     }

@@ -63,6 +63,13 @@ std::span<char> ReaderEngine::TokenizerBuffer() {
                                     : std::span<char>(tokenizerBuffer_);
 }
 
+std::uint32_t ReaderEngine::PaneBackDisplayColor(int pane) const {
+    if (pane < 0 || pane >= kPaneSlots) {
+        return TextViewHost::PaneBackDisplayColor(pane);
+    }
+    return Slot(pane).backDisplayColor;
+}
+
 void ReaderEngine::DeferCommand(std::string_view line, CommandOrigin origin) {
     if (origin == CommandOrigin::kUser) {
         interpreter_.DeferCommand(line, CommandSource{});

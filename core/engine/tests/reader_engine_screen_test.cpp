@@ -174,6 +174,20 @@ TEST(ReaderEngineScreen, TheScrollBarSizeOfTheSettingsGivesTheBarsModeAndSide) {
     }
 }
 
+TEST(ReaderEngineScreen, TheTextViewsTakeThePaneBackgroundsOfTheSettings) {
+    HeadlessHost host;
+    host.root.WriteFile("Kelvor+.ini", "DeskTop  Win2BackColor 10,20,30\r\n");
+    ASSERT_TRUE(host.engine->Interpreter().LoadSettingsFile());
+    ASSERT_TRUE(host.Start());
+    const TextViewHost& views = *host.engine;
+    EXPECT_EQ(views.PaneBackDisplayColor(1), ColorTable::DeviceColor(10, 20, 30));
+    // The colour grid holds it the same way round (red and blue were once exchanged).
+    EXPECT_EQ(host.engine->Colors().DisplayColor(1, 1), ColorTable::DeviceColor(10, 20, 30));
+    // Pane 1 keeps the background the settings reader starts it with.
+    EXPECT_EQ(views.PaneBackDisplayColor(0), ColorTable::DeviceColor(255, 255, 255));
+    EXPECT_EQ(views.PaneBackDisplayColor(6), ColorTable::DeviceColor(255, 255, 255));
+}
+
 // The multimedia content line counts as installed when one of its two known modules is there.
 void InstallContentModule(HeadlessHost& host) {
     host.root.MakeFolder("My Documents/Bible");
