@@ -49,6 +49,8 @@ public:
     virtual void SetActivePane(DocumentPaneView* pane) = 0;
     // 0 none, 1 small, 2 large.
     virtual void SetScrollBarMode(int mode) = 0;
+    // The side of the panes' scroll bars: 0 left, 1 right.
+    virtual void SetScrollBarSide(int side) = 0;
 };
 
 // Makes the pane container on the root widget at start-up.

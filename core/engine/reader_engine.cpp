@@ -11,8 +11,15 @@
 #include "store/module_document.h"
 #include "store/module_path_list.h"
 #include "store/text_helpers.h"
+#include "toolkit/drawing/graphics_device.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/host/main_container.h"
+#include "toolkit/screen/container_panel.h"
+#include "toolkit/screen/document_list.h"
+#include "toolkit/screen/main_screen_panel.h"
+#include "toolkit/screen/panel_stack.h"
+#include "toolkit/screen/tab_bar.h"
+#include "toolkit/screen/toolbar_base.h"
 
 namespace kel {
 namespace {
@@ -44,7 +51,7 @@ std::string HintFor(std::uint32_t id, std::string_view builtIn) {
     return std::string(builtIn);
 }
 
-// "r,g,b" as a stored colour (RGB in the upper 24 bits); none when it is not three numbers.
+// "r,g,b" as a stored colour (bytes 0, red, green, blue); none when it is not three numbers.
 std::optional<std::uint32_t> ParseColorText(std::string_view text) {
     std::array<std::uint32_t, 3> parts{};
     std::size_t at = 0;
@@ -57,7 +64,9 @@ std::optional<std::uint32_t> ParseColorText(std::string_view text) {
         }
         at = comma + 1;
     }
-    return (parts[0] << 24) | (parts[1] << 16) | (parts[2] << 8);
+    return ColorTable::StoredColor(static_cast<std::uint8_t>(parts[0]),
+                                   static_cast<std::uint8_t>(parts[1]),
+                                   static_cast<std::uint8_t>(parts[2]));
 }
 
 }  // namespace
@@ -68,6 +77,9 @@ ReaderEngine::ReaderEngine()
       bookmarks_(UserDatabaseServices::Of(services_)) {
     dailyReadings_.fill(std::string(kDailyReadingDays, '0'));
     ClearPaneSlots();
+    app_.SetScreen(this);
+    // Made now so that the settings file, read before Startup, reaches its buttons.
+    toolbar_ = std::make_unique<ToolbarBase>(app_, *this, viewRelay_);
 }
 
 ReaderEngine::~ReaderEngine() { Shutdown(); }
@@ -121,9 +133,16 @@ bool ReaderEngine::Startup(platform::ViewWindow& view, WindowSurface& window,
         return false;
     }
     startupDone_ = true;
-    root_ = std::make_unique<MainContainer>(nullptr, app_);
+    if (GraphicsDevice* device = app_.CurrentDevice()) {
+        std::int16_t height[1] = {static_cast<std::int16_t>(tabBarHeight_)};
+        device->AdjustMetric(height);
+        tabBarHeight_ = static_cast<std::uint16_t>(std::max<std::int16_t>(height[0], 0));
+        tabBarHeightCopy_ = tabBarHeight_;
+    }
+    MakeScreenWidgets();
     if (paneFactory_ != nullptr) {
         container_ = paneFactory_->MakeContainer(*root_);
+        container_->AsWidget().SetDockSide(kDockFill);
     }
     if (tabRules_.empty()) {
         MakeTabRules();
@@ -166,6 +185,9 @@ void ReaderEngine::SetViewRect(int x, int y, int width, int height) {
     if (container_) {
         container_->AsWidget().SetBounds(y, x, y + height, x + width, true);
     }
+    if (panels_) {
+        panels_->SetArea(x, y, width, height);
+    }
 }
 
 bool ReaderEngine::BuildMainScreen() {
@@ -175,15 +197,29 @@ bool ReaderEngine::BuildMainScreen() {
     if (!startupDone_ || !container_) {
         return false;
     }
+    buildingFirstScreen_ = true;
+    Widget& panes = container_->AsWidget();
+    if (panes.GetParent() != root_.get() || !root_->HasChild(&panes)) {
+        panes.SetParent(root_.get());
+        root_->AddChild(&panes);
+    }
+    ArrangeScreen();
+    BuildToolbarPanel();
     DocumentPaneView* first = container_->AddPane(nullptr);
     if (first == nullptr) {
+        buildingFirstScreen_ = false;
         return false;
     }
     first->ShowPane(false);
     first->ShowSeparator(false);
     slots_[0].pane = first;
     mainScreenBuilt_ = true;
+    BuildDocumentList();
     SetupUserOptions();
+    mainScreen_->Show();
+    mainScreen_->FitToPanelStack();
+    ArrangeScreen();
+    buildingFirstScreen_ = false;
     startupFileChecksOff_ = false;
     return true;
 }
@@ -200,7 +236,7 @@ void ReaderEngine::ApplyPaneDisplayOptions() {
         }
         if (const std::optional<std::uint32_t> back = ParseColorText(display.backColor)) {
             colors_->SetColor(*back, i, 1);
-            Slot(i).backDisplayColor = *back >> 8;
+            Slot(i).backDisplayColor = ColorTable::ToDeviceColor(*back);
         }
     }
 }
@@ -269,9 +305,7 @@ void ReaderEngine::SetupUserOptions() {
             }
         }
     }
-    if (container_) {
-        container_->SetScrollBarMode(std::clamp(main_.scrollBarSize, 0, 2));
-    }
+    SetScrollBarMode(options_.showScrollBar, false);
     refreshReady_ = true;
     PostRefresh();
 }
@@ -328,8 +362,7 @@ void ReaderEngine::Shutdown() {
             }
             slot.kind = kPaneNone;
         }
-        container_.reset();
-        root_.reset();
+        FreeScreenWidgets();
         hostServices_->Shutdown();
         hostServices_.reset();
         tabRules_.clear();
@@ -436,6 +469,30 @@ void ReaderEngine::SetVisiblePaneCount(int count, bool) {
         }
     }
     PostRefresh();
+}
+
+void ReaderEngine::SetScrollBarMode(int mode, bool relayout) {
+    options_.showScrollBar = mode;
+    if (container_) {
+        // Modes past the table's last row count as its last row.
+        const int row = std::clamp(mode, 0, 4);
+        if (row != 0) {
+            container_->SetScrollBarMode(row <= 2 ? row : row - 2);
+            container_->SetScrollBarSide(row <= 2 ? 1 : 0);
+        } else {
+            container_->SetScrollBarMode(0);
+        }
+    }
+    for (int i = 0; i < options_.currentVisibleWindows && i < kPaneSlots; ++i) {
+        if (DocumentPaneView* pane = Slot(i).pane) {
+            pane->ShowScrollBar(mode > 0);
+        }
+    }
+    if (relayout && mode != 0) {
+        LayoutPanes();
+    } else {
+        ArrangeScreen();
+    }
 }
 
 void ReaderEngine::RefreshPanes(int pane, bool all) {

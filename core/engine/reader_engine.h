@@ -42,14 +42,26 @@
 #include "store/roles/user_data.h"
 #include "store/standard_verse_owner.h"
 #include "store/verse_ref.h"
+#include "toolkit/screen/dock_layout.h"
+#include "toolkit/screen/document_tab_host.h"
+#include "toolkit/screen/screen_host.h"
+#include "toolkit/screen/toolbar_host.h"
 #include "toolkit/toolkit_app.h"
 #include "toolkit/toolkit_host.h"
 #include "toolkit/widgets/notifier.h"
+#include "textview/text_view_host.h"
 
 namespace kel {
 
+class ContainerPanel;
+class DocumentList;
+class DocumentTabListener;
 class HostServices;
 class MainContainer;
+class MainScreenPanel;
+class PanelStack;
+class TabBar;
+class ToolbarBase;
 class ModuleDocument;
 class ReaderShell;
 class WindowSurface;
@@ -99,7 +111,8 @@ struct PaneSlot {
     PaneDisplayTexts display;
 };
 
-class ReaderEngine final : public Reporter,
+class ReaderEngine final : public TextViewHost,
+                           public Reporter,
                            public ReaderFolders,
                            public DisplaySettings,
                            public PaneDocuments,
@@ -107,6 +120,9 @@ class ReaderEngine final : public Reporter,
                            public UserData,
                            public SearchHost,
                            public ToolkitHost,
+                           public ScreenHost,
+                           public ToolbarHost,
+                           public DocumentTabHost,
                            public Listener {
 public:
     static constexpr int kPaneSlots = kPaneCount;
@@ -189,14 +205,41 @@ public:
     void SetCurrentPane(int slot);
     // Shows n panes (1..6); forced or not, the count is clamped.
     void SetVisiblePaneCount(int count, bool forced);
+    // The panes' scroll bars (ShowScrollBar): 0 none; 1 and 2 small and large on the right,
+    // 3 and 4 small and large on the left. Stored, given to the container and the visible
+    // panes, and the screen arranged again.
+    void SetScrollBarMode(int mode, bool relayout);
+    int GetScrollBarMode() const { return options_.showScrollBar; }
     // Redraws the panes (-1 only the current one) after an option changed.
     void RefreshPanes(int pane, bool all);
-    void RedrawPanes();
+    void RedrawPanes() override;
     std::string_view HintText() const { return hintText_; }
 
     // Opens a module in a pane (-1: the current one): its document, its kind and its file
     // name; the pane shows it. 0 when nothing was opened.
     int OpenDocument(int pane, std::string_view name, std::uint32_t option, bool refresh) override;
+
+    // ---- The text views ---------------------------------------------------------------------
+    // TextViewHost: the engine's tokenizer buffer (the view's own after Shutdown), the text
+    // view options, command lines of pages run through the interpreter, tapped links queued.
+    std::span<char> TokenizerBuffer() override;
+    std::uint32_t VerseFormat() const override {
+        return static_cast<std::uint32_t>(options_.verseFormat);
+    }
+    std::uint32_t ScrollLinesOverlap() const override {
+        return static_cast<std::uint32_t>(options_.scrollLinesOverlap);
+    }
+    void DeferCommand(std::string_view line, CommandOrigin origin) override;
+    // The background the pane's display options gave it (set up with the panes).
+    std::uint32_t PaneBackDisplayColor(int pane) const override;
+    int OnLinkTapped(const LinkRequest& request, std::uint32_t flag) override {
+        return QueueLink(request, flag);
+    }
+    // Keeps the request and its flag and posts the follow-link command; a second tap before the
+    // command is handled replaces the first, so only the last link is followed. Returns 0.
+    int QueueLink(const LinkRequest& request, std::uint32_t flag);
+    const LinkRequest& QueuedLink() const { return queuedLink_; }
+    std::uint32_t QueuedLinkFlag() const { return queuedLinkFlag_; }
 
     // ---- Messages (the view and the message boxes) -------------------------------------------
     int ShowMessage(int code, std::string_view text, std::string_view caption) override;
@@ -248,7 +291,6 @@ public:
     NotesDatabase& PersonalNotes() { return notes_; }
     BookmarkFile& Bookmarks() { return bookmarks_; }
     StandardVerseOwner& VerseOwner() { return verseOwner_; }
-    int TabCount() const { return static_cast<int>(tabRules_.size()); }
     CommandInterpreter& Interpreter() { return interpreter_; }
     ShortcutTable& Shortcuts() { return shortcuts_; }
     KeyBindingTable& KeyBindings() { return keyBindings_; }
@@ -303,6 +345,51 @@ public:
     // ToolkitHost
     ColorTable& Colors() override { return *colors_; }
     std::uint16_t FontQuality() const override { return options_.fontQuality; }
+    // ScreenHost
+    Widget* MainContainer() override;
+    PanelStack* Panels() override { return panels_.get(); }
+    bool BuildingFirstScreen() const override { return buildingFirstScreen_; }
+    void LayoutPanes() override;
+    void RedrawPanesOverHint() override { RedrawPanes(); }
+    void RefreshToolbarLabels() override;
+    LocationText CurrentLocation() override;
+    int DocumentMode() override;
+    std::string MapWidthText() override { return {}; }
+    Widget* MediaArea() override { return nullptr; }
+    Widget* ToolbarPanel() override;
+    Widget* TabBarPanel() override;
+    // ToolbarHost
+    bool IsAutoScrolling() override { return false; }
+    std::string DocumentTitle() override;
+    void CloseMainWindow() override;
+
+    // The secondary tool bar (made with the engine, freed by Shutdown), its panel (made by
+    // BuildMainScreen) and whether the panel starts collapsed; null when there is none.
+    ToolbarBase* Toolbar() const { return toolbar_.get(); }
+    ContainerPanel* ToolbarContainer() const { return toolbarPanel_.get(); }
+    bool& ToolbarStartsCollapsed() { return toolbarCollapsed_; }
+    MainScreenPanel* MainScreen() const { return mainScreen_.get(); }
+
+    // DocumentTabHost
+    int TabCount() override { return static_cast<int>(tabRules_.size()); }
+    const DocumentRef* TabRule(int index) override;
+    bool ShowsTabs() override { return tabsShown_; }
+    std::string CurrentFileName() override { return Slot(CurrentPaneIndex()).fileName; }
+    bool CurrentPaneAboveTabs() override;
+    void OpenCategoryTab(std::uint32_t mask) override;
+    void OpenFileKeepingVerse(std::string_view file) override;
+
+    // Whether the modules of the multimedia content line are installed; looked for once.
+    bool HasGlimoraContent();
+    void TestGlimoraContent();
+    // With that content and no tab bar yet: the tab bar of the document list in the bottom
+    // panel (shown when tabs are), and the list with a tab per tab rule.
+    void BuildDocumentList();
+    TabBar* Tabs() const { return tabBar_.get(); }
+    DocumentList* Documents() const { return documentList_.get(); }
+    // The tab bar height in use and the copy kept while tabs are hidden.
+    std::uint16_t TabBarHeight() const { return tabBarHeight_; }
+
     // Listener: pane notifications, taken once the main screen is built.
     std::int32_t OnNotify(std::uint16_t code, void* data) override;
 
@@ -311,6 +398,30 @@ private:
     void MakeTabRules();
     void ApplyPaneDisplayOptions();
     bool FileExists(std::string_view name);
+    void MakeScreenWidgets();
+    void FreeScreenWidgets();
+    void CreateBottomPanel();
+    // The root and what it holds laid out again, the device sized to it; nothing drawn.
+    void ArrangeScreen();
+    void BuildToolbarPanel();
+    // Docks the tool bar's panel at a side (top, left and right of the root, bottom of the
+    // bottom panel); any other side leaves it collapsed and out of the screen.
+    void PlaceToolbar(int side);
+
+    // The tool bar posts to the view through the engine, which drops what it posts while
+    // there is no view (the tool bar exists before Startup, for the settings file).
+    class ViewRelay final : public platform::ViewWindow {
+    public:
+        explicit ViewRelay(ReaderEngine& engine) : engine_(engine) {}
+        void PostCommand(std::uint16_t command) override { engine_.PostViewCommand(command); }
+        void SendCommand(std::uint16_t command) override { engine_.SendViewCommand(command); }
+        void PostMessage(const platform::ViewMessage& message) override {
+            engine_.PostViewMessage(message);
+        }
+
+    private:
+        ReaderEngine& engine_;
+    };
 
     // Before everything that documents are made with.
     EngineBuffers buffers_;
@@ -341,6 +452,12 @@ private:
     std::uint32_t userFileMode_ = 0;
     std::string selectedFilePath_;
     std::string hintText_;
+    LinkRequest queuedLink_;
+    std::uint32_t queuedLinkFlag_ = 0;
+    ViewRelay viewRelay_{*this};
+    DockLayout dockLayout_;
+    std::unique_ptr<ToolbarBase> toolbar_;
+    bool toolbarCollapsed_ = false;
 
     // Made by Init.
     std::unique_ptr<ModuleDocument> scratchDocument_;
@@ -355,8 +472,23 @@ private:
     ReaderShell* shell_ = nullptr;
     PaneContainerFactory* paneFactory_ = nullptr;
     std::unique_ptr<HostServices> hostServices_;
-    std::unique_ptr<MainContainer> root_;
+    std::unique_ptr<kel::MainContainer> root_;
     std::unique_ptr<PaneContainer> container_;
+    std::unique_ptr<PanelStack> panels_;
+    std::unique_ptr<MainScreenPanel> mainScreen_;
+    // Made by BuildMainScreen: the bottom panel and the tool bar's panel in it.
+    std::unique_ptr<Widget> bottomPanel_;
+    std::unique_ptr<ContainerPanel> toolbarPanel_;
+    std::unique_ptr<TabBar> tabBar_;
+    // The list is reached through this pointer by the tab listener.
+    DocumentList* documentListView_ = nullptr;
+    std::unique_ptr<DocumentList> documentList_;
+    std::unique_ptr<DocumentTabListener> tabListener_;
+    std::uint16_t tabBarHeight_ = 20;
+    std::uint16_t tabBarHeightCopy_ = 20;
+    bool tabsShown_ = true;
+    // 0 not looked for yet, 1 not installed, 2 installed.
+    int glimoraState_ = 0;
     std::vector<std::unique_ptr<DocumentRef>> tabRules_;
     struct ViewRect {
         int x = 0, y = 0, width = 0, height = 0;
@@ -369,6 +501,7 @@ private:
 
     bool startupDone_ = false;
     bool mainScreenBuilt_ = false;
+    bool buildingFirstScreen_ = false;
     bool startupFileChecksOff_ = true;
     bool refreshReady_ = false;
     bool refreshSuppressed_ = false;

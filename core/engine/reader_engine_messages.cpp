@@ -1,5 +1,7 @@
 // The engine's reporters and the commands it posts and sends to the view window.
 #include "core/engine/reader_engine.h"
+
+#include "store/module_document.h"
 #include "platform/view_window.h"
 #include "store/message_log.h"
 
@@ -54,6 +56,36 @@ void ReaderEngine::PostRefreshIfReady() {
     if (startupDone_ && refreshReady_) {
         PostViewCommand(kRefreshViewCommand);
     }
+}
+
+std::span<char> ReaderEngine::TokenizerBuffer() {
+    return tokenizerBuffer_.empty() ? TextViewHost::TokenizerBuffer()
+                                    : std::span<char>(tokenizerBuffer_);
+}
+
+std::uint32_t ReaderEngine::PaneBackDisplayColor(int pane) const {
+    if (pane < 0 || pane >= kPaneSlots) {
+        return TextViewHost::PaneBackDisplayColor(pane);
+    }
+    return Slot(pane).backDisplayColor;
+}
+
+void ReaderEngine::DeferCommand(std::string_view line, CommandOrigin origin) {
+    if (origin == CommandOrigin::kUser) {
+        interpreter_.DeferCommand(line, CommandSource{});
+        return;
+    }
+    // The log names the module of the tapped view's pane: the current one.
+    const ModuleDocument* document = CurrentDocument();
+    interpreter_.DeferCommand(
+        line, CommandSource::ModuleText(document != nullptr ? document->FileName() : "module text"));
+}
+
+int ReaderEngine::QueueLink(const LinkRequest& request, std::uint32_t flag) {
+    queuedLink_.Assign(request);
+    queuedLinkFlag_ = flag;
+    PostViewCommand(kFollowLinkCommand);
+    return 0;
 }
 
 void ReaderEngine::PostViewCommand(std::uint16_t command) {

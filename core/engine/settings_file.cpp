@@ -78,6 +78,7 @@ bool CommandInterpreter::LoadSettingsFile() {
         shell->FullScreenFlag() = 0;
         engine_.PostViewCommand(ReaderEngine::kToggleFullScreenCommand);
     }
+    engine_.SetScrollBarMode(engine_.Main().scrollBarSize, true);
     engine_.PersonalNotes().MakeFileName(UserDatabaseKind::kNotes);
     engine_.Bookmarks().MakeFileName();
     std::string& dbDir = engine_.Main().dbDir;

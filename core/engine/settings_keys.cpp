@@ -7,6 +7,8 @@
 #include "core/engine/reader_shell.h"
 #include "platform/view_window.h"
 #include "store/text_helpers.h"
+#include "toolkit/screen/container_panel.h"
+#include "toolkit/screen/toolbar_base.h"
 
 namespace kel {
 namespace {
@@ -321,6 +323,34 @@ bool ReadSearchRangeLine(ReaderEngine& engine, std::string_view rest) {
     return true;
 }
 
+// A tool-bar family line; it acts only on the tool bars that exist (the frame's command-bar
+// tool bar belongs to the shell, which the engine does not reach here).
+void ReadToolbarLine(ReaderEngine& engine, std::string_view argument) {
+    ToolbarBase* toolbar = engine.Toolbar();
+    const auto value = [&](std::string_view prefix) {
+        return ParseSignedDecimal(SplitFamily(argument.substr(prefix.size())).value);
+    };
+    if (argument.starts_with("CustomSecondaryToolbarBtn")) {
+        const FamilyLine line = SplitFamily(argument.substr(25));
+        if (toolbar != nullptr) {
+            if (line.index == 0) {
+                toolbar->ClearButtons();
+            }
+            toolbar->AddButton(static_cast<std::uint32_t>(ParseSignedDecimal(line.value)));
+        }
+    } else if (argument.starts_with("CustomSecondaryToolbarPos")) {
+        if (toolbar != nullptr) {
+            toolbar->SetDockSide(value("CustomSecondaryToolbarPos"));
+        }
+    } else if (argument.starts_with("CustomSecondaryToolbarShowCollapse")) {
+        if (toolbar != nullptr) {
+            toolbar->SetShowCollapseButton(value("CustomSecondaryToolbarShowCollapse") != 0);
+        }
+    } else if (argument.starts_with("CustomSecondaryToolbarCol")) {
+        engine.ToolbarStartsCollapsed() = value("CustomSecondaryToolbarCol") != 0;
+    }
+}
+
 // A family line: true when taken.
 bool ReadFamilyLine(ReaderEngine& engine, std::string_view argument) {
     if (argument.starts_with("Tab")) {
@@ -332,13 +362,8 @@ bool ReadFamilyLine(ReaderEngine& engine, std::string_view argument) {
     if (argument.starts_with("SearchRange")) {
         return ReadSearchRangeLine(engine, argument.substr(11));
     }
-    // The tool bars are made after the settings are read at start-up; these lines act only
-    // on tool bars that exist, and the reader has none of its own yet.
-    if (argument.starts_with("CustomToolbarBtn") ||
-        argument.starts_with("CustomSecondaryToolbarBtn") ||
-        argument.starts_with("CustomSecondaryToolbarPos") ||
-        argument.starts_with("CustomSecondaryToolbarCol") ||
-        argument.starts_with("CustomSecondaryToolbarShowCollapse")) {
+    if (argument.starts_with("CustomSecondaryToolbar") || argument.starts_with("CustomToolbarBtn")) {
+        ReadToolbarLine(engine, argument);
         return true;
     }
     const auto flag = [&](std::string_view prefix) {
@@ -614,6 +639,20 @@ std::vector<std::string> DeskTopLines(ReaderEngine& engine) {
         lines.push_back(search + n + "EndRecord " + std::to_string(range.markerB));
         lines.push_back(search + n + "EndOffset " + std::to_string(range.last));
         lines.push_back(search + n + "Title " + range.name);
+    }
+    if (const ToolbarBase* toolbar = engine.Toolbar()) {
+        for (std::size_t i = 0; i < toolbar->ButtonCount(); ++i) {
+            lines.push_back("DeskTop CustomSecondaryToolbarBtn" + std::to_string(i) + " " +
+                            std::to_string(toolbar->Buttons()[i]));
+        }
+        lines.push_back("DeskTop CustomSecondaryToolbarPos " +
+                        std::to_string(toolbar->GetDockSide()));
+    }
+    if (const ContainerPanel* panel = engine.ToolbarContainer()) {
+        lines.push_back(std::string("DeskTop CustomSecondaryToolbarCol ") +
+                        (panel->IsCollapsed() ? "1" : "0"));
+        lines.push_back(std::string("DeskTop CustomSecondaryToolbarShowCollapse ") +
+                        (panel->IsCollapseButtonShown() ? "1" : "0"));
     }
     return lines;
 }

@@ -50,7 +50,8 @@ ButtonControl* ButtonBar::ButtonAt(int index) const {
 }
 
 void ButtonBar::AddButton(ButtonControl* button) {
-    if (button == nullptr) {
+    // A button the bar holds already is not listed twice: its destruction takes out one entry.
+    if (button == nullptr || HasChild(button)) {
         return;
     }
     button->SetParent(this);

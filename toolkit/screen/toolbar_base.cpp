@@ -184,6 +184,10 @@ void ToolbarBase::CreateButtonWidget(std::uint32_t number) {
         widget->SetHint(row.toolTip);
         bar_->SetBackColor(kButtonBack);
     }
+    if (bar_->HasChild(widget.get())) {
+        // A number listed twice keeps its first place.
+        return;
+    }
     widget->SetVisible(bar_->IsVisible(), 0);
     if (made && row.number == kTitleButton) {
         RefreshLabels();

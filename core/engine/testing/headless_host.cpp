@@ -35,7 +35,8 @@ std::unique_ptr<PaneContainer> RecordingPaneFactory::MakeContainer(Widget& root)
     return made;
 }
 
-HeadlessHost::HeadlessHost() : engine(std::make_unique<ReaderEngine>()) {
+HeadlessHost::HeadlessHost(QSize size)
+    : screen(size), window(size), engine(std::make_unique<ReaderEngine>()) {
     MessageLog::Reset();
     engine->Init();
 }
@@ -49,7 +50,7 @@ bool HeadlessHost::Start() {
     if (!engine->Startup(view, window, &panes, &shell)) {
         return false;
     }
-    engine->SetViewRect(0, 0, kScreen.width(), kScreen.height());
+    engine->SetViewRect(0, 0, screen.width(), screen.height());
     return engine->BuildMainScreen();
 }
 

@@ -58,10 +58,12 @@ public:
     DocumentPaneView* ActivePane() override { return active; }
     void SetActivePane(DocumentPaneView* pane) override { active = pane; }
     void SetScrollBarMode(int mode) override { scrollBarMode = mode; }
+    void SetScrollBarSide(int side) override { scrollBarSide = side; }
 
     std::vector<std::unique_ptr<RecordingPane>> panes;
     DocumentPaneView* active = nullptr;
     int scrollBarMode = -1;
+    int scrollBarSide = -1;
     // When set, AddPane makes nothing.
     bool refusePanes = false;
 
@@ -105,7 +107,8 @@ class HeadlessHost {
 public:
     static constexpr QSize kScreen{240, 320};
 
-    HeadlessHost();
+    // A screen of the given size (a 192-dpi device has twice the pixels each way).
+    explicit HeadlessHost(QSize screen = kScreen);
     ~HeadlessHost();
 
     // Startup, SetViewRect with the whole screen and BuildMainScreen; false when one fails.
@@ -118,7 +121,8 @@ public:
     platform::FakeClock clock;
     platform::RecordingMessageBoxHost boxes;
     platform::RecordingViewWindow view;
-    ImageWindowSurface window{kScreen};
+    QSize screen;
+    ImageWindowSurface window;
     RecordingPaneFactory panes;
     RecordingShell shell;
     std::unique_ptr<ReaderEngine> engine;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/engine/reader_engine.h"
 #include "core/engine/testing/headless_host.h"
 #include "store/message_log.h"
@@ -128,6 +130,43 @@ TEST_F(EngineMessagesTest, CommandsPostedWithoutAViewAreLost) {
     engine.SendViewCommand(7808);
     EXPECT_TRUE(host.view.Pump().empty());
     EXPECT_TRUE(host.view.Sent().empty());
+}
+
+TEST_F(EngineMessagesTest, ATappedLinkIsQueuedAndOnlyTheLastOneWaits) {
+    ASSERT_TRUE(host.Start());
+    host.Pump();
+    LinkRequest first;
+    first.target.SetVerse(43, 3, 16);
+    first.pane = 0;
+    LinkRequest second;
+    second.target.SetDictionaryWord("grace");
+    second.pane = 1;
+    second.flag = 7;
+
+    TextViewHost& views = engine;
+    EXPECT_EQ(views.OnLinkTapped(first, 1), 0);
+    EXPECT_EQ(views.OnLinkTapped(second, 0), 0);
+    // Each tap posts the follow-link command; the queued request is the last one, whole.
+    EXPECT_EQ(host.Pump(), (std::vector<std::uint16_t>{ReaderEngine::kFollowLinkCommand,
+                                                       ReaderEngine::kFollowLinkCommand}));
+    EXPECT_TRUE(engine.QueuedLink().target.IsEqual(second.target));
+    EXPECT_EQ(engine.QueuedLink().pane, 1);
+    EXPECT_EQ(engine.QueuedLink().flag, 7u);
+    EXPECT_EQ(engine.QueuedLinkFlag(), 0u);
+    // The engine keeps the request: the view's own record stays empty.
+    EXPECT_TRUE(views.RecordedLinks().empty());
+}
+
+TEST_F(EngineMessagesTest, APageCommandRunsRestrictedAndAUserOneWhole) {
+    ASSERT_TRUE(host.Start());
+    host.Pump();
+    TextViewHost& views = engine;
+    views.DeferCommand("do save", CommandOrigin::kModuleText);
+    host.Pump();
+    EXPECT_FALSE(std::filesystem::exists(host.root.HostPath("Kelvor+.ini")));
+    views.DeferCommand("do save", CommandOrigin::kUser);
+    host.Pump();
+    EXPECT_TRUE(std::filesystem::exists(host.root.HostPath("Kelvor+.ini")));
 }
 
 }  // namespace

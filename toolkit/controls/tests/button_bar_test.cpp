@@ -75,6 +75,15 @@ TEST_F(ButtonBarTest, ButtonsThatFitAreLaidOutFromTheStart) {
     EXPECT_EQ(bar.ButtonAt(3), nullptr);
 }
 
+// A button added twice is held once, so a bar that outlives it keeps no stale entry.
+TEST_F(ButtonBarTest, AButtonAddedTwiceIsHeldOnce) {
+    ButtonControl& a = Button("a", 30);
+    bar.AddButton(&a);
+    EXPECT_EQ(bar.ButtonCount(), 1);
+    buttons.clear();
+    EXPECT_EQ(bar.ButtonCount(), 0);
+}
+
 // Four such buttons overflow (120 > 100): at 96 dpi "More" keeps 16 pixels in reserve, so the
 // third button, which would end at 90 + 16, is cut; "More" stands at x 60, and its menu lists
 // buttons 3 and 4. Choosing one sends its command from that button.

@@ -117,6 +117,17 @@ TEST_F(ToolbarTest, DefaultButtonsLineUpAroundTheLocationWidget) {
     EXPECT_EQ(toolbar.GetReferenceWidget()->BookPart().GetCaption(), "Genesis");
 }
 
+// A number listed twice (a hand-edited settings file) shows its button once, at its first place.
+TEST_F(ToolbarTest, AButtonListedTwiceKeepsItsFirstPlace) {
+    toolbar.ClearButtons();
+    for (const std::uint32_t number : {36u, 40u, 36u, 37u}) {
+        toolbar.AddButton(number);
+    }
+    toolbar.CreateBar();
+    toolbar.Rebuild();
+    EXPECT_EQ(Order(), (std::vector<std::uint32_t>{36, 40, 37}));
+}
+
 // Without the location widget every button lines up from the start in list order.
 TEST_F(ToolbarTest, WithoutTheLocationWidgetAllStartFromTheLeft) {
     toolbar.ClearButtons();
