@@ -517,7 +517,7 @@ const ModuleDocument::VersePositions& ModuleDocument::LocationVersePositions() {
     if (cached) {
         return *cached;
     }
-    VersePositions& positions = cached.emplace();
+    VersePositions& positions = cached.emplace(VersePositions{});
     positions.complete = ScanLocationIndex(
         *this, IndexSlot(), LocationIndexEnd(), [&](const std::vector<LocationIndexEntry>& all) {
             for (const LocationIndexEntry& e : all) {
