@@ -84,6 +84,8 @@ void TextView::ResetLayout() {
     pictureOffset_ = 0;
     firstPage_ = true;
     commandsHandedFor_.reset();
+    farWalk_.reset();
+    blockSearch_.reset();
     MarkDirty(true);
 }
 

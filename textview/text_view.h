@@ -441,6 +441,36 @@ private:
         std::string prefix;
     };
     PassStart passStart_;
+    // The pages walked from the last far block start of a record-positioned text, so that the
+    // next step back from the same block start resumes near its target rather than walking
+    // from the block start again. A place is (record, offset).
+    using RecordPlace = std::pair<std::uint16_t, std::uint16_t>;
+    struct FarWalk {
+        const ContentSource* source = nullptr;
+        std::uint32_t generation = 0;
+        LinkTarget from;
+        std::uint16_t fromOffset = 0;
+        std::array<int, 4> bounds{};
+        RecordPlace firstReach;              // the last line of the first, far pass
+        std::vector<PassStart> starts;       // where each page of the walk began
+        std::vector<RecordPlace> lastLines;  // the last line of each page that went on
+    };
+    std::optional<FarWalk> farWalk_;
+    // The last backward search for a block start in a record-positioned text: no block tag
+    // lies between the start found and the place the search began, so a later search that
+    // reads back into that stretch (outside a tag) ends at the same start.
+    struct BlockSearch {
+        const ContentSource* source = nullptr;
+        std::uint32_t generation = 0;
+        bool measuring = false;
+        RecordPlace found;
+        RecordPlace from;
+        LinkTarget position;
+        std::uint16_t offset = 0;
+        std::string name;
+    };
+    std::optional<BlockSearch> blockSearch_;
+    std::optional<RecordPlace> PlaceOf(const LinkTarget& position, std::uint16_t offset) const;
     std::string pagePrefix_;
     std::uint16_t pictureOffset_ = 0;
     bool firstPage_ = true;

@@ -57,8 +57,40 @@ bool TextView::FindPreviousBlockStart(ContentSource& source, LinkTarget& positio
     std::size_t abandon = 0;
     LinkTarget previous(position);
     std::uint16_t previousOffset = offset;
+    const std::optional<RecordPlace> fromPlace = verses ? std::nullopt : PlaceOf(position, offset);
+    const BlockSearch* memo = fromPlace && blockSearch_ && blockSearch_->source == &source &&
+                                      blockSearch_->generation == source.CacheGeneration() &&
+                                      blockSearch_->measuring == measuring &&
+                                      blockSearch_->found < *fromPlace
+                                  ? &*blockSearch_
+                                  : nullptr;
+    bool memoChecked = false;
+    const auto remember = [&](const LinkTarget& start, std::uint16_t startOffset,
+                              const std::string& tagName) {
+        const std::optional<RecordPlace> found = PlaceOf(start, startOffset);
+        if (found && fromPlace) {
+            blockSearch_ = BlockSearch{&source, source.CacheGeneration(), measuring, *found,
+                                       *fromPlace, start, startOffset, tagName};
+        }
+    };
     while (source.PreviousChar(c, cur, off, marks, same)) {
         readAny = true;
+        // Reading on from here, fresh, is what the last search did: it ends where that one did.
+        if (memo != nullptr && !memoChecked) {
+            const std::optional<RecordPlace> here = PlaceOf(cur, off);
+            if (here && *here < memo->from) {
+                memoChecked = true;
+                if (!inTag && abandon == 0 && memo->found <= *here) {
+                    position.Assign(memo->position);
+                    offset = memo->offset;
+                    if (name != nullptr) {
+                        *name = memo->name;
+                    }
+                    blockSearch_->from = *fromPlace;
+                    return true;
+                }
+            }
+        }
         if (abandon > 0) {
             --abandon;
         } else {
@@ -96,6 +128,7 @@ bool TextView::FindPreviousBlockStart(ContentSource& source, LinkTarget& positio
                     }
                     position.Assign(previous);
                     offset = off;
+                    remember(position, offset, tag);
                     return true;
                 }
             } else if (c == '=') {
@@ -117,6 +150,7 @@ bool TextView::FindPreviousBlockStart(ContentSource& source, LinkTarget& positio
     }
     position.Assign(previous);
     offset = previousOffset;
+    remember(position, offset, {});
     return true;
 }
 
@@ -344,20 +378,63 @@ void TextView::StartPageAtChosen(std::size_t line) {
     StartPageAtLine(lines_[line]);
 }
 
+std::optional<TextView::RecordPlace> TextView::PlaceOf(const LinkTarget& position,
+                                                       std::uint16_t offset) const {
+    std::uint16_t record = 0;
+    std::uint16_t unused = 0;
+    if (position.GetRecordPosition(record, unused) != 0) {
+        return std::nullopt;
+    }
+    return RecordPlace{record, offset};
+}
+
 void TextView::MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
                                const LinkTarget& target, std::uint16_t targetOffset) {
     passStart_ = PassStart{from, fromOffset, 0, {}};
-    MeasurePass(from, fromOffset, {}, kStopAtOffset, &target, &targetOffset);
-    if (lines_.Empty() || lines_.Back().bottom < kFarRow) {
-        return;
+    const std::optional<RecordPlace> targetPlace = PlaceOf(target, targetOffset);
+    const std::array<int, 4> bounds{Left(), Top(), Right(), Bottom()};
+    FarWalk* walk = nullptr;
+    if (targetPlace && farWalk_ && farWalk_->source == source_ &&
+        farWalk_->generation == source_->CacheGeneration() && farWalk_->from.IsEqual(from) &&
+        farWalk_->fromOffset == fromOffset && farWalk_->bounds == bounds) {
+        walk = &*farWalk_;
+    }
+    // A target past the reach of the first pass from this block start is as far as before.
+    if (walk == nullptr || *targetPlace <= walk->firstReach) {
+        MeasurePass(from, fromOffset, {}, kStopAtOffset, &target, &targetOffset);
+        if (lines_.Empty() || lines_.Back().bottom < kFarRow) {
+            return;
+        }
+    }
+    const auto lastPlace = [&]() -> std::optional<RecordPlace> {
+        const LineRecord& line = lines_.Back();
+        if (line.positionIndex >= positions_.Count()) {
+            return std::nullopt;
+        }
+        return PlaceOf(positions_[line.positionIndex], line.offset);
+    };
+    if (walk == nullptr && targetPlace) {
+        if (const std::optional<RecordPlace> reach = lastPlace()) {
+            farWalk_ = FarWalk{source_, source_->CacheGeneration(), from, fromOffset, bounds,
+                               *reach, {PassStart{from, fromOffset, 0, {}}}, {}};
+            walk = &*farWalk_;
+        }
     }
     // The block start lies so far back that the rows up to the target pass the range of the
     // 16-bit line coordinates. Go on a page at a time from row starts instead, and measure the
-    // last stretch from the start of the page before the target's.
+    // last stretch from the start of the page before the target's. Pages of an earlier walk
+    // from the same block start that end before the target are passed over.
     using Start = PassStart;
-    Start previous{from, fromOffset, 0, {}};
-    Start current = previous;
-    for (int page = 0; page < kMaxPages; ++page) {
+    std::size_t first = 0;
+    if (walk != nullptr) {
+        while (first < walk->lastLines.size() && walk->lastLines[first] < *targetPlace) {
+            ++first;
+        }
+    }
+    Start previous =
+        walk != nullptr ? walk->starts[first == 0 ? 0 : first - 1] : Start{from, fromOffset, 0, {}};
+    Start current = walk != nullptr ? walk->starts[first] : previous;
+    for (std::size_t page = first; page < kMaxPages; ++page) {
         stopMode_ = kStopWhenFull;
         stopPosition_ = nullptr;
         stopOffset_ = nullptr;
@@ -387,6 +464,12 @@ void TextView::MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
         if (line.state != 0 && openTags_ != nullptr) {
             openTags_->LoadState(line.state);
             next.prefix = openTags_->StateText();
+        }
+        if (walk != nullptr && page + 1 == walk->starts.size()) {
+            if (const std::optional<RecordPlace> end = lastPlace()) {
+                walk->lastLines.push_back(*end);
+                walk->starts.push_back(next);
+            }
         }
         previous = std::move(current);
         current = std::move(next);

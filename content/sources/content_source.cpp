@@ -142,6 +142,7 @@ bool ContentSource::FetchBeyond(LinkTarget& position, const HighlightMarks*& mar
 }
 
 void ContentSource::ClearPageCache() {
+    ++cacheGeneration_;
     if (cache_) {
         cache_->Clear();
     }
@@ -176,7 +177,7 @@ bool ContentSource::SeekTo(LinkTarget& position, std::uint16_t offset) {
     }
 
     std::uint16_t start = ReloadStart(offset);
-    ClearPageCache();
+    cache.Clear();  // a miss: not a change of the text
     const HighlightMarks* marks = nullptr;
     std::uint16_t size = 0;
     bool complete = false;

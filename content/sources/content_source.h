@@ -126,6 +126,9 @@ public:
     std::string_view FetchedText(std::uint16_t size) const;
     // Empties the page cache so that the next seek reads afresh.
     void ClearPageCache();
+    // Counts the clearings asked for by callers (the text may have changed): what a reader
+    // noted of the text before one may no longer hold.
+    std::uint32_t CacheGeneration() const { return cacheGeneration_; }
     // The page cache; null before the first seek.
     const PageCache* Cache() const { return cache_.get(); }
 
@@ -172,6 +175,7 @@ private:
     ModuleDocument* document_ = nullptr;
     LinkRequest request_;
     std::unique_ptr<PageCache> cache_;
+    std::uint32_t cacheGeneration_ = 0;
 };
 
 // The link kinds that show an entry page: 0, 3, 4, 8, 9, 10, 18, 19 and 21.
