@@ -10,19 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "core/maps/map_host.h"
-#include "core/maps/map_settings.h"
+#include "core/maps/device_map_host.h"
 #include "core/maps/map_view.h"
 #include "platform/system_info.h"
 #include "platform/testing/temp_device_root.h"
-#include "store/color_table.h"
 #include "store/module_document.h"
 #include "store/testing/fake_services.h"
 #include "toolkit/drawing/graphics_device.h"
-#include "toolkit/drawing/window_surface.h"
-#include "toolkit/host/host_services.h"
-#include "toolkit/toolkit_app.h"
-#include "toolkit/toolkit_host.h"
 #include "tools/module_builder/map_builder.h"
 
 namespace {
@@ -63,32 +57,6 @@ SampleAtlas& Atlas() {
     return atlas;
 }
 
-class BenchHost final : public MapHost, public ToolkitHost {
-public:
-    BenchHost(int width, int height, int dpi)
-        : dpi_(dpi), app_(*this), window_(QSize(width, height)), services_(&window_, app_) {
-        services_.Initialize();
-        app_.CurrentDevice()->Resize(height, width);
-        settings_.SetDisplayDefaults(colours_);
-    }
-    Reporter& Reports() override { return Atlas().services.reporter; }
-    ColorTable& Colors() override { return colours_; }
-    std::uint16_t FontQuality() const override { return kQualityAntialiased; }
-    MapSettings& Settings() override { return settings_; }
-    GraphicsDevice* Device() override { return app_.CurrentDevice(); }
-    int Dpi() const override { return dpi_; }
-    void RedrawPanes() override {}
-    void PostRefresh() override {}
-
-private:
-    int dpi_;
-    ColorTable colours_;
-    MapSettings settings_;
-    ToolkitApp app_;
-    ImageWindowSurface window_;
-    CeHostServices services_;
-};
-
 // Arguments: the view's centre in 1/1000 degree and width in miles (0: the whole map), the dpi.
 void DrawView(benchmark::State& state) {
     StartQt();
@@ -100,7 +68,11 @@ void DrawView(benchmark::State& state) {
     const int width = dpi > 96 ? 480 : 240;
     const int height = dpi > 96 ? 640 : 320;
     platform::SetScreenDpi(dpi);
-    BenchHost host(width, height, dpi);
+    DeviceMapHost host(Atlas().services.reporter, width, height, dpi);
+    if (!host.Start()) {
+        state.SkipWithError("the device cannot be made");
+        return;
+    }
     ModuleDocument document(Atlas().services);
     MapView view(host);
     view.SetScreenRect(0, 0, height - 1, width - 1);

@@ -8,18 +8,13 @@
 #include <memory>
 #include <string_view>
 
-#include "core/maps/map_host.h"
+#include "core/maps/device_map_host.h"
 #include "core/maps/map_settings.h"
 #include "core/maps/map_view.h"
 #include "fuzz/fuzz_setup.h"
-#include "store/color_table.h"
 #include "store/map_module.h"
 #include "store/module_document.h"
 #include "toolkit/drawing/graphics_device.h"
-#include "toolkit/drawing/window_surface.h"
-#include "toolkit/host/host_services.h"
-#include "toolkit/toolkit_app.h"
-#include "toolkit/toolkit_host.h"
 
 namespace {
 
@@ -28,32 +23,9 @@ using namespace kel;
 constexpr int kWidth = 240;
 constexpr int kHeight = 320;
 
-class FuzzMapHost final : public MapHost, public ToolkitHost {
-public:
-    FuzzMapHost() : app_(*this), window_(QSize(kWidth, kHeight)), services_(&window_, app_) {
-        services_.Initialize();
-        app_.CurrentDevice()->Resize(kHeight, kWidth);
-        settings_.SetDisplayDefaults(colours_);
-    }
-    Reporter& Reports() override { return fuzz::Services().reporter; }
-    ColorTable& Colors() override { return colours_; }
-    std::uint16_t FontQuality() const override { return kQualityNonAntialiased; }
-    MapSettings& Settings() override { return settings_; }
-    GraphicsDevice* Device() override { return app_.CurrentDevice(); }
-    int Dpi() const override { return 96; }
-    void RedrawPanes() override {}
-    void PostRefresh() override {}
-
-private:
-    ColorTable colours_;
-    MapSettings settings_;
-    ToolkitApp app_;
-    ImageWindowSurface window_;
-    CeHostServices services_;
-};
-
-FuzzMapHost& Host() {
-    static FuzzMapHost host;
+DeviceMapHost& Host() {
+    static DeviceMapHost host(fuzz::Services().reporter, kWidth, kHeight, 96,
+                              ToolkitHost::kQualityNonAntialiased);
     return host;
 }
 
@@ -100,7 +72,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Labels are measured and drawn with fonts, which need a Qt application; nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication application(*argc, *argv);
-    Host();
+    if (!Host().Start()) {
+        std::abort();
+    }
     return 0;
 }
 

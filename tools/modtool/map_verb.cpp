@@ -17,17 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "core/maps/map_host.h"
-#include "core/maps/map_settings.h"
+#include "core/maps/device_map_host.h"
 #include "core/maps/map_view.h"
 #include "platform/system_info.h"
-#include "store/color_table.h"
 #include "store/module_document.h"
 #include "toolkit/drawing/graphics_device.h"
-#include "toolkit/drawing/window_surface.h"
-#include "toolkit/host/host_services.h"
-#include "toolkit/toolkit_app.h"
-#include "toolkit/toolkit_host.h"
 #include "tools/modtool/drawing.h"
 #include "tools/modtool/modtool.h"
 
@@ -38,49 +32,6 @@ namespace {
 constexpr int kMaxSide = 4000;
 // Miles in a kilometre.
 constexpr double kMilesPerKm = 0.621371;
-
-
-// The map's host: the tool's reports, a colour display's colours and map settings, and the
-// device of a window the size of the picture.
-class MapToolHost final : public MapHost, public ToolkitHost {
-public:
-    MapToolHost(Reporter& reporter, int width, int height, int dpi)
-        : reporter_(reporter),
-          dpi_(dpi),
-          app_(*this),
-          window_(QSize(width, height)),
-          services_(&window_, app_) {}
-
-    bool Start(int width, int height) {
-        if (!services_.Initialize() || app_.CurrentDevice()->Resize(height, width) != 0) {
-            return false;
-        }
-        settings_.SetDisplayDefaults(colours_);
-        GraphicsDevice& device = *app_.CurrentDevice();
-        device.SetForeColor(colours_.White());
-        device.FillRect(0, 0, width - 1, height - 1);
-        return true;
-    }
-
-    Reporter& Reports() override { return reporter_; }
-    ColorTable& Colors() override { return colours_; }
-    std::uint16_t FontQuality() const override { return kQualityAntialiased; }
-    MapSettings& Settings() override { return settings_; }
-    GraphicsDevice* Device() override { return app_.CurrentDevice(); }
-    int Dpi() const override { return dpi_; }
-    // One view is drawn once, at the end.
-    void RedrawPanes() override {}
-    void PostRefresh() override {}
-
-private:
-    Reporter& reporter_;
-    int dpi_;
-    ColorTable colours_;
-    MapSettings settings_;
-    ToolkitApp app_;
-    ImageWindowSurface window_;
-    CeHostServices services_;
-};
 
 struct ViewArgs {
     double latitude = 0;
@@ -175,8 +126,8 @@ int RunMap(Args args, ToolServices& services) {
     if (!doc.Open(DevicePathOf(plain[0])) || !doc.IsMapModule()) {
         return Fail("cannot open " + plain[0] + " as a map module");
     }
-    MapToolHost host(services.Document().reporter, width, height, dpi);
-    if (!host.Start(width, height)) {
+    DeviceMapHost host(services.Document().reporter, width, height, dpi);
+    if (!host.Start()) {
         return Fail("cannot make the graphics device");
     }
     MapView map(host);

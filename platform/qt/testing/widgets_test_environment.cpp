@@ -1,5 +1,5 @@
-// The application the native scroll bar's tests run in (the offscreen platform, set by the test
-// runner): its windows are Qt Widgets.
+// The application the tests of Qt Widgets windows run in (the installer's wizard, the native
+// scroll bar): a QApplication for the whole run, on the offscreen platform the test runner sets.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +11,7 @@ class QtApplication : public testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "toolkit_native_tests";
+        static char name[] = "tests";
         static char* argv[] = {name, nullptr};
         application_ = std::make_unique<QApplication>(argc, argv);
     }
