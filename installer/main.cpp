@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "installer/devices/desktop_devices.h"
+#include "installer/devices/running_reader.h"
 #include "installer/report/mail_sender.h"
 #include "installer/wizard/error_sheet.h"
 #include "installer/wizard/installer_app.h"
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     kel::installer::QtMessageBoxHost windowBoxes;
     kel::installer::QueuedMessageBoxHost boxes(windowBoxes);
-    // The reader program cannot be asked to close yet: no reader answers on a device root.
-    kel::installer::DesktopDevices devices;
+    kel::installer::RunningReader reader;
+    kel::installer::DesktopDevices devices(kel::installer::DesktopSettingsPath(), &reader);
     kel::installer::ProgramPages pages;
     kel::installer::CInstallerApp installer(args, std::filesystem::current_path(), boxes, devices,
                                             pages);
