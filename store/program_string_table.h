@@ -10,6 +10,8 @@
 namespace kel {
 
 namespace program_strings {
+// The "test" keyword's answer to a name that is no test's.
+inline constexpr std::uint32_t kInvalidTestNumber = 9575;
 // The user-file confirmations shared by the bookmark menu and the file manager.
 inline constexpr std::uint32_t kCannotDeleteFile = 9586;
 inline constexpr std::uint32_t kFileDoesNotExist = 9587;

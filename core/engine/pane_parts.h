@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+
+#include "store/message_log.h"
 
 namespace kel {
 
@@ -81,11 +84,19 @@ public:
 class ScriptRunner {
 public:
     virtual ~ScriptRunner() = default;
-    virtual void Start(std::string_view fileName) = 0;
+    // Starts a script (nested in the running one): 0, or -1 when no further one can be nested.
+    virtual int Start(std::string_view fileName) = 0;
+    // Ends the current script; the one that started it goes on with its next line.
     virtual void Stop() = 0;
+    // Ends every script (before a search, for one).
+    virtual void StopAll() = 0;
+    // The current script starts again at its first line.
     virtual void Reset() = 0;
     virtual void SetInterval(int milliseconds) = 0;
+    // The next line run is line + 1.
     virtual void GoToLine(int line) = 0;
+    // The running script's path and the number of its line now running; none when none runs.
+    virtual std::optional<ScriptPosition> CurrentScript() const = 0;
 };
 
 // The content screens: the multimedia line's popups.
@@ -101,7 +112,11 @@ public:
 class SelfTestRunner {
 public:
     virtual ~SelfTestRunner() = default;
-    virtual void Start(std::string_view testName) = 0;
+    // 1 when a test run was started, else 0.
+    virtual int Start(std::string_view testName) = 0;
+    // One step of the running test, called by each tick of its script frame (the frame's line
+    // counts the steps from 1): true while the test has a further step.
+    virtual bool Step(std::uint32_t line) = 0;
 };
 
 }  // namespace kel

@@ -254,7 +254,10 @@ public:
     void PostViewCommand(std::uint16_t command);
     void SendViewCommand(std::uint16_t command);
     void PostViewMessage(const platform::ViewMessage& message);
-    std::optional<ScriptPosition> CurrentScript() const override { return std::nullopt; }
+    // The running script, from the script sequencer.
+    std::optional<ScriptPosition> CurrentScript() const override {
+        return scripts_ != nullptr ? scripts_->CurrentScript() : std::nullopt;
+    }
 
     // The refresh-ready flag: refreshes are posted only while it is set.
     bool RefreshReady() const { return refreshReady_; }

@@ -1,7 +1,8 @@
-// A headless host for engine tests: a device root in a temporary folder, the fake clock,
-// scripted message boxes, a view window whose queue the test pumps, an off-screen window
+// A headless host for engine tests: a device root in a temporary folder, the fake clock and its
+// timers, scripted message boxes, a view window whose queue the test pumps, an off-screen window
 // surface, a recording pane container and a shell that records what the engine asks of it.
-// Pump plays the part of the program's event loop.
+// The engine is given a script sequencer and a self-test driver on the fake timers.
+// Pump plays the part of the program's event loop; the timers fire as the test moves them.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,10 @@
 #include "core/engine/pane_parts.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/reader_shell.h"
+#include "core/engine/script_sequencer.h"
+#include "core/engine/self_test_driver.h"
 #include "platform/testing/fake_clock.h"
+#include "platform/testing/fake_timers.h"
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/recording_view_window.h"
 #include "platform/testing/temp_device_root.h"
@@ -119,6 +123,7 @@ public:
 
     platform::TempDeviceRoot root;
     platform::FakeClock clock;
+    platform::FakeTimers timers{clock};
     platform::RecordingMessageBoxHost boxes;
     platform::RecordingViewWindow view;
     QSize screen;
@@ -126,6 +131,8 @@ public:
     RecordingPaneFactory panes;
     RecordingShell shell;
     std::unique_ptr<ReaderEngine> engine;
+    std::unique_ptr<ScriptSequencer> scripts;
+    std::unique_ptr<SelfTestDriver> selfTest;
     bool quit = false;
 };
 
