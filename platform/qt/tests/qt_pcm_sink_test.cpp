@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace kel::platform {
 namespace {
@@ -41,9 +41,14 @@ TEST(QtPcmSinkTest, RefusesFormatsItCannotPlay) {
 }  // namespace
 }  // namespace kel::platform
 
-// Qt Multimedia finds its devices through an application object.
+// Qt Multimedia finds its devices through an application object; the clipboard needs the window
+// system's (the offscreen platform in tests).
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Also when the test list is read, outside the test runner's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,20 @@
+// The programs' clipboard: the window system's, through QClipboard. It needs the program's
+// QGuiApplication; without one it cannot be opened.
+#pragma once
+
+#include "platform/clipboard.h"
+
+namespace kel::platform {
+
+class QtClipboard final : public Clipboard {
+public:
+    bool Open() override;
+    bool Empty() override;
+    bool SetUnicodeText(std::u16string_view text) override;
+    void Close() override { open_ = false; }
+
+private:
+    bool open_ = false;
+};
+
+}  // namespace kel::platform
