@@ -15,6 +15,12 @@ QClipboard* SystemClipboard() {
 
 }  // namespace
 
+QtClipboard::~QtClipboard() {
+    if (CurrentClipboard() == this) {
+        SetClipboard(nullptr);
+    }
+}
+
 bool QtClipboard::Open() {
     // Qt keeps no owner of the clipboard: opening only needs the window system.
     open_ = SystemClipboard() != nullptr;

@@ -8,6 +8,12 @@ namespace kel::platform {
 
 class QtClipboard final : public Clipboard {
 public:
+    QtClipboard() = default;
+    // A clipboard that goes is no longer the process's.
+    ~QtClipboard() override;
+    QtClipboard(const QtClipboard&) = delete;
+    QtClipboard& operator=(const QtClipboard&) = delete;
+
     bool Open() override;
     bool Empty() override;
     bool SetUnicodeText(std::u16string_view text) override;

@@ -8,7 +8,12 @@ namespace kel::platform {
 
 QtViewTimers::QtViewTimers(TickHandler onTick) : onTick_(std::move(onTick)) {}
 
-QtViewTimers::~QtViewTimers() = default;
+QtViewTimers::~QtViewTimers() {
+    // Timers that go are no longer the process's.
+    if (CurrentViewTimers() == this) {
+        SetViewTimers(nullptr);
+    }
+}
 
 void QtViewTimers::StartTimer(std::uint32_t id, std::uint32_t periodMs) {
     std::unique_ptr<QTimer>& timer = timers_[id];

@@ -100,12 +100,13 @@ TEST_F(EngineDisplayTest, TheStylesTakeTheFontsOfTheTables) {
 }
 
 TEST_F(EngineDisplayTest, ADenseScreenDoublesTheSizes) {
+    const int dpi = platform::GetScreenDpi();
     platform::SetScreenDpi(192);
     engine.Slot(0).display.fonts[0] = "Arial,0,16.5";
     Start();
+    platform::SetScreenDpi(dpi);
     EXPECT_EQ(Style(0, "fr").GetSize(), 32U);
     EXPECT_EQ(Style(0, "fh").GetSize(), 48U);
-    platform::SetScreenDpi(96);
 }
 
 TEST_F(EngineDisplayTest, RedLetterTextTakesTheChosenColour) {

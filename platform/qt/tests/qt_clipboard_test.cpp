@@ -25,6 +25,20 @@ TEST(QtClipboardTest, PutsUnicodeTextOnTheSystemClipboard) {
     EXPECT_FALSE(clipboard.Empty());
 }
 
+TEST(QtClipboardTest, AClipboardThatGoesIsNoLongerTheProcesss) {
+    {
+        QtClipboard clipboard;
+        SetClipboard(&clipboard);
+        EXPECT_EQ(CurrentClipboard(), &clipboard);
+    }
+    EXPECT_EQ(CurrentClipboard(), nullptr);
+    {
+        QtViewTimers timers({});
+        SetViewTimers(&timers);
+    }
+    EXPECT_EQ(CurrentViewTimers(), nullptr);
+}
+
 TEST(QtViewTimersTest, TicksCarryTheTimerNumberUntilStopped) {
     std::vector<std::uint32_t> ticks;
     QtViewTimers timers([&](std::uint32_t id) { ticks.push_back(id); });
