@@ -4,17 +4,30 @@
 // implements; until one is given to the engine, what needs it does nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "store/link_target.h"
 #include "store/message_log.h"
 
 namespace kel {
 
 class ModuleDocument;
+class StyleSheet;
 class Widget;
+
+// Where a pane's selection starts and ends: the positions of its first and last lines and the
+// text offsets of those lines.
+struct PaneSelection {
+    LinkTarget first;
+    LinkTarget last;
+    std::uint16_t firstOffset = 0;
+    std::uint16_t lastOffset = 0;
+};
 
 // One pane of the reading screen: a document pane with its text view.
 class DocumentPaneView {
@@ -35,6 +48,30 @@ public:
     virtual void ReloadPage() = 0;
     // The text view forgets its selection.
     virtual void ClearSelection() = 0;
+
+    // Display: the text view's style sheet (null when the pane has none); the pane's text and
+    // background colours (device colours), which its vertical scroll bar takes too; the
+    // underline of a link kind's style.
+    virtual StyleSheet* Styles() = 0;
+    virtual void SetColors(std::uint32_t text, std::uint32_t back) = 0;
+    virtual void SetLinkUnderline(std::int32_t kind, bool on) = 0;
+    // The text source forgets its cached page, so the text is read again when next drawn.
+    virtual void ForgetPage() = 0;
+    // A map pane opens its map again and marks it for drawing.
+    virtual void ReopenMap() = 0;
+
+    // The selection's text as the text view reads it: at most the buffer's size less one
+    // characters and a NUL; the characters written. Its place; false without a selection.
+    virtual std::size_t GetSelectedText(std::span<char> buffer) = 0;
+    virtual bool GetSelection(PaneSelection& selection) = 0;
+
+    // Auto scrolling: the pane draws the text into the engine's off-screen buffer and moves a
+    // window of it one pixel every so many timer ticks. Start reports itself why it cannot
+    // (a map, a maximised pane); Stop is true when it stopped a running scroll.
+    virtual void StartAutoScroll() = 0;
+    virtual bool StopAutoScroll() = 0;
+    virtual bool IsAutoScrolling() const = 0;
+    virtual void SetAutoScrollSpeed(int ticksPerPixel) = 0;
 };
 
 // The container of the panes (the split container): it makes and deletes them and keeps which
@@ -106,6 +143,18 @@ public:
     static constexpr int kAnimationPopup = 2;
     virtual ~ContentScreens() = default;
     virtual void ShowPopup(int kind) = 0;
+};
+
+// The verse chooser grid of the text view layer, shown over the reading screen on the panel
+// stack.
+class VerseChooser {
+public:
+    virtual ~VerseChooser() = default;
+    virtual bool IsShown() const = 0;
+    // Builds the grid for the document at the verse, fits it to the panel stack and shows it on
+    // top.
+    virtual void ShowFor(ModuleDocument& document, int argument, std::uint16_t book,
+                         std::uint16_t chapter, std::uint16_t verse) = 0;
 };
 
 // The self-test driver of the "test" keyword.
