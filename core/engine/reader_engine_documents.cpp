@@ -141,7 +141,7 @@ int ReaderEngine::OpenFileInPane(int pane, std::string_view name, bool noHistory
     }
     FileEnumerator* library = hostServices_ ? hostServices_->GetFileEnumerator() : nullptr;
     if (!startupFileChecksOff_ && library != nullptr) {
-        if (const std::optional<FileEntry> entry = library->LookupEntry(name, PaneFileCategories())) {
+        if (const std::optional<FileEntry> entry = library->LookupEntry(name)) {
             if ((entry->flags & kPalmOnlyFile) != 0) {
                 ShowMessage(0, kPalmOnlyText, "");
                 return 0;
@@ -272,7 +272,7 @@ int ReaderEngine::OpenFileInPane(int pane, std::string_view name, bool noHistory
         }
     }
     if (library != nullptr) {
-        if (const std::optional<FileEntry> entry = library->LookupEntry(file, PaneFileCategories())) {
+        if (const std::optional<FileEntry> entry = library->LookupEntry(file)) {
             if (DocumentRef* rule = FindTabForCategory(entry->flags)) {
                 rule->SetOverrideName(entry->name);
             }

@@ -566,7 +566,7 @@ std::string ReaderEngine::GetDocumentTitle(std::size_t maxLength) {
         return slot.referenceTitle;
     }
     if (library != nullptr) {
-        if (const std::optional<FileEntry> entry = library->LookupEntry(slot.fileName, PaneFileCategories());
+        if (const std::optional<FileEntry> entry = library->LookupEntry(slot.fileName);
             entry && !entry->shortName.empty()) {
             return entry->shortName;
         }
