@@ -5,6 +5,7 @@
 
 #include "core/engine/reader_engine.h"
 #include "core/engine/reader_shell.h"
+#include "core/maps/map_view.h"
 #include "store/document_ref.h"
 #include "store/format/index_records.h"
 #include "store/module_display_name.h"
@@ -216,6 +217,10 @@ int ReaderEngine::OpenFileInPane(int pane, std::string_view name, bool noHistory
         slot.kind = kPaneMap;
         AttachEntrySource(pane);
         slot.fileName = file;
+        if (MapView* map = slot.pane->GetMapView()) {
+            map->Open(slot.document.get(), true);
+            map->SetViewRect(slot.mapView[0], slot.mapView[1], slot.mapView[2], slot.mapView[3], false);
+        }
         break;
     case kPaneVerseEBook:
     case kPaneChooserEBook:
@@ -508,8 +513,16 @@ void ReaderEngine::GoToDocumentStart() {
 
 void ReaderEngine::GoToEntry(std::string_view entry, std::uint16_t indexRecord) {
     ModuleDocument* document = CurrentDocument();
-    if (document == nullptr || document->IsMapModule()) {
-        // Places of maps are found by the pane's map view.
+    if (document == nullptr) {
+        return;
+    }
+    if (document->IsMapModule()) {
+        if (DocumentPaneView* pane = CurrentPane(); pane != nullptr && pane->GetMapView() != nullptr) {
+            MapView& map = *pane->GetMapView();
+            map.ZoomDefault();
+            std::uint8_t kind = 0;
+            map.FindPlace(entry, kind, false);
+        }
         return;
     }
     document->SelectArticleRecord(indexRecord);

@@ -5,6 +5,7 @@
 
 #include "content/userdb/notes_database.h"
 #include "core/engine/reader_engine.h"
+#include "core/maps/map_view.h"
 #include "store/format/index_records.h"
 #include "store/module_display_name.h"
 #include "store/module_document.h"
@@ -319,7 +320,11 @@ void ReaderEngine::Step(int unit, bool forward) {
     const int i = CurrentPaneIndex();
     PaneSlot& slot = Slot(i);
     if (slot.kind == kPaneMap) {
-        // A map zooms in its pane's map view instead.
+        // A map zooms instead: out going forward, in going back.
+        MapView* map = slot.pane != nullptr ? slot.pane->GetMapView() : nullptr;
+        if (map != nullptr && map->ZoomStep(forward ? '-' : '+', 0, 0, false) != 0) {
+            RedrawPanes();
+        }
         return;
     }
     if ((slot.kind == kPaneEBook || slot.kind == kPaneDatedEntry || slot.kind == kPaneReferenceEntry) &&

@@ -20,6 +20,9 @@
 #include "store/module_header.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/ebook_builder.h"
+#include "core/maps/device_map_host.h"
+#include "core/maps/map_view.h"
+#include "tools/module_builder/map_builder.h"
 #include "tools/module_builder/part_file_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 #include "tools/module_builder/word_index_builder.h"
@@ -354,6 +357,47 @@ TEST_F(PaneDocumentsTest, AWordIndexedBibleStepsThroughTheVersesOfItsLocationInd
     ASSERT_FALSE(items.empty());
     EXPECT_NE(items.back().find("2:3"), std::string::npos);
     EXPECT_EQ(Engine().GetLocationText().text.substr(0, 5), "Gen 2");
+}
+
+TEST_F(PaneDocumentsTest, AMapOpensInItsPaneAtItsSavedViewAndZoomsWhereTextSteps) {
+    std::ifstream in(KEL_SAMPLE_ATLAS, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto source = builder::ReadMapSource(text, error);
+    ASSERT_TRUE(source) << error;
+    const auto pdb = builder::BuildMapModule(*source, error);
+    ASSERT_TRUE(pdb) << error;
+    ASSERT_TRUE(pdb->Write(std::string(kFolder) + "Atlas.pdb"));
+    WriteBible("Bible");
+    Start();
+    DeviceMapHost maps(*host.engine, 240, 320, 96);
+    ASSERT_TRUE(maps.Start());
+    Pane(0).mapHost = &maps;
+
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Atlas", false, false), 1);
+    EXPECT_EQ(Engine().Slot(0).kind, kPaneMap);
+    EXPECT_EQ(Engine().GetDocumentMode(), 6);
+    EXPECT_EQ(Engine().Slot(0).fileName, "Atlas");
+    MapView& map = *Pane(0).GetMapView();
+    ASSERT_TRUE(map.IsOpen());
+    const MapView::ViewPlace whole = map.GetViewRect();
+    // Back zooms in, forward out again.
+    Engine().StepBackward(ReaderEngine::kStepEntries);
+    const MapView::ViewPlace zoomed = map.GetViewRect();
+    EXPECT_LT(zoomed.width, whole.width);
+    Engine().StepForward(ReaderEngine::kStepEntries);
+    EXPECT_GT(map.GetViewRect().width, zoomed.width);
+
+    // The saved view comes back when the map is opened again.
+    Engine().Slot(0).mapView = {static_cast<std::uint16_t>(zoomed.x), static_cast<std::uint16_t>(zoomed.y),
+                                static_cast<std::uint16_t>(zoomed.height),
+                                static_cast<std::uint16_t>(zoomed.width)};
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Atlas", false, false), 1);
+    EXPECT_EQ(map.GetViewRect(), zoomed);
+
+    Engine().GoToEntry("Jerusalem", 0);
+    EXPECT_EQ(map.Found().name, "Jerusalem");
 }
 
 TEST_F(PaneDocumentsTest, NamesAndPanesOutsideTheirRangesOpenNothing) {
