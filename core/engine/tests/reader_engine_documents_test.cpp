@@ -770,6 +770,40 @@ TEST_F(PaneDocumentsTest, ThePaneVerseOfAnEBookPacksItsRecordPosition) {
     EXPECT_EQ(place->verse, 4);
     EXPECT_EQ(place->fourth, 5);
     EXPECT_EQ(Engine().GetPaneRecordPosition(0).record, 0x0203);
+    // Without a notes file no markers come before the place.
+    const std::optional<PanePlace> note = Engine().NoteLocation(0);
+    ASSERT_TRUE(note);
+    EXPECT_EQ((std::array<std::uint16_t, 4>{note->book, note->chapter, note->verse, note->fourth}),
+              (std::array<std::uint16_t, 4>{2, 3, 4, 5}));
+}
+
+TEST_F(PaneDocumentsTest, GoToRecordOffsetRecordsThePlaceLeftAndThePlaceReached) {
+    WriteEBook("Book");
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Book", false, false), 1);
+    const std::uint16_t first = Engine().Slot(0).document->FirstTextRecord();
+    const std::size_t before = Engine().History(0).BackCount();
+    Engine().GoToRecordOffset(first, 30, -1);
+    std::uint16_t record = 0;
+    std::uint16_t offset = 0;
+    ASSERT_EQ(Pane(0).position.GetRecordPosition(record, offset), 0);
+    EXPECT_EQ(offset, 30);
+    EXPECT_TRUE(Pane(0).shown);
+    EXPECT_EQ(Engine().History(0).BackCount(), before + 1);
+    Engine().GoToHistoryEntry(false, -1);
+    ASSERT_EQ(Pane(0).position.GetRecordPosition(record, offset), 0);
+    EXPECT_EQ(offset, 0);
+}
+
+TEST_F(PaneDocumentsTest, ACategoryTabOpensItsFileInTheCurrentPane) {
+    WriteBible("Bible");
+    WriteEBook("Book");
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Book", false, false), 1);
+    Engine().OpenCategoryTab(ModuleCategory::kBible);
+    EXPECT_EQ(Engine().Slot(0).fileName, "Bible");
+    EXPECT_EQ(Engine().Slot(0).kind, kPaneVerseText);
 }
 
 TEST(EBookPositionTableTest, TheThirteenthBookTakesTheEntryUsedLongestAgo) {
