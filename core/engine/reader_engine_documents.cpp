@@ -379,7 +379,10 @@ bool ReaderEngine::AttachEntrySource(int pane) {
         sources.entry = std::make_unique<EntrySource>(buffers_, *this, *this, *this, verseOwner_);
     }
     bool exchanged = false;
-    if (pane == CurrentPaneIndex() && slot.kind != kPaneMap && slot.document) {
+    // A reference pane holds no text of its own: exchanging again would close the text kept
+    // for its look-ups.
+    if (pane == CurrentPaneIndex() && slot.kind != kPaneMap && slot.kind != kPaneReferenceEntry &&
+        slot.document) {
         RememberPaneLocation(pane);
         // The text read so far stays open as the look-up document.
         if (!scratchDocument_) {

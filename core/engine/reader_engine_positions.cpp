@@ -159,6 +159,22 @@ int ReaderEngine::CountNoteMarkersBefore(std::uint16_t recordKey, std::uint16_t 
             }
             key = notes_.NextNoteKey(recordKey, static_cast<std::uint16_t>(key + 1));
         }
+    } else if (ModuleDocument* document = PaneModuleDocument(*index);
+               document != nullptr && document->IsEBook()) {
+        // The verses of the record's index entries before the offset, each with a note or not.
+        ModuleDocument::PositionKey at;
+        at.record = recordKey;
+        at.offset = offset;
+        while (true) {
+            const std::uint32_t from = ModuleDocument::PackPosition(at.record, at.offset);
+            if (!document->ReferenceKeyAtPosition(at, ModuleDocument::KeyStep::kPrevious) ||
+                at.record != recordKey || ModuleDocument::PackPosition(at.record, at.offset) >= from) {
+                break;
+            }
+            if (notes_.HasNote(NotePlace{at.book, at.chapter, at.verse, 0}, *index)) {
+                ++count;
+            }
+        }
     }
     notes_.Close();
     return count;

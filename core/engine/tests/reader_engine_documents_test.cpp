@@ -196,6 +196,9 @@ TEST_F(PaneDocumentsTest, EachKindOfModuleOpensWithItsSourceKindAndMode) {
     EXPECT_EQ(Engine().GetDocumentMode(), 4);
     EXPECT_TRUE(Engine().LookupDocument().IsDocumentOpen());
     EXPECT_EQ(Engine().GetDocumentTitle(), "Ref");
+    // A second look-up page keeps that text open.
+    ASSERT_TRUE(Engine().AttachEntrySource(0));
+    EXPECT_TRUE(Engine().LookupDocument().IsDocumentOpen());
 }
 
 TEST_F(PaneDocumentsTest, AFileThatFailsLeavesThePaneOnItsPreviousFile) {
