@@ -288,6 +288,8 @@ TEST_F(PaneDocumentsTest, AVerseOfAnotherBookOfAPartFileModuleOpensThatPart) {
     ASSERT_TRUE(host.Start());
     ASSERT_NE(Engine().CurrentDocument(), nullptr);
     ASSERT_TRUE(Engine().CurrentDocument()->IsMultiFile());
+    // The title is the module's name, not the part's.
+    EXPECT_EQ(Engine().GetDocumentTitle(), "Spoken");
     Engine().ShowVerse(2, 1, 1);
     // Once the screen is up a part is a clip for the media bar.
     ASSERT_EQ(host.clips.clips.size(), 1u);
