@@ -42,6 +42,9 @@ public:
     // The pen timer (re)started at its normal pace, or at the auto-scroll pace.
     virtual void StartPenTimer() = 0;
     virtual void StartAutoScrollTimer() = 0;
+    // The dictionary input dialog for the pane, starting from the word (full screen is left
+    // while it is open).
+    virtual void RunDictionaryInput(int pane, std::string_view word) = 0;
 
     // The main frame: runs a command file in its two passes, and builds the script menus.
     virtual void RunCommandFile(std::string_view name) = 0;

@@ -2,9 +2,42 @@
 
 #include <algorithm>
 
+#include "content/sources/content_source.h"
 #include "store/message_log.h"
 
 namespace kel {
+
+void RecordingPane::SetContentSource(ContentSource* shownSource, bool reload) {
+    source = shownSource;
+    document = source != nullptr ? source->Document() : nullptr;
+    if (reload) {
+        ++reloads;
+    }
+}
+
+void RecordingPane::GoToPosition(const LinkTarget& target, bool, bool) {
+    if (source == nullptr) {
+        return;
+    }
+    position = target;
+    moves.push_back(target);
+}
+
+LinkTarget RecordingPane::TextPosition(bool) const {
+    return source != nullptr ? position : LinkTarget();
+}
+
+MapView* RecordingPane::GetMapView() {
+    if (!map && mapHost != nullptr) {
+        map = std::make_unique<MapView>(*mapHost);
+    }
+    return map.get();
+}
+
+bool RecordingPane::ScrollText(int unit, bool forward) {
+    scrolls.push_back(std::to_string(unit) + (forward ? "+" : "-"));
+    return true;
+}
 
 DocumentPaneView* RecordingPaneContainer::AddPane(DocumentPaneView* after) {
     if (refusePanes) {
@@ -14,6 +47,7 @@ DocumentPaneView* RecordingPaneContainer::AddPane(DocumentPaneView* after) {
                                  [&](const auto& pane) { return pane.get() == after; });
     auto pane = std::make_unique<RecordingPane>(this, app_);
     RecordingPane* made = pane.get();
+    made->mapHost = mapHost;
     panes.insert(at == panes.end() ? panes.end() : at + 1, std::move(pane));
     if (active == nullptr) {
         active = made;
@@ -43,6 +77,8 @@ HeadlessHost::HeadlessHost(QSize size)
     selfTest = std::make_unique<SelfTestDriver>(*engine, *scripts);
     engine->SetScriptRunner(scripts.get());
     engine->SetSelfTestRunner(selfTest.get());
+    engine->SetMenuHost(&menus);
+    engine->SetMediaClipHost(&clips);
 }
 
 HeadlessHost::~HeadlessHost() {

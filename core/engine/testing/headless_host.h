@@ -1,9 +1,9 @@
 // A headless host for engine tests: a device root in a temporary folder, the fake clock and its
 // timers, scripted message boxes, a view window whose queue the test pumps, a recording
-// clipboard, an off-screen window surface, a recording pane container and a shell that records
-// what the engine asks of it. The engine is given a script sequencer and a self-test driver on
-// the fake timers. Pump plays the part of the program's event loop; the timers fire as the test
-// moves them.
+// clipboard, an off-screen window surface, a recording pane container, a shell that records what
+// the engine asks of it and a scripted popup-menu host. The engine is given a script sequencer
+// and a self-test driver on the fake timers. Pump plays the part of the program's event loop;
+// the timers fire as the test moves them.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <QSize>
 
 #include "core/engine/pane_parts.h"
+#include "core/maps/map_view.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/reader_shell.h"
 #include "core/engine/script_sequencer.h"
@@ -26,8 +27,10 @@
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/recording_view_window.h"
 #include "platform/testing/temp_device_root.h"
+#include "store/link_target.h"
 #include "toolkit/drawing/style_sheet.h"
 #include "toolkit/drawing/window_surface.h"
+#include "toolkit/testing/scripted_menu_host.h"
 #include "toolkit/widgets/widget.h"
 
 namespace kel {
@@ -93,6 +96,18 @@ public:
     bool refusesAutoScroll = false;
     int autoScrollStarts = 0;
     int autoScrollSpeed = -1;
+    // The source's document becomes the pane's document.
+    void SetContentSource(ContentSource* shownSource, bool reload) override;
+    ContentSource* GetContentSource() const override { return source; }
+    // The position is kept and every move written down.
+    void GoToPosition(const LinkTarget& target, bool refresh, bool notify) override;
+    LinkTarget TextPosition(bool) const override;
+    // Written down ("unit+" or "unit-"); the position does not change.
+    bool ScrollText(int unit, bool forward) override;
+    // A map view on the container's map host, made on first use; null without a host.
+    MapView* GetMapView() override;
+    void ShowStepButtons(bool show) override { stepButtons = show; }
+    void SetRightToLeft(bool on) override { rightToLeft = on; }
 
     bool shown = false;
     bool separator = false;
@@ -102,6 +117,14 @@ public:
     std::string hint;
     int reloads = 0;
     int selectionClears = 0;
+    ContentSource* source = nullptr;
+    LinkTarget position;
+    std::vector<LinkTarget> moves;
+    std::vector<std::string> scrolls;
+    bool stepButtons = false;
+    bool rightToLeft = false;
+    MapHost* mapHost = nullptr;
+    std::unique_ptr<MapView> map;
 };
 
 // Panes in a list; the active one is kept as a pointer.
@@ -123,6 +146,8 @@ public:
     int scrollBarSide = -1;
     // When set, AddPane makes nothing.
     bool refusePanes = false;
+    // Given to the panes made after it is set, for their map views.
+    MapHost* mapHost = nullptr;
 
 private:
     ToolkitApp& app_;
@@ -143,6 +168,9 @@ public:
     std::int32_t& FullScreenFlag() override { return fullScreen; }
     void StartPenTimer() override { penTimerPeriods.push_back(kPenTimerPeriodMs); }
     void StartAutoScrollTimer() override { penTimerPeriods.push_back(kAutoScrollTimerPeriodMs); }
+    void RunDictionaryInput(int pane, std::string_view word) override {
+        dictionaryInputs.push_back(std::to_string(pane) + " " + std::string(word));
+    }
     void RunCommandFile(std::string_view name) override { commandFiles.emplace_back(name); }
     void DeleteScriptMenus() override { menus.emplace_back("delete"); }
     void AddScriptMenuSeparator() override { menus.emplace_back("separator"); }
@@ -162,6 +190,13 @@ public:
     std::vector<std::uint32_t> penTimerPeriods;
     std::vector<std::string> commandFiles;
     std::vector<std::string> menus;
+    std::vector<std::string> dictionaryInputs;
+};
+
+class RecordingMediaClipHost final : public MediaClipHost {
+public:
+    void PlayClip(const MediaClip& clip) override { clips.push_back(clip); }
+    std::vector<MediaClip> clips;
 };
 
 class HeadlessHost {
@@ -188,6 +223,8 @@ public:
     ImageWindowSurface window;
     RecordingPaneFactory panes;
     RecordingShell shell;
+    ScriptedMenuHost menus;
+    RecordingMediaClipHost clips;
     std::unique_ptr<ReaderEngine> engine;
     std::unique_ptr<ScriptSequencer> scripts;
     std::unique_ptr<SelfTestDriver> selfTest;
