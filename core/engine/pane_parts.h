@@ -10,8 +10,17 @@
 
 namespace kel {
 
+class ContentSource;
+class LinkTarget;
 class ModuleDocument;
 class Widget;
+class DocumentPaneView;
+
+// What a pane's notice of a moved position (code 5000) carries.
+struct PanePositionNotice {
+    DocumentPaneView* pane = nullptr;
+    const LinkTarget* position = nullptr;
+};
 
 // One pane of the reading screen: a document pane with its text view.
 class DocumentPaneView {
@@ -32,6 +41,14 @@ public:
     virtual void ReloadPage() = 0;
     // The text view forgets its selection.
     virtual void ClearSelection() = 0;
+    // Shows a content source (not owned; null shows nothing): paint draws at once, reload reads
+    // the page at the text view's position.
+    virtual void SetContentSource(ContentSource* source, bool paint, bool reload) = 0;
+    // Moves the text view to a position; refresh asks the engine for a refresh, notify tells the
+    // pane's listeners (code 5000).
+    virtual void GoToPosition(const LinkTarget& target, bool refresh, bool notify) = 0;
+    // The pane fills the reading area without bars and margin; off restores them.
+    virtual void SetMaximized(bool on) = 0;
 };
 
 // The container of the panes (the split container): it makes and deletes them and keeps which

@@ -124,9 +124,7 @@ void ReaderEngine::ArrangeScreen() {
 
 void ReaderEngine::LayoutPanes() {
     ArrangeScreen();
-    if (!buildingFirstScreen_) {
-        RedrawPanes();
-    }
+    LayoutPanes(!buildingFirstScreen_);
 }
 
 void ReaderEngine::RefreshToolbarLabels() {

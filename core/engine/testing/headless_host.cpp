@@ -47,7 +47,7 @@ HeadlessHost::~HeadlessHost() {
 }
 
 bool HeadlessHost::Start() {
-    if (!engine->Startup(view, window, &panes, &shell)) {
+    if (!engine->Startup(view, window, realPanes ? nullptr : &panes, &shell)) {
         return false;
     }
     engine->SetViewRect(0, 0, screen.width(), screen.height());

@@ -36,6 +36,9 @@ public:
     void ShowHintText(std::string_view markup) override { hint = std::string(markup); }
     void ReloadPage() override { ++reloads; }
     void ClearSelection() override { ++selectionClears; }
+    void SetContentSource(ContentSource* shownSource, bool, bool) override { source = shownSource; }
+    void GoToPosition(const LinkTarget&, bool, bool) override { ++moves; }
+    void SetMaximized(bool on) override { maximized = on; }
 
     bool shown = false;
     bool separator = false;
@@ -45,6 +48,9 @@ public:
     std::string hint;
     int reloads = 0;
     int selectionClears = 0;
+    ContentSource* source = nullptr;
+    int moves = 0;
+    bool maximized = false;
 };
 
 // Panes in a list; the active one is kept as a pointer.
@@ -125,6 +131,9 @@ public:
     ImageWindowSurface window;
     RecordingPaneFactory panes;
     RecordingShell shell;
+    // Set before Start: the engine makes the programs' own document panes instead of the
+    // recording ones.
+    bool realPanes = false;
     std::unique_ptr<ReaderEngine> engine;
     bool quit = false;
 };

@@ -1,0 +1,486 @@
+#include "core/engine/document_pane.h"
+
+#include <algorithm>
+
+#include "content/sources/ebook_source.h"
+#include "content/sources/verse_source.h"
+#include "core/engine/reader_engine.h"
+#include "store/module_document.h"
+#include "textview/text_view.h"
+#include "toolkit/controls/dpi_scale.h"
+#include "toolkit/controls/scroll_bar_control.h"
+#include "toolkit/drawing/graphics_device.h"
+
+namespace kel {
+
+DocumentPane::DocumentPane(ReaderEngine& engine)
+    : PaneWidget(nullptr, engine.App()),
+      Notifier(engine.App()),
+      engine_(engine),
+      hintSource_(engine.Services().buffers) {
+    ToolkitApp& app = engine.App();
+    SetLayoutDelegate(&docking_);
+    SetChildDrawMode(3);
+
+    textView_ = std::make_unique<TextView>(app, engine, this);
+    textView_->SetParent(this);
+    textView_->AddListener(this);
+    textView_->SetDockSide(kDockFill);
+    AddChild(textView_.get());
+
+    vertical_ = std::make_unique<ScrollBarControl>(app);
+    horizontal_ = std::make_unique<ScrollBarControl>(app);
+
+    horizontal_->SetParent(this);
+    horizontal_->SetDockSide(kDockBottom);
+    horizontal_->AddListener(this);
+    horizontal_->AddListener(textView_.get());
+    horizontal_->SetRange(kHorizontalRange);
+    horizontal_->ShowStepButtons(false);
+    horizontal_->ShowPageButtons(false);
+    horizontal_->ShowLineButtons(true);
+    horizontal_->SetHorizontal(true);
+    horizontal_->SetVisible(false, 0);
+    AddChild(horizontal_.get());
+
+    vertical_->SetParent(this);
+    vertical_->SetDockSide(kDockRight);
+    AddChild(vertical_.get());
+    vertical_->AddListener(this);
+    vertical_->AddListener(textView_.get());
+    vertical_->SetVisible(HasValidBounds(), 0);
+
+    valid_ = true;
+}
+
+DocumentPane::~DocumentPane() {
+    // The parts go before the widget they sit in; the source belongs to the engine.
+    valid_ = false;
+    if (textView_) {
+        RemoveChild(textView_.get());
+    }
+    RemoveChild(vertical_.get());
+    RemoveChild(horizontal_.get());
+    horizontal_.reset();
+    vertical_.reset();
+    textView_.reset();
+}
+
+// ---- Content ---------------------------------------------------------------------------------
+
+void DocumentPane::ShowDocument(ModuleDocument* document) {
+    if (!valid_) {
+        return;
+    }
+    if (document == nullptr) {
+        SetContentSource(nullptr, false, false);
+        ownSource_.reset();
+        return;
+    }
+    const DocumentServices& roles = engine_.Services();
+    const int slot = PaneIndex();
+    const PaneSlot& place = engine_.Slot(slot);
+    LinkTarget position;
+    std::unique_ptr<ContentSource> made;
+    LocationIndexEntry entry;
+    const std::array<std::uint16_t, 3>& verse = place.savedVerse;
+    if (document->IsEBook()) {
+        made = std::make_unique<EBookSource>(roles.buffers);
+        position.SetRecordPosition(std::max(place.eBookRecord, document->FirstTextRecord()), 0);
+    } else if (document->IsWordIndexed() &&
+               document->LocateReference({}, verse[0], verse[1], verse[2], entry)) {
+        // A word-indexed Bible reads record by record, as an e-book with verse navigation.
+        made = std::make_unique<EBookSource>(roles.buffers);
+        position.SetRecordPosition(entry.record, entry.offset);
+    } else {
+        auto verses = std::make_unique<VerseSource>(roles.buffers, roles.panes, roles.userData);
+        verses->SetPaneIndex(slot);
+        made = std::move(verses);
+        position.SetVerse(verse[0], verse[1], verse[2]);
+    }
+    made->SetDocument(document);
+    made->SetPosition(position);
+    textView_->SetPosition(position);
+    SetContentSource(made.get(), false, true);
+    // The old source goes only once the text view holds the new one.
+    ownSource_ = std::move(made);
+}
+
+void DocumentPane::ShowHintText(std::string_view markup) {
+    if (!valid_) {
+        return;
+    }
+    hintText_.assign(markup);
+    hintSource_.SetText(hintText_);
+    LinkTarget start;
+    start.SetRecordPosition(0, 0);
+    textView_->SetPosition(start);
+    SetContentSource(&hintSource_, false, true);
+}
+
+void DocumentPane::ClearSelection() {
+    if (valid_) {
+        textView_->ClearSelection();
+    }
+}
+
+void DocumentPane::SetContentSource(ContentSource* source, bool paint, bool reload) {
+    if (!valid_) {
+        return;
+    }
+    source_ = source;
+    const ModuleDocument* document = source != nullptr ? source->Document() : nullptr;
+    if (document != nullptr && document->IsMapModule()) {
+        // The map draws the whole pane: no bars, no text view drawn.
+        mapMode_ = true;
+        barMode_ = 0;
+        SetChildDrawMode(1);
+        vertical_->OnVisibilityChanged(false, 0);
+        KeepChild(*vertical_, false);
+        horizontal_->SetVisible(false, 0);
+        textView_->SetContentSource(nullptr);
+        TellPosition(&source->GetPosition());
+        return;
+    }
+    if (mapMode_) {
+        mapMode_ = false;
+        barMode_ = engine_.GetScrollBarMode();
+    }
+    if (GraphicsDevice* device = App().CurrentDevice()) {
+        device->SetKeepRect(PaneIndex(), 0, 0, 0, 0, false);
+    }
+    SetChildDrawMode(3);
+    textView_->SetContentSource(source);
+    textView_->ClearStartMark();
+    if (source != nullptr) {
+        source->ClearPageCache();
+        textView_->SetScrollMode(source->Kind());
+    }
+    SetLayoutNeeded(true);
+    Arrange();
+    if (IsVisible() && reload && source != nullptr) {
+        ShowPage(paint);
+    }
+}
+
+bool DocumentPane::Reload(bool paint) {
+    if (!valid_ || (IsVisible() && !mapMode_ && source_ == nullptr)) {
+        return false;
+    }
+    if (mapMode_) {
+        return true;
+    }
+    textView_->ClearStartMark();
+    if (IsVisible() && source_ != nullptr) {
+        ShowPage(paint);
+    }
+    return true;
+}
+
+void DocumentPane::ShowPage(bool paint) {
+    textView_->ReloadPage();
+    textView_->MarkDirty(true);
+    if (paint) {
+        textView_->Draw(App());
+    }
+    UpdateScrollBar();
+    TellPosition(&source_->GetPosition());
+}
+
+void DocumentPane::GoToPosition(const LinkTarget& target, bool refresh, bool notify) {
+    if (!valid_ || source_ == nullptr || &target == &source_->GetPosition()) {
+        return;
+    }
+    MarkDirty(true);
+    textView_->SetPosition(target);
+    textView_->ClearStartMark();
+    textView_->ClearSelection();
+    if (IsVisible()) {
+        textView_->ReloadPage();
+        if (refresh) {
+            engine_.PostRefreshIfReady();
+        }
+        UpdateScrollBar();
+    }
+    if (notify) {
+        LinkTarget position;
+        textView_->GetPosition(position, false);
+        TellPosition(&position);
+    }
+}
+
+void DocumentPane::TellPosition(const LinkTarget* position) {
+    if (position != nullptr) {
+        notifiedPosition_.Assign(*position);
+    }
+    PanePositionNotice notice{this, position != nullptr ? &notifiedPosition_ : nullptr};
+    Broadcast(kPositionChanged, &notice);
+}
+
+// ---- Maximised -------------------------------------------------------------------------------
+
+void DocumentPane::SetMaximized(bool on) {
+    if (!valid_ || on == maximised_) {
+        return;
+    }
+    const bool tabsBefore = engine_.TabsShown();
+    if (on) {
+        savedMargin_ = margin_;
+        margin_ = 0;
+        vertical_->SetVisible(false, 0);
+        horizontal_->SetVisible(false, 0);
+        KeepChild(*vertical_, false);
+        KeepChild(*horizontal_, false);
+        engine_.SetTabsShown(false);
+    } else {
+        if (savedMargin_ >= 0) {
+            margin_ = savedMargin_;
+            savedMargin_ = -1;
+        }
+        KeepChild(*vertical_, true);
+        KeepChild(*horizontal_, true);
+        vertical_->SetVisible(true, 0);
+        SetScrollBarMode(engine_.GetScrollBarMode());
+        engine_.SetTabsShown(engine_.UsesTabs());
+    }
+    if (engine_.TabsShown() != tabsBefore) {
+        engine_.UpdateTabBar(false);
+    }
+    maximised_ = on;
+    if (!on) {
+        UpdateScrollBarVisibility(barMode_ != 0);
+    }
+    SetLayoutNeeded(true);
+    Arrange();
+}
+
+// ---- Layout and bars ---------------------------------------------------------------------------
+
+int DocumentPane::BarWidthForMode(int mode) {
+    const int scale = DpiScale();
+    int width = 0;
+    if (mode == 1 || mode == 3) {
+        width = 11 * scale;
+    } else if (mode == 2 || mode == 4) {
+        width = 15 * scale;
+    }
+    // An odd width leaves the thumb a middle pixel.
+    return width % 2 == 0 && width != 0 ? width + 1 : width;
+}
+
+int DocumentPane::ScrollBarWidth() const {
+    if (!valid_ || !HasValidBounds() || !vertical_ || barMode_ == 0 || maximised_) {
+        return 0;
+    }
+    return BarWidthForMode(barMode_);
+}
+
+void DocumentPane::KeepChild(Widget& child, bool wanted) {
+    if (wanted && !HasChild(&child)) {
+        child.SetParent(this);
+        AddChild(&child);
+    } else if (!wanted && HasChild(&child)) {
+        RemoveChild(&child);
+    }
+}
+
+void DocumentPane::LayoutScrollBars(int width) {
+    if (!valid_ || !HasValidBounds()) {
+        return;
+    }
+    KeepChild(*vertical_, width != 0);
+    KeepChild(*horizontal_, true);
+    vertical_->SetDockSide(barSide_ == kBarRight ? kDockRight : kDockLeft);
+    if (width > 0) {
+        vertical_->SetPreferredWidth(width);
+    }
+    horizontal_->SetPreferredHeight((width < 1 ? BarWidthForMode(3) : width) - 1);
+    Layout();
+    MarkDirty(true);
+    vertical_->SetVisible(vertical_->HasValidBounds() && width != 0, 0);
+    SetLayoutNeeded(true);
+}
+
+void DocumentPane::UpdateScrollBarVisibility(bool show) {
+    if (!valid_ || (barMode_ == 0 && show)) {
+        return;
+    }
+    if (!maximised_) {
+        vertical_->SetVisible(show && barMode_ != 0, 0);
+    } else if (vertical_->IsVisible()) {
+        vertical_->SetVisible(false, 0);
+    }
+    KeepChild(*vertical_, vertical_->IsVisible());
+    SetLayoutNeeded(true);
+    Arrange();
+}
+
+void DocumentPane::UpdateScrollBar() {
+    if (!valid_ || mapMode_ || maximised_ || barMode_ == 0 || source_ == nullptr) {
+        return;
+    }
+    LinkTarget position;
+    textView_->GetPosition(position, false);
+    ModuleDocument* document = source_->Document();
+    std::uint16_t record = 0;
+    std::uint16_t offset = 0;
+    bool located = position.GetRecordPosition(record, offset) == 0;
+    std::uint16_t book = 0;
+    std::uint16_t chapter = 0;
+    std::uint16_t verse = 0;
+    if (!located && document != nullptr && position.GetVerse(book, chapter, verse) == 0) {
+        LocationIndexEntry entry;
+        located = document->LocateReference({}, book, chapter, verse, entry);
+        record = entry.record;
+        offset = entry.offset;
+    }
+    if (located && document != nullptr) {
+        UpdateScrollBarVisibility(true);
+        std::uint32_t index = 0;
+        std::uint32_t count = 0;
+        document->GetScrollPosition(record, offset, index, count);
+        vertical_->SetRange(static_cast<int>(std::min<std::uint32_t>(count, 0x7FFFFFFF)));
+        vertical_->SetPosition(static_cast<int>(std::min<std::uint32_t>(index, 0x7FFFFFFF)));
+    } else if (IsLookupLinkKind(position.Kind())) {
+        // A look-up page: its offset into the entry's text.
+        UpdateScrollBarVisibility(true);
+        const int at = textView_->PageStartOffset();
+        vertical_->SetRange(std::max(vertical_->GetRange(), at));
+        vertical_->SetPosition(at);
+    }
+}
+
+void DocumentPane::SetMargin(int pixels) {
+    if (maximised_) {
+        savedMargin_ = pixels;
+        return;
+    }
+    if (pixels != margin_) {
+        margin_ = pixels;
+        SetLayoutNeeded(true);
+        Arrange();
+    }
+}
+
+void DocumentPane::SetSeparatorVisible(bool on) {
+    if (on == separatorShown_) {
+        return;
+    }
+    separatorShown_ = on;
+    separatorLines_ = on ? 1 : 0;
+    topOffset_ = on ? 1 : 0;
+    SetLayoutNeeded(true);
+    Arrange();
+}
+
+Widget* DocumentPane::VerticalBar() { return vertical_.get(); }
+
+PaneText* DocumentPane::Text() { return valid_ && !mapMode_ ? textView_.get() : nullptr; }
+
+void DocumentPane::SetScrollBarMode(int mode) { barMode_ = mapMode_ ? 0 : mode; }
+
+void DocumentPane::SetScrollBarSide(int side) {
+    barSide_ = side;
+    SetLayoutNeeded(true);
+    Arrange();
+}
+
+// ---- Widget ------------------------------------------------------------------------------------
+
+int DocumentPane::OnVisibilityChanged(bool visible, int) {
+    if (!valid_) {
+        return 0;
+    }
+    if (visible && mapMode_) {
+        vertical_->OnVisibilityChanged(false, 0);
+        KeepChild(*vertical_, false);
+        return 0;
+    }
+    if (visible && source_ != nullptr) {
+        textView_->ReloadPage();
+        UpdateScrollBar();
+    }
+    UpdateScrollBarVisibility(visible);
+    return 0;
+}
+
+void DocumentPane::DrawContent() {
+    GraphicsDevice* device = App().CurrentDevice();
+    if (device == nullptr || !separatorShown_) {
+        return;
+    }
+    device->SetForeColor(GetForeColor());
+    for (int i = 0; i < separatorLines_; ++i) {
+        device->DrawLine(Left(), Top() + i, Right(), Top() + i);
+    }
+}
+
+int DocumentPane::Arrange() {
+    if (!valid_ || !HasValidBounds()) {
+        return 0;
+    }
+    if (mapMode_) {
+        KeepChild(*vertical_, false);
+        return 0;
+    }
+    LayoutScrollBars(ScrollBarWidth());
+    textView_->MarkDirty(true);
+    return 0;
+}
+
+bool DocumentPane::HandleFocusEvent(int code, int argument1, Widget* argument2, bool redraw) {
+    const bool handled = Widget::HandleFocusEvent(code, argument1, argument2, redraw);
+    if (code == kFocusAction) {
+        engine_.SetCurrentPane(engine_.FindPaneIndex(this));
+        return true;
+    }
+    return handled;
+}
+
+std::int32_t DocumentPane::OnNotify(std::uint16_t code, void* data) {
+    if (!valid_) {
+        return 1;
+    }
+    if (code == kPositionChanged) {
+        UpdateScrollBar();
+        TellPosition(static_cast<const LinkTarget*>(data));
+        return 0;
+    }
+    return 1;
+}
+
+// ---- TextViewPane ------------------------------------------------------------------------------
+
+int DocumentPane::PaneIndex() const { return std::max(engine_.FindPaneIndex(this), 0); }
+
+bool DocumentPane::IsHorizontalBarVisible() const {
+    return horizontal_ != nullptr && horizontal_->IsVisible();
+}
+
+int DocumentPane::HorizontalBarHeight() const {
+    return horizontal_ != nullptr ? horizontal_->GetPreferredHeight() : 0;
+}
+
+void DocumentPane::SetHorizontalBarRange(int range) { horizontal_->SetRange(range); }
+
+void DocumentPane::SetHorizontalBarPosition(int position) { horizontal_->SetPosition(position); }
+
+void DocumentPane::SetHorizontalBarVisible(bool show, bool redraw) {
+    if (!horizontal_ || horizontal_->IsVisible() == show) {
+        return;
+    }
+    horizontal_->SetVisible(show, 0);
+    SetLayoutNeeded(true);
+    LayoutScrollBars(ScrollBarWidth());
+    Arrange();
+    if (redraw) {
+        DrawPane();
+    }
+}
+
+void DocumentPane::DrawPane() {
+    MarkDirty(true);
+    RedrawNow(true);
+}
+
+}  // namespace kel
