@@ -10,6 +10,8 @@
 #include "toolkit/controls/dpi_scale.h"
 #include "toolkit/controls/scroll_bar_control.h"
 #include "toolkit/drawing/graphics_device.h"
+#include "toolkit/drawing/style_sheet.h"
+#include "toolkit/host/host_services.h"
 
 namespace kel {
 
@@ -27,6 +29,11 @@ DocumentPane::DocumentPane(ReaderEngine& engine)
     textView_->AddListener(this);
     textView_->SetDockSide(kDockFill);
     AddChild(textView_.get());
+    // The pane's fonts come with its display options; until then the text draws in the base
+    // style through the program's renderer.
+    if (const HostServices* services = app.Services()) {
+        textView_->Styles().SetDefaultRenderer(services->GetTextRenderer());
+    }
 
     vertical_ = std::make_unique<ScrollBarControl>(app);
     horizontal_ = std::make_unique<ScrollBarControl>(app);
@@ -289,7 +296,7 @@ void DocumentPane::LayoutScrollBars(int width) {
         return;
     }
     KeepChild(*vertical_, width != 0);
-    KeepChild(*horizontal_, true);
+    KeepChild(*horizontal_, !maximised_);
     vertical_->SetDockSide(barSide_ == kBarRight ? kDockRight : kDockLeft);
     if (width > 0) {
         vertical_->SetPreferredWidth(width);

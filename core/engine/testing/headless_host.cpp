@@ -1,8 +1,11 @@
 #include "core/engine/testing/headless_host.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "store/message_log.h"
+#include "tools/module_builder/bible_builder.h"
 
 namespace kel {
 
@@ -64,6 +67,29 @@ std::vector<std::uint16_t> HeadlessHost::Pump() {
         }
     }
     return view.Pump();
+}
+
+bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
+                        const std::string& tablePath) {
+    std::ifstream in(tablePath, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto source = builder::ReadBibleSource(table, error);
+    if (!source) {
+        return false;
+    }
+    builder::BibleBuilder bible;
+    for (const builder::BibleVerse& verse : *source) {
+        if (verse.book == 1 && verse.chapter <= 3) {
+            bible.AddVerse(verse);
+        }
+    }
+    const auto pdb = bible.Build(error);
+    host.root.MakeFolder("My Documents/Bible");
+    return pdb && pdb->Write(devicePath);
 }
 
 }  // namespace kel

@@ -138,4 +138,9 @@ public:
     bool quit = false;
 };
 
+// Genesis 1 to 3 of a Bible table (one verse a line, as the sample library's), built by the
+// module builder at a device path of the host's root; false when the table cannot be read.
+bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
+                        const std::string& tablePath);
+
 }  // namespace kel
