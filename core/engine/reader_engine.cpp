@@ -19,6 +19,8 @@
 #include "toolkit/screen/container_panel.h"
 #include "toolkit/screen/document_list.h"
 #include "toolkit/screen/main_screen_panel.h"
+#include "toolkit/screen/media_bar_host.h"
+#include "toolkit/screen/media_control_bar.h"
 #include "toolkit/screen/panel_stack.h"
 #include "toolkit/screen/tab_bar.h"
 #include "toolkit/screen/toolbar_base.h"

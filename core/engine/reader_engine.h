@@ -53,12 +53,15 @@
 
 namespace kel {
 
+class ClipPlayer;
 class ContainerPanel;
 class DocumentList;
 class DocumentTabListener;
 class HostServices;
 class MainContainer;
 class MainScreenPanel;
+class MediaBarHost;
+class MediaControlBar;
 class PanelStack;
 class TabBar;
 class ToolbarBase;
@@ -317,6 +320,13 @@ public:
     // whether or not it is installed); empty when none is. Sets the picture reduction factor.
     std::string FindScreenFile(std::string_view prefix, bool anySize);
     std::string FindHomeScreenFile() const override;
+    // The media bar under the panes, in its panel at the bottom of the bottom panel. It plays
+    // through the clip player the shell gives (it outlives the engine's Shutdown); without one
+    // there is no media bar.
+    void SetClipPlayer(ClipPlayer* player) { clipPlayer_ = player; }
+    void ShowMediaBar();
+    void RemoveMediaBar();
+    MediaControlBar* MediaBar() const { return mediaBar_.get(); }
     // The reduction factor (1, 2, 4 or 8) the last screen module search chose for pictures.
     int ScreenReduction() const { return screenReduction_; }
     void ShowHomeScreen();
@@ -404,7 +414,7 @@ public:
     LocationText CurrentLocation() override;
     int DocumentMode() override;
     std::string MapWidthText() override { return {}; }
-    Widget* MediaArea() override { return nullptr; }
+    Widget* MediaArea() override;
     Widget* ToolbarPanel() override;
     Widget* TabBarPanel() override;
     // ToolbarHost
@@ -544,6 +554,10 @@ private:
     int screenReduction_ = 1;
     std::unique_ptr<PaneContainerFactory> ownPaneFactory_;
     std::unique_ptr<ContentScreens> ownScreens_;
+    ClipPlayer* clipPlayer_ = nullptr;
+    std::unique_ptr<Widget> mediaPanel_;
+    std::unique_ptr<MediaBarHost> mediaHost_;
+    std::unique_ptr<MediaControlBar> mediaBar_;
     DocumentPaneView* EnsurePane(int slot);
     bool tabsShown_ = true;
     // 0 not looked for yet, 1 not installed, 2 installed.

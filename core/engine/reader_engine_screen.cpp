@@ -11,6 +11,8 @@
 #include "toolkit/screen/document_list.h"
 #include "toolkit/screen/tab_bar.h"
 #include "toolkit/screen/main_screen_panel.h"
+#include "toolkit/screen/media_bar_host.h"
+#include "toolkit/screen/media_control_bar.h"
 #include "toolkit/screen/panel_stack.h"
 #include "toolkit/screen/toolbar_base.h"
 
@@ -39,6 +41,9 @@ void ReaderEngine::FreeScreenWidgets() {
     tabBar_.reset();
     toolbarPanel_.reset();
     toolbar_.reset();
+    mediaBar_.reset();
+    mediaHost_.reset();
+    mediaPanel_.reset();
     bottomPanel_.reset();
     container_.reset();
     root_.reset();

@@ -6,7 +6,9 @@
 #include "core/engine/reader_engine.h"
 #include "core/engine/testing/headless_host.h"
 #include "toolkit/controls/button_bar.h"
+#include "toolkit/controls/clip_player.h"
 #include "toolkit/screen/container_panel.h"
+#include "toolkit/screen/media_control_bar.h"
 #include "toolkit/screen/tab_bar.h"
 #include "toolkit/screen/toolbar_base.h"
 
@@ -352,6 +354,59 @@ TEST(ReaderEngineScreens, AnEmptyPopupSaysWhatIsMissing) {
     ASSERT_EQ(host.boxes.Boxes().size(), 2u);
     EXPECT_NE(host.boxes.Texts()[1].find("installed animations in you path"),
               std::string::npos);
+}
+
+}  // namespace
+}  // namespace kel
+
+namespace kel {
+namespace {
+
+class SilentPlayer final : public ClipPlayer {
+public:
+    int Start() override { return 0; }
+    int Open(std::string_view, std::uint16_t) override { return 0; }
+    int TogglePause() override { return 0; }
+    bool IsPaused() const override { return false; }
+    int Stop() override { return 0; }
+    int SeekBy(int) override { return 0; }
+    int SeekTo(std::int64_t) override { return 0; }
+    std::int64_t Length() override { return 0; }
+    std::int64_t Position() override { return 0; }
+};
+
+TEST(ReaderEngineMediaBar, TheBarTakesRoomUnderThePanesUntilItIsClosed) {
+    HeadlessHost host;
+    ASSERT_TRUE(host.Start());
+    ReaderEngine& engine = *host.engine;
+    const Widget& panes = host.panes.container->AsWidget();
+    const int bottom = panes.Bottom();
+
+    // Without a player there is nothing to play with.
+    engine.ShowMediaBar();
+    EXPECT_EQ(engine.MediaBar(), nullptr);
+    EXPECT_EQ(engine.MediaArea(), nullptr);
+
+    SilentPlayer player;
+    engine.SetClipPlayer(&player);
+    engine.ShowMediaBar();
+    ASSERT_NE(engine.MediaBar(), nullptr);
+    Widget* area = engine.MediaArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_LT(panes.Bottom(), area->Top());
+    EXPECT_LT(panes.Bottom(), bottom);
+    // In the bottom panel, with the tool bar's panel.
+    EXPECT_EQ(area->GetParent(), engine.ToolbarContainer()->GetParent());
+
+    // The bar's close button takes it off the screen again.
+    engine.MediaBar()->OnNotify(MediaControlBar::kClose, nullptr);
+    EXPECT_EQ(engine.MediaArea(), nullptr);
+    EXPECT_EQ(panes.Bottom(), bottom);
+    // Shown again, the same bar comes back.
+    MediaControlBar* bar = engine.MediaBar();
+    engine.ShowMediaBar();
+    EXPECT_EQ(engine.MediaBar(), bar);
+    EXPECT_NE(engine.MediaArea(), nullptr);
 }
 
 }  // namespace
