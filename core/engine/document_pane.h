@@ -22,6 +22,7 @@
 namespace kel {
 
 class ContentSource;
+class GraphicsDevice;
 class ReaderEngine;
 class ScrollBarControl;
 class TextView;
@@ -93,8 +94,22 @@ public:
     void SetScrollBarMode(int mode) override;
     void SetScrollBarSide(int side) override;
 
+    // ---- Auto scrolling --------------------------------------------------------------------------
+    // The text is drawn once into the engine's off-screen device, 600 pixels taller than the
+    // view, and the pane shows a window of it that moves down a pixel every few ticks. Maps and
+    // maximised panes refuse it with a message.
+    void StartAutoScroll();
+    // True when it stopped a running scroll; the view is left at the row that was on top.
+    bool StopAutoScroll();
+    bool IsAutoScrolling() const { return autoScrolling_; }
+    // Timer ticks per one-pixel step.
+    void SetAutoScrollSpeed(int ticks) { ticksPerPixel_ = ticks; }
+    int ScrollOffset() const { return scrollOffset_; }
+    void OnTick() override;
+
     // ---- Widget --------------------------------------------------------------------------------
     int OnVisibilityChanged(bool visible, int argument) override;
+    void Draw(ToolkitApp& app) override;
     void DrawContent() override;
     int Arrange() override;
     // The action code makes this pane the engine's current one.
@@ -106,6 +121,7 @@ public:
     // ---- TextViewPane --------------------------------------------------------------------------
     int PaneIndex() const override;
     bool IsSelfDrawn() const override { return mapMode_; }
+    bool AutoScrolls() const override { return autoScrolling_; }
     int Margin() const override { return margin_; }
     int SeparatorLines() const override { return separatorLines_; }
     int TopOffset() const override { return topOffset_; }
@@ -125,6 +141,14 @@ private:
     // and the listeners follow.
     void ShowPage(bool paint);
     static int BarWidthForMode(int mode);
+    void AutoScrollStep();
+    // Draws the view into the off-screen buffer, growing it (at most three drawings) until it
+    // holds a full window below the second last row or the text ends.
+    void RenderAutoScrollBuffer(bool adjust);
+    void BlitAutoScrollBuffer(bool intoBuffer);
+    // The view's drawn rows (distinct tops), as its row operations count them.
+    int VisualRowCount() const;
+    void RestoreTextBounds();
 
     ReaderEngine& engine_;
     DockLayout docking_;
@@ -147,6 +171,20 @@ private:
     int margin_ = 0;
     int savedMargin_ = -1;
     bool mapMode_ = false;
+    // Auto scrolling.
+    GraphicsDevice* savedDevice_ = nullptr;
+    bool autoScrolling_ = false;
+    int scrollOffset_ = 0;
+    int ticksPerPixel_ = 0;
+    int tickCounter_ = 0;
+    int extraHeight_ = 0;
+    int growth_ = 0;
+    struct SavedBounds {
+        int top = 0;
+        int bottom = 0;
+        int right = 0;
+        int left = 0;
+    } savedText_;
 };
 
 }  // namespace kel

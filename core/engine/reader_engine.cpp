@@ -14,6 +14,7 @@
 #include "store/module_path_list.h"
 #include "store/text_helpers.h"
 #include "toolkit/drawing/graphics_device.h"
+#include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/host/main_container.h"
 #include "toolkit/screen/container_panel.h"

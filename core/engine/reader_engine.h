@@ -55,6 +55,7 @@ namespace kel {
 
 class ClipPlayer;
 class ContainerPanel;
+class GraphicsDevice;
 class DocumentList;
 class DocumentTabListener;
 class HostServices;
@@ -327,6 +328,10 @@ public:
     void ShowMediaBar();
     void RemoveMediaBar();
     MediaControlBar* MediaBar() const { return mediaBar_.get(); }
+    // The off-screen device every pane's auto scrolling draws into: made on first use (the
+    // current device stays current) and kept; null when it cannot be made.
+    GraphicsDevice* AutoScrollDevice();
+    void DropAutoScrollDevice();
     // The reduction factor (1, 2, 4 or 8) the last screen module search chose for pictures.
     int ScreenReduction() const { return screenReduction_; }
     void ShowHomeScreen();
@@ -558,6 +563,8 @@ private:
     std::unique_ptr<Widget> mediaPanel_;
     std::unique_ptr<MediaBarHost> mediaHost_;
     std::unique_ptr<MediaControlBar> mediaBar_;
+    std::unique_ptr<WindowSurface> autoScrollSurface_;
+    std::unique_ptr<GraphicsDevice> autoScrollDevice_;
     DocumentPaneView* EnsurePane(int slot);
     bool tabsShown_ = true;
     // 0 not looked for yet, 1 not installed, 2 installed.

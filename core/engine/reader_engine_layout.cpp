@@ -4,6 +4,8 @@
 
 #include "core/engine/reader_engine.h"
 #include "store/module_document.h"
+#include "toolkit/drawing/gdi_graphics_device.h"
+#include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/main_container.h"
 #include "toolkit/screen/container_panel.h"
 #include "toolkit/screen/document_list.h"
@@ -204,6 +206,27 @@ void ReaderEngine::ShowToolbarCollapseButton(bool show) {
 void ReaderEngine::CancelPanelPress() {
     if (panels_) {
         panels_->CancelPress();
+    }
+}
+
+GraphicsDevice* ReaderEngine::AutoScrollDevice() {
+    if (!autoScrollDevice_ && startupDone_) {
+        // A device of its own surface: flushing it never reaches the screen.
+        GraphicsDevice* screen = app_.CurrentDevice();
+        autoScrollSurface_ = std::make_unique<ImageWindowSurface>(QSize(1, 1));
+        autoScrollDevice_ = std::make_unique<GdiGraphicsDevice>(autoScrollSurface_.get(), app_);
+        app_.SetCurrentDevice(screen);
+    }
+    return autoScrollDevice_.get();
+}
+
+void ReaderEngine::DropAutoScrollDevice() {
+    GraphicsDevice* screen = app_.CurrentDevice();
+    const bool dropsCurrent = screen == autoScrollDevice_.get();
+    autoScrollDevice_.reset();
+    autoScrollSurface_.reset();
+    if (!dropsCurrent) {
+        app_.SetCurrentDevice(screen);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "core/engine/reader_engine.h"
 #include "store/module_document.h"
 #include "toolkit/controls/button_bar.h"
+#include "toolkit/drawing/graphics_device.h"
+#include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/main_container.h"
 #include "toolkit/screen/container_panel.h"
 #include "toolkit/screen/document_list.h"
@@ -41,6 +43,8 @@ void ReaderEngine::FreeScreenWidgets() {
     tabBar_.reset();
     toolbarPanel_.reset();
     toolbar_.reset();
+    autoScrollDevice_.reset();
+    autoScrollSurface_.reset();
     mediaBar_.reset();
     mediaHost_.reset();
     mediaPanel_.reset();

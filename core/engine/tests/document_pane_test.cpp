@@ -246,3 +246,90 @@ TEST(MediaTitles, TheFileNameGivesTheGroupAndTheEntry) {
 
 }  // namespace
 }  // namespace kel
+
+namespace kel {
+namespace {
+
+// One pane showing Genesis 2 of the sample Bible.
+class AutoScrollTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host.realPanes = true;
+        if (!WriteSampleGenesis(host, "\\My Documents\\Bible\\WEB-zlib.pdb", KEL_SAMPLE_BIBLE)) {
+            GTEST_SKIP() << "no sample Bible at " << KEL_SAMPLE_BIBLE;
+        }
+        host.root.WriteFile("Kelvor+.ini",
+                            "set  CurrentFileName1 WEB-zlib.pdb\r\nDeskTop  Win1Reference Gen 2:1\r\n");
+        ASSERT_TRUE(host.engine->Interpreter().LoadSettingsFile());
+        ASSERT_TRUE(host.Start());
+        host.engine->RedrawPanes();
+        pane = dynamic_cast<DocumentPane*>(host.engine->Pane(0));
+        ASSERT_NE(pane, nullptr);
+    }
+
+    HeadlessHost host;
+    DocumentPane* pane = nullptr;
+};
+
+TEST_F(AutoScrollTest, TheWindowMovesAPixelEveryFewTicksAndStoppingRestoresTheView) {
+    TextView& text = *pane->GetTextView();
+    const int top = text.Top();
+    const int bottom = text.Bottom();
+    EXPECT_FALSE(pane->StopAutoScroll());
+    pane->SetAutoScrollSpeed(3);
+    pane->StartAutoScroll();
+    ASSERT_TRUE(pane->IsAutoScrolling()) << (host.boxes.Texts().empty() ? "" : host.boxes.Texts()[0]);
+    EXPECT_FALSE(text.IsVisible());
+    // A second start keeps the first run.
+    pane->StartAutoScroll();
+    EXPECT_TRUE(host.boxes.Boxes().empty());
+
+    host.window.ClearChanged();
+    std::vector<int> offsets;
+    for (int tick = 0; tick < 6; ++tick) {
+        pane->OnTick();
+        offsets.push_back(pane->ScrollOffset());
+    }
+    EXPECT_EQ(offsets, (std::vector<int>{0, 0, 1, 1, 1, 2}));
+    // The window of the buffer reached the screen.
+    EXPECT_FALSE(host.window.ChangedArea().isEmpty());
+
+    EXPECT_TRUE(pane->StopAutoScroll());
+    EXPECT_FALSE(pane->IsAutoScrolling());
+    EXPECT_TRUE(text.IsVisible());
+    EXPECT_EQ(text.Top(), top);
+    EXPECT_EQ(text.Bottom(), bottom);
+    EXPECT_FALSE(pane->StopAutoScroll());
+}
+
+TEST_F(AutoScrollTest, AMaximisedPaneRefusesIt) {
+    pane->SetMaximized(true);
+    pane->StartAutoScroll();
+    EXPECT_FALSE(pane->IsAutoScrolling());
+    ASSERT_EQ(host.boxes.Boxes().size(), 1u);
+    EXPECT_EQ(host.boxes.Texts()[0], "Auto scrolling does not work with this document.");
+    EXPECT_TRUE(host.boxes.Boxes()[0].caption.empty());
+}
+
+TEST_F(AutoScrollTest, ScrollingOnAndOnRedrawsTheBufferAndKeepsGoing) {
+    pane->SetAutoScrollSpeed(1);
+    pane->StartAutoScroll();
+    ASSERT_TRUE(pane->IsAutoScrolling());
+    // Far past the 600 pixels the first buffer holds: the buffer is drawn again on the way.
+    for (int tick = 0; tick < 2000 && pane->IsAutoScrolling(); ++tick) {
+        pane->OnTick();
+    }
+    EXPECT_TRUE(pane->IsAutoScrolling());
+    LinkTarget position;
+    pane->StopAutoScroll();
+    pane->GetTextView()->GetPosition(position, false);
+    std::uint16_t book = 0;
+    std::uint16_t chapter = 0;
+    std::uint16_t verse = 0;
+    ASSERT_EQ(position.GetVerse(book, chapter, verse), 0);
+    // The view moved on from Genesis 2:1.
+    EXPECT_GT(chapter * 100 + verse, 201);
+}
+
+}  // namespace
+}  // namespace kel
