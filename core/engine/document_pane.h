@@ -98,12 +98,12 @@ public:
     // The text is drawn once into the engine's off-screen device, 600 pixels taller than the
     // view, and the pane shows a window of it that moves down a pixel every few ticks. Maps and
     // maximised panes refuse it with a message.
-    void StartAutoScroll();
+    void StartAutoScroll() override;
     // True when it stopped a running scroll; the view is left at the row that was on top.
-    bool StopAutoScroll();
-    bool IsAutoScrolling() const { return autoScrolling_; }
+    bool StopAutoScroll() override;
+    bool IsAutoScrolling() const override { return autoScrolling_; }
     // Timer ticks per one-pixel step.
-    void SetAutoScrollSpeed(int ticks) { ticksPerPixel_ = ticks; }
+    void SetAutoScrollSpeed(int ticks) override { ticksPerPixel_ = ticks; }
     int ScrollOffset() const { return scrollOffset_; }
     void OnTick() override;
 

@@ -49,6 +49,12 @@ public:
     virtual void GoToPosition(const LinkTarget& target, bool refresh, bool notify) = 0;
     // The pane fills the reading area without bars and margin; off restores them.
     virtual void SetMaximized(bool on) = 0;
+    // Auto scrolling, driven by the view's pen timer through the widgets' ticks: the speed in
+    // ticks per pixel; stopping answers whether a scroll ran.
+    virtual void StartAutoScroll() = 0;
+    virtual bool StopAutoScroll() = 0;
+    virtual bool IsAutoScrolling() const = 0;
+    virtual void SetAutoScrollSpeed(int ticks) = 0;
 };
 
 // The container of the panes (the split container): it makes and deletes them and keeps which

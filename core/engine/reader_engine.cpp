@@ -195,6 +195,7 @@ void ReaderEngine::MakeTabRules() {
 }
 
 void ReaderEngine::SetViewRect(int x, int y, int width, int height) {
+    StopPanesAutoScrolling();
     viewRect_ = ViewRect{x, y, width, height};
     if (root_) {
         root_->SetBounds(y, x, y + height, x + width, true);
@@ -368,6 +369,7 @@ int ReaderEngine::OpenDocument(int pane, std::string_view name, std::uint32_t, b
 
 void ReaderEngine::Shutdown() {
     if (startupDone_) {
+        StopPanesAutoScrolling();
         if (container_) {
             for (PaneSlot& slot : slots_) {
                 if (slot.pane != nullptr) {
@@ -530,7 +532,11 @@ void ReaderEngine::RedrawPanes() {
         return;
     }
     const GraphicsDevice* device = app_.CurrentDevice();
-    if (device == nullptr || !device->HasBackBuffer()) {
+    bool scrolling = false;
+    for (int i = 0; i < kPaneSlots; ++i) {
+        scrolling = scrolling || (Pane(i) != nullptr && Pane(i)->IsAutoScrolling());
+    }
+    if (scrolling || device == nullptr || !device->HasBackBuffer()) {
         for (int i = 0; i < options_.currentVisibleWindows && i < kPaneSlots; ++i) {
             if (DocumentPaneView* pane = Pane(i)) {
                 pane->AsWidget().MarkDirty(true);

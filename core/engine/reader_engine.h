@@ -566,6 +566,8 @@ private:
     std::unique_ptr<WindowSurface> autoScrollSurface_;
     std::unique_ptr<GraphicsDevice> autoScrollDevice_;
     DocumentPaneView* EnsurePane(int slot);
+    // Stops every pane's auto scrolling; whether one ran (its screen is then drawn again).
+    bool StopPanesAutoScrolling();
     bool tabsShown_ = true;
     // 0 not looked for yet, 1 not installed, 2 installed.
     int glimoraState_ = 0;

@@ -37,6 +37,19 @@ DocumentPaneView* ReaderEngine::EnsurePane(int slot) {
     return pane;
 }
 
+bool ReaderEngine::StopPanesAutoScrolling() {
+    bool stopped = false;
+    for (int i = 0; i < kPaneSlots; ++i) {
+        if (DocumentPaneView* pane = Pane(i); pane != nullptr && pane->StopAutoScroll()) {
+            stopped = true;
+        }
+    }
+    if (stopped && root_) {
+        root_->MarkDirty(true);
+    }
+    return stopped;
+}
+
 void ReaderEngine::LayoutPanes(bool redraw) {
     if (!mainScreenBuilt_ || !container_) {
         return;
@@ -96,6 +109,7 @@ void ReaderEngine::ResizeScreen(int width, int height, bool relayout) {
     if (!startupDone_ || !root_) {
         return;
     }
+    StopPanesAutoScrolling();
     if (width == 0) {
         width = PaneAreaRight();
     }
@@ -117,6 +131,7 @@ void ReaderEngine::ChangeVisiblePaneCount(int direction) {
         ToggleMaximizedPane();
         return;
     }
+    StopPanesAutoScrolling();
     const int most = std::clamp<int>(options_.maxVisibleWindows, 1, kPaneSlots);
     options_.maxVisibleWindows = static_cast<std::uint16_t>(most);
     int next = direction < 1 ? count - 1 : count + 1;
@@ -135,6 +150,7 @@ void ReaderEngine::ChangeVisiblePaneCount(int direction) {
 
 void ReaderEngine::ToggleMaximizedPane() {
     maximised_ = !maximised_;
+    StopPanesAutoScrolling();
     const int current = CurrentPaneIndex();
     for (int i = 0; i < kPaneSlots; ++i) {
         if (DocumentPaneView* pane = Pane(i)) {

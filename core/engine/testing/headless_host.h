@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QSize>
@@ -39,6 +40,10 @@ public:
     void SetContentSource(ContentSource* shownSource, bool, bool) override { source = shownSource; }
     void GoToPosition(const LinkTarget&, bool, bool) override { ++moves; }
     void SetMaximized(bool on) override { maximized = on; }
+    void StartAutoScroll() override { autoScrolling = true; }
+    bool StopAutoScroll() override { return std::exchange(autoScrolling, false); }
+    bool IsAutoScrolling() const override { return autoScrolling; }
+    void SetAutoScrollSpeed(int ticks) override { autoScrollTicks = ticks; }
 
     bool shown = false;
     bool separator = false;
@@ -51,6 +56,8 @@ public:
     ContentSource* source = nullptr;
     int moves = 0;
     bool maximized = false;
+    bool autoScrolling = false;
+    int autoScrollTicks = 0;
 };
 
 // Panes in a list; the active one is kept as a pointer.

@@ -100,6 +100,14 @@ TEST_F(PaneLayout, AMaximisedPaneFillsTheContainerAndRestoringBringsTheOthersBac
     EXPECT_TRUE(static_cast<RecordingPane*>(engine().Pane(1))->maximized);
     EXPECT_FALSE(static_cast<RecordingPane*>(engine().Pane(0))->maximized);
 
+    // Maximising, restoring and stepping the count stop auto scrolling.
+    auto* scrolling = static_cast<RecordingPane*>(engine().Pane(1));
+    scrolling->autoScrolling = true;
+    engine().ToggleMaximizedPane();
+    EXPECT_FALSE(scrolling->autoScrolling);
+    engine().ToggleMaximizedPane();
+    ASSERT_TRUE(engine().IsPaneMaximized());
+
     // Stepping the count while maximised only restores.
     engine().ChangeVisiblePaneCount(1);
     EXPECT_FALSE(engine().IsPaneMaximized());
