@@ -205,6 +205,27 @@ TEST(DocumentPaneText, ThePaneShowsTheOpenedBibleAndAHintInAnEmptyPane) {
     ASSERT_EQ(text.PageStart().GetVerse(book, chapter, verse), 0);
     EXPECT_EQ(book, 1);
     EXPECT_EQ(chapter, 2);
+    // Scrolling the text tells the pane's listeners where the pane is now.
+    RecordingListener listener;
+    first->AddListener(&listener);
+    text.ScrollForward(1, TextView::kUnitPages, false);
+    ASSERT_FALSE(listener.codes.empty());
+    EXPECT_EQ(listener.codes.back(), 5000);
+    EXPECT_EQ(listener.pane, first);
+    first->RemoveListener(&listener);
+
+    // A hidden pane only keeps a new position; it reads the page once it is shown.
+    first->ShowPane(false);
+    LinkTarget chapter3;
+    chapter3.SetVerse(1, 3, 1);
+    first->GoToPosition(chapter3, false, false);
+    first->ShowPane(true);
+    engine.Root()->MarkDirty(true);
+    engine.RedrawPanes();
+    ASSERT_EQ(text.PageStart().GetVerse(book, chapter, verse), 0);
+    EXPECT_EQ(chapter, 3);
+    EXPECT_EQ(verse, 1);
+
     // The reference pane's hint.
     ASSERT_NE(second->GetContentSource(), nullptr);
     const TextView& hint = *second->GetTextView();
