@@ -312,6 +312,15 @@ public:
     void SetTabsShown(bool shown) { tabsShown_ = shown; }
     bool UsesTabs() const { return options_.useTabs != 0; }
     void SetUseTabs(int value);
+    // The UseGlimoraTapAndHold and AlwaysStartWithHomeScreen settings, kept as their low byte.
+    void SetUseGlimoraTapAndHold(int value) {
+        options_.useGlimoraTapAndHold = static_cast<std::uint16_t>(value & 0xFF);
+    }
+    bool UsesGlimoraTapAndHold() const { return options_.useGlimoraTapAndHold != 0; }
+    void SetAlwaysStartWithHomeScreen(int value) {
+        options_.alwaysStartWithHomeScreen = static_cast<std::uint16_t>(value & 0xFF);
+    }
+    bool GetAlwaysStartWithHomeScreen() const { return options_.alwaysStartWithHomeScreen != 0; }
     // Tabs on or off (only with the multimedia content line).
     void ToggleTabs();
     // The tab bar in or out of its panel by the tabs-shown state; with relayout the document
