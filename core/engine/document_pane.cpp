@@ -5,6 +5,7 @@
 #include "content/sources/ebook_source.h"
 #include "content/sources/verse_source.h"
 #include "core/engine/reader_engine.h"
+#include "core/maps/map_view.h"
 #include "store/module_document.h"
 #include "textview/text_view.h"
 #include "toolkit/controls/dpi_scale.h"
@@ -35,6 +36,7 @@ DocumentPane::DocumentPane(ReaderEngine& engine)
         textView_->Styles().SetDefaultRenderer(services->GetTextRenderer());
     }
 
+    map_ = std::make_unique<MapView>(engine.MapViewHost());
     vertical_ = std::make_unique<ScrollBarControl>(app);
     horizontal_ = std::make_unique<ScrollBarControl>(app);
 
@@ -71,6 +73,7 @@ DocumentPane::~DocumentPane() {
     horizontal_.reset();
     vertical_.reset();
     textView_.reset();
+    map_.reset();
 }
 
 // ---- Content ---------------------------------------------------------------------------------
@@ -141,16 +144,24 @@ void DocumentPane::SetContentSource(ContentSource* source, bool paint, bool relo
         // The map draws the whole pane: no bars, no text view drawn.
         mapMode_ = true;
         barMode_ = 0;
-        SetChildDrawMode(1);
-        vertical_->OnVisibilityChanged(false, 0);
-        KeepChild(*vertical_, false);
+        if (IsVisible()) {
+            mapOpen_ = map_->Open(source->Document(), true) == 0;
+            SetChildDrawMode(1);
+            vertical_->OnVisibilityChanged(false, 0);
+            KeepChild(*vertical_, false);
+        }
         horizontal_->SetVisible(false, 0);
         textView_->SetContentSource(nullptr);
+        PlaceMap();
+        if (paint && mapOpen_) {
+            map_->Paint();
+        }
         TellPosition(&source->GetPosition());
         return;
     }
     if (mapMode_) {
         mapMode_ = false;
+        mapOpen_ = false;
         barMode_ = engine_.GetScrollBarMode();
     }
     if (GraphicsDevice* device = App().CurrentDevice()) {
@@ -401,6 +412,12 @@ int DocumentPane::OnVisibilityChanged(bool visible, int) {
     if (visible && mapMode_) {
         vertical_->OnVisibilityChanged(false, 0);
         KeepChild(*vertical_, false);
+        SetChildDrawMode(1);
+        if (!mapOpen_ && source_ != nullptr) {
+            // Tried again each time the pane comes into view.
+            mapOpen_ = map_->Open(source_->Document(), true) == 0;
+            PlaceMap();
+        }
         return 0;
     }
     if (visible && source_ != nullptr) {
@@ -413,13 +430,31 @@ int DocumentPane::OnVisibilityChanged(bool visible, int) {
 
 void DocumentPane::DrawContent() {
     GraphicsDevice* device = App().CurrentDevice();
-    if (device == nullptr || !separatorShown_) {
+    if (device == nullptr) {
         return;
     }
+    if (mapMode_) {
+        // The pane draws all of itself: nothing of the bars it had stays.
+        device->SetForeColor(GetBackColor());
+        device->FillRect(Left(), Top(), Right(), Bottom());
+    }
     device->SetForeColor(GetForeColor());
-    for (int i = 0; i < separatorLines_; ++i) {
+    for (int i = 0; separatorShown_ && i < separatorLines_; ++i) {
         device->DrawLine(Left(), Top() + i, Right(), Top() + i);
     }
+    if (mapMode_ && mapOpen_ && source_ != nullptr) {
+        map_->SetDirty(true);
+        map_->Paint();
+    }
+}
+
+void DocumentPane::PlaceMap() {
+    if (!HasValidBounds()) {
+        return;
+    }
+    map_->SetScreenRect(Top() + separatorLines_ + topOffset_ + margin_, Left() + margin_,
+                        Bottom() - margin_, Right() - margin_);
+    map_->SetDirty(true);
 }
 
 int DocumentPane::Arrange() {
@@ -428,6 +463,7 @@ int DocumentPane::Arrange() {
     }
     if (mapMode_) {
         KeepChild(*vertical_, false);
+        PlaceMap();
         return 0;
     }
     LayoutScrollBars(ScrollBarWidth());

@@ -3,7 +3,7 @@
 // line at its top, can be maximised (no bars, no margin) and relays the text view's moves to its
 // own listeners (the engine) as code 5000 with the pane. The engine decides what it shows; the
 // pane never opens documents itself. A map module's source puts the pane in map mode: no bars,
-// no text; the map itself is drawn by the map view, which the pane does not hold yet.
+// no text view; its map view draws the whole pane.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ namespace kel {
 
 class ContentSource;
 class GraphicsDevice;
+class MapView;
 class ReaderEngine;
 class ScrollBarControl;
 class TextView;
@@ -66,6 +67,8 @@ public:
     TextView* GetTextView() const { return valid_ ? textView_.get() : nullptr; }
     ScrollBarControl* GetVerticalBar() const { return valid_ ? vertical_.get() : nullptr; }
     ScrollBarControl* GetHorizontalBar() const { return horizontal_.get(); }
+    MapView* GetMapView() const { return valid_ ? map_.get() : nullptr; }
+    bool IsMapOpen() const { return mapOpen_; }
     bool IsValid() const { return valid_; }
     bool InMapMode() const { return mapMode_; }
 
@@ -149,12 +152,15 @@ private:
     // The view's drawn rows (distinct tops), as its row operations count them.
     int VisualRowCount() const;
     void RestoreTextBounds();
+    // The map's screen: the pane inside its margin, below its separator lines and top offset.
+    void PlaceMap();
 
     ReaderEngine& engine_;
     DockLayout docking_;
     std::unique_ptr<TextView> textView_;
     std::unique_ptr<ScrollBarControl> vertical_;
     std::unique_ptr<ScrollBarControl> horizontal_;
+    std::unique_ptr<MapView> map_;
     // The hint text of an empty pane, and the source the pane made for ShowDocument.
     std::string hintText_;
     FixedTextSource hintSource_;
@@ -171,6 +177,7 @@ private:
     int margin_ = 0;
     int savedMargin_ = -1;
     bool mapMode_ = false;
+    bool mapOpen_ = false;
     // Auto scrolling.
     GraphicsDevice* savedDevice_ = nullptr;
     bool autoScrolling_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/userdb/user_database_services.h"
+#include "core/engine/engine_map_host.h"
 #include "core/engine/glimora_screens.h"
 #include "core/engine/reader_shell.h"
 #include "core/engine/split_pane_container.h"

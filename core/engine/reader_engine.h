@@ -61,6 +61,7 @@ class DocumentTabListener;
 class HostServices;
 class MainContainer;
 class MainScreenPanel;
+class MapHost;
 class MediaBarHost;
 class MediaControlBar;
 class PanelStack;
@@ -341,6 +342,8 @@ public:
     // current device stays current) and kept; null when it cannot be made.
     GraphicsDevice* AutoScrollDevice();
     void DropAutoScrollDevice();
+    // What the panes' map views ask of the engine; made on first use.
+    MapHost& MapViewHost();
     // The reduction factor (1, 2, 4 or 8) the last screen module search chose for pictures.
     int ScreenReduction() const { return screenReduction_; }
     void ShowHomeScreen();
@@ -574,6 +577,7 @@ private:
     std::unique_ptr<MediaControlBar> mediaBar_;
     std::unique_ptr<WindowSurface> autoScrollSurface_;
     std::unique_ptr<GraphicsDevice> autoScrollDevice_;
+    std::unique_ptr<MapHost> mapViewHost_;
     DocumentPaneView* EnsurePane(int slot);
     // Stops every pane's auto scrolling; whether one ran (its screen is then drawn again).
     bool StopPanesAutoScrolling();

@@ -2,6 +2,7 @@
 // count, maximising, the current pane, border and separator, the screen size, and the tab bar.
 #include <algorithm>
 
+#include "core/engine/engine_map_host.h"
 #include "core/engine/reader_engine.h"
 #include "store/module_document.h"
 #include "toolkit/drawing/gdi_graphics_device.h"
@@ -223,6 +224,13 @@ void ReaderEngine::CancelPanelPress() {
     if (panels_) {
         panels_->CancelPress();
     }
+}
+
+MapHost& ReaderEngine::MapViewHost() {
+    if (!mapViewHost_) {
+        mapViewHost_ = std::make_unique<EngineMapHost>(*this);
+    }
+    return *mapViewHost_;
 }
 
 GraphicsDevice* ReaderEngine::AutoScrollDevice() {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "store/message_log.h"
 #include "tools/module_builder/bible_builder.h"
+#include "tools/module_builder/map_builder.h"
 
 namespace kel {
 
@@ -69,15 +71,26 @@ std::vector<std::uint16_t> HeadlessHost::Pump() {
     return view.Pump();
 }
 
+namespace {
+
+std::optional<std::string> ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
                         const std::string& tablePath) {
-    std::ifstream in(tablePath, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> table = ReadHostFile(tablePath);
+    if (!table) {
         return false;
     }
-    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    const auto source = builder::ReadBibleSource(table, error);
+    const auto source = builder::ReadBibleSource(*table, error);
     if (!source) {
         return false;
     }
@@ -88,6 +101,22 @@ bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
         }
     }
     const auto pdb = bible.Build(error);
+    host.root.MakeFolder("My Documents/Bible");
+    return pdb && pdb->Write(devicePath);
+}
+
+bool WriteSampleAtlas(HeadlessHost& host, std::string_view devicePath,
+                      const std::string& descriptionPath) {
+    const std::optional<std::string> text = ReadHostFile(descriptionPath);
+    if (!text) {
+        return false;
+    }
+    std::string error;
+    const auto source = builder::ReadMapSource(*text, error);
+    if (!source) {
+        return false;
+    }
+    const auto pdb = builder::BuildMapModule(*source, error);
     host.root.MakeFolder("My Documents/Bible");
     return pdb && pdb->Write(devicePath);
 }

@@ -149,5 +149,8 @@ public:
 // module builder at a device path of the host's root; false when the table cannot be read.
 bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
                         const std::string& tablePath);
+// A map module built from a map description (as the sample library's atlas) at a device path.
+bool WriteSampleAtlas(HeadlessHost& host, std::string_view devicePath,
+                      const std::string& descriptionPath);
 
 }  // namespace kel

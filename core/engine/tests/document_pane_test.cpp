@@ -7,6 +7,7 @@
 #include "core/engine/media_title.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/testing/headless_host.h"
+#include "core/maps/map_view.h"
 #include "platform/system_info.h"
 #include "textview/text_view.h"
 #include "toolkit/controls/scroll_bar_control.h"
@@ -350,6 +351,55 @@ TEST_F(AutoScrollTest, ScrollingOnAndOnRedrawsTheBufferAndKeepsGoing) {
     ASSERT_EQ(position.GetVerse(book, chapter, verse), 0);
     // The view moved on from Genesis 2:1.
     EXPECT_GT(chapter * 100 + verse, 201);
+}
+
+}  // namespace
+}  // namespace kel
+
+namespace kel {
+namespace {
+
+TEST(DocumentPaneMap, AMapModuleFillsThePaneWithoutBarsUntilATextComesBack) {
+    HeadlessHost host;
+    host.realPanes = true;
+    if (!WriteSampleAtlas(host, "\\My Documents\\Bible\\Atlas.pdb", KEL_SAMPLE_ATLAS) ||
+        !WriteSampleGenesis(host, "\\My Documents\\Bible\\WEB-zlib.pdb", KEL_SAMPLE_BIBLE)) {
+        GTEST_SKIP() << "no sample atlas or Bible";
+    }
+    host.root.WriteFile("Kelvor+.ini", "set  CurrentFileName1 Atlas.pdb\r\n");
+    ASSERT_TRUE(host.engine->Interpreter().LoadSettingsFile());
+    ASSERT_TRUE(host.Start());
+    ReaderEngine& engine = *host.engine;
+    auto* pane = dynamic_cast<DocumentPane*>(engine.Pane(0));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(engine.Slot(0).kind, kPaneMap);
+    EXPECT_TRUE(pane->InMapMode());
+    EXPECT_TRUE(pane->IsMapOpen());
+    EXPECT_EQ(pane->Text(), nullptr);
+    EXPECT_EQ(pane->GetScrollBarMode(), 0);
+    EXPECT_EQ(pane->ScrollBarWidth(), 0);
+    EXPECT_FALSE(pane->HasChild(pane->GetVerticalBar()));
+    // The map's screen is the pane inside its margin.
+    EXPECT_EQ(pane->GetMapView()->Screen().x0, pane->Left() + pane->GetMargin());
+    host.window.ClearChanged();
+    engine.Root()->MarkDirty(true);
+    engine.RedrawPanes();
+    EXPECT_FALSE(host.window.ChangedArea().isEmpty());
+    EXPECT_FALSE(pane->GetMapView()->IsDirty());
+
+    pane->StartAutoScroll();
+    EXPECT_FALSE(pane->IsAutoScrolling());
+    ASSERT_EQ(host.boxes.Boxes().size(), 1u);
+    EXPECT_EQ(host.boxes.Texts()[0], "Auto scrolling not supported with maps. ");
+    EXPECT_EQ(host.boxes.Boxes()[0].caption, u"Info. ");
+
+    // A text source: the text view and the bar are back.
+    ASSERT_EQ(engine.OpenDocument(0, "WEB-zlib.pdb", 0, true), 1);
+    EXPECT_FALSE(pane->InMapMode());
+    EXPECT_NE(pane->Text(), nullptr);
+    EXPECT_EQ(pane->GetScrollBarMode(), engine.GetScrollBarMode());
+    EXPECT_TRUE(pane->HasChild(pane->GetVerticalBar()));
+    EXPECT_GT(pane->ScrollBarWidth(), 0);
 }
 
 }  // namespace
