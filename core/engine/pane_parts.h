@@ -24,6 +24,13 @@ class MapView;
 class ModuleDocument;
 class StyleSheet;
 class Widget;
+class DocumentPaneView;
+
+// What a pane's notice of a moved position (code 5000) carries.
+struct PanePositionNotice {
+    DocumentPaneView* pane = nullptr;
+    const LinkTarget* position = nullptr;
+};
 
 // Where a pane's selection starts and ends: the positions of its first and last lines and the
 // text offsets of those lines.
@@ -45,8 +52,6 @@ public:
     virtual void ShowSeparator(bool show) = 0;
     virtual void SetBorderInset(int inset) = 0;
     virtual void ShowScrollBar(bool show) = 0;
-    // Shows the document from its current place; null shows nothing.
-    virtual void ShowDocument(ModuleDocument* document) = 0;
     // Shows the mark-up text of an empty pane.
     virtual void ShowHintText(std::string_view markup) = 0;
     // The text view reads its page again at its place and redraws.
@@ -96,6 +101,8 @@ public:
     // The first pair of step buttons of the vertical scroll bar.
     virtual void ShowStepButtons(bool show) = 0;
     virtual void SetRightToLeft(bool on) = 0;
+    // The pane fills the reading area without bars and margin; off restores them.
+    virtual void SetMaximized(bool on) = 0;
 };
 
 // The container of the panes (the split container): it makes and deletes them and keeps which
