@@ -86,6 +86,10 @@ void CommandBarToolbar::Commit(QToolBar& bar, QAction* menuButton) {
         action->setToolTip(QString::fromStdU16String(toolTips_[static_cast<std::size_t>(i) + 1]));
         const std::uint16_t command = static_cast<std::uint16_t>(commands_[static_cast<std::size_t>(i)]);
         QObject::connect(action, &QAction::triggered, &bar, [this, command] { view_.PostCommand(command); });
+        // The command bar's button: 7 pixels wider and 6 higher than its image.
+        if (QWidget* button = bar.widgetForAction(action)) {
+            button->setFixedSize(IconWidth() + 7, IconHeight() + 6);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell_ppc/main_frame.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -9,7 +10,6 @@
 #include "platform/code_page.h"
 #include "shell_ppc/command_bar_toolbar.h"
 #include "shell_ppc/command_file.h"
-#include "shell_ppc/command_map.h"
 #include "shell_ppc/reader_view.h"
 #include "toolkit/screen/toolbar_base.h"
 
@@ -72,6 +72,7 @@ void FillMenu(QMenu& menu, const std::vector<MenuItem>& items, CMainFrame& frame
     for (const MenuItem& item : items) {
         if (!item.items.empty()) {
             auto* sub = new QMenu(QString::fromLatin1(item.label), &menu);
+            sub->setFont(menu.font());
             FillMenu(*sub, item.items, frame);
             if (sub->actions().isEmpty()) {
                 delete sub;
@@ -84,7 +85,7 @@ void FillMenu(QMenu& menu, const std::vector<MenuItem>& items, CMainFrame& frame
             }
         } else if (item.command == CMainFrame::kExitCommand) {
             menu.addAction(QString::fromLatin1(item.label), &frame, &QWidget::close);
-        } else if (CommandAvailable(item.command)) {
+        } else if (frame.View().CanRun(item.command)) {
             const std::uint16_t command = item.command;
             menu.addAction(QString::fromLatin1(item.label), &frame,
                            [&frame, command] { frame.View().PostCommand(command); });
@@ -104,9 +105,16 @@ CMainFrame::CMainFrame(ReaderEngine& engine, PaneContainerFactory& panes, int dp
     setCentralWidget(view_.get());
     commandBar_ = new QToolBar(QStringLiteral("Command bar"), this);
     commandBar_->setMovable(false);
+    commandBar_->setContentsMargins(0, 0, 0, 0);
+    commandBar_->layout()->setSpacing(0);
+    // The bars' texts at the screen's size: doubled above 96 dpi as everything drawn is.
+    QFont barFont = font();
+    barFont.setPixelSize(dpi > 96 ? 22 : 11);
+    setFont(barFont);
     commandBar_->setFloatable(false);
     addToolBar(Qt::BottomToolBarArea, commandBar_);
     mainMenu_ = std::make_unique<QMenu>(QStringLiteral("Menu"));
+    mainMenu_->setFont(barFont);
     buttons_ = std::make_unique<CommandBarToolbar>(engine, *view_);
     // The script menus count from the first entry, which "menu delete" leaves in place.
     menuBar()->addMenu(new QMenu(QStringLiteral("&Help"), this))
@@ -157,7 +165,7 @@ int CMainFrame::SwitchCommandBar(int mode) {
         const int index = static_cast<int>(commandBar_->actions().indexOf(action)) - 1;
         if (index >= 0 && index < buttons_->Added()) {
             const auto command = static_cast<std::uint16_t>(buttons_->Commands()[static_cast<std::size_t>(index)]);
-            action->setEnabled(CommandAvailable(command) || command == kExitCommand);
+            action->setEnabled(view_->CanRun(command) || command == kExitCommand);
         }
     }
     if (ToolbarBase* toolbar = engine_.Toolbar(); toolbar != nullptr && toolbar->GetBar() != nullptr) {

@@ -1,5 +1,6 @@
 #include "shell_ppc/reader_app.h"
 
+#include <QCoreApplication>
 #include <charconv>
 
 #include "core/engine/reader_engine.h"
@@ -37,6 +38,8 @@ ReaderOptions ParseReaderOptions(std::vector<std::string> args) {
             } else {
                 options.dpi = *dpi;
             }
+        } else if (option == "--screenshot" && hasValue) {
+            options.screenshot = args[++i];
         } else if (option == "--size" && hasValue) {
             const std::string value = args[++i];
             const std::size_t x = value.find('x');
@@ -92,6 +95,13 @@ bool ReaderApp::InitInstance(bool show) {
     frame_->View().OnRefreshView();
     frame_->View().setFocus();
     return frame_->View().Started();
+}
+
+bool ReaderApp::WriteScreenshot() {
+    QCoreApplication::processEvents();
+    const bool written = frame_->grab().save(QString::fromStdString(options_.screenshot.value_or("")), "PNG");
+    frame_->close();
+    return written;
 }
 
 }  // namespace kel::shell

@@ -1,4 +1,5 @@
-// ReaderApp: the program. It reads the options (--root DIR, --dpi 96|192, --size WxH), fixes
+// ReaderApp: the program. It reads the options (--root DIR, --dpi 96|192, --size WxH,
+// --screenshot FILE), fixes
 // the screen's dots per inch, makes the engine and the main frame, runs the start-up command
 // file and the view's first refresh, and shows the window. The engine is shut down when the
 // frame closes and destroyed with the application.
@@ -25,6 +26,9 @@ struct ReaderOptions {
     int dpi = 192;
     QSize size{480, 640};
     std::optional<std::string> root;
+    // --screenshot FILE: the window is drawn into FILE (PNG) once started, and the program ends
+    // through its normal close.
+    std::optional<std::string> screenshot;
     // What could not be read, for the usage message; empty when all was well.
     std::string error;
 };
@@ -47,6 +51,9 @@ public:
     // when show is set.
     bool InitInstance(bool show = true);
     CMainFrame& Frame() { return *frame_; }
+    // The window's picture into the --screenshot file, then the normal close; false when the
+    // file cannot be written.
+    bool WriteScreenshot();
 
 private:
     ReaderOptions options_;

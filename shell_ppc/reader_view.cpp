@@ -14,6 +14,7 @@
 
 #include "core/engine/reader_engine.h"
 #include "platform/clock.h"
+#include "platform/code_page.h"
 #include "platform/device_root.h"
 #include "platform/keys/virtual_keys.h"
 #include "platform/process_launcher.h"
@@ -189,6 +190,15 @@ bool CKelvoranderView::OnCommand(std::uint16_t command) {
     return true;
 }
 
+bool CKelvoranderView::CanRun(std::uint16_t command) const {
+    if (!CommandAvailable(command)) {
+        return false;
+    }
+    // Verse, chapter and book steps go through the engine's pane stepping.
+    const bool steps = command >= 2125 && command <= 2130;
+    return !steps || engine_.Stepping() != nullptr;
+}
+
 void CKelvoranderView::NotAvailable(std::string_view label) {
     const std::string what = label.empty() ? std::string("This command") : std::string(label);
     engine_.ShowMessage(0, what + ": not available yet", "Kelvor+");
@@ -351,7 +361,7 @@ void CKelvoranderView::contextMenuEvent(QContextMenuEvent* event) {
     };
     QMenu menu(this);
     for (const Item& item : kItems) {
-        if (CommandAvailable(item.command)) {
+        if (CanRun(item.command)) {
             const std::uint16_t command = item.command;
             menu.addAction(QString::fromLatin1(item.label), this, [this, command] { PostCommand(command); });
         }
@@ -536,6 +546,34 @@ int CKelvoranderView::OpenModule(std::string name, bool showMessage) {
         NotAvailable("Go to entry");
     }
     return 1;
+}
+
+bool CKelvoranderView::IsOpenableAddress(std::string_view address) {
+    const std::size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon + 1 >= address.size()) {
+        return false;
+    }
+    std::string scheme(address.substr(0, colon));
+    for (char& c : scheme) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    const std::string_view rest = address.substr(colon + 1);
+    if (scheme == "mailto") {
+        return true;
+    }
+    return (scheme == "http" || scheme == "https") && rest.size() > 2 && rest.substr(0, 2) == "//";
+}
+
+void CKelvoranderView::OpenUrl(std::string_view address) {
+    if (!IsOpenableAddress(address)) {
+        ShowError("Only web (http, https) and mail (mailto) addresses are opened: " +
+                  std::string(address));
+        return;
+    }
+    const QUrl url(QString::fromStdU16String(platform::CharToWide(address)), QUrl::StrictMode);
+    if (!url.isValid() || !QDesktopServices::openUrl(url)) {
+        ShowError("Unknown URL error");
+    }
 }
 
 void CKelvoranderView::PlayVideoFile(std::string_view name) {

@@ -47,6 +47,9 @@ public:
     // ---- Commands --------------------------------------------------------------------------
     // Runs the command through the map, its pre-steps first; false when the map has no entry.
     bool OnCommand(std::uint16_t command);
+    // Whether the command does something in this program as it stands (the menus, the command
+    // bar and the popup menu offer only those).
+    bool CanRun(std::uint16_t command) const;
     // 2027: the first run loads the settings, starts the engine and builds the main screen;
     // every run sets the caption, switches the command bar and redraws.
     void OnRefreshView(std::uint16_t command = 2027);
@@ -75,6 +78,11 @@ public:
     void AddScriptPopupItem(std::string_view label, std::string_view commandLine) override;
     void AddScriptMenuBarItem(std::string_view label, std::string_view commandLine) override;
 
+    // Opens a web or mail address (link following's addresses) with the desktop's program; any
+    // other kind of address is refused with a message.
+    void OpenUrl(std::string_view address);
+    // http:, https: and mailto: addresses only (any case), with something after the scheme.
+    static bool IsOpenableAddress(std::string_view address);
     // 1 opened, -1 not found (with the message when showMessage is set).
     int OpenModule(std::string name, bool showMessage);
     // The data folder ("DbDir"), as a host-style path with '/' separators, made when missing.

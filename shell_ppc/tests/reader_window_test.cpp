@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "core/engine/reader_engine.h"
+#include "platform/clock.h"
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/recording_process_launcher.h"
 #include "platform/testing/temp_device_root.h"
@@ -21,6 +22,7 @@
 #include "shell_ppc/reader_app.h"
 #include "shell_ppc/reader_view.h"
 #include "store/module_document.h"
+#include "toolkit/widgets/widget.h"
 #include "tools/module_builder/bible_builder.h"
 
 namespace kel::shell {
@@ -354,6 +356,50 @@ TEST_F(ReaderWindow, TheViewFollowsTheWindowWithTheSizeCorrections) {
     View().resize(500, 500);
     Pump();
     EXPECT_EQ(View().Image()->size(), QSize(500, 500));
+}
+
+TEST_F(ReaderWindow, OnlyWebAndMailAddressesAreOpened) {
+    for (const char* address : {"http://example.org/", "HTTPS://example.org/a?b", "mailto:a@b.org"}) {
+        EXPECT_TRUE(CKelvoranderView::IsOpenableAddress(address)) << address;
+    }
+    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "\\Windows\\calc.exe",
+                                "http:", "https:/x", "ftp://example.org", "WEB.pdb", ""}) {
+        EXPECT_FALSE(CKelvoranderView::IsOpenableAddress(address)) << address;
+    }
+    Start();
+    View().OpenUrl("file:///etc/passwd");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, u"Error");
+}
+
+TEST_F(ReaderWindow, ATapMakesThePaneUnderThePenCurrent) {
+    Start("set  CurrentFileName1 WEB-zlib.pdb\r\nset  CurrentFileName2 WEB-zlib.pdb\r\n"
+          "DeskTop  CurrentVisibleWindows 2\r\n");
+    ASSERT_EQ(Engine().VisiblePaneCount(), 2);
+    const int before = Engine().CurrentPaneIndex();
+    const Widget& other = Engine().Pane(before == 0 ? 1 : 0)->AsWidget();
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(other.Left() + 5, other.Top() + 5));
+    Pump();
+    EXPECT_NE(Engine().CurrentPaneIndex(), before);
+    EXPECT_FALSE(View().Pen().Armed());
+}
+
+TEST_F(ReaderWindow, APenHeldStillIsATapAndHoldOnTheFirstTickAfterHalfASecond) {
+    Start();
+    QTest::mousePress(&View(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(View().Pen().Armed());
+    EXPECT_FALSE(View().Pen().HoldDue(platform::CurrentClock().NowMs()));
+    EXPECT_TRUE(View().Pen().HoldDue(platform::CurrentClock().NowMs() + 501));
+    // The tick hands it to the panels and keeps the tap armed; the pen-up disarms it.
+    View().PenTick(platform::CurrentClock().NowMs() + 501);
+    EXPECT_TRUE(View().Pen().Armed());
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(View().Pen().Armed());
+    // A key disarms it too.
+    QTest::mousePress(&View(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::keyClick(&View(), Qt::Key_Shift);
+    EXPECT_FALSE(View().Pen().Armed());
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, QPoint(50, 50));
 }
 
 TEST(ReaderOptions, CommandLine) {
