@@ -6,6 +6,7 @@
 #include "core/engine/reader_engine.h"
 #include "platform/string_table.h"
 #include "platform/system_info.h"
+#include "platform/view_window.h"
 #include "shell_ppc/view_metrics.h"
 #include "toolkit/drawing/icon_bitmaps.h"
 
@@ -85,7 +86,14 @@ void CommandBarToolbar::Commit(QToolBar& bar, QAction* menuButton) {
         QAction* action = bar.addAction(QIcon(QPixmap::fromImage(image)), QString());
         action->setToolTip(QString::fromStdU16String(toolTips_[static_cast<std::size_t>(i) + 1]));
         const std::uint16_t command = static_cast<std::uint16_t>(commands_[static_cast<std::size_t>(i)]);
-        QObject::connect(action, &QAction::triggered, &bar, [this, command] { view_.PostCommand(command); });
+        if (command == kExitCommand) {
+            // "Exit" closes the main window the normal way, as the engine's tool bar does.
+            QObject::connect(action, &QAction::triggered, &bar, [this] {
+                view_.PostMessage(platform::ViewMessage{platform::ViewMessage::Kind::kQuit, 0, 0, 0});
+            });
+        } else {
+            QObject::connect(action, &QAction::triggered, &bar, [this, command] { view_.PostCommand(command); });
+        }
         // The command bar's button: 7 pixels wider and 6 higher than its image.
         if (QWidget* button = bar.widgetForAction(action)) {
             button->setFixedSize(IconWidth() + 7, IconHeight() + 6);

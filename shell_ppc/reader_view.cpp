@@ -221,6 +221,9 @@ void CKelvoranderView::OnRefreshView(std::uint16_t) {
     if (!location.text.empty()) {
         caption += ' ' + QString::fromStdString(location.text);
     }
+    if (engine_.DocumentMode() == 6) {
+        caption += QString::fromStdString(engine_.MapWidthText());
+    }
     emit CaptionChanged(caption.trimmed().isEmpty() ? QStringLiteral("Kelvor+") : caption);
     if (ToolbarBase* toolbar = engine_.Toolbar()) {
         toolbar->RefreshLabels();
@@ -244,11 +247,6 @@ void CKelvoranderView::OnRefreshView(std::uint16_t) {
     engine_.SetRefreshReady(true);
     engine_.RedrawPanes();
     refreshing_ = false;
-}
-
-void CKelvoranderView::InvalidateAndRefresh() {
-    update();
-    OnRefreshView();
 }
 
 void CKelvoranderView::RedrawAll() {
@@ -633,15 +631,21 @@ std::string CKelvoranderView::GetDataFolder() {
             folder += slash;
         }
     }
+    // A missing folder is made, with any folder on its way (the device root may be new).
     const platform::DeviceRoot& root = platform::CurrentDeviceRoot();
-    if (!root.FindExisting(folder)) {
-        std::string bare = folder;
-        while (bare.size() > 1 && bare.back() == '/') {
-            bare.pop_back();
+    const std::optional<std::vector<std::string>> parts = platform::SplitDevicePath(folder);
+    if (!parts) {
+        return folder;
+    }
+    std::string made;
+    for (const std::string& part : *parts) {
+        made += '/' + part;
+        if (root.FindExisting(made)) {
+            continue;
         }
         std::error_code error;
-        const std::optional<std::filesystem::path> made = root.MapForCreate(bare);
-        if (!made || !std::filesystem::create_directories(*made, error)) {
+        const std::optional<std::filesystem::path> host = root.MapForCreate(made);
+        if (!host || !std::filesystem::create_directory(*host, error)) {
             return folder;
         }
     }

@@ -53,7 +53,6 @@ public:
     // 2027: the first run loads the settings, starts the engine and builds the main screen;
     // every run sets the caption, switches the command bar and redraws.
     void OnRefreshView(std::uint16_t command = 2027);
-    void InvalidateAndRefresh();
     void OnToggleFullScreen(std::uint16_t command = 2992);
     bool FullScreen() const { return fullScreen_ != 0; }
 

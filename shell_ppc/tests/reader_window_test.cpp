@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QMenuBar>
 #include <QToolButton>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -126,6 +127,27 @@ TEST_F(ReaderWindow, QuittingWithTheXKeyWritesTheSettingsWhenSaveOnExitSaysSo) {
         }
         app.reset();
     }
+}
+
+TEST_F(ReaderWindow, TheExitButtonAndTheExitCommandCloseTheNormalWay) {
+    Start();
+    Frame().Buttons().ClearButtons();
+    Frame().Buttons().AddButton(55);  // "Exit"
+    View().PostCommand(10110);
+    Pump();
+    QAction* button = Frame().CommandBar().actions().back();
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(Frame().CommandBar().widgetForAction(button), Qt::LeftButton);
+    Pump();
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_NE(root.ReadFile(kSettings).find(";;end"), std::string::npos);
+    app.reset();
+
+    Start();
+    Engine().Interpreter().Execute("do exit");
+    Pump();
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_FALSE(Engine().StartupDone());
 }
 
 TEST_F(ReaderWindow, TheCommandMapRunsWhatItHasAndRefusesTheRestPlainly) {
@@ -400,6 +422,20 @@ TEST_F(ReaderWindow, APenHeldStillIsATapAndHoldOnTheFirstTickAfterHalfASecond) {
     QTest::keyClick(&View(), Qt::Key_Shift);
     EXPECT_FALSE(View().Pen().Armed());
     QTest::mouseRelease(&View(), Qt::LeftButton, {}, QPoint(50, 50));
+}
+
+TEST(ReaderDataFolder, TheDataFolderIsMadeInAFreshDeviceRoot) {
+    platform::TempDeviceRoot root;
+    platform::RecordingMessageBoxHost boxes;
+    ReaderApp app(ReaderOptions{}, &boxes);
+    ASSERT_TRUE(app.InitInstance(false));
+    EXPECT_TRUE(std::filesystem::is_directory(root.HostPath("My Documents/Bible")));
+    EXPECT_EQ(app.Frame().View().GetDataFolder(), "/My Documents/Bible/");
+    // The user's own folder is kept, its separators as slashes, single.
+    app.Frame().Engine().Main().dbDir = "\\Storage Card\\\\Books";
+    EXPECT_EQ(app.Frame().View().GetDataFolder(), "/Storage Card/Books/");
+    EXPECT_TRUE(std::filesystem::is_directory(root.HostPath("Storage Card/Books")));
+    EXPECT_EQ(app.Frame().Engine().Main().dbDir, "/Storage Card/Books/");
 }
 
 TEST(ReaderOptions, CommandLine) {
