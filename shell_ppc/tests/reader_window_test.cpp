@@ -175,6 +175,42 @@ TEST_F(ReaderWindow, TheCommandMapRunsWhatItHasAndRefusesTheRestPlainly) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// Pane stepping as the engine will be given it: the steps asked for, in order.
+class RecordingStepping final : public PaneStepping {
+public:
+    void StepBook(int count) override { steps.push_back("book " + std::to_string(count)); }
+    void StepChapter(int count) override { steps.push_back("chapter " + std::to_string(count)); }
+    void StepEntry(int count) override { steps.push_back("verse " + std::to_string(count)); }
+    void StepRow(int count) override { steps.push_back("row " + std::to_string(count)); }
+    void GoToPendingVerse() override { steps.push_back("pending"); }
+    std::vector<std::string> steps;
+};
+
+TEST_F(ReaderWindow, VerseChapterAndBookStepsGoToThePaneStepping) {
+    Start();
+    EXPECT_FALSE(View().CanRun(2128));
+    View().PostCommand(2128);
+    Pump();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Advance Chapter: not available yet"}));
+    RecordingStepping stepping;
+    Engine().SetPaneStepping(&stepping);
+    EXPECT_TRUE(View().CanRun(2128));
+    for (const int id : {2125, 2126, 2127, 2128, 2129, 2130, 2029}) {
+        View().PostCommand(static_cast<std::uint16_t>(id));
+    }
+    Pump();
+    EXPECT_EQ(stepping.steps, (std::vector<std::string>{"verse -1", "verse 1", "chapter -1",
+                                                        "chapter 1", "book -1", "book 1",
+                                                        "pending"}));
+    // A module name's verse tail goes there too, through the posted pending-verse command.
+    stepping.steps.clear();
+    EXPECT_EQ(View().OpenModule("WEB-zlib#1.2.3", false), 1);
+    Pump();
+    EXPECT_EQ(stepping.steps, (std::vector<std::string>{"pending"}));
+    EXPECT_EQ(Engine().PendingVerseRef(), (std::array<std::uint16_t, 3>{1, 2, 3}));
+    Engine().SetPaneStepping(nullptr);
+}
+
 TEST_F(ReaderWindow, TheMapHoldsTheCommandSetWithItsPreSteps) {
     struct Case {
         std::uint16_t id;
@@ -378,6 +414,10 @@ TEST_F(ReaderWindow, TheViewFollowsTheWindowWithTheSizeCorrections) {
     View().resize(500, 500);
     Pump();
     EXPECT_EQ(View().Image()->size(), QSize(500, 500));
+    // The engine's screen follows.
+    ASSERT_NE(Engine().Root(), nullptr);
+    EXPECT_EQ(Engine().Root()->Width(), 500);
+    EXPECT_EQ(Engine().Root()->Height(), 500);
 }
 
 TEST_F(ReaderWindow, OnlyWebAndMailAddressesAreOpened) {
