@@ -1,5 +1,7 @@
 #include "shell_ppc/plain_panes.h"
 
+#include <algorithm>
+
 #include "store/color_table.h"
 #include "store/module_document.h"
 #include "toolkit/controls/dpi_scale.h"
@@ -54,8 +56,11 @@ void PlainPane::DrawContent() {
     }
     const int size = kFontSize * DpiScale();
     const int margin = size / 3;
+    // Until the engine lays its panes out, a pane may reach past its container: it draws
+    // inside the container only.
+    const int bottom = GetParent() != nullptr ? std::min(Bottom(), GetParent()->Bottom()) : Bottom();
     device->SetForeColor(GetBackColor());
-    device->FillRect(Left(), Top(), Right(), Bottom());
+    device->FillRect(Left(), Top(), Right(), bottom);
     if (separator_) {
         device->SetForeColor(App().Colors().Grey());
         device->DrawLine(Left(), Top(), Right(), Top());
@@ -72,7 +77,7 @@ void PlainPane::DrawContent() {
         device->DrawText(Left() + margin, y, line, kDeviceTextPlain, size, false, false, false);
         y += height;
     };
-    while (start < text_.size() && y + height <= Bottom()) {
+    while (start < text_.size() && y + height <= bottom) {
         const std::size_t end = std::min(text_.find(' ', start), text_.size());
         const std::string word = text_.substr(start, end - start);
         const std::string longer = line.empty() ? word : line + " " + word;
@@ -85,7 +90,7 @@ void PlainPane::DrawContent() {
         }
         start = end + 1;
     }
-    if (!line.empty() && y + height <= Bottom()) {
+    if (!line.empty() && y + height <= bottom) {
         flush();
     }
 }

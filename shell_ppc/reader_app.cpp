@@ -98,7 +98,12 @@ bool ReaderApp::InitInstance(bool show) {
 }
 
 bool ReaderApp::WriteScreenshot() {
-    QCoreApplication::processEvents();
+    // What the first refresh posted (a later refresh may rebuild the command bar), then the
+    // layout of what that made.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     const bool written = frame_->grab().save(QString::fromStdString(options_.screenshot.value_or("")), "PNG");
     frame_->close();
     return written;

@@ -285,7 +285,8 @@ void CKelvoranderView::resizeEvent(QResizeEvent* event) {
     ResizeSurface(width(), corrected);
     if (started_) {
         engine_.SetViewRect(0, 0, width(), corrected);
-        RedrawAll();
+        // The screen's furniture docked again around the panes, then drawn.
+        engine_.LayoutPanes();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/testing/recording_process_launcher.h"
 #include "platform/testing/temp_device_root.h"
 #include "shell_ppc/command_bar_toolbar.h"
+#include "toolkit/screen/container_panel.h"
 #include "shell_ppc/command_file.h"
 #include "shell_ppc/command_map.h"
 #include "shell_ppc/main_frame.h"
@@ -418,6 +419,9 @@ TEST_F(ReaderWindow, TheViewFollowsTheWindowWithTheSizeCorrections) {
     ASSERT_NE(Engine().Root(), nullptr);
     EXPECT_EQ(Engine().Root()->Width(), 500);
     EXPECT_EQ(Engine().Root()->Height(), 500);
+    // The panes end above the tool bar, docked again at the new size.
+    ASSERT_NE(Engine().ToolbarContainer(), nullptr);
+    EXPECT_LT(Engine().Pane(0)->AsWidget().GetParent()->Bottom(), Engine().ToolbarContainer()->Top());
 }
 
 TEST_F(ReaderWindow, OnlyWebAndMailAddressesAreOpened) {
