@@ -1,6 +1,7 @@
 #include "shell_ppc/plain_panes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "store/color_table.h"
 #include "store/module_document.h"
@@ -56,9 +57,7 @@ void PlainPane::DrawContent() {
     }
     const int size = kFontSize * DpiScale();
     const int margin = size / 3;
-    // Until the engine lays its panes out, a pane may reach past its container: it draws
-    // inside the container only.
-    const int bottom = GetParent() != nullptr ? std::min(Bottom(), GetParent()->Bottom()) : Bottom();
+    const int bottom = Bottom();
     device->SetForeColor(GetBackColor());
     device->FillRect(Left(), Top(), Right(), bottom);
     if (separator_) {
@@ -93,6 +92,25 @@ void PlainPane::DrawContent() {
     if (!line.empty() && y + height <= bottom) {
         flush();
     }
+}
+
+int EvenSplitContainer::Arrange() {
+    std::vector<PaneWidget*> visible;
+    for (int i = 0; i < PaneCount(); ++i) {
+        if (PaneWidget* pane = PaneAt(i); pane != nullptr && pane->IsVisible()) {
+            visible.push_back(pane);
+        }
+    }
+    if (visible.empty()) {
+        return 0;
+    }
+    const int share = Height() / static_cast<int>(visible.size());
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        const int top = Top() + static_cast<int>(i) * share;
+        const int bottom = i + 1 == visible.size() ? Bottom() : top + share;
+        visible[i]->SetBounds(top, Left(), bottom, Right(), true);
+    }
+    return 0;
 }
 
 DocumentPaneView* PlainPaneContainer::AddPane(DocumentPaneView* /*after*/) {

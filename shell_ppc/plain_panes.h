@@ -39,6 +39,14 @@ private:
     bool separator_ = false;
 };
 
+// The split container, its visible panes sharing its height evenly from the top in list order
+// (the engine's pane layout, with the panes' own heights, comes with its document pane).
+class EvenSplitContainer final : public SplitContainer {
+public:
+    using SplitContainer::SplitContainer;
+    int Arrange() override;
+};
+
 class PlainPaneContainer final : public PaneContainer {
 public:
     explicit PlainPaneContainer(ToolkitApp& app) : split_(app), app_(app) {}
@@ -52,7 +60,7 @@ public:
     void SetScrollBarSide(int side) override { split_.SetScrollBarSide(side); }
 
 private:
-    SplitContainer split_;
+    EvenSplitContainer split_;
     ToolkitApp& app_;
 };
 

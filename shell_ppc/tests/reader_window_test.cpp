@@ -403,6 +403,22 @@ TEST_F(ReaderWindow, AVideoIsOnlyAFileOfTheModuleFoldersGivenToThePlayer) {
     EXPECT_NE(launcher.starts[0].arguments[0].find("Tour.wmv"), std::string::npos);
 }
 
+TEST_F(ReaderWindow, TwoPanesStayAboveTheToolBarWhenTheWindowShrinks) {
+    Start("set  CurrentFileName1 WEB-zlib.pdb\r\nset  CurrentFileName2 WEB-zlib.pdb\r\n"
+          "DeskTop  CurrentVisibleWindows 2\r\n", 192, QSize(480, 640));
+    View().resize(480, 567);
+    Pump();
+    ASSERT_NE(Engine().ToolbarContainer(), nullptr);
+    const Widget& panes = *Engine().Pane(0)->AsWidget().GetParent();
+    EXPECT_LT(panes.Bottom(), Engine().ToolbarContainer()->Top());
+    for (int pane = 0; pane < 2; ++pane) {
+        const Widget& widget = Engine().Pane(pane)->AsWidget();
+        EXPECT_GE(widget.Top(), panes.Top()) << pane;
+        EXPECT_LE(widget.Bottom(), panes.Bottom()) << pane;
+        EXPECT_GT(widget.Height(), 100) << pane;
+    }
+}
+
 TEST_F(ReaderWindow, TheViewFollowsTheWindowWithTheSizeCorrections) {
     Start("set  CurrentFileName1 WEB-zlib.pdb\r\n", 192, QSize(480, 640));
     View().resize(480, 562);
