@@ -40,6 +40,7 @@ namespace kel {
 class EmbeddedImageTable;
 class OpenTagStack;
 struct RunText;
+class ScrollBarWidget;
 class StyleSheet;
 class TextRenderer;
 class TextViewHost;
@@ -269,8 +270,11 @@ public:
     void End() override;
     void SetPrefixMode(bool on) override { prefixMode_ = on; }
 
-    // A button's tap (codes 100 and on): its command goes to the engine as module text.
-    std::int32_t OnNotify(std::uint16_t code, void* data) override;
+    // A button's tap (codes 100 and on): its command goes to the engine as module text. The
+    // pane's scroll bars: the horizontal one moves the table rows' offset, the vertical one
+    // scrolls the view or (its thumb let go) has the engine move the pane. 0 when the view
+    // moved (and told its listeners), else 1.
+    std::int32_t OnNotify(std::uint16_t code, void* sender) override;
 
 protected:
     // Highlight codes: 0 none, 1 to 8 the colours, 238 bold, 239 underline; others count as 0.
@@ -303,6 +307,10 @@ private:
     void ScrollForwardPositions(bool quiet);
     void ScrollBackwardPositions(bool quiet);
     void Broadcast(bool quiet);
+    // A scroll bar's code; whether the view or its table moved.
+    bool ScrollTableByBar(std::uint16_t code, ScrollBarWidget& bar);
+    bool ScrollByBar(std::uint16_t code);
+    void DrawPane();
     // The page starts at the line (its position, offset, pen x, second offset and open tags);
     // the view's position follows.
     void StartPageAtLine(const LineRecord& line);
