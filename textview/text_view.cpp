@@ -83,6 +83,8 @@ void TextView::ResetLayout() {
     pendingRecordOffset_ = 0;
     pictureOffset_ = 0;
     firstPage_ = true;
+    listIndent_ = 0;
+    inListItem_ = false;
     commandsHandedFor_.reset();
     farWalk_.reset();
     blockSearch_.reset();

@@ -127,6 +127,14 @@ public:
     // Unless quiet, a step that moved broadcasts kPositionChanged with the position.
     void ScrollForward(int amount, int unit, bool quiet);
     void ScrollBackward(int amount, int unit, bool quiet);
+    // Whether a place lies inside a numbered list item (in a text with line breaks of its own),
+    // and the item's level ("li=2" gives 1; a bare "li" and "li=1" give 0).
+    bool ListLevelAt(ContentSource& source, const LinkTarget& position, std::uint16_t offset,
+                     std::uint16_t& level);
+    static bool IsListItemTag(std::string_view text);
+    // The page's top lies in a list item: its indent in pixels ("X" widths by level).
+    bool InListItem() const { return inListItem_; }
+    std::int16_t ListIndent() const { return listIndent_; }
     // Derives the page start from the position when the page is a first page; whether a page
     // start is known.
     bool LocatePageStart();
@@ -300,6 +308,8 @@ private:
     void MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
                          const LinkTarget& target, std::uint16_t targetOffset);
     void StartPageAtChosen(std::size_t line);
+    // Where the page would start at a line of the last measuring pass.
+    std::pair<LinkTarget, std::uint16_t> ChosenStart(std::size_t line) const;
     void ScrollForwardLines(int amount, bool quiet);
     void ScrollBackwardLines(bool quiet);
     void PageForward(bool quiet);
@@ -307,6 +317,12 @@ private:
     void ScrollForwardPositions(bool quiet);
     void ScrollBackwardPositions(bool quiet);
     void Broadcast(bool quiet);
+    // The start mark of a row continued from above: the line's record (0 for other positions)
+    // and its offset.
+    void SetStartMarkFrom(const LineRecord& line);
+    // The marker of the table row a cell line lies in.
+    std::optional<std::size_t> RowMarkerOf(std::size_t line) const;
+    void UpdateListIndent();
     // A scroll bar's code; whether the view or its table moved.
     bool ScrollTableByBar(std::uint16_t code, ScrollBarWidget& bar);
     bool ScrollByBar(std::uint16_t code);
@@ -483,6 +499,8 @@ private:
     std::uint16_t pictureOffset_ = 0;
     bool firstPage_ = true;
     bool endReached_ = false;
+    bool inListItem_ = false;
+    std::int16_t listIndent_ = 0;
     // The page whose commands were handed on last; none after a reload.
     std::optional<std::pair<LinkTarget, std::uint16_t>> commandsHandedFor_;
     std::vector<std::string> pageCommands_;

@@ -182,6 +182,96 @@ TEST_F(ScrollTest, APageBackFarFromAnyBlockTagReturnsToThePageBefore) {
     EXPECT_EQ(top(), before);
 }
 
+TEST_F(ScrollTest, AListItemsLevelIsFoundBackOverTheTagsUpToABlockTag) {
+    struct Case {
+        const char* text;
+        std::uint16_t offset;  // inside the last word
+        bool inItem;
+        std::uint16_t level;
+    };
+    const Case cases[] = {
+        {"<p>aa<li=2>bbbb", 13, true, 1}, {"<li>xxxx", 6, true, 0},
+        {"<li=1>xxxx", 8, true, 0},       {"<li=3><b>xx</b>yy", 17, true, 2},
+        {"<li=2>aa<p>bbbb", 13, false, 0}, {"aa<br>bbbb", 8, false, 0},
+    };
+    for (const Case& c : cases) {
+        Paint(c.text);  // the text's own block tags mark it as breaking itself
+        ASSERT_EQ(view->BlockTags(), ScrollTextWidget::kBlockTagsOwnBreaks) << c.text;
+        std::uint16_t level = 99;
+        EXPECT_EQ(view->ListLevelAt(source, RecordPosition(5), c.offset, level), c.inItem)
+            << c.text;
+        if (c.inItem) {
+            EXPECT_EQ(level, c.level) << c.text;
+        }
+    }
+    // A text whose line breaks the layout makes has no list items.
+    view->SetContentSource(&source);
+    std::uint16_t level = 0;
+    source.Clear();
+    source.Add(RecordPosition(5), "<li=2>bbbb");
+    source.ClearPageCache();
+    EXPECT_FALSE(view->ListLevelAt(source, RecordPosition(5), 8, level));
+}
+
+TEST_F(ScrollTest, RowsIntoATableRowStartAtItsMarkerAndDrawFromTheNewTopBothWays) {
+    source.Clear();
+    source.Add(RecordPosition(5), "xx<br>yy<br><trow=1000,1000><tcell=0>aa<br>bb<br>cc<br>dd"
+                                  "</tcell><tcell=0>ee</tcell></trow>ff");
+    source.ClearPageCache();
+    Show(RecordPosition(5, 0));
+    const auto firstDrawn = [this] {
+        for (const LineRecord& line : view->Lines()) {
+            if (line.drawn && line.count > 0) {
+                return static_cast<int>(line.offset);
+            }
+        }
+        return -1;
+    };
+    // Down a row at a time: "xx", "yy", the row from "aa", then from "bb" and "cc" with the
+    // page starting at the row's marker and the row's lines above left undrawn.
+    std::vector<int> down{firstDrawn()};
+    for (int step = 0; step < 4; ++step) {
+        view->ScrollForward(1, TextView::kUnitRows, true);
+        view->DrawContent();
+        down.push_back(firstDrawn());
+    }
+    EXPECT_EQ(down, (std::vector<int>{0, 6, 37, 43, 49}));
+    EXPECT_TRUE(view->HasStartMark());
+    EXPECT_EQ(view->PageStartOffset(), 12);
+    // And back up the same rows: a row back inside the table moves the mark, not out of it.
+    std::vector<int> up{firstDrawn()};
+    for (int step = 0; step < 4; ++step) {
+        view->ScrollBackward(1, TextView::kUnitRows, true);
+        view->DrawContent();
+        up.push_back(firstDrawn());
+    }
+    EXPECT_EQ(up, (std::vector<int>{49, 43, 37, 6, 0}));
+}
+
+TEST_F(ScrollTest, APageForwardWithAPictureAndItsControlsAtTheBottomGoesOnWithThePicture) {
+    // With overlapping pages, so that no row step follows.
+    class OverlapHost final : public TextViewHost {
+    public:
+        std::uint32_t ScrollLinesOverlap() const override { return 1; }
+    } overlapHost;
+    MakeView(overlapHost);
+    const std::vector<std::uint16_t> records = UseModule(0, {Jpeg(400, 300)});
+    ASSERT_EQ(records.size(), 1u);
+    source.Clear();
+    source.Add(RecordPosition(5), Cat({"top<br><jpg=4,", std::to_string(records[0]), "></jpg>"}));
+    source.ClearPageCache();
+    Show(RecordPosition(5, 0));
+    const std::vector<LineRecord>& lines = view->Lines();
+    ASSERT_GT(lines.size(), 5u);
+    ASSERT_EQ(lines[lines.size() - 5].BaseKind(), kLinePicture) << ::testing::PrintToString(LineBoxes());
+    view->ScrollForward(1, TextView::kUnitPages, true);
+    ASSERT_NE(view->Pictures(), nullptr);
+    // The picture is 150 pixels high at reduction 2, all of it shown.
+    EXPECT_EQ(view->PictureOffset(), 150);
+    EXPECT_EQ(view->PageStartOffset(), 7);  // the picture's tag
+    MakeView(host);
+}
+
 TEST_F(ScrollTest, APlaceThatCannotBeReachedEndsTheSearch) {
     Verses(3);
     // Past the end of the record's text, and in a verse the text does not hold.
