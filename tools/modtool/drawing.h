@@ -12,6 +12,9 @@
 #include <string_view>
 
 #include "store/color_table.h"
+#include "toolkit/drawing/window_surface.h"
+#include "toolkit/host/host_services.h"
+#include "toolkit/toolkit_app.h"
 #include "toolkit/toolkit_host.h"
 #include "tools/modtool/modtool.h"
 
@@ -54,6 +57,20 @@ public:
 
 private:
     ColorTable colours_;
+};
+
+// The program's drawing on a screen of a size: the colours, the app, the window's picture and
+// the host services that make the device and the renderer for it.
+struct DrawingScreen {
+    DrawingScreen(int width, int height)
+        : window(QSize(width, height)), services(&window, app) {}
+    // The device and renderer made; the failure reported when they are not.
+    bool Initialize();
+
+    DrawHost host;
+    ToolkitApp app{host};
+    ImageWindowSurface window;
+    CeHostServices services;
 };
 
 // Writes the picture as PNG and prints "width W height H"; the failure when it cannot.
