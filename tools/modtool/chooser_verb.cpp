@@ -104,14 +104,12 @@ int RunChooser(Args args, ToolServices& services) {
         return Fail("cannot open " + file + " as a module");
     }
 
-    DrawingApplication application(dpi);
-    const int scale = application.Scale();
-    const int width = kScreenWidth * scale;
-    const int height = kScreenHeight * scale;
-    DrawingScreen drawing(width, height);
+    DrawingScreen drawing(dpi, kScreenWidth, kScreenHeight);
     if (!drawing.Initialize()) {
         return 1;
     }
+    const int width = drawing.width;
+    const int height = drawing.height;
     ToolkitApp& app = drawing.app;
     app.CurrentDevice()->Resize(height, width);
     PanelStack panels(app);

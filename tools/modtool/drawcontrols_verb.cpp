@@ -165,15 +165,13 @@ int RunDrawControls(Args args, ToolServices&) {
     if (const int failed = ParseDrawingArgs(args, "drawcontrols", read)) {
         return failed;
     }
-    DrawingApplication application(read.dpi);
-    const int scale = application.Scale();
-    const int width = kScreenWidth * scale;
-    const int height = kScreenHeight * scale;
-
-    DrawingScreen drawing(width, height);
+    DrawingScreen drawing(read.dpi, kScreenWidth, kScreenHeight);
     if (!drawing.Initialize()) {
         return 1;
     }
+    const int scale = drawing.application.Scale();
+    const int width = drawing.width;
+    const int height = drawing.height;
     ToolkitApp& app = drawing.app;
     ColorTable& colours = drawing.host.Colors();
     DockLayout dock;

@@ -59,14 +59,22 @@ private:
     ColorTable colours_;
 };
 
-// The program's drawing on a screen of a size: the colours, the app, the window's picture and
-// the host services that make the device and the renderer for it.
+// The program's drawing on a screen: the Qt application at the dpi, the screen's size (given at
+// 96 dpi, doubled above), the colours, the app, the window's picture and the host services that
+// make the device and the renderer for it.
 struct DrawingScreen {
-    DrawingScreen(int width, int height)
-        : window(QSize(width, height)), services(&window, app) {}
+    DrawingScreen(int dpi, int width96, int height96)
+        : application(dpi),
+          width(width96 * application.Scale()),
+          height(height96 * application.Scale()),
+          window(QSize(width, height)),
+          services(&window, app) {}
     // The device and renderer made; the failure reported when they are not.
     bool Initialize();
 
+    DrawingApplication application;
+    int width;
+    int height;
     DrawHost host;
     ToolkitApp app{host};
     ImageWindowSurface window;
