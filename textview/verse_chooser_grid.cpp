@@ -407,8 +407,9 @@ void VerseChooserGrid::ApplySort(bool sort) {
 }
 
 int VerseChooserGrid::Arrange() {
-    if (container_ == nullptr) {
-        return 0;  // not built yet
+    // Not built yet, or not given its box yet: the grids' split needs their sizes.
+    if (container_ == nullptr || !HasValidBounds()) {
+        return 0;
     }
     Layout();
     container_->Layout();
@@ -418,16 +419,25 @@ int VerseChooserGrid::Arrange() {
 }
 
 void VerseChooserGrid::ArrangeGrids() {
+    const auto split = [this](bool on) {
+        primary_->SetSplit(on);
+        secondary_->SetSplit(on);
+        primary_->NotifyItemsChanged();
+        secondary_->NotifyItemsChanged();
+        ShowSplit(on);
+        container_->Layout();
+    };
+    // A book list of both Testaments is split again when there is room (after a resize).
+    if (!splitShown_ && primary_->Level() == VerseChooserItems::kBooks && !primary_->IsSorted() &&
+        !primary_->HasNoOldTestament() && !primary_->HasNoNewTestament()) {
+        split(true);
+    }
     grid1_->Arrange();
     if (splitShown_) {
         grid2_->Arrange();
         // Both parts must fit without scrolling, else one grid holds them all.
         if (grid1_->IsVerticalBarVisible() || grid2_->IsVerticalBarVisible()) {
-            primary_->SetSplit(false);
-            secondary_->SetSplit(false);
-            primary_->NotifyItemsChanged();
-            ShowSplit(false);
-            container_->Layout();
+            split(false);
             grid1_->Arrange();
         }
     }

@@ -171,11 +171,13 @@ TEST_F(ChooserTest, BooksThenChaptersThenVersesWithTheirTitles) {
     EXPECT_EQ(chooser.Title(), "Select a Book");
     EXPECT_FALSE(chooser.IsBackShown());
     // Both Testaments: the book list is split, Matthew on in the second grid.
+    EXPECT_TRUE(chooser.IsSplitShown());
     EXPECT_EQ(Cells(chooser.Primary()), (std::vector<std::string>{"Gen", "Psa"}));
     EXPECT_EQ(Cells(chooser.Secondary()), (std::vector<std::string>{"Mat", "Jn"}));
     chooser.OnPick(chooser.Grid1(), {}, 0, 0, 1);
     EXPECT_EQ(chooser.Title(), "Select a Chapter - Psa");
     EXPECT_TRUE(chooser.IsBackShown());
+    EXPECT_FALSE(chooser.IsSplitShown());
     // The module's own book table holds only the chapters it has.
     EXPECT_EQ(Cells(chooser.Primary()), (std::vector<std::string>{"23"}));
     chooser.OnPick(chooser.Grid1(), {}, 0, 0, 0);
