@@ -1,9 +1,9 @@
 // modtool chooser FILE [--level 0-3] [--book N] [--chapter N] [--dpi 96|192] OUT.png
 //     draws the verse chooser over a module as the reader shows it, full screen (240 x 320, or
 //     480 x 640 at 192 dpi): the books (level 0, the default), the chapters of a book (1), the
-//     verses of a chapter (2); a module with a table of contents shows its entries, level 3 the
-//     children of the first entry of each level down to the book and chapter given (entry
-//     numbers from 1). Writes the window's picture to OUT.png and prints "title TEXT", then one
+//     verses of a chapter (2); a module with a table of contents shows its entries (level 3; the
+//     only level such a module has), --book and --chapter opening the N-th entry of each level
+//     (from 1); level 3 of a module without one is a failure. Writes the window's picture to OUT.png and prints "title TEXT", then one
 //     "cell INDEX TEXT" line for each cell of the first grid and "cell2 INDEX TEXT" for the
 //     second (the New Testament of a book list split by Testament).
 #include <QImage>
@@ -127,6 +127,9 @@ int RunChooser(Args args, ToolServices& services) {
         document.GetTocCounts(counts);
         return counts[0] > 0 || counts[1] > 0;
     }();
+    if (level == 3 && !toc) {
+        return Fail(file + " has no table of contents: its chooser has no entries");
+    }
     chooser.Build(&document, static_cast<std::int16_t>(toc ? 0 : level + 1), book, chapter, 1);
     chooser.Show();
     if (toc) {

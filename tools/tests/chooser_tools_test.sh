@@ -31,4 +31,7 @@ grep -qx 'cell 3 Jonah chapter 4' <<<"$out" || fail "Jonah has no chapter 4 entr
 status=0
 chooser "$bible" 2>"$work/err" >/dev/null || status=$?
 [ "$status" = 1 ] || fail "no OUT.png: status $status"
+status=0
+chooser "$bible" --level 3 "$work/none.png" 2>"$work/err" >/dev/null || status=$?
+[ "$status" = 1 ] && grep -q "has no table of contents" "$work/err" || fail "level 3 of a Bible: $status"
 echo ok
