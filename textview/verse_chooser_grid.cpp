@@ -69,25 +69,9 @@ VerseChooserGrid::VerseChooserGrid(ToolkitApp& app, VerseChooserHost& host,
                                    VerseChooserSettings& settings)
     : ScreenPanel(app), host_(host), settings_(settings) {}
 
-VerseChooserGrid::~VerseChooserGrid() {
-    // Children go before the widgets that hold them.
-    if (buttons_ != nullptr) {
-        for (CaptionButton* button : {cancel_.get(), options_.get(), back_.get(), go_.get()}) {
-            buttons_->RemoveChild(button);
-        }
-    }
-    verseMode_.reset();
-    cancel_.reset();
-    options_.reset();
-    back_.reset();
-    go_.reset();
-    buttons_.reset();
-    bottom_.reset();
-    grid1_.reset();
-    grid2_.reset();
-    container_.reset();
-    titleBar_.reset();
-}
+// The members go children first (each widget leaves its parent as it goes), the item sources
+// after the grids that read them.
+VerseChooserGrid::~VerseChooserGrid() = default;
 
 int VerseChooserGrid::Scale() const { return DpiScale(); }
 
