@@ -336,7 +336,34 @@ void VerseChooserGrid::ShowSplit(bool split) {
     container_->SetLayoutNeeded(true);
 }
 
+void VerseChooserGrid::LinkNeighbours() {
+    struct Links {
+        Widget* widget;
+        Widget* up;
+        Widget* down;
+        Widget* left;
+        Widget* right;
+    };
+    Widget* g1 = grid1_.get();
+    Widget* g2 = grid2_.get();
+    const Links links[] = {
+        {cancel_.get(), g2, g1, go_.get(), back_.get()},
+        {back_.get(), g2, g1, cancel_.get(), options_.get()},
+        {options_.get(), g2, g1, back_.get(), nullptr},
+        {go_.get(), g2, g1, g2, cancel_.get()},
+        {g2, g1, go_.get(), g1, go_.get()},
+        {g1, go_.get(), g2, nullptr, g2},
+    };
+    for (const Links& link : links) {
+        link.widget->SetNavUp(link.up);
+        link.widget->SetNavDown(link.down);
+        link.widget->SetNavLeft(link.left);
+        link.widget->SetNavRight(link.right);
+    }
+}
+
 void VerseChooserGrid::UpdateTitle() {
+    LinkNeighbours();
     const int level = primary_->Level();
     const bool split = level == VerseChooserItems::kBooks && primary_->IsSplit() &&
                        !primary_->IsSorted();

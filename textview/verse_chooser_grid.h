@@ -112,6 +112,8 @@ private:
     void MakeControls();
     void ShowSplit(bool split);
     void ShowBack(bool show);
+    // The direction keys' neighbours of the buttons and grids.
+    void LinkNeighbours();
     void BackToBooks(bool sort);
     int Scale() const;
     int MeasureItems(VerseChooserItems& items, int fontHeight, bool all);

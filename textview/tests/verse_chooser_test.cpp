@@ -174,6 +174,9 @@ TEST_F(ChooserTest, BooksThenChaptersThenVersesWithTheirTitles) {
     EXPECT_TRUE(chooser.IsSplitShown());
     EXPECT_EQ(Cells(chooser.Primary()), (std::vector<std::string>{"Gen", "Psa"}));
     EXPECT_EQ(Cells(chooser.Secondary()), (std::vector<std::string>{"Mat", "Jn"}));
+    // The direction keys go from grid to grid and on to the buttons.
+    EXPECT_EQ(chooser.Grid1().Widget::GetNavDown(), &chooser.Grid2());
+    EXPECT_EQ(chooser.Grid2().Widget::GetNavUp(), &chooser.Grid1());
     chooser.OnPick(chooser.Grid1(), {}, 0, 0, 1);
     EXPECT_EQ(chooser.Title(), "Select a Chapter - Psa");
     EXPECT_TRUE(chooser.IsBackShown());
