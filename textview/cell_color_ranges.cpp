@@ -21,21 +21,28 @@ struct BookRange {
     SectionColors::Section section;
 };
 constexpr BookRange kBookRanges[] = {
-    {1, 5, SectionColors::kLaw},          {6, 17, SectionColors::kHistory},
-    {18, 18, SectionColors::kPoetry},     {19, 19, SectionColors::kPsalms},
-    {20, 22, SectionColors::kPoetry},     {23, 27, SectionColors::kProphets},
-    {28, 39, SectionColors::kMinorProphets}, {40, 43, SectionColors::kGospels},
-    {44, 58, SectionColors::kPaul},       {59, 59, SectionColors::kJames},
-    {60, 61, SectionColors::kPeter},      {62, 65, SectionColors::kJohnAndApocrypha},
-    {66, 66, SectionColors::kRevelation}, {67, 99, SectionColors::kJohnAndApocrypha},
+    {1, 5, SectionColors::kLaw},
+    {6, 17, SectionColors::kHistory},
+    {18, 18, SectionColors::kPoetry},
+    {19, 19, SectionColors::kPsalms},
+    {20, 22, SectionColors::kPoetry},
+    {23, 27, SectionColors::kProphets},
+    {28, 39, SectionColors::kMinorProphets},
+    {40, 43, SectionColors::kGospels},
+    {44, 58, SectionColors::kPaul},
+    {59, 59, SectionColors::kJames},
+    {60, 61, SectionColors::kPeter},
+    {62, 65, SectionColors::kJohnAndApocrypha},
+    {66, 66, SectionColors::kRevelation},
+    {67, 99, SectionColors::kJohnAndApocrypha},
 };
 
 }  // namespace
 
 std::array<std::uint32_t, SectionColors::kCount> SectionColors::Defaults() {
-    return {Rgb(175, 0, 0),   Rgb(153, 102, 51), Rgb(255, 0, 0),   Rgb(150, 51, 225),
-            Rgb(0, 100, 0),   Rgb(0, 200, 0),    Rgb(255, 0, 0),   Rgb(0, 100, 0),
-            Rgb(0, 175, 0),   Rgb(100, 100, 100), Rgb(255, 0, 0),  Rgb(225, 153, 20)};
+    return {Rgb(175, 0, 0), Rgb(153, 102, 51),  Rgb(255, 0, 0), Rgb(150, 51, 225),
+            Rgb(0, 100, 0), Rgb(0, 200, 0),     Rgb(255, 0, 0), Rgb(0, 100, 0),
+            Rgb(0, 175, 0), Rgb(100, 100, 100), Rgb(255, 0, 0), Rgb(225, 153, 20)};
 }
 
 bool CellColorRanges::Add(std::uint16_t first, std::uint16_t last, std::uint16_t group,
@@ -80,8 +87,9 @@ void CellColorRanges::RemoveNthOfGroup(std::uint16_t group, int n) {
 }
 
 int CellColorRanges::CountOfGroup(std::uint16_t group) const {
-    return static_cast<int>(std::count_if(ranges_.begin(), ranges_.end(),
-                                          [group](const CellColorRange& r) { return r.group == group; }));
+    return static_cast<int>(
+        std::count_if(ranges_.begin(), ranges_.end(),
+                      [group](const CellColorRange& r) { return r.group == group; }));
 }
 
 const CellColorRange* CellColorRanges::NthOfGroup(std::uint16_t group, int n) const {

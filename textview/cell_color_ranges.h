@@ -26,8 +26,19 @@ struct CellColorRange {
 // letters, James, Revelation, John's letters and the apocryphal books.
 struct SectionColors {
     enum Section {
-        kLaw, kHistory, kPsalms, kPoetry, kProphets, kMinorProphets, kGospels, kPaul, kPeter,
-        kJames, kRevelation, kJohnAndApocrypha, kCount
+        kLaw,
+        kHistory,
+        kPsalms,
+        kPoetry,
+        kProphets,
+        kMinorProphets,
+        kGospels,
+        kPaul,
+        kPeter,
+        kJames,
+        kRevelation,
+        kJohnAndApocrypha,
+        kCount
     };
     std::array<std::uint32_t, kCount> colors = Defaults();
 
@@ -45,12 +56,13 @@ public:
     static constexpr std::uint16_t kNoBook = 90;
 
     // Colours from the table; a full table is reported through the reporter (none: quiet).
-    CellColorRanges(ColorTable& colors, Reporter* reporter) : colors_(colors), reporter_(reporter) {}
+    CellColorRanges(ColorTable& colors, Reporter* reporter)
+        : colors_(colors), reporter_(reporter) {}
 
     // Appends a range while fewer than 40 are held; at 40 nothing is added and, unless silent,
     // "Exceeded max number of verse chooser cell color ranges." is shown. Whether it was full.
-    bool Add(std::uint16_t first, std::uint16_t last, std::uint16_t group,
-             std::uint32_t textColor, std::uint32_t cellColor, bool silent);
+    bool Add(std::uint16_t first, std::uint16_t last, std::uint16_t group, std::uint32_t textColor,
+             std::uint32_t cellColor, bool silent);
     bool AddEntry(const CellColorRange& range, bool silent) {
         return Add(range.first, range.last, range.group, range.textColor, range.cellColor, silent);
     }

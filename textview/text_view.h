@@ -151,6 +151,10 @@ public:
     bool FindPreviousBlockStart(ContentSource& source, LinkTarget& position,
                                 std::uint16_t& offset, std::uint32_t verseFormat, int& reason,
                                 std::string* name, bool measuring);
+    // A place inside a table row moves to the '<' of the row's "trow" tag; false (the place
+    // unchanged) outside a row, or when no row start lies within kMaxRowSearch characters.
+    static constexpr std::size_t kMaxRowSearch = 16384;
+    bool EnclosingRowStart(ContentSource& source, LinkTarget& position, std::uint16_t& offset);
     // Whether the text at the place begins with a block tag (passing over an "a=" tag when
     // asked); the offset moves to the tag's '<'.
     bool IsAtBlockTag(ContentSource& source, LinkTarget& position, std::uint16_t& offset,
@@ -320,9 +324,23 @@ private:
     // The start mark of a row continued from above: the line's record (0 for other positions)
     // and its offset.
     void SetStartMarkFrom(const LineRecord& line);
+    // Where a page forward from the page laid out last goes: the line the new page starts at,
+    // or, inside a table row, the row's marker with the start mark at the line; whether the
+    // page ends with a picture and its controls.
+    struct ForwardTop {
+        std::size_t line = 0;
+        std::optional<std::size_t> marker;
+        bool picture = false;
+    };
+    ForwardTop ChooseForwardTop() const;
     // The marker of the table row a cell line lies in.
     std::optional<std::size_t> RowMarkerOf(std::size_t line) const;
     void UpdateListIndent();
+    // A page back whose top lies inside a table row: the page starts at the row's marker, its
+    // start mark at the first of the row's lines about the height h from which a page forward
+    // shows the old top (the target) first again (the chosen line's place when none does).
+    void StartInRowAbove(std::size_t marker, std::size_t chosen, int h, std::size_t end,
+                         const LinkTarget& target, std::uint16_t targetOffset);
     // A scroll bar's code; whether the view or its table moved.
     bool ScrollTableByBar(std::uint16_t code, ScrollBarWidget& bar);
     bool ScrollByBar(std::uint16_t code);

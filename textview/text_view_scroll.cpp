@@ -2,6 +2,7 @@
 // later line as the new top, backward by stepping back to an earlier block start and measuring
 // from there until the old top is reached again. Also the page's place as bookmarks keep it.
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,10 @@
 namespace kel {
 namespace {
 
+// A page back that starts inside a table row tries the row's lines from this many above the
+// measured height on, at most this many of them.
+constexpr std::size_t kRowLinesAbove = 4;
+constexpr std::size_t kMaxRowTries = 16;
 // The longest tag name the block searches collect.
 constexpr std::size_t kMaxTagBack = 126;
 constexpr std::size_t kMaxTagForward = 127;
@@ -60,6 +65,32 @@ private:
     std::size_t abandon_ = 0;
     std::string tag_;  // backwards until it ends
 };
+
+// Reads the tags back from a place, handing each (in reading order, with the place of its '<')
+// to the handler until it answers, at most limit characters; false when the seek fails, the text
+// starts or the limit is reached first.
+template <typename Handler>
+bool ReadTagsBack(ContentSource& source, const LinkTarget& position, std::uint16_t offset,
+                  bool namesOnly, std::size_t limit, Handler handler) {
+    LinkTarget at(position);
+    std::uint16_t off = offset;
+    if (!source.SeekTo(at, off)) {
+        return false;
+    }
+    char c = '\0';
+    const HighlightMarks* marks = nullptr;
+    bool same = false;
+    BackwardTags tags(namesOnly);
+    for (std::size_t read = 0; read < limit && source.PreviousChar(c, at, off, marks, same);
+         ++read) {
+        if (const std::optional<std::string> tag = tags.Read(c)) {
+            if (const std::optional<bool> answer = handler(*tag, at, off)) {
+                return *answer;
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -221,6 +252,23 @@ bool TextView::IsAtBlockTag(ContentSource& source, LinkTarget& position, std::ui
         return false;
     }
     return false;
+}
+
+bool TextView::EnclosingRowStart(ContentSource& source, LinkTarget& position,
+                                 std::uint16_t& offset) {
+    return ReadTagsBack(source, position, offset, true, kMaxRowSearch,
+                        [&](const std::string& tag, const LinkTarget& at,
+                            std::uint16_t atOffset) -> std::optional<bool> {
+                            if (tag == "/trow") {
+                                return false;
+                            }
+                            if (tag == "trow") {
+                                position.Assign(at);
+                                offset = atOffset;
+                                return true;
+                            }
+                            return std::nullopt;
+                        });
 }
 
 // ---- The page start -------------------------------------------------------------------------------
@@ -663,34 +711,24 @@ bool TextView::ListLevelAt(ContentSource& source, const LinkTarget& position,
     if (blockTags_ != kBlockTagsOwnBreaks) {
         return false;
     }
-    LinkTarget at(position);
-    std::uint16_t off = offset;
-    if (!source.SeekTo(at, off)) {
-        return false;
-    }
-    char c = '\0';
-    const HighlightMarks* marks = nullptr;
-    bool same = false;
-    BackwardTags tags(false);
-    while (source.PreviousChar(c, at, off, marks, same)) {
-        const std::optional<std::string> tag = tags.Read(c);
-        if (!tag) {
-            continue;
-        }
-        if (IsListItemTag(*tag)) {
-            const std::size_t equals = tag->find('=');
-            const int n = equals != std::string::npos && equals + 1 < tag->size()
-                              ? (*tag)[equals + 1] - '0'
+    const auto handle = [&](const std::string& tag, const LinkTarget&,
+                            std::uint16_t) -> std::optional<bool> {
+        if (IsListItemTag(tag)) {
+            const std::size_t equals = tag.find('=');
+            const int n = equals != std::string::npos && equals + 1 < tag.size()
+                              ? tag[equals + 1] - '0'
                               : 0;
             level = static_cast<std::uint16_t>(n > 0 ? n - 1 : 0);
             return true;
         }
-        const std::string_view name = TagName(*tag);
+        const std::string_view name = TagName(tag);
         if (IsBlockTag(name, static_cast<std::uint16_t>(name.size()), nullptr, false)) {
             return false;
         }
-    }
-    return false;
+        return std::nullopt;
+    };
+    return ReadTagsBack(source, position, offset, false, std::numeric_limits<std::size_t>::max(),
+                        handle);
 }
 
 bool TextView::IsListItemTag(std::string_view text) { return text.starts_with("li"); }
@@ -740,6 +778,7 @@ void TextView::ScrollBackwardLines(bool quiet) {
             }
             continue;
         }
+        EnclosingRowStart(*source_, search, searchOffset);
         MeasureToTarget(search, searchOffset, target, targetOffset);
         const std::size_t n = lines_.Count();
         if (n < 2) {
@@ -811,12 +850,7 @@ void TextView::ScrollBackwardLines(bool quiet) {
     // The old top could not be reached again: the page stays where it is.
 }
 
-void TextView::PageForward(bool quiet) {
-    if (lines_.Empty()) {
-        return;
-    }
-    endReached_ = false;
-    ClearSelection();
+TextView::ForwardTop TextView::ChooseForwardTop() const {
     std::size_t last = lines_.Count() - 1;
     while (last > 0 && !lines_[last].drawn) {
         --last;
@@ -847,32 +881,48 @@ void TextView::PageForward(bool quiet) {
             }
         }
     }
-    std::size_t t = top.value_or(breakLine.value_or(0));
+    ForwardTop chosen{top.value_or(breakLine.value_or(0)), std::nullopt, false};
     // A picture at the bottom with its four controls under it: the page goes on with the rest
     // of the picture.
     const std::size_t n = lines_.Count();
     if (n > 5 && lines_[n - 5].BaseKind() == kLinePicture &&
         std::all_of(lines_.Items().end() - 4, lines_.Items().end(),
                     [](const LineRecord& line) { return line.BaseKind() == kLineIcon; })) {
-        t = n - 5;
-        if (pictures_ != nullptr && pictures_->Select(static_cast<std::uint8_t>(lines_[t].count))) {
-            pictureOffset_ = static_cast<std::uint16_t>(
-                std::min(0xFFFF, pictures_->GetPanY() + pictures_->ShownHeight()));
-        }
+        chosen.line = n - 5;
+        chosen.picture = true;
     }
     // A top inside a table row: the row's leftmost line at that height, the page starting at
     // the row's marker.
-    if (const std::optional<std::size_t> marker = RowMarkerOf(t)) {
-        const int fromTop = lines_[t].top;
-        for (std::size_t i = t; i-- > *marker + 1;) {
+    if (const std::optional<std::size_t> marker = RowMarkerOf(chosen.line)) {
+        const int fromTop = lines_[chosen.line].top;
+        for (std::size_t i = chosen.line; i-- > *marker + 1;) {
             const LineRecord& line = lines_[i];
             if (line.InCell() && line.top >= fromTop && line.top <= y &&
-                line.left < lines_[t].left) {
-                t = i;
+                line.left < lines_[chosen.line].left) {
+                chosen.line = i;
             }
         }
+        chosen.marker = marker;
+    }
+    return chosen;
+}
+
+void TextView::PageForward(bool quiet) {
+    if (lines_.Empty()) {
+        return;
+    }
+    endReached_ = false;
+    ClearSelection();
+    const ForwardTop next = ChooseForwardTop();
+    std::size_t t = next.line;
+    if (next.picture && pictures_ != nullptr &&
+        pictures_->Select(static_cast<std::uint8_t>(lines_[t].count))) {
+        pictureOffset_ = static_cast<std::uint16_t>(
+            std::min(0xFFFF, pictures_->GetPanY() + pictures_->ShownHeight()));
+    }
+    if (next.marker) {
         SetStartMarkFrom(lines_[t]);
-        t = *marker;
+        t = *next.marker;
     }
     const LineRecord chosen = lines_[t];
     firstPage_ = false;
@@ -902,6 +952,10 @@ void TextView::PageBackward(bool quiet) {
         if (!FindPreviousBlockStart(*source_, search, searchOffset, verseFormat_, reason, nullptr,
                                     false)) {
             atStart = true;
+        } else {
+            // A block start inside a table row: the row's own start, so that its lines are laid
+            // out in their cells.
+            EnclosingRowStart(*source_, search, searchOffset);
         }
         firstLineX_ = -1;
         MeasureToTarget(search, searchOffset, target, targetOffset);
@@ -963,16 +1017,91 @@ void TextView::PageBackward(bool quiet) {
     std::size_t chosen = s.value_or(end);
     // A top inside a table row: the page starts at the row's marker.
     if (const std::optional<std::size_t> marker = RowMarkerOf(chosen)) {
-        SetStartMarkFrom(lines_[chosen]);
-        chosen = *marker;
+        StartInRowAbove(*marker, chosen, h, end, target, targetOffset);
+    } else {
+        StartPageAtChosen(chosen);
     }
-    StartPageAtChosen(chosen);
     // As a page forward does, a page that starts inside a row keeps the row's top lines.
     if (scrollOverlap_ == 0 && !HasStartMark()) {
         RunPass(true, pageStart_, pageStartOffset_, pagePrefix_, 0, secondOffset_);
         ScrollBackwardLines(true);
     }
     Broadcast(quiet);
+}
+
+void TextView::StartInRowAbove(std::size_t marker, std::size_t chosen, int h, std::size_t end,
+                               const LinkTarget& target, std::uint16_t targetOffset) {
+    // The row's lines up to the old top, each place once: the possible marks of the page above.
+    struct Place {
+        LinkTarget position;
+        std::uint16_t offset = 0;
+        int top = 0;
+    };
+    std::vector<Place> places;
+    for (std::size_t i = marker + 1; i <= end; ++i) {
+        const LineRecord& line = lines_[i];
+        if (!line.InCell() || line.positionIndex >= positions_.Count() ||
+            RowMarkerOf(i) != marker) {
+            continue;
+        }
+        const LinkTarget& position = positions_[line.positionIndex];
+        if (places.empty() || places.back().offset != line.offset ||
+            !places.back().position.IsEqual(position)) {
+            places.push_back({position, line.offset, line.top});
+        }
+    }
+    StartPageAtLine(lines_[marker]);
+    if (places.empty()) {
+        SetStartMarkFrom(lines_[chosen]);
+        return;
+    }
+    const auto mark = [this](const Place& place) {
+        std::uint16_t record = 0;
+        std::uint16_t unused = 0;
+        startMarkRecord_ = place.position.GetRecordPosition(record, unused) == 0 ? record : 0;
+        startMarkOffset_ = place.offset;
+    };
+    // A page forward from the page above must show the old top first again: the first line of
+    // text from where that page forward would start is the old top.
+    const auto comesBack = [&] {
+        if (lines_.Empty()) {
+            return false;
+        }
+        for (std::size_t i = ChooseForwardTop().line; i < lines_.Count(); ++i) {
+            const LineRecord& line = lines_[i];
+            if (line.count > 0) {
+                return line.offset == targetOffset && line.positionIndex < positions_.Count() &&
+                       positions_[line.positionIndex].Equals(target, true);
+            }
+        }
+        return false;
+    };
+    // The marker's row and the cell's border make the lines of a page that starts at the mark
+    // sit otherwise than in the measuring pass: the marks about the height h are laid out in
+    // turn, from a few lines above it, and the first that comes back is taken.
+    std::size_t first = 0;
+    while (first < places.size() && places[first].top < h) {
+        ++first;
+    }
+    first = first >= kRowLinesAbove ? first - kRowLinesAbove : 0;
+    const std::size_t limit = std::min(places.size(), first + kMaxRowTries);
+    std::size_t pick = std::min(first + kRowLinesAbove, places.size() - 1);
+    const LinkTarget start(pageStart_);
+    const std::uint16_t startOffset = pageStartOffset_;
+    const std::string prefix = pagePrefix_;
+    const std::uint16_t word = secondOffset_;
+    for (std::size_t k = first; k < limit; ++k) {
+        mark(places[k]);
+        stopMode_ = kStopWhenFull;
+        stopPosition_ = nullptr;
+        stopOffset_ = nullptr;
+        RunPass(true, start, startOffset, prefix, 0, word);
+        if (comesBack()) {
+            pick = k;
+            break;
+        }
+    }
+    mark(places[pick]);
 }
 
 void TextView::MoveToNeighbour(bool forward) {

@@ -263,8 +263,8 @@ void VerseChooserGrid::LayoutGrids() {
     const int level = primary_->Level();
     if (level == VerseChooserItems::kBooks) {
         const int font = settings_.books.fontHeight * s;
-        const int w = std::max(MeasureItems(*primary_, font, true),
-                               MeasureItems(*secondary_, font, true));
+        const int w =
+            std::max(MeasureItems(*primary_, font, true), MeasureItems(*secondary_, font, true));
         const int h = measuredHeight_;
         for (ScrollView* grid : {grid1_.get(), grid2_.get()}) {
             const bool autoLayout = settings_.books.autoLayout != 0;
@@ -365,8 +365,8 @@ void VerseChooserGrid::LinkNeighbours() {
 void VerseChooserGrid::UpdateTitle() {
     LinkNeighbours();
     const int level = primary_->Level();
-    const bool split = level == VerseChooserItems::kBooks && primary_->IsSplit() &&
-                       !primary_->IsSorted();
+    const bool split =
+        level == VerseChooserItems::kBooks && primary_->IsSplit() && !primary_->IsSorted();
     ShowSplit(split);
     ShowBack(level != VerseChooserItems::kBooks);
     LayoutGrids();
@@ -465,8 +465,8 @@ void VerseChooserGrid::DrawCell(ScrollView& view, std::string_view text, Graphic
     std::uint16_t number = static_cast<std::uint16_t>(index);
     std::uint16_t group = CellColorRanges::kChaptersAndVerses;
     int font = settings_.chapters.fontHeight * s;
-    const TocEntry* entry = items.OutlineMode() || items.EntryListMode() ? items.EntryAt(index)
-                                                                         : nullptr;
+    const TocEntry* entry =
+        items.OutlineMode() || items.EntryListMode() ? items.EntryAt(index) : nullptr;
     if (level == VerseChooserItems::kBooks) {
         group = CellColorRanges::kBooks;
         number = items.BookNumberAt(index);
@@ -475,7 +475,8 @@ void VerseChooserGrid::DrawCell(ScrollView& view, std::string_view text, Graphic
         group = CellColorRanges::kEntries;
         font = settings_.books.fontHeight * s;
     } else if (entry != nullptr) {
-        const std::uint16_t n = level == VerseChooserItems::kChapters ? entry->chapter : entry->verse;
+        const std::uint16_t n =
+            level == VerseChooserItems::kChapters ? entry->chapter : entry->verse;
         number = static_cast<std::uint16_t>(n > 0 ? n - 1 : 0);
     }
     const CellColorRanges& ranges = settings_.ranges;
@@ -485,10 +486,10 @@ void VerseChooserGrid::DrawCell(ScrollView& view, std::string_view text, Graphic
     int h = 0;
     int w = 0;
     device.MeasureText(shown, h, w, kDeviceTextPlain, font, false, false);
-    const bool children = level == VerseChooserItems::kEntries && entry != nullptr &&
-                          entry->childCount > 0;
-    const int indent = level == VerseChooserItems::kEntries ? (children ? (s == 1 ? 14 : 48) : 2 * s)
-                                                            : 0;
+    const bool children =
+        level == VerseChooserItems::kEntries && entry != nullptr && entry->childCount > 0;
+    const int indent =
+        level == VerseChooserItems::kEntries ? (children ? (s == 1 ? 14 : 48) : 2 * s) : 0;
     const int room = width - indent;
     while (w > room && !shown.empty()) {
         shown.pop_back();
@@ -532,8 +533,10 @@ void VerseChooserGrid::OnPick(ScrollView& view, std::string_view /*text*/, int /
             case VerseChooserItems::kChapters: {
                 VerseRef ref = primary_->Reference();
                 ref.ChaptersInBook(ref.Book());
-                const std::uint16_t chapter = ref.ChapterNumberAt(static_cast<std::uint16_t>(index + 1));
-                primary_->SelectChapter(chapter != 0 ? chapter : static_cast<std::uint16_t>(index + 1));
+                const std::uint16_t chapter =
+                    ref.ChapterNumberAt(static_cast<std::uint16_t>(index + 1));
+                primary_->SelectChapter(chapter != 0 ? chapter
+                                                     : static_cast<std::uint16_t>(index + 1));
                 chosenChapter_ = primary_->Reference().Chapter();
                 chosenVerse_ = 1;
                 if (document_ == nullptr || !document_->HasVerses()) {
@@ -566,8 +569,8 @@ void VerseChooserGrid::OnPick(ScrollView& view, std::string_view /*text*/, int /
         if (&items == secondary_.get()) {
             secondary_->PopEntry();
         }
-        if (primary_->OutlineMode() && entry.book != CellColorRanges::kNoBook && entry.chapter > 0 &&
-            entry.verse > 0) {
+        if (primary_->OutlineMode() && entry.book != CellColorRanges::kNoBook &&
+            entry.chapter > 0 && entry.verse > 0) {
             chosenBook_ = entry.book;
             chosenChapter_ = entry.chapter;
             chosenVerse_ = entry.verse;
@@ -598,7 +601,8 @@ void VerseChooserGrid::OnPick(ScrollView& view, std::string_view /*text*/, int /
 
 void VerseChooserGrid::Choose() {
     Close();
-    if (document_ != nullptr && document_->GoToReference(chosenBook_, chosenChapter_, chosenVerse_) != 0) {
+    if (document_ != nullptr &&
+        document_->GoToReference(chosenBook_, chosenChapter_, chosenVerse_) != 0) {
         return;
     }
     host_.GoToVerse(chosenBook_, chosenChapter_, chosenVerse_);

@@ -176,18 +176,17 @@ bool VerseChooserItems::SelectBook(std::int32_t book) {
         std::string name;
         std::uint16_t found = 0;
         Reporter& reporter = document_->Services().reporter;
-        if (index == 0 ||
-            !document_->FindPartFileByBookIndex(static_cast<std::uint16_t>(index - 1), name, found)) {
-            reporter.ShowMessage(0, "Could not get chapter and verse information for selected book.",
-                                 kErrorTitle);
+        if (index == 0 || !document_->FindPartFileByBookIndex(static_cast<std::uint16_t>(index - 1),
+                                                              name, found)) {
+            reporter.ShowMessage(
+                0, "Could not get chapter and verse information for selected book.", kErrorTitle);
             return false;
         }
         if (!EqualsNoCase(name, document_->FileName())) {
             auto part = std::make_unique<ModuleDocument>(document_->Services());
             if (!part->Open(name)) {
                 reporter.ShowMessage(
-                    0,
-                    "Could not get chapter and verse information from file \"" + name + "\".",
+                    0, "Could not get chapter and verse information from file \"" + name + "\".",
                     kErrorTitle);
                 return false;
             }
@@ -288,9 +287,8 @@ void VerseChooserItems::ReadLevel() {
         filled = owner.document_->GetTocChildren(*parent, block_, KeyGroup());
     } else {
         for (std::size_t i = 0; i < block_.size(); ++i) {
-            if (!owner.document_->GetTocTopEntry(block_[i],
-                                                 static_cast<std::uint16_t>(startIndex_ + i),
-                                                 KeyGroup())) {
+            if (!owner.document_->GetTocTopEntry(
+                    block_[i], static_cast<std::uint16_t>(startIndex_ + i), KeyGroup())) {
                 break;
             }
             filled = i + 1;

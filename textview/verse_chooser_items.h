@@ -86,9 +86,7 @@ public:
     void PushEntry(const TocEntry& entry, bool notify);
     bool PushEntryAt(int index);
     void PopEntry();
-    const TocEntry* CurrentEntry() const {
-        return entries_.empty() ? nullptr : &entries_.back();
-    }
+    const TocEntry* CurrentEntry() const { return entries_.empty() ? nullptr : &entries_.back(); }
     std::size_t EntryDepth() const { return entries_.size(); }
     const std::vector<TocEntry>& EntryStack() const { return entries_; }
     // Entry lists only: the entries down to the one that holds the place; the index of the last

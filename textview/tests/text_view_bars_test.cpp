@@ -64,15 +64,15 @@ TEST_F(BarsTest, TheHorizontalBarMovesTheTableRowWithinTheBarsMaximum) {
     };
     // Maximum 100, a page of 40 units.
     const Case cases[] = {
-        {kScrollLineForward, 50, 0, 70},    // a whole step passes the end: 20 more
-        {kScrollLineForward, 90, 0, 100},   // not even that: the end
+        {kScrollLineForward, 50, 0, 70},   // a whole step passes the end: 20 more
+        {kScrollLineForward, 90, 0, 100},  // not even that: the end
         {kScrollLineBack, 70, 0, 10},
         {kScrollLineBack, 30, 0, 0},
         {kScrollPageForward, 50, 0, 90},
         {kScrollPageForward, 70, 0, 100},
         {kScrollPageBack, 30, 0, 0},
-        {kScrollThumbMoved, 50, 30, 30},    // back to the thumb
-        {kScrollThumbMoved, 20, 60, 60},    // forward to it while it is inside
+        {kScrollThumbMoved, 50, 30, 30},  // back to the thumb
+        {kScrollThumbMoved, 20, 60, 60},  // forward to it while it is inside
         {kScrollThumbMoving, 90, 99, 99},
         {kScrollThumbMoved, 90, 130, 100},  // past the maximum: the end
     };

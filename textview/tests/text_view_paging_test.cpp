@@ -41,8 +41,8 @@ protected:
         ASSERT_TRUE(pdb->Write("\\Paging.pdb"));
         document = std::make_unique<ModuleDocument>(services);
         ASSERT_TRUE(document->Open("\\Paging.pdb"));
-        verseSource = std::make_unique<VerseSource>(services.buffers, services.panes,
-                                                    services.userData);
+        verseSource =
+            std::make_unique<VerseSource>(services.buffers, services.panes, services.userData);
         verseSource->SetDocument(document.get());
         view->SetContentSource(verseSource.get());
     }
@@ -84,7 +84,8 @@ TEST_F(PagingTest, ChaptersPagedForwardToTheEndAndBackReturnToEveryPage) {
         for (std::size_t i = tops.size() - 1; i > 0; --i) {
             view->ScrollBackward(1, TextView::kUnitPages, true);
             view->DrawContent();
-            ASSERT_EQ(Top(), tops[i - 1]) << "back from " << tops[i] << (overlap ? ", overlapping" : "");
+            ASSERT_EQ(Top(), tops[i - 1])
+                << "back from " << tops[i] << (overlap ? ", overlapping" : "");
         }
         MakeView(host);
     }

@@ -43,10 +43,10 @@ TEST_F(ColorRangesTest, BooksTakeTheColoursOfTheirSections) {
         std::uint16_t book;
         std::uint32_t cell;
     };
-    for (const Case c : {Case{1, Rgb(175, 0, 0)}, Case{17, Rgb(153, 102, 51)},
-                         Case{18, Rgb(150, 51, 225)}, Case{19, Rgb(255, 0, 0)},
-                         Case{22, Rgb(150, 51, 225)}, Case{59, Rgb(100, 100, 100)},
-                         Case{66, Rgb(255, 0, 0)}, Case{80, Rgb(225, 153, 20)}}) {
+    for (const Case c :
+         {Case{1, Rgb(175, 0, 0)}, Case{17, Rgb(153, 102, 51)}, Case{18, Rgb(150, 51, 225)},
+          Case{19, Rgb(255, 0, 0)}, Case{22, Rgb(150, 51, 225)}, Case{59, Rgb(100, 100, 100)},
+          Case{66, Rgb(255, 0, 0)}, Case{80, Rgb(225, 153, 20)}}) {
         EXPECT_EQ(ranges.CellColor(c.book, CellColorRanges::kBooks, false), c.cell) << c.book;
         EXPECT_EQ(ranges.TextColor(c.book, CellColorRanges::kBooks, false), colors.White());
     }
@@ -132,9 +132,13 @@ protected:
     void BuildBible(ModuleDocument& document) {
         builder::BibleBuilder bible;
         bible.header.name = "Chooser";
-        for (const auto& [book, chapter, verse] :
-             {std::tuple{1, 1, 1}, {1, 1, 2}, {1, 2, 1}, {19, 23, 1}, {19, 23, 6}, {40, 1, 1},
-              {43, 3, 16}}) {
+        for (const auto& [book, chapter, verse] : {std::tuple{1, 1, 1},
+                                                   {1, 1, 2},
+                                                   {1, 2, 1},
+                                                   {19, 23, 1},
+                                                   {19, 23, 6},
+                                                   {40, 1, 1},
+                                                   {43, 3, 16}}) {
             bible.AddVerse(builder::BibleVerse{static_cast<std::uint8_t>(book),
                                                static_cast<std::uint8_t>(chapter),
                                                static_cast<std::uint8_t>(verse), "Words."});
@@ -216,8 +220,9 @@ TEST_F(ChooserTest, TheChapterLabelsOfTheAdditionsAndTheProloguesTitle) {
         std::int16_t chapter;
         const char* title;
     };
-    for (const Case c : {Case{17, 102, "Select a Verse - Est B"}, Case{17, 101, "Select a Verse - Est A"},
-                         Case{71, 101, "Select a Verse - Sir P"}, Case{19, 102, "Select a Verse - Psa 102"}}) {
+    for (const Case c :
+         {Case{17, 102, "Select a Verse - Est B"}, Case{17, 101, "Select a Verse - Est A"},
+          Case{71, 101, "Select a Verse - Sir P"}, Case{19, 102, "Select a Verse - Psa 102"}}) {
         chooser.Build(&document, 3, c.book, c.chapter, 1);
         EXPECT_EQ(chooser.Title(), c.title);
     }
@@ -253,7 +258,8 @@ TEST_F(ChooserTest, AnEBooksEntriesAreWalkedDownToARecordPosition) {
     std::string error;
     auto outline = builder::ReadOutline(
         "= Ruth\nIn the days.\n== Ruth 1|Ruth chapter 1\nNaomi.\n== Ruth 2|Ruth chapter 2\n"
-        "Boaz.\n= Jonah\nThe word.\n", error);
+        "Boaz.\n= Jonah\nThe word.\n",
+        error);
     ASSERT_TRUE(outline) << error;
     book.sections = *outline;
     ASSERT_TRUE(book.Build().Write("\\Book.pdb"));

@@ -3,9 +3,10 @@
 //     480 x 640 at 192 dpi): the books (level 0, the default), the chapters of a book (1), the
 //     verses of a chapter (2); a module with a table of contents shows its entries (level 3; the
 //     only level such a module has), --book and --chapter opening the N-th entry of each level
-//     (from 1); level 3 of a module without one is a failure. Writes the window's picture to OUT.png and prints "title TEXT", then one
-//     "cell INDEX TEXT" line for each cell of the first grid and "cell2 INDEX TEXT" for the
-//     second (the New Testament of a book list split by Testament).
+//     (from 1); level 3 of a module without one is a failure. Writes the window's picture to
+//     OUT.png and prints "title TEXT", then one "cell INDEX TEXT" line for each cell of the first
+//     grid and "cell2 INDEX TEXT" for the second (the New Testament of a book list split by
+//     Testament).
 #include <QImage>
 #include <iostream>
 #include <memory>
@@ -85,8 +86,9 @@ int RunChooser(Args args, ToolServices& services) {
             if (!value) {
                 return Fail(arg + " takes a number (" + std::string(kUsage) + ")");
             }
-            (arg == "--level" ? level : arg == "--book" ? book : chapter) =
-                static_cast<std::int16_t>(*value);
+            (arg == "--level"  ? level
+             : arg == "--book" ? book
+                               : chapter) = static_cast<std::int16_t>(*value);
             ++i;
         } else if (file.empty()) {
             file = arg;
