@@ -152,7 +152,8 @@ public:
                                 std::uint16_t& offset, std::uint32_t verseFormat, int& reason,
                                 std::string* name, bool measuring);
     // A place inside a table row moves to the '<' of the row's "trow" tag; false (the place
-    // unchanged) outside a row, or when no row start lies within kMaxRowSearch characters.
+    // unchanged) outside a row, when no row start lies within kMaxRowSearch characters, and in
+    // a view that has laid out no table row yet.
     static constexpr std::size_t kMaxRowSearch = 16384;
     bool EnclosingRowStart(ContentSource& source, LinkTarget& position, std::uint16_t& offset);
     // Whether the text at the place begins with a block tag (passing over an "a=" tag when

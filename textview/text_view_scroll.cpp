@@ -256,6 +256,10 @@ bool TextView::IsAtBlockTag(ContentSource& source, LinkTarget& position, std::ui
 
 bool TextView::EnclosingRowStart(ContentSource& source, LinkTarget& position,
                                  std::uint16_t& offset) {
+    // A view that never laid a table row out reads no tags back for one (a Bible has none).
+    if (rowState_ == nullptr) {
+        return false;
+    }
     return ReadTagsBack(source, position, offset, true, kMaxRowSearch,
                         [&](const std::string& tag, const LinkTarget& at,
                             std::uint16_t atOffset) -> std::optional<bool> {
