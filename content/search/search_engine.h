@@ -367,6 +367,10 @@ public:
     bool UnderlineSearchedWords() const { return underlineSearchedWords_; }
     void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
     bool StoppedAtLimit() const { return stoppedAtLimit_; }
+    // Phrases are scanned for their rarest word first (set); cleared, every code of the query is
+    // looked at, which gives the same hits more slowly (the tests compare the two). Takes effect
+    // at the next PrepareQuery.
+    void SetRarestWordFirst(bool on) { rarestWordFirst_ = on; }
 
     bool VerseEnded() const override { return verseEnded_; }
     bool SteppedBackIntoPreviousChapter() const override { return steppedBack_; }
@@ -469,6 +473,13 @@ private:
     // otherwise a hit uses up the positions of its words.
     bool VerseCodeIsHit(std::uint32_t code, std::size_t at, bool oneHitPerVerse,
                         std::size_t& firstAt);
+    // The codes of the phrase word that is likely rarest, for the scans (none for other queries
+    // or with rarestWordFirst_ cleared).
+    void IndexRareWordCodes(std::span<const QueryCodeSet::Entry> entries);
+    // A scan meets the markers of a candidate: the last opens the verse it is in. The unit (or
+    // byte) after that marker.
+    std::size_t EnterIndexedVerse(ByteSpan record, const QueryCodeSet::Candidate& next);
+    std::size_t EnterScannedVerse(ByteSpan record, const QueryCodeSet::ScannedCandidate& next);
     // A match at these offsets in the verse the scan is in.
     WordMatch MatchHere(std::size_t position, std::size_t firstMatch, std::size_t marker) const;
 
@@ -580,6 +591,12 @@ private:
     std::array<std::array<std::uint32_t, 10>, 10> codeTable_{};  // [row][column]
     // Every code of the code table, for the scans.
     QueryCodeSet queryCodes_;
+    // A phrase is found only in a verse that holds its rarest word, so a scan looks for that
+    // word's codes first and passes over the verses without them; a verse that has them is
+    // scanned for every code from its start, as the plain scan would scan it.
+    QueryCodeSet rareCodes_;
+    bool rareFirst_ = false;
+    bool rarestWordFirst_ = true;
     std::array<bool, 10> wordFound_{};
     std::uint32_t preparedCount_ = 0;
     std::size_t queryWordCount_ = 0;

@@ -346,6 +346,46 @@ void SearchEngine::IndexQueryCodes() {
         }
     }
     queryCodes_.Assign(std::span(entries).first(count), word_index::HasBlankBit(kind_));
+    IndexRareWordCodes(std::span(entries).first(count));
+}
+
+void SearchEngine::IndexRareWordCodes(std::span<const QueryCodeSet::Entry> entries) {
+    rareFirst_ = false;
+    const std::size_t words = std::min(queryWordCount_, kColumns);
+    if (!rarestWordFirst_ || !multiWord_ || words < 2) {
+        return;
+    }
+    // The builders number a dictionary's words most frequent first, so the word whose lowest
+    // code is the highest is likely the rarest. Which word is taken changes only the time.
+    std::size_t rare = kColumns;
+    std::uint32_t rareCode = 0;
+    for (std::size_t column = 0; column < words; ++column) {
+        std::uint32_t lowest = 0;
+        for (std::size_t row = 0; row < kRows; ++row) {
+            const std::uint32_t code = codeTable_[row][column];
+            if (code != 0 && (lowest == 0 || code < lowest)) {
+                lowest = code;
+            }
+        }
+        if (lowest != 0 && lowest > rareCode) {
+            rare = column;
+            rareCode = lowest;
+        }
+    }
+    if (rare == kColumns) {
+        return;
+    }
+    // Every code that stands for the word, code 0 among them where its column has an empty place.
+    const auto bit = static_cast<std::uint16_t>(1u << rare);
+    std::array<QueryCodeSet::Entry, kRows * kColumns + 1> rareEntries{};
+    std::size_t count = 0;
+    for (const QueryCodeSet::Entry& entry : entries) {
+        if ((entry.columns & bit) != 0) {
+            rareEntries[count++] = QueryCodeSet::Entry{entry.code, bit};
+        }
+    }
+    rareCodes_.Assign(std::span(rareEntries).first(count), word_index::HasBlankBit(kind_));
+    rareFirst_ = true;
 }
 
 // ---- Matching -----------------------------------------------------------------------------------
@@ -494,15 +534,23 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
         // The codes before the next possible match are passed over, and the verse markers among
         // them: of the verses they open only the last one stays, and in a verse the codes only
         // count.
-        const QueryCodeSet::ScannedCandidate next =
+        QueryCodeSet::ScannedCandidate next =
             queryCodes_.NextScannedCandidate(record, in.Position(), mode256_);
         if (next.markers > 0) {
-            ByteReader markerIn(record, next.lastMarker);
-            const auto opened = word_index::ReadScannedItem(markerIn, mode256_);
-            current_ = Reference{opened->verse.book, opened->verse.chapter, opened->verse.verse};
-            scan_.verses += next.markers - 1;
-            StartVerse();
+            std::size_t from = EnterScannedVerse(record, next);
             marker = next.lastMarker;
+            // A phrase is found only in a verse that holds its rarest word: the verses before
+            // the next that may hold it are passed over whole, and the scan of every code
+            // starts again at the start of that verse, as it would stand there.
+            if (rareFirst_) {
+                const QueryCodeSet::ScannedCandidate rare =
+                    rareCodes_.NextScannedCandidate(record, from, mode256_);
+                if (rare.markers > 0) {
+                    from = EnterScannedVerse(record, rare);
+                    marker = rare.lastMarker;
+                    next = queryCodes_.NextScannedCandidate(record, from, mode256_);
+                }
+            }
         }
         if (!scan_.verseMatched && !passedOver()) {
             scan_.position += next.codes;
@@ -526,6 +574,25 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
         }
     }
     return true;
+}
+
+std::size_t SearchEngine::EnterIndexedVerse(ByteSpan record, const QueryCodeSet::Candidate& next) {
+    ByteReader markerIn(record, next.lastMarker * word_index::kUnitSize);
+    const auto opened = word_index::ReadIndexedItem(markerIn);
+    current_ = Reference{opened->book, opened->chapter, opened->verse};
+    scan_.verses += next.markers - 1;
+    StartVerse();
+    return markerIn.Position() / word_index::kUnitSize;
+}
+
+std::size_t SearchEngine::EnterScannedVerse(ByteSpan record,
+                                            const QueryCodeSet::ScannedCandidate& next) {
+    ByteReader markerIn(record, next.lastMarker);
+    const auto opened = word_index::ReadScannedItem(markerIn, mode256_);
+    current_ = Reference{opened->verse.book, opened->verse.chapter, opened->verse.verse};
+    scan_.verses += next.markers - 1;
+    StartVerse();
+    return markerIn.Position();
 }
 
 bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sink) {
@@ -560,15 +627,20 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
         // possible match are passed over, and the verse markers among them: of the verses they
         // open only the last one stays, and in a verse the codes only count.
         std::size_t from = in.Position() / word_index::kUnitSize;
-        const QueryCodeSet::Candidate next = queryCodes_.NextCandidate(record, from);
+        QueryCodeSet::Candidate next = queryCodes_.NextCandidate(record, from);
         if (next.markers > 0) {
-            ByteReader markerIn(record, next.lastMarker * word_index::kUnitSize);
-            const auto opened = word_index::ReadIndexedItem(markerIn);
-            current_ = Reference{opened->book, opened->chapter, opened->verse};
-            scan_.verses += next.markers - 1;
-            StartVerse();
+            from = EnterIndexedVerse(record, next);
             marker = next.lastMarker;
-            from = markerIn.Position() / word_index::kUnitSize;
+            // Verses without the rarest word of a phrase are passed over whole (as in
+            // compression 5).
+            if (rareFirst_) {
+                const QueryCodeSet::Candidate rare = rareCodes_.NextCandidate(record, from);
+                if (rare.markers > 0) {
+                    from = EnterIndexedVerse(record, rare);
+                    marker = rare.lastMarker;
+                    next = queryCodes_.NextCandidate(record, from);
+                }
+            }
         }
         if (scan_.inVerses && !scan_.verseMatched && !bookPassedOver()) {
             scan_.position += next.at - from;
