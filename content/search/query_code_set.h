@@ -70,6 +70,11 @@ public:
     // 256 mode, else two; a marker four bytes, its first 0).
     ScannedCandidate NextScannedCandidate(ByteSpan text, std::size_t from, bool mode256) const;
 
+    // Whether compression-5 text outside 256 mode may hold one of the codes: whether any two
+    // bytes of it in a row are one of them. Only two-byte codes (128 and more) are looked for,
+    // at most 16: for others, or none, the answer is true.
+    static bool MayHoldTwoByteCode(ByteSpan text, std::span<const std::uint16_t> codes);
+
 private:
     // Eight units in a vector (GCC and clang lower it to what the machine has).
     using Units = std::uint16_t __attribute__((vector_size(16)));

@@ -367,10 +367,10 @@ public:
     bool UnderlineSearchedWords() const { return underlineSearchedWords_; }
     void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
     bool StoppedAtLimit() const { return stoppedAtLimit_; }
-    // Phrases are scanned for their rarest word first (set); cleared, every code of the query is
-    // looked at, which gives the same hits more slowly (the tests compare the two). Takes effect
-    // at the next PrepareQuery.
-    void SetRarestWordFirst(bool on) { rarestWordFirst_ = on; }
+    // Set, every code of every record is looked at: no verse or record is passed over for want
+    // of a word a hit needs. The hits are the same, found more slowly (the tests compare the
+    // two). Takes effect at the next PrepareQuery.
+    void SetPlainScan(bool on) { plainScan_ = on; }
 
     bool VerseEnded() const override { return verseEnded_; }
     bool SteppedBackIntoPreviousChapter() const override { return steppedBack_; }
@@ -480,6 +480,9 @@ private:
     // byte) after that marker.
     std::size_t EnterIndexedVerse(ByteSpan record, const QueryCodeSet::Candidate& next);
     std::size_t EnterScannedVerse(ByteSpan record, const QueryCodeSet::ScannedCandidate& next);
+    // The verse marker a scan of a compression-5 record (outside 256 mode) ends in: its last
+    // whole one; nullopt when it has none.
+    std::optional<Reference> LastScannedMarker(ByteSpan text) const;
     // A match at these offsets in the verse the scan is in.
     WordMatch MatchHere(std::size_t position, std::size_t firstMatch, std::size_t marker) const;
 
@@ -596,7 +599,10 @@ private:
     // scanned for every code from its start, as the plain scan would scan it.
     QueryCodeSet rareCodes_;
     bool rareFirst_ = false;
-    bool rarestWordFirst_ = true;
+    bool plainScan_ = false;
+    // Codes one of which every hit needs (those of the rarest phrase word, else every code of
+    // the query), for records that can be passed over.
+    std::vector<std::uint16_t> neededCodes_;
     std::array<bool, 10> wordFound_{};
     std::uint32_t preparedCount_ = 0;
     std::size_t queryWordCount_ = 0;

@@ -351,8 +351,18 @@ void SearchEngine::IndexQueryCodes() {
 
 void SearchEngine::IndexRareWordCodes(std::span<const QueryCodeSet::Entry> entries) {
     rareFirst_ = false;
+    neededCodes_.clear();
+    const auto need = [&](std::uint32_t code) {
+        if (code != 0 && std::find(neededCodes_.begin(), neededCodes_.end(), code) ==
+                             neededCodes_.end()) {
+            neededCodes_.push_back(static_cast<std::uint16_t>(code));
+        }
+    };
+    for (const QueryCodeSet::Entry& entry : entries) {
+        need(entry.code);
+    }
     const std::size_t words = std::min(queryWordCount_, kColumns);
-    if (!rarestWordFirst_ || !multiWord_ || words < 2) {
+    if (plainScan_ || !multiWord_ || words < 2) {
         return;
     }
     // The builders number a dictionary's words most frequent first, so the word whose lowest
@@ -379,9 +389,11 @@ void SearchEngine::IndexRareWordCodes(std::span<const QueryCodeSet::Entry> entri
     const auto bit = static_cast<std::uint16_t>(1u << rare);
     std::array<QueryCodeSet::Entry, kRows * kColumns + 1> rareEntries{};
     std::size_t count = 0;
+    neededCodes_.clear();
     for (const QueryCodeSet::Entry& entry : entries) {
         if ((entry.columns & bit) != 0) {
             rareEntries[count++] = QueryCodeSet::Entry{entry.code, bit};
+            need(entry.code);
         }
     }
     rareCodes_.Assign(std::span(rareEntries).first(count), word_index::HasBlankBit(kind_));
@@ -528,6 +540,14 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
                (current_.book < session_->CurrentFirstBook() ||
                 current_.book > session_->CurrentLastBook());
     };
+    // A record without any code a hit needs holds no hit: of its scan only the verse it ends in
+    // would stay.
+    if (!plainScan_ && !mode256_ && !QueryCodeSet::MayHoldTwoByteCode(record, neededCodes_)) {
+        if (const auto last = LastScannedMarker(record)) {
+            current_ = *last;
+        }
+        return true;
+    }
     std::size_t marker = WordMatch::kNoMarker;
     ByteReader in(record);
     while (in.Remaining() > 0) {

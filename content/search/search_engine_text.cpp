@@ -57,6 +57,42 @@ bool SearchEngine::ReadVerseMarker(ByteSpan text, std::size_t pos, Reference& re
     return true;
 }
 
+std::optional<SearchEngine::Reference> SearchEngine::LastScannedMarker(ByteSpan text) const {
+    // A byte after three bytes of 1 to 127 starts an item whatever comes before (those bytes are
+    // one-byte codes, or the end of a two-byte code or of a marker and then such codes), so the
+    // items are read from the last such place, or from one further back until a marker is met.
+    const auto oneByteCode = [&](std::size_t pos) {
+        return text[pos] != 0 && text[pos] < word_index::kCode128;
+    };
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 &&
+               !(start >= 3 && oneByteCode(start - 1) && oneByteCode(start - 2) &&
+                 oneByteCode(start - 3))) {
+            --start;
+        }
+        std::optional<std::size_t> last;
+        for (std::size_t pos = start; pos < end;) {
+            if (text[pos] == word_index::VerseMarker::kLead) {
+                if (text.size() - pos < kMarkerSize) {
+                    break;
+                }
+                last = pos;
+                pos += kMarkerSize;
+            } else {
+                pos += word_index::ScannedCodeLength(text[pos], false);
+            }
+        }
+        Reference ref;
+        if (last && ReadVerseMarker(text, *last, ref)) {
+            return ref;
+        }
+        end = start;
+    }
+    return std::nullopt;
+}
+
 int SearchEngine::CompareReferences(const Reference& a, const Reference& b) const {
     if (a.book != b.book) {
         std::uint16_t orderA = a.book;

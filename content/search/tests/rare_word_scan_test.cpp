@@ -1,12 +1,15 @@
-// Phrases are scanned for their rarest word first, passing over the verses without it. Over the
-// sample Bible, every match and every listed hit must be the one the plain scan (every code of
-// the query looked at) gives: for words common and rare, in every find mode, for phrases that
+// Phrases are scanned for their rarest word first, passing over the verses without it, and
+// compression-5 records without a code a hit needs are passed over whole. Over the sample Bible,
+// every match, the verse each record's scan ends in and every listed hit must be the plain
+// scan's (every code of every record looked at): for words common and rare, in every find mode, for phrases that
 // begin in one record and end in the next, and across dictionary ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +24,8 @@ using builder::WordIndexOptions;
 
 using Match = std::tuple<std::size_t, std::size_t, std::size_t, std::uint16_t, std::uint16_t,
                          std::uint16_t, std::uint16_t>;
+
+constexpr std::size_t kEndOfRecord = static_cast<std::size_t>(-1);
 
 class RecordingMatches : public WordMatchSink {
 public:
@@ -75,7 +80,7 @@ protected:
         matchSession_.SetFindText(std::string(query));
         matchSession_.SetMode(mode);
         matchSession_.SetBookRange(1, 85);
-        engine.SetRarestWordFirst(rareFirst);
+        engine.SetPlainScan(!rareFirst);
         const ModuleHeader& header = document.HeaderValues();
         const bool indexed = document.IsWordIndexed();
         std::vector<Match> matches;
@@ -101,6 +106,10 @@ protected:
                 engine.SearchVerseRecord(SearchEngine::kModeList, engine.LoadedRecordBytes(),
                                          sink);
             }
+            // The verse each record's scan ends in, which the next record's first codes are
+            // matched in when it does not begin with a marker.
+            matches.emplace_back(kEndOfRecord, 0, 0, engine.Book(), engine.Chapter(),
+                                 engine.Verse(), sink.record);
         }
         return matches;
     }
@@ -112,7 +121,7 @@ protected:
         session_.SetFindText(std::string(query));
         session_.SetMode(mode);
         session_.SetBookRange(1, 85);
-        engines_.EngineOf(document).SetRarestWordFirst(rareFirst);
+        engines_.EngineOf(document).SetPlainScan(!rareFirst);
         RunList(document);
         std::vector<std::string> out = sink_.lines;
         for (std::size_t i = 0; i < SearchSession::kHitTableSize; ++i) {
@@ -196,11 +205,15 @@ TEST_F(RareWordScanTest, EveryMatchIsThePlainScansOne) {
                 EXPECT_EQ(MatchAll(*document, query.text, mode, true), plain)
                     << query.text << " in " << document->FileName() << ", mode "
                     << static_cast<int>(mode);
-                if (query.text.find(' ') != std::string::npos && !plain.empty()) {
+                if (query.text.find(' ') != std::string::npos &&
+                    std::any_of(plain.begin(), plain.end(), [](const Match& match) {
+                        return std::get<0>(match) != kEndOfRecord;
+                    })) {
                     ++phrasesFound;
                 }
                 for (const Match& match : plain) {
-                    if (std::get<1>(match) == WordMatch::kEarlier) {
+                    if (std::get<0>(match) != kEndOfRecord &&
+                        std::get<1>(match) == WordMatch::kEarlier) {
                         ++acrossRecords;
                     }
                 }
@@ -230,6 +243,81 @@ TEST_F(RareWordScanTest, EveryListedHitIsThePlainScansOne) {
                 << query << " in " << document->FileName();
         }
     }
+}
+
+// A compression-5 record without the codes a hit needs is passed over, and the verse its scan
+// ends in is found from its end. Records of random items (markers of every byte value, one- and
+// two-byte codes, the last item cut short or not) must end in the verse a scan of every code
+// ends in.
+TEST_F(RareWordScanTest, APassedOverRecordEndsInTheVerseItsScanEndsIn) {
+    WordIndexOptions five;
+    five.compression = 5;
+    const auto stored5 = WriteBible(verses_, five, "Sample5.pdb");
+    SearchSession session;
+    session.SetFindText("Methuselah");
+    session.SetBookRange(1, 85);
+    SearchEngine quick(*stored5);
+    SearchEngine plain(*stored5);
+    plain.SetPlainScan(true);
+    for (SearchEngine* engine : {&quick, &plain}) {
+        engine->SetSearchSession(&session);
+        ASSERT_TRUE(engine->LoadDictionaries(stored5->FileName(), 3, 0));
+        ASSERT_TRUE(engine->PrepareQuery());
+    }
+    std::vector<std::uint16_t> codes;
+    for (const std::uint32_t code : plain.CodeColumn(0)) {
+        if (code != 0) {
+            ASSERT_GE(code, 128u) << "a word of a two-byte code";
+            codes.push_back(static_cast<std::uint16_t>(code));
+        }
+    }
+    std::mt19937 random(15);
+    const auto below = [&](std::uint32_t n) {
+        return static_cast<std::uint8_t>(std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random));
+    };
+    std::size_t passedOver = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> record;
+        const int items = below(40);
+        for (int i = 0; i < items; ++i) {
+            switch (below(4)) {
+                case 0:  // a marker, its bytes often those of one-byte codes
+                    record.push_back(0);
+                    for (int k = 0; k < 3; ++k) {
+                        record.push_back(below(2) == 0 ? below(128) : below(255) + 1);
+                    }
+                    break;
+                case 1:
+                    record.push_back(below(127) + 1);
+                    break;
+                default:
+                    record.push_back(static_cast<std::uint8_t>(128 + below(128)));
+                    record.push_back(below(255) + 1);
+                    break;
+            }
+        }
+        record.resize(record.size() - std::min<std::size_t>(record.size(), below(3)));
+        bool holdsCode = false;
+        for (std::size_t i = 0; i + 1 < record.size(); ++i) {
+            const auto pair = static_cast<std::uint16_t>(record[i] << 8 | record[i + 1]);
+            holdsCode = holdsCode || std::find(codes.begin(), codes.end(), pair) != codes.end();
+        }
+        if (holdsCode) {
+            continue;
+        }
+        ++passedOver;
+        std::vector<Match> matches;
+        RecordingMatches sink(matches);
+        for (SearchEngine* engine : {&quick, &plain}) {
+            engine->SetReference(7, 8, 9);
+            engine->SearchVerseRecord(SearchEngine::kModeList, ByteSpan(record), sink);
+        }
+        EXPECT_TRUE(matches.empty());
+        EXPECT_EQ(std::make_tuple(quick.Book(), quick.Chapter(), quick.Verse()),
+                  std::make_tuple(plain.Book(), plain.Chapter(), plain.Verse()))
+            << "round " << round;
+    }
+    EXPECT_GT(passedOver, 2000u);
 }
 
 }  // namespace
