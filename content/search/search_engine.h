@@ -224,6 +224,9 @@ public:
     // cannot be read (state 4). Nothing is read when it is loaded already.
     bool LoadTextRecord(std::uint16_t record);
     std::optional<std::uint16_t> LoadedRecord() const;
+    // The same for a search that reads the records up to last in order: they are read many at a
+    // time (a failed read is then made again record by record, as LoadTextRecord reads).
+    bool LoadSearchedRecord(std::uint32_t record, std::uint32_t last);
     ByteSpan LoadedRecordBytes() const { return ByteSpan(textRecord_); }
 
     // Decodes one verse of the loaded compression-5 record into out, starting where the mode
@@ -557,6 +560,13 @@ private:
     std::array<std::uint16_t, kBucketCount> bucketCodes_{};
     std::array<std::uint16_t, kBucketCount> bucketOffsets_{};
     std::size_t bucketCount_ = 0;
+
+    // The records a search reads at once: runFirst_ to runLast_ in runBytes_ (none when
+    // runBytes_ is empty), in the buffer runBuffer_ that the engine keeps.
+    std::vector<std::uint8_t> runBuffer_;
+    ByteSpan runBytes_;
+    std::uint32_t runFirst_ = 0;
+    std::uint32_t runLast_ = 0;
 
     // The loaded text record.
     std::vector<std::uint8_t> textRecord_;
