@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -483,9 +484,13 @@ private:
     // byte) after that marker.
     std::size_t EnterIndexedVerse(ByteSpan record, const QueryCodeSet::Candidate& next);
     std::size_t EnterScannedVerse(ByteSpan record, const QueryCodeSet::ScannedCandidate& next);
-    // The verse marker a scan of a compression-5 record (outside 256 mode) ends in: its last
-    // whole one; nullopt when it has none.
-    std::optional<Reference> LastScannedMarker(ByteSpan text) const;
+    // The verse marker a scan of compression-5 text (outside 256 mode) ends in, its last whole
+    // one; nullopt when it has none.
+    std::optional<std::size_t> LastScannedMarker(ByteSpan text) const;
+    // SearchVerseRecord for queries of which each needed code is a hit by itself, where those
+    // codes can be looked for as pairs of bytes.
+    bool SearchVerseRecordByPairs(ByteSpan record, WordMatchSink& sink,
+                                  const std::function<bool()>& passedOver);
     // A match at these offsets in the verse the scan is in.
     WordMatch MatchHere(std::size_t position, std::size_t firstMatch, std::size_t marker) const;
 
@@ -613,6 +618,9 @@ private:
     // Codes one of which every hit needs (those of the rarest phrase word, else every code of
     // the query), for records that can be passed over.
     std::vector<std::uint16_t> neededCodes_;
+    // The needed codes can be looked for as pairs of bytes in compression-5 text: at most
+    // QueryCodeSet::kMaxPairCodes, each of two bytes.
+    bool neededAsPairs_ = false;
     std::array<bool, 10> wordFound_{};
     std::uint32_t preparedCount_ = 0;
     std::size_t queryWordCount_ = 0;

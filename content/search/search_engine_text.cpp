@@ -101,7 +101,7 @@ bool SearchEngine::ReadVerseMarker(ByteSpan text, std::size_t pos, Reference& re
     return true;
 }
 
-std::optional<SearchEngine::Reference> SearchEngine::LastScannedMarker(ByteSpan text) const {
+std::optional<std::size_t> SearchEngine::LastScannedMarker(ByteSpan text) const {
     // A byte after three bytes of 1 to 127 starts an item whatever comes before (those bytes are
     // one-byte codes, or the end of a two-byte code or of a marker and then such codes), so the
     // items are read from the last such place, or from one further back until a marker is met.
@@ -128,9 +128,8 @@ std::optional<SearchEngine::Reference> SearchEngine::LastScannedMarker(ByteSpan 
                 pos += word_index::ScannedCodeLength(text[pos], false);
             }
         }
-        Reference ref;
-        if (last && ReadVerseMarker(text, *last, ref)) {
-            return ref;
+        if (last) {
+            return last;
         }
         end = start;
     }

@@ -246,78 +246,108 @@ TEST_F(RareWordScanTest, EveryListedHitIsThePlainScansOne) {
 }
 
 // A compression-5 record without the codes a hit needs is passed over, and the verse its scan
-// ends in is found from its end. Records of random items (markers of every byte value, one- and
-// two-byte codes, the last item cut short or not) must end in the verse a scan of every code
-// ends in.
-TEST_F(RareWordScanTest, APassedOverRecordEndsInTheVerseItsScanEndsIn) {
+// ends in is found from its end; in a record with them, the verses before that of each place
+// holding one are. Records of random items (markers of every byte value, one- and two-byte
+// codes, the needed ones among them now and then, the last item cut short or not) must give the
+// matches and end in the verse a scan of every code gives and ends in.
+TEST_F(RareWordScanTest, RecordsOfRandomItemsAreMatchedAsThePlainScanMatchesThem) {
     WordIndexOptions five;
     five.compression = 5;
     const auto stored5 = WriteBible(verses_, five, "Sample5.pdb");
     SearchSession session;
-    session.SetFindText("Methuselah");
     session.SetBookRange(1, 85);
     SearchEngine quick(*stored5);
     SearchEngine plain(*stored5);
     plain.SetPlainScan(true);
-    for (SearchEngine* engine : {&quick, &plain}) {
-        engine->SetSearchSession(&session);
-        ASSERT_TRUE(engine->LoadDictionaries(stored5->FileName(), 3, 0));
-        ASSERT_TRUE(engine->PrepareQuery());
-    }
-    std::vector<std::uint16_t> codes;
-    for (const std::uint32_t code : plain.CodeColumn(0)) {
-        if (code != 0) {
-            ASSERT_GE(code, 128u) << "a word of a two-byte code";
-            codes.push_back(static_cast<std::uint16_t>(code));
-        }
-    }
     std::mt19937 random(15);
     const auto below = [&](std::uint32_t n) {
-        return static_cast<std::uint8_t>(std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random));
+        return static_cast<std::uint8_t>(
+            std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random));
     };
-    std::size_t passedOver = 0;
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<std::uint8_t> record;
-        const int items = below(40);
-        for (int i = 0; i < items; ++i) {
-            switch (below(4)) {
-                case 0:  // a marker, its bytes often those of one-byte codes
-                    record.push_back(0);
-                    for (int k = 0; k < 3; ++k) {
-                        record.push_back(below(2) == 0 ? below(128) : below(255) + 1);
-                    }
-                    break;
-                case 1:
-                    record.push_back(below(127) + 1);
-                    break;
-                default:
-                    record.push_back(static_cast<std::uint8_t>(128 + below(128)));
-                    record.push_back(below(255) + 1);
-                    break;
+    for (const std::string_view query : {"Methuselah", "Methuselah lived"}) {
+        session.SetFindText(std::string(query));
+        for (SearchEngine* engine : {&quick, &plain}) {
+            engine->SetSearchSession(&session);
+            ASSERT_TRUE(engine->LoadDictionaries(stored5->FileName(), 3, 0));
+            ASSERT_TRUE(engine->PrepareQuery());
+        }
+        std::vector<std::uint16_t> codes;
+        for (std::size_t column = 0; column < 2; ++column) {
+            for (const std::uint32_t code : plain.CodeColumn(column)) {
+                if (code != 0) {
+                    ASSERT_GE(code, 128u) << "a word of a two-byte code";
+                    codes.push_back(static_cast<std::uint16_t>(code));
+                }
             }
         }
-        record.resize(record.size() - std::min<std::size_t>(record.size(), below(3)));
-        bool holdsCode = false;
-        for (std::size_t i = 0; i + 1 < record.size(); ++i) {
-            const auto pair = static_cast<std::uint16_t>(record[i] << 8 | record[i + 1]);
-            holdsCode = holdsCode || std::find(codes.begin(), codes.end(), pair) != codes.end();
+        std::size_t passedOver = 0;
+        std::size_t hits = 0;
+        for (int round = 0; round < 3000; ++round) {
+            std::vector<std::uint8_t> record;
+            const int items = below(60);
+            for (int i = 0; i < items; ++i) {
+                switch (below(9)) {
+                    case 0:
+                    case 1:  // a marker, its bytes often those of one-byte codes
+                        record.push_back(0);
+                        for (int k = 0; k < 3; ++k) {
+                            record.push_back(below(2) == 0 ? below(128) : below(255) + 1);
+                        }
+                        break;
+                    case 2:
+                    case 3:
+                        record.push_back(below(127) + 1);
+                        break;
+                    case 4: {
+                        const std::uint16_t code =
+                            codes[below(static_cast<std::uint32_t>(codes.size()))];
+                        const auto lead = static_cast<std::uint8_t>(code >> 8);
+                        const auto second = static_cast<std::uint8_t>(code);
+                        const int kind = round % 3 == 0 ? 0 : below(3);
+                        if (kind == 0) {
+                            record.insert(record.end(), {lead, second});
+                        } else if (kind == 1) {
+                            // Its bytes, but across two items: no code of the query.
+                            record.insert(record.end(), {static_cast<std::uint8_t>(128 + below(128)),
+                                                         lead, second});
+                            if (second >= 128) {
+                                record.push_back(below(255) + 1);
+                            }
+                        } else {
+                            record.insert(record.end(), {0, below(128), lead, second});  // a marker's
+                        }
+                        break;
+                    }
+                    default:
+                        record.push_back(static_cast<std::uint8_t>(128 + below(128)));
+                        record.push_back(below(255) + 1);
+                        break;
+                }
+            }
+            record.resize(record.size() - std::min<std::size_t>(record.size(), below(3)));
+            bool holdsCode = false;
+            for (std::size_t i = 0; i + 1 < record.size(); ++i) {
+                const auto pair = static_cast<std::uint16_t>(record[i] << 8 | record[i + 1]);
+                holdsCode = holdsCode || std::find(codes.begin(), codes.end(), pair) != codes.end();
+            }
+            passedOver += holdsCode ? 0 : 1;
+            std::vector<Match> quickMatches;
+            std::vector<Match> plainMatches;
+            RecordingMatches quickSink(quickMatches);
+            RecordingMatches plainSink(plainMatches);
+            quick.SetReference(7, 8, 9);
+            plain.SetReference(7, 8, 9);
+            quick.SearchVerseRecord(SearchEngine::kModeList, ByteSpan(record), quickSink);
+            plain.SearchVerseRecord(SearchEngine::kModeList, ByteSpan(record), plainSink);
+            EXPECT_EQ(quickMatches, plainMatches) << query << ", round " << round;
+            EXPECT_EQ(std::make_tuple(quick.Book(), quick.Chapter(), quick.Verse()),
+                      std::make_tuple(plain.Book(), plain.Chapter(), plain.Verse()))
+                << query << ", round " << round;
+            hits += plainMatches.size();
         }
-        if (holdsCode) {
-            continue;
-        }
-        ++passedOver;
-        std::vector<Match> matches;
-        RecordingMatches sink(matches);
-        for (SearchEngine* engine : {&quick, &plain}) {
-            engine->SetReference(7, 8, 9);
-            engine->SearchVerseRecord(SearchEngine::kModeList, ByteSpan(record), sink);
-        }
-        EXPECT_TRUE(matches.empty());
-        EXPECT_EQ(std::make_tuple(quick.Book(), quick.Chapter(), quick.Verse()),
-                  std::make_tuple(plain.Book(), plain.Chapter(), plain.Verse()))
-            << "round " << round;
+        EXPECT_GT(passedOver, 200u) << query;
+        EXPECT_GT(hits, 100u) << query;
     }
-    EXPECT_GT(passedOver, 2000u);
 }
 
 }  // namespace
