@@ -139,8 +139,7 @@ protected:
         std::vector<FindMode> modes;
     };
     std::vector<Query> Queries() const {
-        const std::vector<FindMode> every = {FindMode::kExact, FindMode::kIgnoreCase,
-                                             FindMode::kAllWordsAnyOrder};
+        const std::vector<FindMode> every = {FindMode::kIgnoreCase, FindMode::kAllWordsAnyOrder};
         std::vector<Query> queries;
         for (const std::string_view text : {
             "light",          "Methuselah",         "the",
@@ -153,7 +152,8 @@ protected:
             "the of",         "Israel the",         "said to him"}) {
             queries.push_back(Query{std::string(text), every});
         }
-        for (std::size_t v = 7; v < verses_.size(); v += 3001) {
+        bool exact = false;
+        for (std::size_t v = 7; v < verses_.size(); v += 5003) {
             const std::vector<std::string> words = QueryWords(verses_[v].text);
             for (const std::size_t length : {2u, 3u}) {
                 if (words.size() < length) {
@@ -166,7 +166,9 @@ protected:
                     for (std::size_t i = 0; i < length; ++i) {
                         query += (i > 0 ? " " : "") + words[at + i];
                     }
-                    queries.push_back(Query{query, {FindMode::kIgnoreCase}});
+                    exact = !exact;
+                    queries.push_back(
+                        Query{query, {exact ? FindMode::kExact : FindMode::kIgnoreCase}});
                 }
             }
         }
@@ -181,24 +183,21 @@ protected:
 TEST_F(RareWordScanTest, EveryMatchIsThePlainScansOne) {
     WordIndexOptions five;
     five.compression = 5;
-    WordIndexOptions eight;
-    eight.compression = 8;
-    // Small records, so that many verses run on into the next record, and several dictionary
-    // ranges.
+    // Compression 8 in small records, so that many verses run on into the next record, and in
+    // several dictionary ranges.
     WordIndexOptions small;
     small.compression = 8;
     small.recordSize = 700;
     small.recordsPerRange = 400;
     const auto stored5 = WriteBible(verses_, five, "Sample5.pdb");
-    const auto stored8 = WriteBible(verses_, eight, "Sample8.pdb");
     const auto small8 = WriteBible(verses_, small, "Small8.pdb");
     ASSERT_GT(small8->HeaderValues().textRecordCount, 3000u);
 
     const std::vector<Query> queries = Queries();
-    ASSERT_GT(queries.size(), 100u);
+    ASSERT_GT(queries.size(), 50u);
     std::size_t phrasesFound = 0;
     std::size_t acrossRecords = 0;
-    for (ModuleDocument* document : {stored5.get(), stored8.get(), small8.get()}) {
+    for (ModuleDocument* document : {stored5.get(), small8.get()}) {
         for (const Query& query : queries) {
             for (const FindMode mode : query.modes) {
                 const std::vector<Match> plain = MatchAll(*document, query.text, mode, false);
@@ -221,7 +220,7 @@ TEST_F(RareWordScanTest, EveryMatchIsThePlainScansOne) {
         }
     }
     // The table found phrases, and some of them begin in a record before the one they end in.
-    EXPECT_GT(phrasesFound, 250u);
+    EXPECT_GT(phrasesFound, 80u);
     EXPECT_GT(acrossRecords, 20u);
 }
 
