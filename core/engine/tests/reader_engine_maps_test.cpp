@@ -14,6 +14,8 @@
 #include "core/maps/map_settings.h"
 #include "core/maps/map_view.h"
 #include "store/color_table.h"
+#include "toolkit/controls/reference_button.h"
+#include "toolkit/screen/toolbar_base.h"
 #include "toolkit/screen/toolbar_button_table.h"
 #include "tools/module_builder/map_builder.h"
 
@@ -283,6 +285,12 @@ TEST_F(MapCommandsTest, TheWidthTextIsTheCurrentMapsViewWidth) {
     engine.MapZoomIn();
     EXPECT_EQ(engine.MapWidthText(), Map()->FormatViewWidth());
     EXPECT_NE(engine.MapWidthText(), whole);
+
+    // The tool bar's location button shows it in place of a verse.
+    ReferenceButton* location = engine.Toolbar()->GetReferenceWidget();
+    ASSERT_NE(location, nullptr);
+    engine.RefreshToolbarLabels();
+    EXPECT_EQ(location->BookPart().GetCaption(), engine.MapWidthText());
 }
 
 TEST(MapSettingsOfTheEngine, OldSettingsLoseTheirMapDisplayButKeepZoomAndTheme) {
