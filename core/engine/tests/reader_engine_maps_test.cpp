@@ -3,11 +3,13 @@
 // with the sample atlas built by the module builder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/engine/reader_engine.h"
 #include "core/engine/tests/engine_fixture.h"
@@ -79,7 +81,13 @@ TEST_F(MapCommandsTest, TheMapButtonsCommandsZoomAndPanTheCurrentMap) {
     EXPECT_TRUE(engine.RunMapCommand(ReaderEngine::kMapMoveLeftCommand));
     EXPECT_EQ(View(), whole);
 
+    host.Pump();
+    engine.SetRefreshReady(true);
     ASSERT_TRUE(engine.RunMapCommand(ReaderEngine::kMapZoomInCommand));
+    // The caption is refreshed for the new width.
+    const std::vector<std::uint16_t> posted = host.Pump();
+    EXPECT_NE(std::find(posted.begin(), posted.end(), ReaderEngine::kRefreshViewCommand),
+              posted.end());
     ASSERT_TRUE(engine.RunMapCommand(ReaderEngine::kMapZoomInCommand));
     const MapView::ViewPlace zoomed = View();
     EXPECT_LT(zoomed.width, whole.width);
