@@ -126,6 +126,7 @@ bool ReaderEngine::Startup(platform::ViewWindow& view, WindowSurface& window,
         screens_ = ownScreens_.get();
     }
     ModulePathList::Instance().ScanStorageCards();
+    map_.SetDisplayDefaults(*colors_);
     hostServices_ = std::make_unique<CeHostServices>(&window, app_);
     if (!hostServices_->Initialize()) {
         return false;
@@ -251,7 +252,7 @@ bool ReaderEngine::FileExists(std::string_view name) {
 void ReaderEngine::SetupUserOptions() {
     if (options_.mapAtlasCfgKey != kMapSettingsVersion) {
         options_.mapAtlasCfgKey = kMapSettingsVersion;
-        map_.SetDefaults();
+        map_.ResetNamedFields();
         for (PaneSlot& slot : slots_) {
             slot.mapView.fill(0);
         }
@@ -377,6 +378,7 @@ void ReaderEngine::PrepareSettingsWrite() {
         slot.reference.SetChapter(slot.savedVerse[1]);
         slot.reference.SetVerse(slot.savedVerse[2]);
     }
+    SaveMapViews();
 }
 
 // ---- Panes ---------------------------------------------------------------------------------

@@ -31,11 +31,13 @@
 #include "content/sources/verse_source.h"
 #include "core/engine/command_interpreter.h"
 #include "core/engine/ebook_position_table.h"
+#include "core/engine/engine_map_host.h"
 #include "core/engine/engine_options.h"
 #include "core/engine/key_binding_table.h"
 #include "core/engine/pane_history.h"
 #include "core/engine/pane_parts.h"
 #include "core/engine/shortcut_table.h"
+#include "core/maps/map_settings.h"
 #include "store/color_table.h"
 #include "store/document_location.h"
 #include "store/document_ref.h"
@@ -71,6 +73,7 @@ class HostServices;
 class MainContainer;
 class MainScreenPanel;
 class MapHost;
+class MapView;
 class MediaBarHost;
 class MediaControlBar;
 class PanelStack;
@@ -557,8 +560,6 @@ public:
     // current device stays current) and kept; null when it cannot be made.
     GraphicsDevice* AutoScrollDevice();
     void DropAutoScrollDevice();
-    // What the panes' map views ask of the engine; made on first use.
-    MapHost& MapViewHost();
     // The reduction factor (1, 2, 4 or 8) the last screen module search chose for pictures.
     int ScreenReduction() const { return screenReduction_; }
     void ShowHomeScreen();
@@ -569,7 +570,7 @@ public:
     EngineOptions& Options() { return options_; }
     MainOptions& Main() { return main_; }
     OriginalLanguageFonts& Fonts() { return fonts_; }
-    MapDisplayOptions& Map() { return map_; }
+    MapSettings& Map() { return map_; }
     VerseChooserLayout& ChooserLayout() { return chooserLayout_; }
     EBookPositions& EBooks() { return eBooks_; }
     std::array<std::string, 12>& DailyReadings() { return dailyReadings_; }
@@ -606,6 +607,47 @@ public:
     // The settings file has been read (it is read once per engine).
     bool SettingsRead() const { return settingsRead_; }
     void SetSettingsRead() { settingsRead_ = true; }
+
+    // ---- Maps: the map commands, the map panes' redraw and their saved views ------------------
+    // The view's map commands, which the tool bar's map buttons post.
+    static constexpr std::uint16_t kMapZoomInCommand = 2881;
+    static constexpr std::uint16_t kMapZoomOutCommand = 2882;
+    static constexpr std::uint16_t kMapMoveLeftCommand = 2883;
+    static constexpr std::uint16_t kMapMoveRightCommand = 2884;
+    static constexpr std::uint16_t kMapMoveUpCommand = 2885;
+    static constexpr std::uint16_t kMapMoveDownCommand = 2886;
+    static constexpr std::uint16_t kMapMoreCitiesCommand = 2887;
+    static constexpr std::uint16_t kMapToggleRiversCommand = 2888;
+    static constexpr std::uint16_t kMapJerusalemCommand = 2889;
+
+    // What the panes' map views are given (their settings are Map()).
+    MapHost& MapViewHost() { return mapHost_; }
+    // The map view of the current pane while it shows a map; null otherwise.
+    MapView* CurrentMapView();
+    // Each acts on the current pane's map (nothing while it shows none): zoom by the
+    // MapZoomFactor step, pan by half a view.
+    void MapZoomIn();
+    void MapZoomOut();
+    void MapMoveLeft();
+    void MapMoveRight();
+    void MapMoveUp();
+    void MapMoveDown();
+    // ShowCityImportance one step (6, 5, ..., 0, none, 6), refused while the automatic draw rules
+    // are on; the map panes drawn again.
+    void MapMoreCities();
+    // Rivers hidden or shown again; the map panes drawn again.
+    void MapToggleRivers();
+    // The current map zoomed to its default and at Jerusalem: the place of that name, else its
+    // latitude and longitude.
+    void MapShowJerusalem();
+    // Every visible map pane opens its map when it is not open, is drawn on its next paint and is
+    // marked for redraw (mark).
+    void RedrawMapPanes(bool mark);
+    // The view of each pane that shows or showed a map into its saved map view (WinN_M_*); the
+    // other panes keep what the settings gave them.
+    void SaveMapViews();
+    // The view's map commands (kMapZoomInCommand .. kMapJerusalemCommand); false for any other.
+    bool RunMapCommand(std::uint16_t command);
 
     // ---- The roles ---------------------------------------------------------------------------
     // ReaderFolders
@@ -648,7 +690,8 @@ public:
     void RefreshToolbarLabels() override;
     LocationText CurrentLocation() override;
     int DocumentMode() override;
-    std::string MapWidthText() override { return {}; }
+    // The width of the current map pane's view (" 12 mi"); empty for any other pane.
+    std::string MapWidthText() override;
     Widget* MediaArea() override;
     Widget* ToolbarPanel() override;
     Widget* TabBarPanel() override;
@@ -732,7 +775,7 @@ private:
     EngineOptions options_;
     MainOptions main_;
     OriginalLanguageFonts fonts_;
-    MapDisplayOptions map_;
+    MapSettings map_;
     VerseChooserLayout chooserLayout_;
     EBookPositions eBooks_;
     std::array<std::string, 12> dailyReadings_;
@@ -832,7 +875,6 @@ private:
     std::unique_ptr<MediaControlBar> mediaBar_;
     std::unique_ptr<WindowSurface> autoScrollSurface_;
     std::unique_ptr<GraphicsDevice> autoScrollDevice_;
-    std::unique_ptr<MapHost> mapViewHost_;
     bool tabsShown_ = true;
     // 0 not looked for yet, 1 not installed, 2 installed.
     int glimoraState_ = 0;
@@ -840,6 +882,11 @@ private:
     struct ViewRect {
         int x = 0, y = 0, width = 0, height = 0;
     } viewRect_;
+
+    // ---- Maps
+    // The current pane's map half a view in the direction ('L', 'R', 'U' or 'D').
+    void PanCurrentMap(char direction);
+    EngineMapHost mapHost_{*this};
 
     PaneStepping* stepping_ = this;
     ScriptRunner* scripts_ = nullptr;

@@ -196,13 +196,6 @@ void ReaderEngine::CancelPanelPress() {
     }
 }
 
-MapHost& ReaderEngine::MapViewHost() {
-    if (!mapViewHost_) {
-        mapViewHost_ = std::make_unique<EngineMapHost>(*this);
-    }
-    return *mapViewHost_;
-}
-
 GraphicsDevice* ReaderEngine::AutoScrollDevice() {
     if (!autoScrollDevice_ && startupDone_) {
         // A device of its own surface: flushing it never reaches the screen.

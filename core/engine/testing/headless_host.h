@@ -159,6 +159,8 @@ public:
     std::unique_ptr<PaneContainer> MakeContainer(Widget& root) override;
     RecordingPaneContainer* container = nullptr;  // owned by the engine
     bool refusePanes = false;
+    // Given to the container for its panes' map views (the headless host gives the engine's).
+    MapHost* mapHost = nullptr;
 };
 
 class RecordingShell final : public ReaderShell {
