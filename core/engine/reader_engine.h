@@ -368,6 +368,9 @@ public:
     void DeferCommand(std::string_view line, CommandOrigin origin) override;
     // The background the pane's display options gave it (set up with the panes).
     std::uint32_t PaneBackDisplayColor(int pane) const override;
+    // The pane's vertical bar let go at an index: the current document moves there (a verse,
+    // an article or a record, by its kind) and the panes are drawn again.
+    void ScrollToPosition(int position) override;
     int OnLinkTapped(const LinkRequest& request, std::uint32_t flag) override {
         return QueueLink(request, flag);
     }

@@ -596,4 +596,12 @@ std::string ReaderEngine::GetDocumentTitle(std::size_t maxLength) {
     return ModuleDisplayName(slot.fileName, maxLength);
 }
 
+void ReaderEngine::ScrollToPosition(int position) {
+    StopAutoScroll();
+    if (ModuleDocument* document = CurrentDocument(); document != nullptr && position >= 0) {
+        document->ScrollToPosition(static_cast<std::uint32_t>(position));
+    }
+    RedrawPanes();
+}
+
 }  // namespace kel

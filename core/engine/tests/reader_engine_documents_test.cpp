@@ -741,6 +741,24 @@ TEST_F(PaneDocumentsTest, ChapterStepsCrossBooksAndStopAtTheEnds) {
     EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{1, 1, 1}));
 }
 
+TEST_F(PaneDocumentsTest, TheScrollBarsThumbLetGoMovesTheBibleToThatChapter) {
+    WriteBible("Bible");
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    // Opened at start-up, without the checks that count the chapters: they are counted now.
+    ASSERT_NE(Engine().CurrentDocument(), nullptr);
+    EXPECT_EQ(Engine().CurrentDocument()->ScrollExtent(), 0);
+    // Chapters are counted across the books from 0: Genesis has 50.
+    Engine().ScrollToPosition(0);
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{1, 1, 1}));
+    EXPECT_EQ(Engine().CurrentDocument()->ScrollExtent(), 1188);
+    Engine().ScrollToPosition(51);
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{2, 2, 1}));
+    // A thumb below its range is nowhere.
+    Engine().ScrollToPosition(-1);
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{2, 2, 1}));
+}
+
 TEST_F(PaneDocumentsTest, BookStepsFollowTheDocumentsBookList) {
     WriteBible("Gospels", 40, 43);
     Start();
