@@ -244,7 +244,9 @@ void CommandRunner::Find(std::string& argument) {
     TrimCommandBlanks(*rest);
     if (CompareNoCase(argument, "verse") == 0) {
         if (Engine().ParseVerseReference(*rest)) {
-            Engine().GoToPendingVerse();
+            if (PaneStepping* stepping = Engine().Stepping()) {
+                stepping->GoToPendingVerse();
+            }
         }
         return;
     }

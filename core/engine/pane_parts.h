@@ -4,12 +4,17 @@
 // implements; until one is given to the engine, what needs it does nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kel {
 
+class ContentSource;
+class LinkTarget;
 class ModuleDocument;
 class Widget;
 
@@ -32,6 +37,24 @@ public:
     virtual void ReloadPage() = 0;
     // The text view forgets its selection.
     virtual void ClearSelection() = 0;
+
+    // The text source the pane shows (not owned; null: none): text, or the map of a map
+    // module's source. With reload the page is read again and drawn.
+    virtual void SetContentSource(ContentSource* source, bool reload) = 0;
+    virtual ContentSource* GetContentSource() const = 0;
+    // The text view shows a position (a verse, a record and offset...) from its top line; with
+    // refresh the engine is asked for a refresh, with notify the pane's listeners hear of the
+    // move (code 5000).
+    virtual void GoToPosition(const LinkTarget& target, bool refresh, bool notify) = 0;
+    // The position of the text view's top line; a record position cut to its record's own
+    // offsets when asked. Kind -1 without a source.
+    virtual LinkTarget TextPosition(bool cutToRecord) const = 0;
+    // The text view scrolls by one unit: 1 and 2 rows, 3 and 4 pages, 5 entries. False when it
+    // did not move.
+    virtual bool ScrollText(int unit, bool forward) = 0;
+    // The first pair of step buttons of the vertical scroll bar.
+    virtual void ShowStepButtons(bool show) = 0;
+    virtual void SetRightToLeft(bool on) = 0;
 };
 
 // The container of the panes (the split container): it makes and deletes them and keeps which
@@ -75,6 +98,26 @@ public:
     virtual void StepRow(int count) = 0;
     // Shows the engine's pending verse in the current pane.
     virtual void GoToPendingVerse() = 0;
+};
+
+// A media clip the engine hands to the media bar instead of opening it in a pane.
+struct MediaClip {
+    // The clip file's path.
+    std::string path;
+    // Plain clips: the library's title and the byte offset of the sound in the file.
+    std::string title;
+    std::uint32_t dataOffset = 0;
+    // A clip with verse positions is bound at the current pane's verse (none: no position).
+    bool versePositions = false;
+    std::optional<std::array<std::uint16_t, 3>> verse;
+};
+
+// The media bar as the engine plays clips in it.
+class MediaClipHost {
+public:
+    virtual ~MediaClipHost() = default;
+    // Shows the bar, stops what it plays, binds the clip and plays it.
+    virtual void PlayClip(const MediaClip& clip) = 0;
 };
 
 // The script sequencer of the command language's "Seq" commands.

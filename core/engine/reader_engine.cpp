@@ -310,41 +310,6 @@ void ReaderEngine::SetupUserOptions() {
     PostRefresh();
 }
 
-int ReaderEngine::OpenDocument(int pane, std::string_view name, std::uint32_t, bool refresh) {
-    const std::optional<int> index = ResolvePane(pane);
-    if (!index) {
-        return 0;
-    }
-    PaneSlot& slot = Slot(*index);
-    if (!slot.document) {
-        slot.document = std::make_unique<ModuleDocument>(services_);
-    }
-    const std::string file(name);
-    if (!slot.document->Open(file, startupFileChecksOff_)) {
-        return 0;
-    }
-    slot.fileName = file.substr(0, PaneSlot::kFileNameCapacity - 1);
-    ModuleDocument& document = *slot.document;
-    if (document.IsMapModule()) {
-        slot.kind = kPaneMap;
-    } else if (document.IsBibleText()) {
-        slot.kind = kPaneVerseText;
-    } else if (document.IsDatedModule()) {
-        slot.kind = kPaneDatedEntry;
-    } else if (document.IsEBook()) {
-        slot.kind = document.IsVerseNavigable() ? kPaneVerseEBook : kPaneEBook;
-    } else {
-        slot.kind = kPaneVerseText;
-    }
-    if (slot.pane != nullptr) {
-        slot.pane->ShowDocument(slot.document.get());
-    }
-    if (refresh) {
-        PostRefresh();
-    }
-    return 1;
-}
-
 void ReaderEngine::Shutdown() {
     if (startupDone_) {
         if (container_) {
@@ -362,6 +327,7 @@ void ReaderEngine::Shutdown() {
             }
             slot.kind = kPaneNone;
         }
+        sources_ = {};
         FreeScreenWidgets();
         hostServices_->Shutdown();
         hostServices_.reset();
@@ -557,22 +523,6 @@ std::vector<PaneFileCategory> ReaderEngine::PaneFileCategories() const {
 
 PanePlace ReaderEngine::PendingVerse() const {
     return PanePlace{pendingVerse_[0], pendingVerse_[1], pendingVerse_[2], 0};
-}
-
-bool ReaderEngine::ParseVerseReference(std::string_view text) {
-    VerseRef reference;
-    reference.SetOwner(&verseOwner_);
-    if (!reference.Parse(text)) {
-        return false;
-    }
-    pendingVerse_ = {reference.Book(), reference.Chapter(), reference.Verse()};
-    return true;
-}
-
-void ReaderEngine::GoToPendingVerse() {
-    if (stepping_ != nullptr) {
-        stepping_->GoToPendingVerse();
-    }
 }
 
 std::int32_t ReaderEngine::OnNotify(std::uint16_t code, void* data) {

@@ -24,13 +24,20 @@
 #include "content/search/search_session.h"
 #include "content/userdb/bookmark_file.h"
 #include "content/userdb/notes_database.h"
+#include "content/sources/ebook_source.h"
+#include "content/sources/entry_source.h"
+#include "content/sources/verse_source.h"
 #include "core/engine/command_interpreter.h"
+#include "core/engine/ebook_position_table.h"
 #include "core/engine/engine_options.h"
 #include "core/engine/key_binding_table.h"
+#include "core/engine/pane_history.h"
 #include "core/engine/pane_parts.h"
 #include "core/engine/shortcut_table.h"
 #include "store/color_table.h"
+#include "store/document_location.h"
 #include "store/document_ref.h"
+#include "store/file_enumerator.h"
 #include "store/document_services.h"
 #include "store/engine_buffers.h"
 #include "store/roles/display_settings.h"
@@ -60,6 +67,7 @@ class HostServices;
 class MainContainer;
 class MainScreenPanel;
 class PanelStack;
+class PopupMenuHost;
 class TabBar;
 class ToolbarBase;
 class ModuleDocument;
@@ -123,6 +131,7 @@ class ReaderEngine final : public TextViewHost,
                            public ScreenHost,
                            public ToolbarHost,
                            public DocumentTabHost,
+                           public PaneStepping,
                            public Listener {
 public:
     static constexpr int kPaneSlots = kPaneCount;
@@ -215,9 +224,124 @@ public:
     void RedrawPanes() override;
     std::string_view HintText() const { return hintText_; }
 
-    // Opens a module in a pane (-1: the current one): its document, its kind and its file
-    // name; the pane shows it. 0 when nothing was opened.
-    int OpenDocument(int pane, std::string_view name, std::uint32_t option, bool refresh) override;
+    // OpenFileKeepingVerse without a refresh (noHistory non-zero: no history entry).
+    int OpenDocument(int pane, std::string_view name, std::uint32_t noHistory,
+                     bool startAtBeginning) override;
+
+    // ---- Documents in panes, history and positions --------------------------------------------
+    // Opens a module in a pane (0..5): a ".wmv" name runs "load video" instead, a Palm-only
+    // file is refused, a media clip plays in the media bar; otherwise the pane's document opens
+    // it (its previous file again when it cannot), gets the kind and text source the document
+    // asks for and its last position, and the place is recorded unless noHistory. 1 when the
+    // pane shows the file.
+    int OpenFileInPane(int pane, std::string_view name, bool noHistory, bool startAtBeginning);
+    // The same in a pane (-1: the current one) that keeps showing the verse it showed when the
+    // new document has it; a refresh is posted with refresh.
+    int OpenFileKeepingVerse(std::string_view name, bool refresh, int pane, bool noHistory,
+                             bool startAtBeginning);
+    // Each gives the pane its text source of the kind; false for a pane outside 0..5 or without
+    // its pane object.
+    bool AttachVerseSource(int pane, bool keepPage);
+    bool AttachEBookSource(int pane);
+    // The pane becomes a reference pane; the document it read stays open as the look-up
+    // document.
+    bool AttachEntrySource(int pane);
+    // The document mode and the support flags of the current pane, derived from its kind.
+    void UpdateDocumentMode();
+    // The document mode, derived again when it no longer fits the current pane's kind.
+    int GetDocumentMode();
+    bool CanBookmark() const { return canBookmark_; }
+    bool CanAddNotes() const { return canAddNotes_; }
+    bool CanSearch() override { return canSearch_; }
+    // Closes the document of every pane whose document path holds the name (any case): the
+    // last such pane, or -1.
+    int ClosePaneDocuments(std::string_view name);
+    void CloseDocumentByName(std::string_view name) override { ClosePaneDocuments(name); }
+    // The current pane at its document's first verse or first text record, with history.
+    void GoToDocumentStart();
+    // The current pane at the named entry of its document (the index record selected first), or
+    // a map at the named place.
+    void GoToEntry(std::string_view entry, std::uint16_t indexRecord);
+    void GoToRecordOffset(std::uint16_t record, std::uint16_t offset, int pane) override;
+    // "Title - words  (n)": the related work of that title opened in the current pane at its
+    // entry "LR_n". False when nothing was opened.
+    bool OpenRelatedArticle(std::string_view text);
+    // The shell's dictionary input for the current pane; false (after going to the document's
+    // start with fallBack) when the document has no look-up index and is no map.
+    bool RunDictionaryInput(std::string_view word, bool fallBack);
+
+    // The history of a pane (0..5).
+    const PaneHistory& History(int pane) const { return history_.at(static_cast<std::size_t>(pane)); }
+    void RecordHistory(int pane, const DocumentLocation& location) override;
+    // The pane's (-1: the current one) position recorded with its document's path.
+    void RememberPaneLocation(int pane);
+    // Recorded in the current pane; a location without a file name takes the current
+    // document's path (nothing without a current document).
+    void RecordCurrentLocation(const DocumentLocation& location);
+    // index -1: Back (forward clear) or Forward on the back list; 0..9: that recent place. True
+    // when the current pane moved.
+    bool GoToHistoryEntry(bool forward, int index);
+    void ClearHistory(int pane);
+    void ClearAllHistory();
+    // The texts of the recent places of a pane (-1: the current one), oldest first, at most 31
+    // characters each.
+    std::vector<std::string> GetHistoryItems(int pane);
+    // The history menu of the current pane: places 1000 + i, "Clear History" 100.
+    bool ShowHistoryMenu();
+    // The shell's popup-menu host (null: menus are shown nowhere).
+    void SetMenuHost(PopupMenuHost* host) { menuHost_ = host; }
+    // The media bar that plays the clips opened (null: clips are not played).
+    void SetMediaClipHost(MediaClipHost* host) { mediaClips_ = host; }
+
+    void SetPaneVerse(int pane, std::uint16_t book, std::uint16_t chapter, std::uint16_t verse);
+    std::array<std::uint16_t, 3> GetSavedVerse(int pane) const {
+        return Slot(pane).savedVerse;
+    }
+    // The verse at the top of a pane (-1: the current one); an e-book's record position packed
+    // into the four numbers unless a verse is wanted. None when the pane shows no verse.
+    std::optional<PanePlace> GetPaneVerse(int pane, bool verseWanted);
+    std::optional<PanePlace> PaneVerse(int pane) override { return GetPaneVerse(pane, false); }
+    // Where notes and bookmarks of the pane's top line are kept.
+    std::optional<PanePlace> NoteLocation(int pane) override;
+    int CountNoteMarkersBefore(std::uint16_t recordKey, std::uint16_t offset, int pane) override;
+    void GoToVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) override;
+    // Brings the pending verse into the current document's books and chapters.
+    void ValidatePendingVerse() override;
+    void ShowVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) override;
+    // The command-level step: unit 1 rows, 3 pages, 4 history, 5 chapters, 6 books, others
+    // entries; a direction below 1 steps back.
+    void Scroll(int unit, int direction);
+    // Steps the current pane by a unit (1 and 2 rows, 3 and 4 pages, 5 entries).
+    void Step(int unit, bool forward);
+    void StepBackward(int unit) { Step(unit, false); }
+    void StepForward(int unit) { Step(unit, true); }
+    // PaneStepping
+    void StepBook(int count) override;
+    void StepChapter(int count) override;
+    void StepEntry(int count) override { Step(kStepEntries, count >= 1); }
+    void StepRow(int count) override { Step(kStepRows, count >= 1); }
+    // The e-book position table and the panes' own e-book places.
+    void SavePanePosition(int pane);
+    void RememberEBookPosition(std::string_view file, std::uint16_t record, std::uint16_t offset);
+    EBookPositionTable::Place RecallEBookPosition(std::string_view file) {
+        return eBookTable_.Recall(file);
+    }
+    EBookPositionTable::Place GetPaneRecordPosition(int pane);
+    void ShowRecord(int pane, std::uint16_t record, std::uint16_t offset) override;
+    // The caption texts: the place of the current pane and the title of its document.
+    LocationText GetLocationText();
+    std::string FormatVerseLocation(ModuleDocument& document, std::uint16_t book,
+                                    std::uint16_t chapter, std::uint16_t verse,
+                                    std::uint16_t record, std::uint16_t offset);
+    std::string GetDocumentTitle(std::size_t maxLength = 8);
+    // A pane was moved by a verse step since the last caption text.
+    bool PositionsChanged() const { return positionsChanged_; }
+
+    static constexpr int kStepRows = 2;
+    static constexpr int kStepPages = 4;
+    static constexpr int kStepEntries = 5;
+    static constexpr int kClearHistoryItem = 100;
+    static constexpr int kFirstHistoryItem = 1000;
 
     // ---- The text views ---------------------------------------------------------------------
     // TextViewHost: the engine's tokenizer buffer (the view's own after Shutdown), the text
@@ -452,6 +576,34 @@ private:
     std::uint32_t userFileMode_ = 0;
     std::string selectedFilePath_;
     std::string hintText_;
+    // ---- Documents in panes, history and positions
+    struct PaneSources {
+        std::unique_ptr<VerseSource> verse;
+        std::unique_ptr<EBookSource> eBook;
+        std::unique_ptr<EntrySource> entry;
+    };
+    // Opens the pane's previous file after the new one failed; false when that fails too.
+    bool ReopenPreviousFile(PaneSlot& slot, std::string_view previous);
+    // Makes the pane object of slot i when it has none (hidden); false when it cannot be made.
+    bool EnsurePaneObject(int i);
+    void PlayMediaClip(std::string_view name, const FileEntry& entry);
+    bool MovePaneToHistoryEntry(int i, const DocumentLocation& entry);
+    // The pane's document shows the entry's file, opened without history when it does not.
+    void OpenHistoryFile(int i, const DocumentLocation& entry);
+    bool PaneShowsVerses(int i) const;
+    std::array<PaneHistory, kPaneSlots> history_;
+    std::array<PaneSources, kPaneSlots> sources_;
+    EBookPositionTable eBookTable_{eBooks_};
+    PopupMenuHost* menuHost_ = nullptr;
+    MediaClipHost* mediaClips_ = nullptr;
+    std::uint32_t documentMode_ = 0;
+    bool canBookmark_ = false;
+    bool canAddNotes_ = false;
+    bool canSearch_ = false;
+    bool opening_ = false;
+    bool positionsChanged_ = false;
+    std::uint16_t subPosition_ = 0;
+    std::string pathBuffer_;
     LinkRequest queuedLink_;
     std::uint32_t queuedLinkFlag_ = 0;
     ViewRelay viewRelay_{*this};
@@ -494,7 +646,7 @@ private:
         int x = 0, y = 0, width = 0, height = 0;
     } viewRect_;
 
-    PaneStepping* stepping_ = nullptr;
+    PaneStepping* stepping_ = this;
     ScriptRunner* scripts_ = nullptr;
     SelfTestRunner* selfTest_ = nullptr;
     ContentScreens* screens_ = nullptr;

@@ -135,41 +135,11 @@ void ReaderEngine::RefreshToolbarLabels() {
     }
 }
 
-LocationText ReaderEngine::CurrentLocation() {
-    // The caption of the current place comes with verse stepping; until then the tool bar's
-    // reference button shows the document's title alone.
-    return {};
-}
+LocationText ReaderEngine::CurrentLocation() { return GetLocationText(); }
 
-int ReaderEngine::DocumentMode() {
-    const int slot = CurrentPaneIndex();
-    const PaneSlot& pane = Slot(slot);
-    const ModuleDocument* document = pane.document.get();
-    switch (pane.kind) {
-    case kPaneVerseText:
-    case kPaneVerseEBook:
-        return 1;
-    case kPaneEBook:
-        if (document != nullptr && document->IsDatedModule()) {
-            return 3;
-        }
-        return document != nullptr && document->IsVerseNavigable() ? 1 : 2;
-    case kPaneDatedEntry:
-    case kPaneReferenceEntry:
-    case kPaneNotes:
-    case kPaneMap:
-        return pane.kind;
-    case kPaneChooserEBook:
-        return 7;
-    default:
-        return 0;
-    }
-}
+int ReaderEngine::DocumentMode() { return GetDocumentMode(); }
 
-std::string ReaderEngine::DocumentTitle() {
-    const ModuleDocument* document = CurrentDocument();
-    return document != nullptr ? document->ModuleName() : std::string();
-}
+std::string ReaderEngine::DocumentTitle() { return GetDocumentTitle(); }
 
 void ReaderEngine::CloseMainWindow() {
     PostViewMessage(platform::ViewMessage{platform::ViewMessage::Kind::kQuit, 0, 0, 0});
@@ -206,8 +176,7 @@ void ReaderEngine::OpenCategoryTab(std::uint32_t mask) {
 }
 
 void ReaderEngine::OpenFileKeepingVerse(std::string_view file) {
-    // A verse pane opens the new file at its saved verse, which the pane slot keeps.
-    OpenDocument(-1, file, 0, true);
+    OpenFileKeepingVerse(file, true, -1, false, false);
 }
 
 bool ReaderEngine::HasGlimoraContent() {

@@ -33,6 +33,9 @@ public:
     virtual void SetPendingNote(const PendingNote& note) = 0;
     // The view's full-screen flag, as the settings file keeps it.
     virtual std::int32_t& FullScreenFlag() = 0;
+    // The dictionary input dialog for the pane, starting from the word (full screen is left
+    // while it is open).
+    virtual void RunDictionaryInput(int pane, std::string_view word) = 0;
 
     // The main frame: runs a command file in its two passes, and builds the script menus.
     virtual void RunCommandFile(std::string_view name) = 0;

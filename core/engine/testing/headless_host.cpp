@@ -2,9 +2,35 @@
 
 #include <algorithm>
 
+#include "content/sources/content_source.h"
 #include "store/message_log.h"
 
 namespace kel {
+
+void RecordingPane::SetContentSource(ContentSource* shownSource, bool reload) {
+    source = shownSource;
+    document = source != nullptr ? source->Document() : nullptr;
+    if (reload) {
+        ++reloads;
+    }
+}
+
+void RecordingPane::GoToPosition(const LinkTarget& target, bool, bool) {
+    if (source == nullptr) {
+        return;
+    }
+    position = target;
+    moves.push_back(target);
+}
+
+LinkTarget RecordingPane::TextPosition(bool) const {
+    return source != nullptr ? position : LinkTarget();
+}
+
+bool RecordingPane::ScrollText(int unit, bool forward) {
+    scrolls.push_back(std::to_string(unit) + (forward ? "+" : "-"));
+    return true;
+}
 
 DocumentPaneView* RecordingPaneContainer::AddPane(DocumentPaneView* after) {
     if (refusePanes) {
@@ -39,6 +65,8 @@ HeadlessHost::HeadlessHost(QSize size)
     : screen(size), window(size), engine(std::make_unique<ReaderEngine>()) {
     MessageLog::Reset();
     engine->Init();
+    engine->SetMenuHost(&menus);
+    engine->SetMediaClipHost(&clips);
 }
 
 HeadlessHost::~HeadlessHost() {

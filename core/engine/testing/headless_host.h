@@ -1,6 +1,7 @@
 // A headless host for engine tests: a device root in a temporary folder, the fake clock,
 // scripted message boxes, a view window whose queue the test pumps, an off-screen window
-// surface, a recording pane container and a shell that records what the engine asks of it.
+// surface, a recording pane container, a shell that records what the engine asks of it and a
+// scripted popup-menu host.
 // Pump plays the part of the program's event loop.
 #pragma once
 
@@ -17,7 +18,9 @@
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/recording_view_window.h"
 #include "platform/testing/temp_device_root.h"
+#include "store/link_target.h"
 #include "toolkit/drawing/window_surface.h"
+#include "toolkit/testing/scripted_menu_host.h"
 #include "toolkit/widgets/widget.h"
 
 namespace kel {
@@ -36,6 +39,16 @@ public:
     void ShowHintText(std::string_view markup) override { hint = std::string(markup); }
     void ReloadPage() override { ++reloads; }
     void ClearSelection() override { ++selectionClears; }
+    // The source's document becomes the pane's document.
+    void SetContentSource(ContentSource* shownSource, bool reload) override;
+    ContentSource* GetContentSource() const override { return source; }
+    // The position is kept and every move written down.
+    void GoToPosition(const LinkTarget& target, bool refresh, bool notify) override;
+    LinkTarget TextPosition(bool) const override;
+    // Written down ("unit+" or "unit-"); the position does not change.
+    bool ScrollText(int unit, bool forward) override;
+    void ShowStepButtons(bool show) override { stepButtons = show; }
+    void SetRightToLeft(bool on) override { rightToLeft = on; }
 
     bool shown = false;
     bool separator = false;
@@ -45,6 +58,12 @@ public:
     std::string hint;
     int reloads = 0;
     int selectionClears = 0;
+    ContentSource* source = nullptr;
+    LinkTarget position;
+    std::vector<LinkTarget> moves;
+    std::vector<std::string> scrolls;
+    bool stepButtons = false;
+    bool rightToLeft = false;
 };
 
 // Panes in a list; the active one is kept as a pointer.
@@ -84,6 +103,9 @@ public:
     void PlayVideoFile(std::string_view name) override { videos.emplace_back(name); }
     void SetPendingNote(const PendingNote& note) override { pendingNote = note; }
     std::int32_t& FullScreenFlag() override { return fullScreen; }
+    void RunDictionaryInput(int pane, std::string_view word) override {
+        dictionaryInputs.push_back(std::to_string(pane) + " " + std::string(word));
+    }
     void RunCommandFile(std::string_view name) override { commandFiles.emplace_back(name); }
     void DeleteScriptMenus() override { menus.emplace_back("delete"); }
     void AddScriptMenuSeparator() override { menus.emplace_back("separator"); }
@@ -101,6 +123,13 @@ public:
     std::int32_t fullScreen = 0;
     std::vector<std::string> commandFiles;
     std::vector<std::string> menus;
+    std::vector<std::string> dictionaryInputs;
+};
+
+class RecordingMediaClipHost final : public MediaClipHost {
+public:
+    void PlayClip(const MediaClip& clip) override { clips.push_back(clip); }
+    std::vector<MediaClip> clips;
 };
 
 class HeadlessHost {
@@ -125,6 +154,8 @@ public:
     ImageWindowSurface window;
     RecordingPaneFactory panes;
     RecordingShell shell;
+    ScriptedMenuHost menus;
+    RecordingMediaClipHost clips;
     std::unique_ptr<ReaderEngine> engine;
     bool quit = false;
 };
