@@ -49,6 +49,9 @@ public:
     bool ScrollText(int unit, bool forward) override;
     void ShowStepButtons(bool show) override { stepButtons = show; }
     void SetRightToLeft(bool on) override { rightToLeft = on; }
+    // The line a test put under every point.
+    PanePointText TextAtPoint(int, int) override { return pointText; }
+    void ClearSkipLinkMark() override { ++skipLinkMarkClears; }
 
     bool shown = false;
     bool separator = false;
@@ -64,6 +67,8 @@ public:
     std::vector<std::string> scrolls;
     bool stepButtons = false;
     bool rightToLeft = false;
+    PanePointText pointText;
+    int skipLinkMarkClears = 0;
 };
 
 // Panes in a list; the active one is kept as a pointer.

@@ -1,0 +1,474 @@
+// Links followed, panes following each other and pen taps, through the headless host with
+// modules made by the module builder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "content/sources/content_source.h"
+#include "content/sources/entry_source.h"
+#include "core/engine/reader_engine.h"
+#include "core/engine/testing/headless_host.h"
+#include "store/module_document.h"
+#include "store/module_folder_list.h"
+#include "store/text_helpers.h"
+#include "tools/module_builder/bible_builder.h"
+#include "tools/module_builder/cross_ref_builder.h"
+#include "tools/module_builder/ebook_builder.h"
+
+namespace kel {
+namespace {
+
+constexpr std::string_view kFolder = "\\My Documents\\Bible\\";
+
+const std::vector<builder::BibleVerse>& SampleVerses() {
+    static const std::vector<builder::BibleVerse> verses = [] {
+        std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
+        const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        return builder::ReadBibleSource(table, error).value_or(std::vector<builder::BibleVerse>{});
+    }();
+    return verses;
+}
+
+std::array<std::uint16_t, 3> VerseOf(const LinkTarget& target) {
+    std::array<std::uint16_t, 3> verse{};
+    target.GetVerse(verse[0], verse[1], verse[2]);
+    return verse;
+}
+
+LinkRequest VerseLink(int pane, std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
+                      std::string_view label = {}) {
+    LinkRequest request;
+    request.pane = pane;
+    request.target.SetShortText(label);
+    request.target.SetVerse(book, chapter, verse);
+    return request;
+}
+
+class LinkModulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SampleVerses().empty()) {
+            GTEST_SKIP() << "no sample Bible at " << KEL_SAMPLE_BIBLE;
+        }
+        Reset();
+    }
+    void TearDown() override { ModuleFolderList::Instance().Clear(); }
+    // A fresh host and device root, whose module folder the library lists as the shell has it.
+    void Reset() {
+        hostHolder.reset();
+        hostHolder = std::make_unique<HeadlessHost>();
+        host().root.MakeFolder("My Documents/Bible");
+        ModuleFolderList::Instance().Clear();
+        ModuleFolderList::Instance().Add(kFolder.substr(0, kFolder.size() - 1));
+    }
+    HeadlessHost& host() { return *hostHolder; }
+
+    // Genesis 1 to 3 of the sample Bible; the header names the module unless told otherwise.
+    void WriteBible(std::string_view name, std::optional<std::string_view> headerName = {}) {
+        builder::BibleBuilder bible;
+        bible.header.name = std::string(headerName.value_or(name));
+        for (const builder::BibleVerse& verse : SampleVerses()) {
+            if (verse.book == 1 && verse.chapter <= 3) {
+                bible.AddVerse(verse);
+            }
+        }
+        std::string error;
+        const auto pdb = bible.Build(error);
+        ASSERT_TRUE(pdb) << error;
+        ASSERT_TRUE(pdb->Write(std::string(kFolder) + std::string(name) + ".pdb"));
+    }
+
+    void WriteDictionary(std::string_view name, std::vector<builder::DictionaryEntry> entries) {
+        builder::KeyedDictionaryBuilder dictionary;
+        dictionary.name = std::string(name);
+        dictionary.entries = std::move(entries);
+        const auto pdb = dictionary.Build();
+        ASSERT_TRUE(pdb);
+        ASSERT_TRUE(pdb->Write(std::string(kFolder) + std::string(name) + ".pdb"));
+    }
+
+    void Start(int panes, std::string_view more = {}) {
+        host().root.WriteFile("Kelvor+.ini", "DeskTop  CurrentVisibleWindows " +
+                                               std::to_string(panes) + "\r\n" + std::string(more));
+        host().engine->Interpreter().LoadSettingsFile();
+        ASSERT_TRUE(host().Start());
+    }
+    ReaderEngine& Engine() { return *host().engine; }
+    RecordingPane& PaneOfSlot(int i) { return static_cast<RecordingPane&>(*Engine().Pane(i)); }
+    int Follow(const LinkRequest& request) {
+        Engine().QueueLink(request, 0);
+        host().Pump();
+        return Engine().FollowLink();
+    }
+
+    std::unique_ptr<HeadlessHost> hostHolder;
+};
+
+// ---- Verse links and their target panes ----------------------------------------------------
+
+TEST_F(LinkModulesTest, AVerseLinkInTheOnlyPaneOpensASecondPaneOnlyWithAutoOpenWindows) {
+    for (const bool autoOpen : {true, false}) {
+        SCOPED_TRACE(autoOpen);
+        Reset();
+        WriteBible("WEB");
+        Start(1, std::string("set  CurrentFileName1 WEB.pdb\r\nDeskTop  AutoOpenWindows ") +
+                     (autoOpen ? "1" : "0") + "\r\n");
+        ASSERT_EQ(Engine().CurrentPaneKind(), kPaneVerseText);
+        const int result = Follow(VerseLink(0, 1, 2, 3));
+        if (autoOpen) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(Engine().VisiblePaneCount(), 2);
+            EXPECT_EQ(Engine().Slot(1).kind, kPaneVerseText);
+            EXPECT_EQ(VerseOf(PaneOfSlot(1).position), (std::array<std::uint16_t, 3>{1, 2, 3}));
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(Engine().VisiblePaneCount(), 1);
+        }
+    }
+}
+
+TEST_F(LinkModulesTest, APaneWhoseLinksGoNowhereStillFollowsItsOwnCrossReferences) {
+    WriteDictionary("Names", {{"Boaz", "A man of Bethlehem. See Naomi.", 0},
+                              {"Naomi", "Wife of Elimelech.", 0},
+                              {"Ruth", "A woman of Moab.", 0}});
+    Start(2, "set  CurrentFileName1 Names.pdb\r\nDeskTop  Win1RefTargetWin 1\r\n");
+    ASSERT_NE(Engine().PaneModuleDocument(0), nullptr);
+    const std::size_t movesBefore = PaneOfSlot(0).moves.size();
+
+    EXPECT_EQ(Follow(VerseLink(0, 1, 1, 1)), 1);
+    LinkRequest strongs;
+    strongs.pane = 0;
+    strongs.source = PaneOfSlot(0).GetContentSource();
+    strongs.target = LinkTarget(3);
+    strongs.target.SetText("G3056");
+    EXPECT_EQ(Follow(strongs), 1);
+    LinkRequest atlas = strongs;
+    atlas.target = LinkTarget(11);
+    atlas.target.SetText("Jerusalem");
+    EXPECT_EQ(Follow(atlas), 1);
+    EXPECT_EQ(PaneOfSlot(0).moves.size(), movesBefore);
+    EXPECT_EQ(Engine().Slot(1).kind, kPaneNone);
+
+    // A dictionary word without a module name is a cross-reference of the pane's own document.
+    LinkRequest word = strongs;
+    word.target.SetDictionaryWord("Naomi");
+    EXPECT_EQ(Follow(word), 0);
+    ASSERT_EQ(PaneOfSlot(0).moves.size(), movesBefore + 1);
+    EXPECT_EQ(PaneOfSlot(0).moves.back().Kind(), kLinkRecordPosition);
+}
+
+TEST_F(LinkModulesTest, ALabelNamingAMissingBibleReportsTheTranslationAndChangesNothing) {
+    WriteBible("WEB");
+    Start(2, "set  CurrentFileName1 WEB.pdb\r\n");
+    EXPECT_EQ(Follow(VerseLink(0, 1, 2, 3, "bible-NIV.pdb")), 1);
+    ASSERT_EQ(host().boxes.Boxes().size(), 1u);
+    EXPECT_EQ(host().boxes.Boxes()[0].caption, u"Cannot Find File ");
+    EXPECT_NE(host().boxes.Texts()[0].find("link specifically to the NIV translation"), std::string::npos);
+
+    EXPECT_EQ(Follow(VerseLink(0, 1, 2, 3, "Concordance")), 1);
+    ASSERT_EQ(host().boxes.Boxes().size(), 2u);
+    EXPECT_NE(host().boxes.Texts()[1].find("link specifically to the Concordance. You"), std::string::npos);
+    EXPECT_EQ(Engine().Slot(1).kind, kPaneNone);
+}
+
+TEST_F(LinkModulesTest, ModuleNamesWithSeparatorsOrParentsAreRefused) {
+    WriteBible("WEB");
+    Start(2, "set  CurrentFileName1 WEB.pdb\r\n");
+    for (const char* name : {"..\\x", "a/b", "..", "\\Windows\\x"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Follow(VerseLink(0, 1, 2, 3, name)), 1);
+        LinkRequest wordLink;
+        wordLink.pane = 0;
+        std::string word = "Boaz;";
+        word += name;
+        wordLink.target.SetDictionaryWord(word);
+        EXPECT_EQ(Follow(wordLink), 1);
+        LinkRequest media;
+        media.pane = 0;
+        std::string mediaName = ";";
+        mediaName += name;
+        media.target.SetDictionaryWord(mediaName);
+        media.target.SetKind(kLinkMultimedia, false);
+        EXPECT_EQ(Follow(media), 0);
+    }
+    EXPECT_EQ(Engine().Slot(1).kind, kPaneNone);
+    EXPECT_TRUE(host().shell.videos.empty());
+    // Only the multimedia links told the user that nothing was found.
+    for (const std::string& text : host().boxes.Texts()) {
+        EXPECT_TRUE(text.starts_with("Multimedia file not found.") || text.starts_with("Visit ")) << text;
+    }
+}
+
+// ---- Reference entries -------------------------------------------------------------------------
+
+TEST_F(LinkModulesTest, AStrongsLinkCarriesTheTestamentOfItsFileAndTitlesThePane) {
+    struct Case {
+        const char* file;
+        std::uint32_t hint;
+    };
+    for (const Case& c : {Case{"KJV_nt", 40}, Case{"KJV_ot", 1}, Case{"KJV", 0}}) {
+        SCOPED_TRACE(c.file);
+        Reset();
+        WriteBible(c.file);
+        Start(2, "set  CurrentFileName1 " + std::string(c.file) + ".pdb\r\n");
+        LinkRequest strongs;
+        strongs.pane = 0;
+        strongs.source = PaneOfSlot(0).GetContentSource();
+        ASSERT_NE(strongs.source, nullptr);
+        strongs.target = LinkTarget(3);
+        strongs.target.SetText("G3056");
+        EXPECT_EQ(Follow(strongs), 0);
+        EXPECT_EQ(Engine().Slot(1).kind, kPaneReferenceEntry);
+        auto* entries = dynamic_cast<EntrySource*>(PaneOfSlot(1).GetContentSource());
+        ASSERT_NE(entries, nullptr);
+        EXPECT_EQ(entries->Request().flag, c.hint);
+        EXPECT_EQ(entries->Request().target.Text(), "G3056");
+        EXPECT_EQ(entries->LexiconPane(), 0);
+        EXPECT_EQ(Engine().Slot(1).referenceTitle, "Strong's: G3056");
+        ASSERT_FALSE(PaneOfSlot(1).moves.empty());
+        EXPECT_EQ(PaneOfSlot(1).moves.back().Kind(), 3);
+    }
+}
+
+TEST_F(LinkModulesTest, FollowingAStrongsLinkShowsTheLexiconEntryInTheNextPane) {
+    // Without a name of its own in the header, the module's file name gives its lexicons.
+    WriteBible("WordStudyKJV", "");
+    builder::CrossRefFileBuilder lexicon;
+    lexicon.documentId = builder::CrossRefFileBuilder::kNumberKeyed;
+    lexicon.records = {{{"3056", "logos, word"}, {"5485", "charis, grace"}}};
+    ASSERT_TRUE(lexicon.Write(std::string(kFolder) + "WordStudy_GrkLex.pdb"));
+    Start(1, "set  CurrentFileName1 WordStudyKJV.pdb\r\n");
+
+    LinkRequest strongs;
+    strongs.pane = 0;
+    strongs.source = PaneOfSlot(0).GetContentSource();
+    strongs.target = LinkTarget(3);
+    strongs.target.SetText("G3056");
+    EXPECT_EQ(Follow(strongs), 0);
+    ASSERT_EQ(Engine().VisiblePaneCount(), 2);
+    ContentSource* page = PaneOfSlot(1).GetContentSource();
+    ASSERT_NE(page, nullptr);
+    std::vector<char> buffer(2000);
+    std::uint16_t size = 0;
+    std::uint8_t flags = 0;
+    const HighlightMarks* marks = nullptr;
+    std::uint16_t start = 0;
+    LinkTarget position;
+    ASSERT_EQ(page->ReadNext(buffer, size, flags, &position, marks, start),
+              ContentSource::kReadDelivered);
+    EXPECT_EQ(std::string(buffer.data(), size), "3056  logos, word<br><br>");
+}
+
+// ---- Dated entries ------------------------------------------------------------------------------
+
+TEST_F(LinkModulesTest, ADateOutOfRangeLooksUpTheLastMonthAndTheFirstDay) {
+    WriteDictionary("Readings", {{"date_1130", "The last of November.", 0},
+                                 {"date_1201", "The first of December.", 0},
+                                 {"date_1231", "The last of the year.", 0}});
+    Start(1, "set  CurrentFileName1 Readings.pdb\r\n");
+    ASSERT_NE(Engine().PaneModuleDocument(0), nullptr);
+    const std::size_t movesBefore = PaneOfSlot(0).moves.size();
+    Engine().GoToDate(-1, 13, 40, false, false);
+    EXPECT_EQ(Engine().Slot(0).hyperMonth, 12);
+    EXPECT_EQ(Engine().Slot(0).hyperDay, 1);
+    ASSERT_EQ(PaneOfSlot(0).moves.size(), movesBefore + 1);
+    std::uint16_t record = 0;
+    std::uint16_t offset = 0;
+    ASSERT_EQ(PaneOfSlot(0).moves.back().GetRecordPosition(record, offset), 0);
+    // Day 0 keeps the pane's day: the 31st of the same month is another entry.
+    Engine().GoToDate(-1, 0, 31, false, false);
+    EXPECT_EQ(Engine().Slot(0).hyperMonth, 12);
+    std::uint16_t later = 0;
+    std::uint16_t laterOffset = 0;
+    ASSERT_EQ(PaneOfSlot(0).moves.back().GetRecordPosition(later, laterOffset), 0);
+    EXPECT_GT((later << 16) | laterOffset, (record << 16) | offset);
+}
+
+// ---- Follower panes ------------------------------------------------------------------------------
+
+TEST_F(LinkModulesTest, APaneThatFollowsShowsTheVerseOfTheLeadingPane) {
+    WriteBible("WEB");
+    WriteBible("KJV");
+    Start(3, "set  CurrentFileName1 WEB.pdb\r\nset  CurrentFileName2 KJV.pdb\r\n"
+             "set  CurrentFileName3 WEB.pdb\r\n");
+    Engine().SetCurrentPane(0);
+    Engine().Slot(0).savedVerse = {1, 3, 16};
+    const std::size_t third = PaneOfSlot(2).moves.size();
+    Engine().SyncFollowerPanes();
+    EXPECT_EQ(VerseOf(PaneOfSlot(1).position), (std::array<std::uint16_t, 3>{1, 3, 16}));
+    // Pane 3 does not follow by default.
+    EXPECT_EQ(PaneOfSlot(2).moves.size(), third);
+
+    // A pane that does not lead moves nobody.
+    Engine().SetVerseLock(0, true, 0);
+    Engine().Slot(0).savedVerse = {1, 2, 4};
+    Engine().SyncFollowerPanes();
+    EXPECT_EQ(VerseOf(PaneOfSlot(1).position), (std::array<std::uint16_t, 3>{1, 3, 16}));
+}
+
+TEST_F(LinkModulesTest, AMovedVersePaneKeepsItsVerse) {
+    WriteBible("WEB");
+    Start(1, "set  CurrentFileName1 WEB.pdb\r\n");
+    LinkTarget verse;
+    verse.SetVerse(1, 2, 7);
+    PanePositionNotice notice{Engine().Pane(0), &verse};
+    EXPECT_EQ(Engine().OnNotify(ReaderEngine::kPanePositionChanged, &notice), 0);
+    EXPECT_EQ(Engine().Slot(0).savedVerse, (std::array<std::uint16_t, 3>{1, 2, 7}));
+    // A record position is no verse of a Bible pane.
+    LinkTarget record;
+    record.SetRecordPosition(3, 10);
+    notice.position = &record;
+    Engine().OnNotify(ReaderEngine::kPanePositionChanged, &notice);
+    EXPECT_EQ(Engine().Slot(0).savedVerse, (std::array<std::uint16_t, 3>{1, 2, 7}));
+}
+
+// ---- Pen taps ---------------------------------------------------------------------------------
+
+TEST_F(LinkModulesTest, ATapNoWidgetTakesScrollsTheCurrentPaneByItsHalf) {
+    struct Case {
+        const char* scrollTap;
+        int y;
+        std::vector<std::string> scrolls;
+    };
+    const Case cases[] = {
+        {"0", 150, {}},
+        {"3", 150, {"4+"}},
+        {"3", 20, {"4-"}},
+        {"1", 150, {"2+"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scrollTap) + " at " + std::to_string(c.y));
+        Reset();
+        WriteBible("WEB");
+        Start(1, "set  CurrentFileName1 WEB.pdb\r\nDeskTop  ScrollTap " + std::string(c.scrollTap) +
+                     "\r\n");
+        PaneOfSlot(0).SetBounds(0, 0, 200, 240, true);
+        PaneOfSlot(0).scrolls.clear();
+        EXPECT_EQ(Engine().HandlePen(ReaderEngine::kPenDown, 100, c.y), 0);
+        EXPECT_EQ(Engine().HandlePen(ReaderEngine::kPenUp, 100, c.y), 0);
+        EXPECT_EQ(PaneOfSlot(0).scrolls, c.scrolls);
+        EXPECT_EQ(Engine().Options().tapScrollFeature, 2);
+    }
+}
+
+TEST_F(LinkModulesTest, APenUpWithoutItsPenDownDoesNotScroll) {
+    WriteBible("WEB");
+    Start(1, "set  CurrentFileName1 WEB.pdb\r\nDeskTop  ScrollTap 3\r\n");
+    PaneOfSlot(0).SetBounds(0, 0, 200, 240, true);
+    PaneOfSlot(0).scrolls.clear();
+    Engine().HandlePen(ReaderEngine::kPenUp, 100, 150);
+    EXPECT_TRUE(PaneOfSlot(0).scrolls.empty());
+}
+
+// ---- The word menu ------------------------------------------------------------------------------
+
+class WordMenuTest : public LinkModulesTest {
+protected:
+    void SetUp() override {
+        LinkModulesTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        WriteBible("WEB");
+        // The multimedia line's commentary makes its content installed.
+        WriteBible("Glim_FullComm");
+        WriteDictionary("Names_Dictionary", {{"Boaz", "A man of Bethlehem.", 0},
+                                  {"light", "What shines.", 0},
+                                  {"Light", "The same word again.", 0},
+                                  {"Ruth", "A woman of Moab.", 0}});
+    }
+    void StartWithWord(std::string_view line, std::string_view more = {}) {
+        Start(1, "set  CurrentFileName1 WEB.pdb\r\n" + std::string(more));
+        PaneOfSlot(0).pointText.text = std::string(line);
+        PaneOfSlot(0).pointText.position.SetVerse(1, 1, 3);
+    }
+    std::vector<std::string> ShownRows() {
+        return host().menus.shown.empty() ? std::vector<std::string>{} : host().menus.shown.back().rows;
+    }
+};
+
+TEST_F(WordMenuTest, ABibleVerseGetsTheWholeMenu) {
+    StartWithWord("(light),");
+    host().menus.choices = {0};
+    Engine().ShowWordMenu(-1, 30, 40);
+    ASSERT_EQ(host().menus.shown.size(), 1u);
+    const std::vector<std::string> rows = ShownRows();
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0], "Add Gen 1:3 to bookmarks=1000");
+    EXPECT_EQ(rows[1], "Look up \"light\" in Dictionary=1001");
+    EXPECT_EQ(rows[2], "Search for \"light\"=1002");
+    EXPECT_EQ(rows[3], "-");
+    EXPECT_TRUE(rows[4].ends_with("=1008"));
+    EXPECT_TRUE(rows[5].ends_with("=1010"));
+    EXPECT_TRUE(rows[6].ends_with("=1011"));
+    EXPECT_EQ(rows[7], "-");
+    EXPECT_EQ(rows[8], "Gen Overview=1022");
+    EXPECT_EQ(rows[9], "Gen Introduction=1023");
+    EXPECT_EQ(rows[10], "-");
+    EXPECT_EQ(rows[11], "Toggle Full Screen=1024");
+    EXPECT_EQ(host().menus.shown[0].x, 30);
+    EXPECT_EQ(host().menus.shown[0].y, 40);
+}
+
+TEST_F(WordMenuTest, WithoutAWordTheBibleMenuOffersTheDictionary) {
+    StartWithWord("--");
+    host().menus.choices = {0};
+    Engine().ShowWordMenu(-1, 30, 40);
+    const std::vector<std::string> rows = ShownRows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1], "Glimora Dictionary=1001");
+}
+
+TEST_F(WordMenuTest, NoMenuWithoutTheContentLineOrTheSetting) {
+    StartWithWord("light", "DeskTop  UseGlimoraTapAndHold 0\r\n");
+    Engine().ShowWordMenu(-1, 30, 40);
+    EXPECT_TRUE(host().menus.shown.empty());
+}
+
+TEST_F(WordMenuTest, TheChosenItemsAct) {
+    StartWithWord("light");
+    host().menus.choices = {ReaderEngine::kWordMenuSearch};
+    Engine().ShowWordMenu(-1, 30, 40);
+    EXPECT_EQ(Engine().Search().FindText(), "light");
+    host().menus.choices = {ReaderEngine::kWordMenuFullScreen};
+    Engine().ShowWordMenu(-1, 30, 40);
+    const std::vector<std::uint16_t> posted = host().Pump();
+    EXPECT_NE(std::find(posted.begin(), posted.end(), 2133), posted.end());
+    EXPECT_NE(std::find(posted.begin(), posted.end(), ReaderEngine::kToggleFullScreenCommand),
+              posted.end());
+    host().menus.choices = {999};
+    Engine().ShowWordMenu(-1, 30, 40);
+    ASSERT_FALSE(host().boxes.Boxes().empty());
+    EXPECT_EQ(host().boxes.Texts().back(), "Not yet implemented");
+}
+
+TEST_F(WordMenuTest, ADictionaryLookUpPostsOneRequestForTheFirstListedWord) {
+    StartWithWord("light");
+    host().Pump();
+    host().menus.choices = {ReaderEngine::kWordMenuDictionary};
+    Engine().ShowWordMenu(-1, 30, 40);
+    const std::vector<std::uint16_t> posted = host().Pump();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), ReaderEngine::kDictionaryRequestCommand), 1);
+    const ReaderEngine::DictionaryRequest& request = Engine().PendingDictionaryRequest();
+    EXPECT_GE(request.index, 0);
+    EXPECT_TRUE(EqualsNoCase(request.word, "light"));
+    EXPECT_FALSE(request.referencePane);
+}
+
+TEST_F(WordMenuTest, AWordTheDictionaryDoesNotListIsLookedUpByItself) {
+    StartWithWord("Zebulun");
+    host().Pump();
+    host().menus.choices = {ReaderEngine::kWordMenuDictionary};
+    Engine().ShowWordMenu(-1, 30, 40);
+    const std::vector<std::uint16_t> posted = host().Pump();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), ReaderEngine::kDictionaryRequestCommand), 1);
+    EXPECT_EQ(Engine().PendingDictionaryRequest().index, -2);
+    EXPECT_EQ(Engine().PendingDictionaryRequest().word, "Zebulun");
+    EXPECT_TRUE(Engine().PendingDictionaryRequest().referencePane);
+}
+
+}  // namespace
+}  // namespace kel
