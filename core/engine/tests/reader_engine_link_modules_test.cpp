@@ -16,6 +16,7 @@
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/cross_ref_builder.h"
 #include "tools/module_builder/ebook_builder.h"
+#include "tools/module_builder/map_builder.h"
 
 namespace kel {
 namespace {
@@ -262,6 +263,74 @@ TEST_F(LinkModulesTest, FollowingAStrongsLinkShowsTheLexiconEntryInTheNextPane) 
     EXPECT_EQ(std::string(buffer.data(), size), "3056  logos, word<br><br>");
 }
 
+// ---- Atlas, other books and multimedia -----------------------------------------------------------
+
+TEST_F(LinkModulesTest, AnAtlasLinkOpensTheAtlasInTheTargetPane) {
+    std::string atlasPath = KEL_SAMPLE_BIBLE;
+    atlasPath.replace(atlasPath.rfind("web/web.tsv"), std::string::npos, "atlas/bible_atlas.txt");
+    std::ifstream in(atlasPath, std::ios::binary);
+    ASSERT_TRUE(in) << atlasPath;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto source = builder::ReadMapSource(text, error);
+    ASSERT_TRUE(source) << error;
+    const auto atlas = builder::BuildMapModule(*source, error);
+    ASSERT_TRUE(atlas) << error;
+    ASSERT_TRUE(atlas->Write(std::string(kFolder) + "BibleAtlas.pdb"));
+    WriteBible("WEB");
+    Start(1, "set  CurrentFileName1 WEB.pdb\r\n");
+
+    LinkRequest place;
+    place.pane = 0;
+    place.target = LinkTarget(11);
+    place.target.SetText("Jerusalem");
+    EXPECT_EQ(Follow(place), 0);
+    EXPECT_EQ(Engine().VisiblePaneCount(), 2);
+    EXPECT_EQ(Engine().Slot(1).kind, kPaneMap);
+    ASSERT_NE(Engine().Slot(1).document, nullptr);
+    EXPECT_TRUE(Engine().Slot(1).document->IsMapModule());
+    EXPECT_EQ(Engine().Slot(0).kind, kPaneVerseText);
+}
+
+TEST_F(LinkModulesTest, ALinkIntoAnotherBookMovesThePaneShowingIt) {
+    WriteBible("WEB");
+    builder::ZlibEBookBuilder ebook;
+    ebook.name = "Book";
+    std::string error;
+    ebook.sections = *builder::ReadOutline("= A|A|Part A\nThe first part.\n= B|B|Part B\nThe second.\n",
+                                           error);
+    ASSERT_TRUE(ebook.Build().Write(std::string(kFolder) + "Book.pdb"));
+    Start(2, "set  CurrentFileName1 WEB.pdb\r\nset  CurrentFileName2 Book.pdb\r\n");
+    ASSERT_NE(Engine().PaneModuleDocument(1), nullptr);
+
+    LinkRequest link;
+    link.pane = 0;
+    link.target.SetShortText("Book.pdb");
+    link.target.SetRecordOffsetLink(2, 5);
+    EXPECT_EQ(Follow(link), 0);
+    std::uint16_t record = 0;
+    std::uint16_t offset = 0;
+    ASSERT_FALSE(PaneOfSlot(1).moves.empty());
+    ASSERT_EQ(PaneOfSlot(1).moves.back().GetRecordPosition(record, offset), 0);
+    EXPECT_EQ(record, 2);
+    EXPECT_EQ(offset, 5);
+    EXPECT_EQ(VerseOf(PaneOfSlot(0).position), (std::array<std::uint16_t, 3>{1, 1, 1}));
+}
+
+TEST_F(LinkModulesTest, AMultimediaLinkPlaysAnInstalledVideo) {
+    WriteBible("WEB");
+    host().root.WriteFile("My Documents/Bible/Tour.wmv", "not really a video");
+    Start(1, "set  CurrentFileName1 WEB.pdb\r\n");
+    LinkRequest media;
+    media.pane = 0;
+    media.target.SetDictionaryWord(";Tour");
+    media.target.SetKind(kLinkMultimedia, false);
+    EXPECT_EQ(Follow(media), 0);
+    host().Pump();
+    EXPECT_EQ(host().shell.videos, std::vector<std::string>{"Tour.wmv"});
+    EXPECT_TRUE(host().boxes.Boxes().empty());
+}
+
 // ---- Dated entries ------------------------------------------------------------------------------
 
 TEST_F(LinkModulesTest, ADateOutOfRangeLooksUpTheLastMonthAndTheFirstDay) {
@@ -307,6 +376,34 @@ TEST_F(LinkModulesTest, APaneThatFollowsShowsTheVerseOfTheLeadingPane) {
     Engine().Slot(0).savedVerse = {1, 2, 4};
     Engine().SyncFollowerPanes();
     EXPECT_EQ(VerseOf(PaneOfSlot(1).position), (std::array<std::uint16_t, 3>{1, 3, 16}));
+}
+
+TEST_F(LinkModulesTest, KeyedWorksThatFollowShowTheLeadersArticleWhenTheyHaveIt) {
+    WriteDictionary("Lead", {{"Boaz", "A man of Bethlehem.", 5},
+                             {"Naomi", "Wife of Elimelech.", 6},
+                             {"Ruth", "A woman of Moab.", 7}});
+    WriteDictionary("Follow", {{"Boaz", "Of Bethlehem.", 5}, {"Ruth", "Of Moab.", 7}});
+    Start(3, "set  CurrentFileName1 Lead.pdb\r\nset  CurrentFileName2 Follow.pdb\r\n"
+             "set  CurrentFileName3 Lead.pdb\r\nDeskTop  Win3VerseLockFoll 1\r\n");
+    ASSERT_EQ(Engine().Slot(1).kind, kPaneEBook);
+    ASSERT_TRUE(Engine().Slot(1).document->IsKeyedWork());
+    Engine().SetCurrentPane(0);
+    ModuleDocument& leader = *Engine().Slot(0).document;
+
+    const auto showArticle = [&](std::uint16_t key) {
+        leader.SelectArticleRecord(leader.ArticleRecordForKey(key));
+        ASSERT_EQ(leader.CurrentArticleKey(), key);
+        PaneOfSlot(1).moves.clear();
+        PaneOfSlot(2).moves.clear();
+        Engine().SyncFollowerPanes();
+    };
+    showArticle(7);
+    EXPECT_EQ(PaneOfSlot(1).moves.size(), 1u);
+    EXPECT_EQ(PaneOfSlot(2).moves.size(), 1u);
+    // The second pane has no article of key 6: it stays, and the third still follows.
+    showArticle(6);
+    EXPECT_TRUE(PaneOfSlot(1).moves.empty());
+    EXPECT_EQ(PaneOfSlot(2).moves.size(), 1u);
 }
 
 TEST_F(LinkModulesTest, AMovedVersePaneKeepsItsVerse) {
