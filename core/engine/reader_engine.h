@@ -225,7 +225,7 @@ public:
     static std::string DateEntryKey(int month, int day, bool devotional, bool evening);
     // The page cache of the current pane's text source forgotten (all: of every pane with a
     // document), so that its text is read again when next drawn.
-    void ResetPaneContent(bool all);
+    void ResetPaneContent(bool all) override;
     // The daily-reading date link in a pane (-1: the current one). A month above 12 becomes
     // 12, a day above 31 becomes 1; 0 keeps the pane's own.
     void GoToDate(int pane, int month, int day, bool evening, bool draw);

@@ -153,7 +153,9 @@ void ReaderEngine::ShowWordMenu(int pane, int x, int y) {
 }
 
 void ReaderEngine::ActOnWordMenu(int id, const WordMenuPlace& place) {
-    const auto [book, chapter, verse] = place.verse;
+    const std::uint16_t book = place.verse[0];
+    const std::uint16_t chapter = place.verse[1];
+    const std::uint16_t verse = place.verse[2];
     const bool verseKnown = book != 0 && chapter != 0 && verse != 0;
     const auto openAt = [&](std::string_view module, std::uint16_t atChapter, std::uint16_t atVerse) {
         if (OpenDocument(-1, module, 0, false) != 0 && book != 0) {

@@ -11,12 +11,15 @@
 #include "core/engine/reader_engine.h"
 #include "core/engine/testing/headless_host.h"
 #include "store/module_document.h"
+#include "store/format/index_records.h"
 #include "store/module_folder_list.h"
 #include "store/text_helpers.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/cross_ref_builder.h"
 #include "tools/module_builder/ebook_builder.h"
 #include "tools/module_builder/map_builder.h"
+#include "tools/module_builder/module_index_builder.h"
+#include "tools/module_builder/module_toc_builder.h"
 
 namespace kel {
 namespace {
@@ -420,6 +423,48 @@ TEST_F(LinkModulesTest, AMovedVersePaneKeepsItsVerse) {
     notice.position = &record;
     Engine().OnNotify(ReaderEngine::kPanePositionChanged, &notice);
     EXPECT_EQ(Engine().Slot(0).savedVerse, (std::array<std::uint16_t, 3>{1, 2, 7}));
+}
+
+TEST_F(LinkModulesTest, ADictionaryPaneFollowsTheHeadingOfAWordIndexedText) {
+    builder::IndexedModuleBuilder titles;
+    titles.header.name = "Titles";
+    titles.header.subVersion = 9;
+    titles.header.compression = 8;
+    titles.groupC = builder::BuildTitleGroup({}, 2);
+    titles.textRecords = {{'a'}, {'b'}};
+    titles.headingRecords = builder::BuildHeadingRecords({}, 2);
+    titles.positionTitleRecords =
+        builder::BuildPositionTitleRecords({{40, 0, 40, 99, "Boaz;Names."},
+                                            {40, 100, 41, 0xFFFF, "Ruth;Other."}},
+                                           2);
+    builder::PdbBuilder pdb(FourCharCode("BOOK"), FourCharCode("EBOK"));
+    for (auto& record : titles.Build()) {
+        pdb.AddRecord(std::move(record));
+    }
+    ASSERT_TRUE(pdb.Write(std::string(kFolder) + "Titles.pdb"));
+    WriteDictionary("Names", {{"Boaz", "A man of Bethlehem.", 0}, {"Ruth", "A woman of Moab.", 0}});
+    Start(2, "set  CurrentFileName1 Titles.pdb\r\nset  CurrentFileName2 Names.pdb\r\n");
+    ASSERT_NE(Engine().PaneModuleDocument(0), nullptr);
+    ASSERT_NE(Engine().PaneModuleDocument(1), nullptr);
+
+    PaneOfSlot(1).moves.clear();
+    LinkTarget at;
+    at.SetRecordPosition(40, 10);
+    PanePositionNotice notice{Engine().Pane(0), &at};
+    Engine().OnNotify(ReaderEngine::kPanePositionChanged, &notice);
+    LocationIndexEntry boaz;
+    ASSERT_TRUE(Engine().PaneModuleDocument(1)->LocateReference("Boaz", 0, 0, 0, boaz));
+    ASSERT_FALSE(PaneOfSlot(1).moves.empty());
+    std::uint16_t record = 0;
+    std::uint16_t offset = 0;
+    ASSERT_EQ(PaneOfSlot(1).moves.back().GetRecordPosition(record, offset), 0);
+    EXPECT_EQ(record, boaz.record);
+    EXPECT_EQ(offset, boaz.offset);
+    // A heading naming a dictionary no visible pane shows moves nothing.
+    const std::size_t moves = PaneOfSlot(1).moves.size();
+    at.SetRecordPosition(41, 10);
+    Engine().OnNotify(ReaderEngine::kPanePositionChanged, &notice);
+    EXPECT_EQ(PaneOfSlot(1).moves.size(), moves);
 }
 
 // ---- Pen taps ---------------------------------------------------------------------------------

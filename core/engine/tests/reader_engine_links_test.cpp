@@ -185,5 +185,23 @@ TEST_F(LinkTest, TappedLinkLinesAreMarkedAgainOnlyOnceTheMainScreenIsBuilt) {
     }
 }
 
+TEST_F(LinkTest, ADictionaryLinkFromAPaneWithoutADocumentIsReportedNotFollowed) {
+    Start(2);
+    LinkRequest word;
+    word.pane = 0;
+    word.target.SetDictionaryWord("Boaz;Names");
+    EXPECT_EQ(Follow(word), 1);
+    ASSERT_EQ(host.boxes.Boxes().size(), 1u);
+    EXPECT_EQ(host.boxes.Texts()[0], "Names");
+    EXPECT_EQ(host.boxes.Boxes()[0].caption, u" ! pBibleDB_CurrentWindow: ");
+    // A Strong's word always names the Strong's dictionary.
+    LinkRequest strongs;
+    strongs.pane = 0;
+    strongs.target.SetStrongsWord("G3056");
+    EXPECT_EQ(Follow(strongs), 1);
+    ASSERT_EQ(host.boxes.Boxes().size(), 2u);
+    EXPECT_EQ(host.boxes.Texts()[1], "Strong's Enhanced Dict");
+}
+
 }  // namespace
 }  // namespace kel
