@@ -381,6 +381,19 @@ TEST_F(LinkModulesTest, APaneThatFollowsShowsTheVerseOfTheLeadingPane) {
     EXPECT_EQ(VerseOf(PaneOfSlot(1).position), (std::array<std::uint16_t, 3>{1, 3, 16}));
 }
 
+TEST_F(LinkModulesTest, AVerseStepInTheLeadingPaneMovesTheFollowerAtTheNextCaption) {
+    WriteBible("WEB");
+    WriteBible("KJV");
+    Start(2, "set  CurrentFileName1 WEB.pdb\r\nset  CurrentFileName2 KJV.pdb\r\n");
+    Engine().SetCurrentPane(0);
+    Engine().ShowVerse(1, 3, 16);
+    EXPECT_TRUE(Engine().PositionsChanged());
+    EXPECT_NE(VerseOf(PaneOfSlot(1).position), (std::array<std::uint16_t, 3>{1, 3, 16}));
+    Engine().GetLocationText();
+    EXPECT_FALSE(Engine().PositionsChanged());
+    EXPECT_EQ(VerseOf(PaneOfSlot(1).position), (std::array<std::uint16_t, 3>{1, 3, 16}));
+}
+
 TEST_F(LinkModulesTest, KeyedWorksThatFollowShowTheLeadersArticleWhenTheyHaveIt) {
     WriteDictionary("Lead", {{"Boaz", "A man of Bethlehem.", 5},
                              {"Naomi", "Wife of Elimelech.", 6},
