@@ -234,6 +234,20 @@ TEST_F(LinkModulesTest, AStrongsLinkCarriesTheTestamentOfItsFileAndTitlesThePane
         EXPECT_EQ(Engine().Slot(1).referenceTitle, "Strong's: G3056");
         ASSERT_FALSE(PaneOfSlot(1).moves.empty());
         EXPECT_EQ(PaneOfSlot(1).moves.back().Kind(), 3);
+
+        // A key word keeps its kind in a text that is no original-language one, and carries
+        // the hint too; a note link clears the pane's title.
+        LinkRequest keyWord = strongs;
+        keyWord.target = LinkTarget(21);
+        keyWord.target.SetText("logos");
+        EXPECT_EQ(Follow(keyWord), 0);
+        EXPECT_EQ(entries->Request().target.Kind(), 21);
+        EXPECT_EQ(entries->Request().flag, c.hint);
+        LinkRequest note = strongs;
+        note.target.SetNoteLink(1, 1, 1, 0, 2);
+        EXPECT_EQ(Follow(note), 0);
+        EXPECT_EQ(entries->Request().target.Kind(), kLinkNote);
+        EXPECT_TRUE(Engine().Slot(1).referenceTitle.empty());
     }
 }
 
