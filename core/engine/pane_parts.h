@@ -17,6 +17,7 @@ namespace kel {
 
 class ContentSource;
 class LinkTarget;
+class MapView;
 class ModuleDocument;
 class Widget;
 class DocumentPaneView;
@@ -68,6 +69,8 @@ public:
     // The text view scrolls by one unit: 1 and 2 rows, 3 and 4 pages, 5 entries. False when it
     // did not move.
     virtual bool ScrollText(int unit, bool forward) = 0;
+    // The pane's map view, which shows the map of a map module's source; null when it has none.
+    virtual MapView* GetMapView() = 0;
     // The first pair of step buttons of the vertical scroll bar.
     virtual void ShowStepButtons(bool show) = 0;
     virtual void SetRightToLeft(bool on) = 0;

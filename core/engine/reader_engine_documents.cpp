@@ -5,6 +5,7 @@
 
 #include "core/engine/reader_engine.h"
 #include "core/engine/reader_shell.h"
+#include "core/maps/map_view.h"
 #include "store/document_ref.h"
 #include "store/format/index_records.h"
 #include "store/module_display_name.h"
@@ -141,7 +142,7 @@ int ReaderEngine::OpenFileInPane(int pane, std::string_view name, bool noHistory
     }
     FileEnumerator* library = hostServices_ ? hostServices_->GetFileEnumerator() : nullptr;
     if (!startupFileChecksOff_ && library != nullptr) {
-        if (const std::optional<FileEntry> entry = library->LookupEntry(name, PaneFileCategories())) {
+        if (const std::optional<FileEntry> entry = library->LookupEntry(name)) {
             if ((entry->flags & kPalmOnlyFile) != 0) {
                 ShowMessage(0, kPalmOnlyText, "");
                 return 0;
@@ -216,6 +217,10 @@ int ReaderEngine::OpenFileInPane(int pane, std::string_view name, bool noHistory
         slot.kind = kPaneMap;
         AttachEntrySource(pane);
         slot.fileName = file;
+        if (MapView* map = slot.pane->GetMapView()) {
+            map->Open(slot.document.get(), true);
+            map->SetViewRect(slot.mapView[0], slot.mapView[1], slot.mapView[2], slot.mapView[3], false);
+        }
         break;
     case kPaneVerseEBook:
     case kPaneChooserEBook:
@@ -272,7 +277,7 @@ int ReaderEngine::OpenFileInPane(int pane, std::string_view name, bool noHistory
         }
     }
     if (library != nullptr) {
-        if (const std::optional<FileEntry> entry = library->LookupEntry(file, PaneFileCategories())) {
+        if (const std::optional<FileEntry> entry = library->LookupEntry(file)) {
             if (DocumentRef* rule = FindTabForCategory(entry->flags)) {
                 rule->SetOverrideName(entry->name);
             }
@@ -374,7 +379,10 @@ bool ReaderEngine::AttachEntrySource(int pane) {
         sources.entry = std::make_unique<EntrySource>(buffers_, *this, *this, *this, verseOwner_);
     }
     bool exchanged = false;
-    if (pane == CurrentPaneIndex() && slot.kind != kPaneMap && slot.document) {
+    // A reference pane holds no text of its own: exchanging again would close the text kept
+    // for its look-ups.
+    if (pane == CurrentPaneIndex() && slot.kind != kPaneMap && slot.kind != kPaneReferenceEntry &&
+        slot.document) {
         RememberPaneLocation(pane);
         // The text read so far stays open as the look-up document.
         if (!scratchDocument_) {
@@ -508,8 +516,16 @@ void ReaderEngine::GoToDocumentStart() {
 
 void ReaderEngine::GoToEntry(std::string_view entry, std::uint16_t indexRecord) {
     ModuleDocument* document = CurrentDocument();
-    if (document == nullptr || document->IsMapModule()) {
-        // Places of maps are found by the pane's map view.
+    if (document == nullptr) {
+        return;
+    }
+    if (document->IsMapModule()) {
+        if (DocumentPaneView* pane = CurrentPane(); pane != nullptr && pane->GetMapView() != nullptr) {
+            MapView& map = *pane->GetMapView();
+            map.ZoomDefault();
+            std::uint8_t kind = 0;
+            map.FindPlace(entry, kind, false);
+        }
         return;
     }
     document->SelectArticleRecord(indexRecord);

@@ -5,6 +5,7 @@
 
 #include "content/userdb/notes_database.h"
 #include "core/engine/reader_engine.h"
+#include "core/maps/map_view.h"
 #include "store/format/index_records.h"
 #include "store/module_display_name.h"
 #include "store/module_document.h"
@@ -157,6 +158,22 @@ int ReaderEngine::CountNoteMarkersBefore(std::uint16_t recordKey, std::uint16_t 
                 break;
             }
             key = notes_.NextNoteKey(recordKey, static_cast<std::uint16_t>(key + 1));
+        }
+    } else if (ModuleDocument* document = PaneModuleDocument(*index);
+               document != nullptr && document->IsEBook()) {
+        // The verses of the record's index entries before the offset, each with a note or not.
+        ModuleDocument::PositionKey at;
+        at.record = recordKey;
+        at.offset = offset;
+        while (true) {
+            const std::uint32_t from = ModuleDocument::PackPosition(at.record, at.offset);
+            if (!document->ReferenceKeyAtPosition(at, ModuleDocument::KeyStep::kPrevious) ||
+                at.record != recordKey || ModuleDocument::PackPosition(at.record, at.offset) >= from) {
+                break;
+            }
+            if (notes_.HasNote(NotePlace{at.book, at.chapter, at.verse, 0}, *index)) {
+                ++count;
+            }
         }
     }
     notes_.Close();
@@ -319,7 +336,11 @@ void ReaderEngine::Step(int unit, bool forward) {
     const int i = CurrentPaneIndex();
     PaneSlot& slot = Slot(i);
     if (slot.kind == kPaneMap) {
-        // A map zooms in its pane's map view instead.
+        // A map zooms instead: out going forward, in going back.
+        MapView* map = slot.pane != nullptr ? slot.pane->GetMapView() : nullptr;
+        if (map != nullptr && map->ZoomStep(forward ? '-' : '+', 0, 0, false) != 0) {
+            RedrawPanes();
+        }
         return;
     }
     if ((slot.kind == kPaneEBook || slot.kind == kPaneDatedEntry || slot.kind == kPaneReferenceEntry) &&
@@ -568,7 +589,7 @@ std::string ReaderEngine::GetDocumentTitle(std::size_t maxLength) {
         return slot.referenceTitle;
     }
     if (library != nullptr) {
-        if (const std::optional<FileEntry> entry = library->LookupEntry(slot.fileName, PaneFileCategories());
+        if (const std::optional<FileEntry> entry = library->LookupEntry(slot.fileName);
             entry && !entry->shortName.empty()) {
             return entry->shortName;
         }

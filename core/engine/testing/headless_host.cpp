@@ -27,6 +27,13 @@ LinkTarget RecordingPane::TextPosition(bool) const {
     return source != nullptr ? position : LinkTarget();
 }
 
+MapView* RecordingPane::GetMapView() {
+    if (!map && mapHost != nullptr) {
+        map = std::make_unique<MapView>(*mapHost);
+    }
+    return map.get();
+}
+
 bool RecordingPane::ScrollText(int unit, bool forward) {
     scrolls.push_back(std::to_string(unit) + (forward ? "+" : "-"));
     return true;
@@ -40,6 +47,7 @@ DocumentPaneView* RecordingPaneContainer::AddPane(DocumentPaneView* after) {
                                  [&](const auto& pane) { return pane.get() == after; });
     auto pane = std::make_unique<RecordingPane>(this, app_);
     RecordingPane* made = pane.get();
+    made->mapHost = mapHost;
     panes.insert(at == panes.end() ? panes.end() : at + 1, std::move(pane));
     if (active == nullptr) {
         active = made;

@@ -12,6 +12,7 @@
 #include <QSize>
 
 #include "core/engine/pane_parts.h"
+#include "core/maps/map_view.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/reader_shell.h"
 #include "platform/testing/fake_clock.h"
@@ -47,6 +48,8 @@ public:
     LinkTarget TextPosition(bool) const override;
     // Written down ("unit+" or "unit-"); the position does not change.
     bool ScrollText(int unit, bool forward) override;
+    // A map view on the container's map host, made on first use; null without a host.
+    MapView* GetMapView() override;
     void ShowStepButtons(bool show) override { stepButtons = show; }
     void SetRightToLeft(bool on) override { rightToLeft = on; }
     // The line a test put under every point.
@@ -69,6 +72,8 @@ public:
     bool rightToLeft = false;
     PanePointText pointText;
     int skipLinkMarkClears = 0;
+    MapHost* mapHost = nullptr;
+    std::unique_ptr<MapView> map;
 };
 
 // Panes in a list; the active one is kept as a pointer.
@@ -90,6 +95,8 @@ public:
     int scrollBarSide = -1;
     // When set, AddPane makes nothing.
     bool refusePanes = false;
+    // Given to the panes made after it is set, for their map views.
+    MapHost* mapHost = nullptr;
 
 private:
     ToolkitApp& app_;

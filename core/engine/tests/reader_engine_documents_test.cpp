@@ -13,10 +13,19 @@
 #include "core/engine/pane_history.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/testing/headless_host.h"
+#include "store/document_ref.h"
+#include "store/module_category.h"
 #include "store/module_document.h"
+#include "store/module_folder_list.h"
+#include "store/module_header.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/ebook_builder.h"
+#include "core/maps/device_map_host.h"
+#include "core/maps/map_view.h"
+#include "tools/module_builder/map_builder.h"
 #include "tools/module_builder/part_file_builder.h"
+#include "tools/module_builder/pdb_builder.h"
+#include "tools/module_builder/word_index_builder.h"
 
 namespace kel {
 namespace {
@@ -54,7 +63,11 @@ protected:
             GTEST_SKIP() << "no sample Bible at " << KEL_SAMPLE_BIBLE;
         }
         host.root.MakeFolder("My Documents/Bible");
+        // The library lists the modules of this folder.
+        ModuleFolderList::Instance().Clear();
+        ModuleFolderList::Instance().Add(kFolder);
     }
+    void TearDown() override { ModuleFolderList::Instance().Clear(); }
 
     // A Bible of the first verses of every chapter of the books first..last.
     void WriteBible(std::string_view name, std::uint16_t first = 1, std::uint16_t last = 66,
@@ -70,6 +83,38 @@ protected:
         const auto pdb = bible.Build(error);
         ASSERT_TRUE(pdb) << error;
         ASSERT_TRUE(pdb->Write(std::string(kFolder) + std::string(name) + ".pdb"));
+    }
+
+    // A word-indexed Bible: its places are records and offsets of its location index.
+    void WriteIndexedBible(std::string_view name) {
+        std::vector<builder::BibleVerse> verses;
+        for (const builder::BibleVerse& verse : SampleVerses()) {
+            if (verse.book == 1 && verse.chapter <= 3 && verse.verse <= 4) {
+                verses.push_back(verse);
+            }
+        }
+        builder::WordIndexOptions options;
+        options.compression = 8;
+        std::string error;
+        const auto records = builder::BuildWordIndexedBible(verses, options, error);
+        ASSERT_TRUE(records) << error;
+        builder::ModuleHeaderBuilder header = builder::WordIndexedHeader(*records, options, &verses);
+        header.name = std::string(name);
+        builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("KB00"));
+        for (std::vector<std::uint8_t>& record : builder::WordIndexedModule(header, "PD", *records)) {
+            pdb.AddRecord(std::move(record));
+        }
+        ASSERT_TRUE(pdb.Write(std::string(kFolder) + std::string(name) + ".pdb"));
+    }
+
+    // A file the library lists with the type bits of a results-kind database.
+    void WriteTyped(std::string_view name, std::uint32_t type) {
+        builder::PartFileBuilder part;
+        builder::PdbBuilder pdb(type, FourCharCode("BIR0"));
+        for (std::vector<std::uint8_t>& record : part.Build()) {
+            pdb.AddRecord(std::move(record));
+        }
+        ASSERT_TRUE(pdb.Write(std::string(kFolder) + std::string(name) + ".pdb"));
     }
 
     void WriteEBook(std::string_view name) {
@@ -151,6 +196,9 @@ TEST_F(PaneDocumentsTest, EachKindOfModuleOpensWithItsSourceKindAndMode) {
     EXPECT_EQ(Engine().GetDocumentMode(), 4);
     EXPECT_TRUE(Engine().LookupDocument().IsDocumentOpen());
     EXPECT_EQ(Engine().GetDocumentTitle(), "Ref");
+    // A second look-up page keeps that text open.
+    ASSERT_TRUE(Engine().AttachEntrySource(0));
+    EXPECT_TRUE(Engine().LookupDocument().IsDocumentOpen());
 }
 
 TEST_F(PaneDocumentsTest, AFileThatFailsLeavesThePaneOnItsPreviousFile) {
@@ -186,6 +234,173 @@ TEST_F(PaneDocumentsTest, VideoNamesRunTheVideoCommandAndOpenNothing) {
     // ".wmv" alone is a module name.
     EXPECT_EQ(Engine().OpenFileInPane(0, ".wmv", false, false), 0);
     EXPECT_EQ(host.shell.videos.size(), 2u);
+}
+
+TEST_F(PaneDocumentsTest, PalmOnlyFilesAreRefusedAndClipsGoToTheMediaBar) {
+    WriteBible("Bible");
+    WriteTyped("PalmOnly", 0x4000);
+    WriteTyped("Clip", 0x8000);
+    builder::PartFileBuilder part;
+    part.baseName = "Spoken";
+    part.kind = builder::PartKind::kBook;
+    part.book = 43;
+    ASSERT_TRUE(part.Write(kFolder));
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    Engine().GoToVerse(43, 3, 16);
+
+    EXPECT_EQ(Engine().OpenFileInPane(0, "PalmOnly", false, false), 0);
+    ASSERT_EQ(host.boxes.Texts().size(), 1u);
+    EXPECT_EQ(host.boxes.Texts()[0], "Incompatible Operating System.  This file only works on Palm OS.");
+
+    EXPECT_EQ(Engine().OpenFileInPane(0, "Clip", false, false), 0);
+    EXPECT_EQ(Engine().OpenFileInPane(0, part.FileName(), false, false), 0);
+    ASSERT_EQ(host.clips.clips.size(), 2u);
+    const MediaClip& plain = host.clips.clips[0];
+    EXPECT_FALSE(plain.versePositions);
+    EXPECT_NE(plain.path.find("Clip.pdb"), std::string::npos);
+    EXPECT_EQ(plain.title, "Clip");
+    // The offset of the sound in the file, from the clip's header.
+    EXPECT_GT(plain.dataOffset, 0u);
+    const MediaClip& spoken = host.clips.clips[1];
+    EXPECT_TRUE(spoken.versePositions);
+    ASSERT_TRUE(spoken.verse);
+    EXPECT_EQ(*spoken.verse, (std::array<std::uint16_t, 3>{43, 3, 16}));
+    // The pane kept its Bible.
+    EXPECT_EQ(Engine().Slot(0).fileName, "Bible");
+    EXPECT_TRUE(Pane(0).shown);
+}
+
+TEST_F(PaneDocumentsTest, AVerseOfAnotherBookOfAPartFileModuleOpensThatPart) {
+    for (const int book : {1, 2}) {
+        builder::PartFileBuilder part;
+        part.baseName = "Spoken";
+        part.kind = builder::PartKind::kBook;
+        part.book = static_cast<std::uint8_t>(book);
+        ASSERT_TRUE(part.Write(kFolder));
+    }
+    builder::PartFileBuilder genesis;
+    genesis.baseName = "Spoken";
+    genesis.kind = builder::PartKind::kBook;
+    // Parts open in a pane while the start-up settings are applied.
+    host.root.WriteFile("Kelvor+.ini", "set  CurrentFileName1 " + genesis.FileName() + "\r\n");
+    host.engine->Interpreter().LoadSettingsFile();
+    ASSERT_TRUE(host.Start());
+    ASSERT_NE(Engine().CurrentDocument(), nullptr);
+    ASSERT_TRUE(Engine().CurrentDocument()->IsMultiFile());
+    Engine().ShowVerse(2, 1, 1);
+    // Once the screen is up a part is a clip for the media bar.
+    ASSERT_EQ(host.clips.clips.size(), 1u);
+    EXPECT_NE(host.clips.clips[0].path.find("Spoken-b02"), std::string::npos);
+}
+
+TEST_F(PaneDocumentsTest, AGreekOrHebrewTextGivesWayToTheTextOfTheOtherTestament) {
+    builder::BibleBuilder hebrew;
+    hebrew.header.mainFlags = main_flags::kHebrewOldTestament;
+    builder::BibleBuilder greek;
+    greek.header.mainFlags = main_flags::kGreekNewTestament;
+    for (const builder::BibleVerse& verse : SampleVerses()) {
+        if (verse.verse == 1 && verse.chapter <= 2) {
+            (verse.book < 40 ? hebrew : greek).AddVerse(verse);
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(hebrew.Build(error)->Write(std::string(kFolder) + "HebOT.pdb"));
+    ASSERT_TRUE(greek.Build(error)->Write(std::string(kFolder) + "GrkNT.pdb"));
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "HebOT", false, false), 1);
+    EXPECT_EQ(Engine().Slot(0).lastOriginalText, "HebOT");
+    Engine().SetPaneVerse(0, 40, 1, 1);
+    ASSERT_EQ(Engine().OpenFileInPane(0, "GrkNT", false, false), 1);
+    EXPECT_EQ(Engine().Slot(0).lastSourceText, "GrkNT");
+    // An Old Testament verse shown from the New Testament text opens the Hebrew text there.
+    Engine().ShowVerse(1, 2, 1);
+    EXPECT_EQ(Engine().Slot(0).fileName, "HebOT");
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{1, 2, 1}));
+    Engine().ShowVerse(43, 1, 1);
+    EXPECT_EQ(Engine().Slot(0).fileName, "GrkNT");
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{43, 1, 1}));
+}
+
+TEST_F(PaneDocumentsTest, TheOpenedFileBecomesItsTabsFile) {
+    WriteBible("Bible");
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    DocumentRef* tab = Engine().FindTabForCategory(ModuleCategory::kBible);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->OverrideName(), "Bible");
+}
+
+TEST_F(PaneDocumentsTest, AWordIndexedBibleStepsThroughTheVersesOfItsLocationIndex) {
+    WriteIndexedBible("Indexed");
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Indexed", false, false), 1);
+    EXPECT_EQ(Engine().Slot(0).kind, kPaneChooserEBook);
+    EXPECT_EQ(Engine().GetDocumentMode(), 7);
+    EXPECT_TRUE(Pane(0).stepButtons);
+    Engine().GoToVerse(1, 2, 3);
+    std::uint16_t record = 0;
+    std::uint16_t offset = 0;
+    ASSERT_EQ(Pane(0).position.GetRecordPosition(record, offset), 0);
+    std::optional<PanePlace> verse = Engine().GetPaneVerse(0, true);
+    ASSERT_TRUE(verse);
+    EXPECT_EQ((std::array<std::uint16_t, 3>{verse->book, verse->chapter, verse->verse}),
+              (std::array<std::uint16_t, 3>{1, 2, 3}));
+    Engine().StepEntry(1);
+    verse = Engine().GetPaneVerse(0, true);
+    ASSERT_TRUE(verse);
+    EXPECT_EQ(verse->verse, 4);
+    Engine().StepEntry(0);
+    Engine().StepEntry(0);
+    verse = Engine().GetPaneVerse(0, true);
+    ASSERT_TRUE(verse);
+    EXPECT_EQ(verse->verse, 2);
+    // The history names its record places by their verses.
+    const std::vector<std::string> items = Engine().GetHistoryItems(0);
+    ASSERT_FALSE(items.empty());
+    EXPECT_NE(items.back().find("2:3"), std::string::npos);
+    EXPECT_EQ(Engine().GetLocationText().text.substr(0, 5), "Gen 2");
+}
+
+TEST_F(PaneDocumentsTest, AMapOpensInItsPaneAtItsSavedViewAndZoomsWhereTextSteps) {
+    std::ifstream in(KEL_SAMPLE_ATLAS, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto source = builder::ReadMapSource(text, error);
+    ASSERT_TRUE(source) << error;
+    const auto pdb = builder::BuildMapModule(*source, error);
+    ASSERT_TRUE(pdb) << error;
+    ASSERT_TRUE(pdb->Write(std::string(kFolder) + "Atlas.pdb"));
+    WriteBible("Bible");
+    Start();
+    DeviceMapHost maps(*host.engine, 240, 320, 96);
+    ASSERT_TRUE(maps.Start());
+    Pane(0).mapHost = &maps;
+
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Atlas", false, false), 1);
+    EXPECT_EQ(Engine().Slot(0).kind, kPaneMap);
+    EXPECT_EQ(Engine().GetDocumentMode(), 6);
+    EXPECT_EQ(Engine().Slot(0).fileName, "Atlas");
+    MapView& map = *Pane(0).GetMapView();
+    ASSERT_TRUE(map.IsOpen());
+    const MapView::ViewPlace whole = map.GetViewRect();
+    // Back zooms in, forward out again.
+    Engine().StepBackward(ReaderEngine::kStepEntries);
+    const MapView::ViewPlace zoomed = map.GetViewRect();
+    EXPECT_LT(zoomed.width, whole.width);
+    Engine().StepForward(ReaderEngine::kStepEntries);
+    EXPECT_GT(map.GetViewRect().width, zoomed.width);
+
+    // The saved view comes back when the map is opened again.
+    Engine().Slot(0).mapView = {static_cast<std::uint16_t>(zoomed.x), static_cast<std::uint16_t>(zoomed.y),
+                                static_cast<std::uint16_t>(zoomed.height),
+                                static_cast<std::uint16_t>(zoomed.width)};
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Atlas", false, false), 1);
+    EXPECT_EQ(map.GetViewRect(), zoomed);
+
+    Engine().GoToEntry("Jerusalem", 0);
+    EXPECT_EQ(map.Found().name, "Jerusalem");
 }
 
 TEST_F(PaneDocumentsTest, NamesAndPanesOutsideTheirRangesOpenNothing) {
@@ -558,6 +773,40 @@ TEST_F(PaneDocumentsTest, ThePaneVerseOfAnEBookPacksItsRecordPosition) {
     EXPECT_EQ(place->verse, 4);
     EXPECT_EQ(place->fourth, 5);
     EXPECT_EQ(Engine().GetPaneRecordPosition(0).record, 0x0203);
+    // Without a notes file no markers come before the place.
+    const std::optional<PanePlace> note = Engine().NoteLocation(0);
+    ASSERT_TRUE(note);
+    EXPECT_EQ((std::array<std::uint16_t, 4>{note->book, note->chapter, note->verse, note->fourth}),
+              (std::array<std::uint16_t, 4>{2, 3, 4, 5}));
+}
+
+TEST_F(PaneDocumentsTest, GoToRecordOffsetRecordsThePlaceLeftAndThePlaceReached) {
+    WriteEBook("Book");
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Book", false, false), 1);
+    const std::uint16_t first = Engine().Slot(0).document->FirstTextRecord();
+    const std::size_t before = Engine().History(0).BackCount();
+    Engine().GoToRecordOffset(first, 30, -1);
+    std::uint16_t record = 0;
+    std::uint16_t offset = 0;
+    ASSERT_EQ(Pane(0).position.GetRecordPosition(record, offset), 0);
+    EXPECT_EQ(offset, 30);
+    EXPECT_TRUE(Pane(0).shown);
+    EXPECT_EQ(Engine().History(0).BackCount(), before + 1);
+    Engine().GoToHistoryEntry(false, -1);
+    ASSERT_EQ(Pane(0).position.GetRecordPosition(record, offset), 0);
+    EXPECT_EQ(offset, 0);
+}
+
+TEST_F(PaneDocumentsTest, ACategoryTabOpensItsFileInTheCurrentPane) {
+    WriteBible("Bible");
+    WriteEBook("Book");
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Book", false, false), 1);
+    Engine().OpenCategoryTab(ModuleCategory::kBible);
+    EXPECT_EQ(Engine().Slot(0).fileName, "Bible");
+    EXPECT_EQ(Engine().Slot(0).kind, kPaneVerseText);
 }
 
 TEST(EBookPositionTableTest, TheThirteenthBookTakesTheEntryUsedLongestAgo) {
