@@ -4,6 +4,7 @@
 
 #include "content/sources/content_source.h"
 #include "content/sources/entry_source.h"
+#include "core/maps/map_view.h"
 #include "core/engine/reader_engine.h"
 #include "platform/address_opener.h"
 #include "store/document_location.h"
@@ -435,15 +436,26 @@ int ReaderEngine::FollowAtlasLink(const LinkRequest& request, std::uint32_t) {
         return 1;
     }
     PaneSlot& slot = Slot(target);
-    if (slot.kind != kPaneMap && OpenDocument(target, kAtlasModule, 1, false) == 0) {
+    const bool freshMap = slot.kind != kPaneMap;
+    if (freshMap && OpenDocument(target, kAtlasModule, 1, false) == 0) {
         return 1;
     }
-    if (request.target.Kind() == kLinkAtlasPlace) {
-        slot.kind = kPaneMap;
-    } else {
+    if (request.target.Kind() != kLinkAtlasPlace) {
         slot.referenceTitle.clear();
+        return 0;
     }
-    RedrawPanes();
+    slot.kind = kPaneMap;
+    if (MapView* map = slot.pane != nullptr ? slot.pane->GetMapView() : nullptr) {
+        if (freshMap) {
+            // A map just opened starts at the top-left quarter of its world.
+            map->ZoomToFraction(4, false);
+            RedrawPanes();
+        } else {
+            map->ZoomDefault();
+        }
+        std::uint8_t kind = 0;
+        map->FindPlace(request.target.Text(), kind, false);
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/sources/content_source.h"
 #include "core/engine/reader_engine.h"
+#include "core/maps/map_view.h"
 #include "store/format/index_records.h"
 #include "store/module_document.h"
 #include "store/text_helpers.h"
@@ -184,6 +185,11 @@ int ReaderEngine::HandlePen(int message, int x, int y) {
         case kPenDown:
             penDownSeen_ = true;
             taken = panels_->PenDown(x, y);
+            if (DocumentPaneView* pane = CurrentPane(); pane != nullptr && CurrentPaneKind() == kPaneMap) {
+                if (MapView* map = pane->GetMapView()) {
+                    map->PanToPoint(x, y);
+                }
+            }
             break;
         case kPenUp:
             taken = panels_->PenUp(x, y);

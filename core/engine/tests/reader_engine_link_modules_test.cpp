@@ -10,6 +10,8 @@
 #include "content/sources/entry_source.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/testing/headless_host.h"
+#include "core/maps/device_map_host.h"
+#include "core/maps/map_view.h"
 #include "store/module_document.h"
 #include "store/format/index_records.h"
 #include "store/module_folder_list.h"
@@ -283,10 +285,8 @@ TEST_F(LinkModulesTest, FollowingAStrongsLinkShowsTheLexiconEntryInTheNextPane) 
 // ---- Atlas, other books and multimedia -----------------------------------------------------------
 
 TEST_F(LinkModulesTest, AnAtlasLinkOpensTheAtlasInTheTargetPane) {
-    std::string atlasPath = KEL_SAMPLE_BIBLE;
-    atlasPath.replace(atlasPath.rfind("web/web.tsv"), std::string::npos, "atlas/bible_atlas.txt");
-    std::ifstream in(atlasPath, std::ios::binary);
-    ASSERT_TRUE(in) << atlasPath;
+    std::ifstream in(KEL_SAMPLE_ATLAS, std::ios::binary);
+    ASSERT_TRUE(in) << KEL_SAMPLE_ATLAS;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
     const auto source = builder::ReadMapSource(text, error);
@@ -296,6 +296,9 @@ TEST_F(LinkModulesTest, AnAtlasLinkOpensTheAtlasInTheTargetPane) {
     ASSERT_TRUE(atlas->Write(std::string(kFolder) + "BibleAtlas.pdb"));
     WriteBible("WEB");
     Start(1, "set  CurrentFileName1 WEB.pdb\r\n");
+    DeviceMapHost maps(Engine(), 240, 320, 96);
+    ASSERT_TRUE(maps.Start());
+    host().panes.container->mapHost = &maps;
 
     LinkRequest place;
     place.pane = 0;
@@ -307,6 +310,24 @@ TEST_F(LinkModulesTest, AnAtlasLinkOpensTheAtlasInTheTargetPane) {
     ASSERT_NE(Engine().Slot(1).document, nullptr);
     EXPECT_TRUE(Engine().Slot(1).document->IsMapModule());
     EXPECT_EQ(Engine().Slot(0).kind, kPaneVerseText);
+    MapView* map = PaneOfSlot(1).GetMapView();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->IsOpen());
+    EXPECT_EQ(map->Found().name, "Jerusalem");
+
+    // A second place in the map already open: found there too.
+    place.target.SetText("Bethlehem");
+    EXPECT_EQ(Follow(place), 0);
+    EXPECT_EQ(map->Found().name, "Bethlehem");
+    EXPECT_EQ(Engine().Slot(1).kind, kPaneMap);
+
+    // A pen down on the current map pane centres the map there.
+    Engine().SetCurrentPane(1);
+    map->SetScreenRect(0, 0, 319, 239);
+    const MapView::ViewPlace before = map->GetViewRect();
+    Engine().HandlePen(ReaderEngine::kPenDown, 10, 10);
+    Engine().HandlePen(ReaderEngine::kPenUp, 10, 10);
+    EXPECT_NE(map->GetViewRect(), before);
 }
 
 TEST_F(LinkModulesTest, ALinkIntoAnotherBookMovesThePaneShowingIt) {
