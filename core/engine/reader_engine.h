@@ -769,8 +769,6 @@ private:
     // The first visible pane whose document path holds the name (any case); -1 when none.
     int FindVisiblePaneShowing(std::string_view name);
     bool PaneVisible(int pane) const { return pane >= 0 && pane < options_.currentVisibleWindows; }
-    // The maker's web address that ends the messages on missing modules.
-    static constexpr std::string_view kMakerAddress = "https://kelvorander.example.org";
     DictionaryRequest dictionaryRequest_;
     std::uint16_t gesture_ = 0;
     bool penDownSeen_ = false;

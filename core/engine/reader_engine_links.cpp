@@ -207,7 +207,7 @@ int ReaderEngine::FindLinkTargetPane(const LinkRequest& request, bool samePane, 
                 StartsWithNoCase(name, "bible-")
                     ? WithName(kMissingBibleText, std::string_view(name).substr(6))
                     : WithName(kMissingBookText, name);
-            ShowMessage(0, text + std::string(kMakerAddress) + std::string(kMissingEnding),
+            ShowMessage(0, text + DownloadAddress() + std::string(kMissingEnding),
                         "Cannot Find File ");
             return -1;
         }
@@ -493,7 +493,7 @@ int ReaderEngine::OpenMultimediaLink(const LinkRequest& request) {
                 "Multimedia file not found.  Please check that you have purchased and installed "
                 "the appropriate multimedia package.",
                 "");
-    ShowMessage(0, "Visit " + std::string(kMakerAddress) + " to purchase multimedia packages.", "");
+    ShowMessage(0, "Visit " + DownloadAddress() + " to purchase multimedia packages.", "");
     return 0;
 }
 

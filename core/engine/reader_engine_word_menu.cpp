@@ -208,7 +208,7 @@ void ReaderEngine::LookUpInDictionary(const std::string& word) {
     if (file.empty()) {
         ShowMessage(0,
                     "Could not find an installed dictionary.  You can obtain dictionaries from " +
-                        std::string(kMakerAddress) + ".",
+                        DownloadAddress() + ".",
                     "");
         return;
     }

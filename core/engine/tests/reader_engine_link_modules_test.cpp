@@ -10,6 +10,7 @@
 #include "content/sources/entry_source.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/testing/headless_host.h"
+#include "core/engine/tests/sample_verses.h"
 #include "core/maps/device_map_host.h"
 #include "core/maps/map_view.h"
 #include "store/module_document.h"
@@ -28,21 +29,9 @@ namespace {
 
 constexpr std::string_view kFolder = "\\My Documents\\Bible\\";
 
-const std::vector<builder::BibleVerse>& SampleVerses() {
-    static const std::vector<builder::BibleVerse> verses = [] {
-        std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
-        const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string error;
-        return builder::ReadBibleSource(table, error).value_or(std::vector<builder::BibleVerse>{});
-    }();
-    return verses;
-}
+using testing_verses::SampleVerses;
+using testing_verses::VerseOf;
 
-std::array<std::uint16_t, 3> VerseOf(const LinkTarget& target) {
-    std::array<std::uint16_t, 3> verse{};
-    target.GetVerse(verse[0], verse[1], verse[2]);
-    return verse;
-}
 
 LinkRequest VerseLink(int pane, std::uint16_t book, std::uint16_t chapter, std::uint16_t verse,
                       std::string_view label = {}) {
