@@ -29,15 +29,15 @@ struct MainOptions {
 
 // The Greek, Hebrew and transliteration fonts.
 struct OriginalLanguageFonts {
-    std::int32_t greekFontType = 0;
-    std::string greekFontName;
+    std::int32_t greekFontType = 4;  // 4 "spGreek"
+    std::string greekFontName = "spGreek";
     std::int32_t greekCe20 = 0;
-    std::int32_t greekFontSize = 0;
-    std::int32_t hebrewFontType = 0;
-    std::string hebrewFontName;
-    std::int32_t hebrewFontSize = 0;
-    std::string transliterationFontName;
-    std::int32_t transliterationFontSize = 0;
+    std::int32_t greekFontSize = 18;
+    std::int32_t hebrewFontType = 2;  // 2 "spHebrew"
+    std::string hebrewFontName = "spHebrew";
+    std::int32_t hebrewFontSize = 24;
+    std::string transliterationFontName = "spTrans";
+    std::int32_t transliterationFontSize = 18;
 };
 
 // A pane's colours and its five font slots as the settings file stores them.

@@ -5,13 +5,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "store/link_target.h"
+#include "store/message_log.h"
 
 namespace kel {
 
@@ -19,6 +22,7 @@ class ContentSource;
 class LinkTarget;
 class MapView;
 class ModuleDocument;
+class StyleSheet;
 class Widget;
 class DocumentPaneView;
 
@@ -33,6 +37,15 @@ struct PanePositionNotice {
 struct PanePointText {
     std::string text;
     LinkTarget position;
+};
+
+// Where a pane's selection starts and ends: the positions of its first and last lines and the
+// text offsets of those lines.
+struct PaneSelection {
+    LinkTarget first;
+    LinkTarget last;
+    std::uint16_t firstOffset = 0;
+    std::uint16_t lastOffset = 0;
 };
 
 // One pane of the reading screen: a document pane with its text view.
@@ -55,6 +68,29 @@ public:
     // The text view forgets its selection.
     virtual void ClearSelection() = 0;
 
+    // Display: the text view's style sheet (null when the pane has none); the pane's text and
+    // background colours (device colours), which its vertical scroll bar takes too; the
+    // underline of a link kind's style.
+    virtual StyleSheet* Styles() = 0;
+    virtual void SetColors(std::uint32_t text, std::uint32_t back) = 0;
+    virtual void SetLinkUnderline(std::int32_t kind, bool on) = 0;
+    // The text source forgets its cached page, so the text is read again when next drawn.
+    virtual void ForgetPage() = 0;
+    // A map pane opens its map again and marks it for drawing.
+    virtual void ReopenMap() = 0;
+
+    // The selection's text as the text view reads it: at most the buffer's size less one
+    // characters and a NUL; the characters written. Its place; false without a selection.
+    virtual std::size_t GetSelectedText(std::span<char> buffer) = 0;
+    virtual bool GetSelection(PaneSelection& selection) = 0;
+
+    // Auto scrolling: the pane draws the text into the engine's off-screen buffer and moves a
+    // window of it one pixel every so many timer ticks. Start reports itself why it cannot
+    // (a map, a maximised pane); Stop is true when it stopped a running scroll.
+    virtual void StartAutoScroll() = 0;
+    virtual bool StopAutoScroll() = 0;
+    virtual bool IsAutoScrolling() const = 0;
+    virtual void SetAutoScrollSpeed(int ticksPerPixel) = 0;
     // The text source the pane shows (not owned; null: none): text, or the map of a map
     // module's source. With reload the page is read again and drawn.
     virtual void SetContentSource(ContentSource* source, bool reload) = 0;
@@ -148,11 +184,19 @@ public:
 class ScriptRunner {
 public:
     virtual ~ScriptRunner() = default;
-    virtual void Start(std::string_view fileName) = 0;
+    // Starts a script (nested in the running one): 0, or -1 when no further one can be nested.
+    virtual int Start(std::string_view fileName) = 0;
+    // Ends the current script; the one that started it goes on with its next line.
     virtual void Stop() = 0;
+    // Ends every script (before a search, for one).
+    virtual void StopAll() = 0;
+    // The current script starts again at its first line.
     virtual void Reset() = 0;
     virtual void SetInterval(int milliseconds) = 0;
+    // The next line run is line + 1.
     virtual void GoToLine(int line) = 0;
+    // The running script's path and the number of its line now running; none when none runs.
+    virtual std::optional<ScriptPosition> CurrentScript() const = 0;
 };
 
 // The content screens: the multimedia line's popups.
@@ -164,11 +208,27 @@ public:
     virtual void ShowPopup(int kind) = 0;
 };
 
+// The verse chooser grid of the text view layer, shown over the reading screen on the panel
+// stack.
+class VerseChooser {
+public:
+    virtual ~VerseChooser() = default;
+    virtual bool IsShown() const = 0;
+    // Builds the grid for the document at the verse, fits it to the panel stack and shows it on
+    // top.
+    virtual void ShowFor(ModuleDocument& document, int argument, std::uint16_t book,
+                         std::uint16_t chapter, std::uint16_t verse) = 0;
+};
+
 // The self-test driver of the "test" keyword.
 class SelfTestRunner {
 public:
     virtual ~SelfTestRunner() = default;
-    virtual void Start(std::string_view testName) = 0;
+    // 1 when a test run was started, else 0.
+    virtual int Start(std::string_view testName) = 0;
+    // One step of the running test, called by each tick of its script frame (the frame's line
+    // counts the steps from 1): true while the test has a further step.
+    virtual bool Step(std::uint32_t line) = 0;
 };
 
 }  // namespace kel

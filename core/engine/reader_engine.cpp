@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/userdb/user_database_services.h"
+#include "core/engine/pane_display_values.h"
 #include "core/engine/reader_shell.h"
 #include "platform/code_page.h"
 #include "platform/string_table.h"
@@ -49,24 +50,6 @@ std::string HintFor(std::uint32_t id, std::string_view builtIn) {
         return platform::WideToChar(resource->substr(0, kMaxHintText));
     }
     return std::string(builtIn);
-}
-
-// "r,g,b" as a stored colour (bytes 0, red, green, blue); none when it is not three numbers.
-std::optional<std::uint32_t> ParseColorText(std::string_view text) {
-    std::array<std::uint32_t, 3> parts{};
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::size_t comma = std::min(text.find(',', at), text.size());
-        bool ok = false;
-        parts[i] = std::min<std::uint32_t>(ParseDecimal(text.substr(at, comma - at), &ok), 255);
-        if (!ok) {
-            return std::nullopt;
-        }
-        at = comma + 1;
-    }
-    return ColorTable::StoredColor(static_cast<std::uint8_t>(parts[0]),
-                                   static_cast<std::uint8_t>(parts[1]),
-                                   static_cast<std::uint8_t>(parts[2]));
 }
 
 }  // namespace
@@ -230,14 +213,12 @@ void ReaderEngine::ApplyPaneDisplayOptions() {
     }
     colors_->Resize(kColorRows, kColorColumns);
     for (int i = 0; i < kPaneSlots; ++i) {
-        const PaneDisplayTexts& display = Slot(i).display;
-        if (const std::optional<std::uint32_t> text = ParseColorText(display.textColor)) {
-            colors_->SetColor(*text, i, 0);
-        }
-        if (const std::optional<std::uint32_t> back = ParseColorText(display.backColor)) {
-            colors_->SetColor(*back, i, 1);
-            Slot(i).backDisplayColor = ColorTable::ToDeviceColor(*back);
-        }
+        const PaneDisplayValues values =
+            PaneDisplayValues::Parse(Slot(i).display, options_.fontQuality);
+        const std::uint32_t back = StoredColorOf(values.backColor);
+        colors_->SetColor(StoredColorOf(values.textColor), i, 0);
+        colors_->SetColor(back, i, 1);
+        Slot(i).backDisplayColor = ColorTable::ToDeviceColor(back);
     }
 }
 
@@ -275,6 +256,8 @@ void ReaderEngine::SetupUserOptions() {
             }
         }
     }
+    ApplyAllPaneFonts();
+    ApplyPaneColors(kAllVisiblePanes);
 
     PaneSlot& first = Slot(0);
     if (options_.alwaysStartWithHomeScreen != 0 || !FileExists(first.fileName)) {
@@ -312,6 +295,7 @@ void ReaderEngine::SetupUserOptions() {
 
 void ReaderEngine::Shutdown() {
     if (startupDone_) {
+        StopAutoScroll();
         if (container_) {
             for (PaneSlot& slot : slots_) {
                 if (slot.pane != nullptr) {
@@ -326,6 +310,9 @@ void ReaderEngine::Shutdown() {
                 slot.document.reset();
             }
             slot.kind = kPaneNone;
+        }
+        for (const std::unique_ptr<HighlightsDatabase>& highlights : highlights_) {
+            highlights->Close();
         }
         sources_ = {};
         FreeScreenWidgets();
@@ -459,15 +446,6 @@ void ReaderEngine::SetScrollBarMode(int mode, bool relayout) {
     } else {
         ArrangeScreen();
     }
-}
-
-void ReaderEngine::RefreshPanes(int pane, bool all) {
-    for (int i = 0; i < kPaneSlots; ++i) {
-        if ((all || ResolvePane(pane) == i) && Slot(i).pane != nullptr && Slot(i).document) {
-            Slot(i).pane->ShowDocument(Slot(i).document.get());
-        }
-    }
-    RedrawPanes();
 }
 
 void ReaderEngine::RedrawPanes() {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/view_window.h"
 #include "content/search/search_session.h"
 #include "content/userdb/bookmark_file.h"
+#include "content/userdb/highlights_database.h"
 #include "content/userdb/notes_database.h"
 #include "content/sources/ebook_source.h"
 #include "content/sources/entry_source.h"
@@ -311,7 +313,9 @@ public:
     // panes, and the screen arranged again.
     void SetScrollBarMode(int mode, bool relayout);
     int GetScrollBarMode() const { return options_.showScrollBar; }
-    // Redraws the panes (-1 only the current one) after an option changed.
+    // After an option changed, on the reading screen only: with all, every pane's text is read
+    // again (a map reopened) and the visible panes drawn; else the one pane (-1 the current one)
+    // reloads its page (or reopens its map) and is drawn.
     void RefreshPanes(int pane, bool all);
     void RedrawPanes() override;
     std::string_view HintText() const { return hintText_; }
@@ -457,6 +461,90 @@ public:
     const LinkRequest& QueuedLink() const { return queuedLink_; }
     std::uint32_t QueuedLinkFlag() const { return queuedLinkFlag_; }
 
+    // ---- Pane fonts, colours and Strong's display; highlights, clipboard, auto scroll ------
+    // The pane argument of ApplyPaneColors for every visible pane.
+    static constexpr int kAllVisiblePanes = 255;
+    // The highlight commands of the view and the codes they mark with (the first marks with
+    // HighlightColorIndex).
+    static constexpr std::uint16_t kHighlightSelectionCommand = 2836;
+    static constexpr std::uint16_t kFirstHighlightColorCommand = 10112;
+    static constexpr std::uint16_t kLastHighlightCommand = 10122;
+    // The most characters of a selection put on the clipboard.
+    static constexpr std::size_t kMaxCopiedCharacters = 1028;
+    // The largest auto-scroll rate the steps reach (timer ticks per pixel).
+    static constexpr std::int32_t kMaxAutoScrollRate = 32767;
+
+    // The colours of pane p (0..5, -1 the current one, kAllVisiblePanes every visible pane)
+    // into the colour grid, the pane, its fonts and scroll bar; pane 1's also to the screen.
+    void ApplyPaneColors(int pane);
+    // The named styles of the pane's text view from its display options, the Greek and Hebrew
+    // fonts and the red-letter colour.
+    void ApplyPaneFont(int pane);
+    void ApplyAllPaneFonts();
+    // Strong's and key-word links underlined or not by ShowStrongs, for every pane.
+    void ApplyStrongsDisplay();
+    void ToggleStrongs();
+    void ShowStrongsOn();
+    // The panes whose documents carry Strong's numbers read and draw their text again.
+    void RelayoutStrongsPanes();
+    // The view's switch of the Greek and Hebrew fonts.
+    void ToggleOrigLangFont();
+    bool OriginalLanguageFontToggled() const override { return origLangFontOff_; }
+    // The pane (all six) lays its page out again with the VerseFormat setting.
+    void ApplyVerseFormat(int pane);
+    void ApplyVerseFormatAll();
+
+    // The highlight commands: the selection of the current verse pane marked with a code (the
+    // colour commands keep HighlightColorIndex as it was), then every pane refreshed.
+    void HighlightSelection();
+    void HighlightWithCode(std::uint16_t code);
+    void HighlightPink() { HighlightWithCode(1); }
+    void HighlightLightGreen() { HighlightWithCode(2); }
+    void HighlightYellow() { HighlightWithCode(3); }
+    void HighlightLightBlue() { HighlightWithCode(4); }
+    void HighlightRed() { HighlightWithCode(5); }
+    void HighlightGreen() { HighlightWithCode(6); }
+    void HighlightOrange() { HighlightWithCode(7); }
+    void HighlightBlue() { HighlightWithCode(8); }
+    void HighlightBold() { HighlightWithCode(238); }
+    void HighlightUnderline() { HighlightWithCode(239); }
+    void EraseHighlight() { HighlightWithCode(0); }
+    // The view's highlight commands (2836, 10112..10122); false for any other command.
+    bool RunHighlightCommand(std::uint16_t command);
+    // Marks the current pane's selection in its highlights database; false when nothing was
+    // marked (outside a verse pane it says so).
+    bool ApplyHighlight();
+    // The highlights of pane 0..5.
+    HighlightsDatabase& PaneHighlights(int pane);
+    // The current pane's selection, at most kMaxCopiedCharacters of it, as Unicode text on the
+    // clipboard; false when nothing was put there.
+    bool CopySelection();
+
+    // Auto scrolling: the current pane scrolls by itself while the view's pen timer runs at its
+    // fast period. Stop stops every pane (true when one scrolled) and puts the timer back.
+    void ToggleAutoScroll();
+    void StartAutoScroll();
+    bool StopAutoScroll();
+    // One step faster (fewer ticks per pixel) or slower, larger steps at slower rates; the
+    // current pane takes the new rate at once.
+    void StepAutoScrollRate(bool faster);
+
+    // Before the search dialog: true when the current document may be searched, after taking
+    // a search results document back to the document it was made from.
+    bool PrepareSearch();
+    // The verse chooser grid over the reading screen, for the document (null: the current one)
+    // at the verse (any of the three 0: the current pane's).
+    void ShowVerseChooser(ModuleDocument* document, int argument, std::uint16_t book,
+                          std::uint16_t chapter, std::uint16_t verse);
+    // After the shell's chooser-options dialog (editMode) ran: posts the verse chooser command
+    // when it switched the chooser on; true when it posted.
+    bool RequestVerseChooser(const std::function<void()>& editMode);
+    void SetVerseChooser(VerseChooser* chooser) { verseChooser_ = chooser; }
+    // The diagnostic report's memory figures, which this platform does not give.
+    static int MemoryStatistic(int) { return -1; }
+    // PaneDocuments: what the user's databases need of the document of a pane.
+    std::optional<PaneDocumentFacts> PaneDocument(int pane) const override;
+
     // ---- Messages (the view and the message boxes) -------------------------------------------
     int ShowMessage(int code, std::string_view text, std::string_view caption) override;
     void ShowDetailedMessage(int code, std::string_view text, std::string_view detail,
@@ -470,7 +558,10 @@ public:
     void PostViewCommand(std::uint16_t command);
     void SendViewCommand(std::uint16_t command);
     void PostViewMessage(const platform::ViewMessage& message);
-    std::optional<ScriptPosition> CurrentScript() const override { return std::nullopt; }
+    // The running script, from the script sequencer.
+    std::optional<ScriptPosition> CurrentScript() const override {
+        return scripts_ != nullptr ? scripts_->CurrentScript() : std::nullopt;
+    }
 
     // The refresh-ready flag: refreshes are posted only while it is set.
     bool RefreshReady() const { return refreshReady_; }
@@ -575,7 +666,7 @@ public:
     Widget* ToolbarPanel() override;
     Widget* TabBarPanel() override;
     // ToolbarHost
-    bool IsAutoScrolling() override { return false; }
+    bool IsAutoScrolling() override;
     std::string DocumentTitle() override;
     void CloseMainWindow() override;
 
@@ -702,6 +793,15 @@ private:
     DockLayout dockLayout_;
     std::unique_ptr<ToolbarBase> toolbar_;
     bool toolbarCollapsed_ = false;
+    // Pane fonts, highlights, auto scroll and the verse chooser.
+    static std::array<std::unique_ptr<HighlightsDatabase>, kPaneSlots> MakePaneHighlights(
+        const DocumentServices& services);
+    std::array<std::unique_ptr<HighlightsDatabase>, kPaneSlots> highlights_ =
+        MakePaneHighlights(services_);
+    bool origLangFontOff_ = false;
+    // The view's pen timer runs at its auto-scroll period.
+    bool autoScrollTimerOn_ = false;
+    VerseChooser* verseChooser_ = nullptr;
 
     // Made by Init.
     std::unique_ptr<ModuleDocument> scratchDocument_;

@@ -80,6 +80,8 @@ bool ReaderEngine::EnsurePaneObject(int i) {
     if (slot.pane == nullptr) {
         return false;
     }
+    ApplyPaneFont(i);
+    ApplyPaneColors(i);
     slot.pane->ShowSeparator(i != 0 && options_.showBorder >= 1);
     slot.pane->SetBorderInset(options_.borderInset);
     slot.pane->ShowScrollBar(options_.showScrollBar >= 1);
@@ -133,6 +135,7 @@ bool ReaderEngine::ReopenPreviousFile(PaneSlot& slot, std::string_view previous)
 
 int ReaderEngine::OpenFileInPane(int pane, std::string_view name, bool noHistory,
                                  bool startAtBeginning) {
+    StopAutoScroll();
     if (opening_) {
         return 0;
     }
@@ -477,6 +480,7 @@ int ReaderEngine::GetDocumentMode() {
 }
 
 int ReaderEngine::ClosePaneDocuments(std::string_view name) {
+    StopAutoScroll();
     int last = -1;
     if (name.empty()) {
         return last;
@@ -493,6 +497,7 @@ int ReaderEngine::ClosePaneDocuments(std::string_view name) {
 }
 
 void ReaderEngine::GoToDocumentStart() {
+    StopAutoScroll();
     ModuleDocument* document = CurrentDocument();
     if (document == nullptr) {
         return;
@@ -583,6 +588,7 @@ bool ReaderEngine::OpenRelatedArticle(std::string_view text) {
 }
 
 bool ReaderEngine::RunDictionaryInput(std::string_view word, bool fallBack) {
+    StopAutoScroll();
     const ModuleDocument* document = CurrentDocument();
     if (document == nullptr || (!document->HasLookupIndex() && !document->IsMapModule())) {
         if (fallBack) {

@@ -307,6 +307,7 @@ void ReaderEngine::ShowVerse(std::uint16_t book, std::uint16_t chapter, std::uin
 }
 
 void ReaderEngine::Scroll(int unit, int direction) {
+    StopAutoScroll();
     const bool forward = direction >= 1;
     switch (unit) {
     case 0:

@@ -1,7 +1,7 @@
 // ReaderShell: what the engine asks of the edition's shell beyond the numbered commands it posts
 // to the view window: opening a module by name in the active window, playing a video, the
-// command files and script menus of the main frame, the pending note of the notes command and
-// the view's full-screen flag. The engine holds one while the view exists; without one, the
+// command files and script menus of the main frame, the pending note of the notes command, the
+// view's full-screen flag and the pace of the view's pen timer. The engine holds one while the view exists; without one, the
 // commands that need it do nothing.
 #pragma once
 
@@ -24,6 +24,12 @@ struct PendingNote {
 
 class ReaderShell {
 public:
+    // The view's timer that feeds the pen to the drawn controls and drives auto scrolling: it
+    // runs for the life of the view at its normal pace, and fast while a pane auto scrolls.
+    static constexpr std::uint32_t kPenTimer = 1357;
+    static constexpr std::uint32_t kPenTimerPeriodMs = 100;
+    static constexpr std::uint32_t kAutoScrollTimerPeriodMs = 1;
+
     virtual ~ReaderShell() = default;
 
     // The view: opens a module by its base name in the active window.
@@ -33,6 +39,9 @@ public:
     virtual void SetPendingNote(const PendingNote& note) = 0;
     // The view's full-screen flag, as the settings file keeps it.
     virtual std::int32_t& FullScreenFlag() = 0;
+    // The pen timer (re)started at its normal pace, or at the auto-scroll pace.
+    virtual void StartPenTimer() = 0;
+    virtual void StartAutoScrollTimer() = 0;
     // The dictionary input dialog for the pane, starting from the word (full screen is left
     // while it is open).
     virtual void RunDictionaryInput(int pane, std::string_view word) = 0;

@@ -73,11 +73,19 @@ HeadlessHost::HeadlessHost(QSize size)
     : screen(size), window(size), engine(std::make_unique<ReaderEngine>()) {
     MessageLog::Reset();
     engine->Init();
+    scripts = std::make_unique<ScriptSequencer>(*engine, timers);
+    selfTest = std::make_unique<SelfTestDriver>(*engine, *scripts);
+    engine->SetScriptRunner(scripts.get());
+    engine->SetSelfTestRunner(selfTest.get());
     engine->SetMenuHost(&menus);
     engine->SetMediaClipHost(&clips);
 }
 
 HeadlessHost::~HeadlessHost() {
+    engine->SetSelfTestRunner(nullptr);
+    engine->SetScriptRunner(nullptr);
+    selfTest.reset();
+    scripts.reset();
     engine.reset();
     MessageLog::Reset();
 }

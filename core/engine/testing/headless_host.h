@@ -1,12 +1,16 @@
-// A headless host for engine tests: a device root in a temporary folder, the fake clock,
-// scripted message boxes, a view window whose queue the test pumps, an off-screen window
-// surface, a recording pane container, a shell that records what the engine asks of it and a
-// scripted popup-menu host.
-// Pump plays the part of the program's event loop.
+// A headless host for engine tests: a device root in a temporary folder, the fake clock and its
+// timers, scripted message boxes, a view window whose queue the test pumps, a recording
+// clipboard, an off-screen window surface, a recording pane container, a shell that records what
+// the engine asks of it and a scripted popup-menu host. The engine is given a script sequencer
+// and a self-test driver on the fake timers. Pump plays the part of the program's event loop;
+// the timers fire as the test moves them.
 #pragma once
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QSize>
@@ -15,21 +19,28 @@
 #include "core/maps/map_view.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/reader_shell.h"
+#include "core/engine/script_sequencer.h"
+#include "core/engine/self_test_driver.h"
 #include "platform/testing/fake_clock.h"
+#include "platform/testing/fake_timers.h"
+#include "platform/testing/recording_clipboard.h"
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/recording_view_window.h"
 #include "platform/testing/temp_device_root.h"
 #include "store/link_target.h"
+#include "toolkit/drawing/style_sheet.h"
 #include "toolkit/drawing/window_surface.h"
 #include "toolkit/testing/scripted_menu_host.h"
 #include "toolkit/widgets/widget.h"
 
 namespace kel {
 
-// A pane that records what it is asked to show.
+// A pane that records what it is asked to show. It has a style sheet of its own, as a text
+// view has; its selection and auto scrolling are what the test sets.
 class RecordingPane final : public DocumentPaneView, public Widget {
 public:
-    RecordingPane(Widget* parent, ToolkitApp& app) : Widget(parent, app) {}
+    RecordingPane(Widget* parent, ToolkitApp& app)
+        : Widget(parent, app), styles(std::make_unique<StyleSheet>(app)) {}
 
     Widget& AsWidget() override { return *this; }
     void ShowPane(bool visible) override { shown = visible; }
@@ -40,6 +51,51 @@ public:
     void ShowHintText(std::string_view markup) override { hint = std::string(markup); }
     void ReloadPage() override { ++reloads; }
     void ClearSelection() override { ++selectionClears; }
+    StyleSheet* Styles() override { return styles.get(); }
+    void SetColors(std::uint32_t text, std::uint32_t back) override {
+        textColor = text;
+        backColor = back;
+    }
+    void SetLinkUnderline(std::int32_t kind, bool on) override { underlined[kind] = on; }
+    void ForgetPage() override { ++pageForgets; }
+    void ReopenMap() override { ++mapReopens; }
+    std::size_t GetSelectedText(std::span<char> buffer) override {
+        if (buffer.empty()) {
+            return 0;
+        }
+        const std::size_t count = std::min(selectedText.size(), buffer.size() - 1);
+        std::copy_n(selectedText.begin(), count, buffer.begin());
+        buffer[count] = '\0';
+        return count;
+    }
+    bool GetSelection(PaneSelection& out) override {
+        if (hasSelection) {
+            out = selection;
+        }
+        return hasSelection;
+    }
+    void StartAutoScroll() override {
+        ++autoScrollStarts;
+        autoScrolling = !refusesAutoScroll;
+    }
+    bool StopAutoScroll() override { return std::exchange(autoScrolling, false); }
+    bool IsAutoScrolling() const override { return autoScrolling; }
+    void SetAutoScrollSpeed(int ticksPerPixel) override { autoScrollSpeed = ticksPerPixel; }
+
+    std::unique_ptr<StyleSheet> styles;
+    std::uint32_t textColor = 0;
+    std::uint32_t backColor = 0;
+    std::map<std::int32_t, bool> underlined;
+    int pageForgets = 0;
+    int mapReopens = 0;
+    std::string selectedText;
+    bool hasSelection = false;
+    PaneSelection selection;
+    bool autoScrolling = false;
+    // As a map pane does.
+    bool refusesAutoScroll = false;
+    int autoScrollStarts = 0;
+    int autoScrollSpeed = -1;
     // The source's document becomes the pane's document.
     void SetContentSource(ContentSource* shownSource, bool reload) override;
     ContentSource* GetContentSource() const override { return source; }
@@ -115,6 +171,8 @@ public:
     void PlayVideoFile(std::string_view name) override { videos.emplace_back(name); }
     void SetPendingNote(const PendingNote& note) override { pendingNote = note; }
     std::int32_t& FullScreenFlag() override { return fullScreen; }
+    void StartPenTimer() override { penTimerPeriods.push_back(kPenTimerPeriodMs); }
+    void StartAutoScrollTimer() override { penTimerPeriods.push_back(kAutoScrollTimerPeriodMs); }
     void RunDictionaryInput(int pane, std::string_view word) override {
         dictionaryInputs.push_back(std::to_string(pane) + " " + std::string(word));
     }
@@ -133,6 +191,8 @@ public:
     std::vector<std::string> videos;
     PendingNote pendingNote;
     std::int32_t fullScreen = 0;
+    // The pen timer's period at each start, in order.
+    std::vector<std::uint32_t> penTimerPeriods;
     std::vector<std::string> commandFiles;
     std::vector<std::string> menus;
     std::vector<std::string> dictionaryInputs;
@@ -160,8 +220,10 @@ public:
 
     platform::TempDeviceRoot root;
     platform::FakeClock clock;
+    platform::FakeTimers timers{clock};
     platform::RecordingMessageBoxHost boxes;
     platform::RecordingViewWindow view;
+    platform::RecordingClipboard clipboard;
     QSize screen;
     ImageWindowSurface window;
     RecordingPaneFactory panes;
@@ -169,6 +231,8 @@ public:
     ScriptedMenuHost menus;
     RecordingMediaClipHost clips;
     std::unique_ptr<ReaderEngine> engine;
+    std::unique_ptr<ScriptSequencer> scripts;
+    std::unique_ptr<SelfTestDriver> selfTest;
     bool quit = false;
 };
 

@@ -24,11 +24,16 @@ public:
 
 class RecordingScripts final : public ScriptRunner {
 public:
-    void Start(std::string_view name) override { calls.push_back("start " + std::string(name)); }
+    int Start(std::string_view name) override {
+        calls.push_back("start " + std::string(name));
+        return 0;
+    }
     void Stop() override { calls.emplace_back("stop"); }
+    void StopAll() override { calls.emplace_back("stop all"); }
     void Reset() override { calls.emplace_back("reset"); }
     void SetInterval(int ms) override { calls.push_back("timer " + std::to_string(ms)); }
     void GoToLine(int line) override { calls.push_back("line " + std::to_string(line)); }
+    std::optional<ScriptPosition> CurrentScript() const override { return std::nullopt; }
     std::vector<std::string> calls;
 };
 

@@ -277,6 +277,8 @@ TEST_F(PaneDocumentsTest, AVerseOfAnotherBookOfAPartFileModuleOpensThatPart) {
     ASSERT_TRUE(host.Start());
     ASSERT_NE(Engine().CurrentDocument(), nullptr);
     ASSERT_TRUE(Engine().CurrentDocument()->IsMultiFile());
+    // The title is the module's name, not the part's.
+    EXPECT_EQ(Engine().GetDocumentTitle(), "Spoken");
     Engine().ShowVerse(2, 1, 1);
     // Once the screen is up a part is a clip for the media bar.
     ASSERT_EQ(host.clips.clips.size(), 1u);
@@ -619,6 +621,34 @@ TEST_F(PaneDocumentsTest, BackAndForwardMoveTheCurrentPane) {
     EXPECT_FALSE(Engine().GoToHistoryEntry(false, -1));
     EXPECT_TRUE(Engine().GoToHistoryEntry(true, -1));
     EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{2, 1, 1}));
+}
+
+TEST_F(PaneDocumentsTest, BackInAReferencePaneStepsOnlyFromAKeyWordPage) {
+    WriteDictionary("Names");
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Names", false, false), 1);
+    ASSERT_TRUE(Engine().AttachEntrySource(0));
+    const auto page = [](std::int32_t kind, std::string_view word) {
+        DocumentLocation at;
+        at.Target().SetKind(kind);
+        at.Target().SetText(word);
+        return at;
+    };
+    Engine().ClearHistory(0);
+    Engine().RecordHistory(0, page(kLinkStrongsWord, "G1"));
+    Engine().RecordHistory(0, page(kLinkStrongsWord, "G2"));
+    // Not a key-word page: the page shown now is shown again.
+    ASSERT_TRUE(Engine().GoToHistoryEntry(false, -1));
+    EXPECT_EQ(Engine().History(0).BackPosition(), 1u);
+    EXPECT_EQ(Pane(0).position.Text(), "G2");
+    ASSERT_NE(Pane(0).source, nullptr);
+    EXPECT_EQ(Pane(0).source->Request().target.Text(), "G2");
+    EXPECT_EQ(Pane(0).source->Request().pane, 0);
+    // From a key-word page it steps back.
+    Engine().RecordHistory(0, page(21, "Boaz"));
+    ASSERT_TRUE(Engine().GoToHistoryEntry(false, -1));
+    EXPECT_EQ(Engine().History(0).BackPosition(), 1u);
+    EXPECT_EQ(Pane(0).position.Text(), "G2");
 }
 
 TEST_F(PaneDocumentsTest, TheHistoryMenuListsTheRecentPlacesAndClearsThem) {

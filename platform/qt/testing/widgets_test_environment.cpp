@@ -1,5 +1,7 @@
-// The application the tests of Qt Widgets windows run in (the installer's wizard, the native
-// scroll bar): a QApplication for the whole run, on the offscreen platform the test runner sets.
+// The application the tests of Qt windows and of what needs a Qt application (the installer's
+// wizard, the native scroll bar, the sound output, the device's fonts) run in: a QApplication for
+// the whole run, on the offscreen platform the test runner sets. It is made when the tests run,
+// not when they are listed.
 #include <gtest/gtest.h>
 
 #include <QApplication>

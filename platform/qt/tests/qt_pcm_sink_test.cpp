@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 
 namespace kel::platform {
 namespace {
@@ -40,10 +39,3 @@ TEST(QtPcmSinkTest, RefusesFormatsItCannotPlay) {
 
 }  // namespace
 }  // namespace kel::platform
-
-// Qt Multimedia finds its devices through an application object.
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
