@@ -259,6 +259,8 @@ public:
     // The pen held still: the panel stack's answer (a text pane shows the word menu).
     bool HandleTapAndHold(int x1, int y1, int x2, int y2);
     std::uint16_t Gesture() const { return gesture_; }
+    // The last pen down stopped auto scrolling (cleared by the pen up).
+    bool AutoScrollStoppedByPen() const { return autoScrollStoppedByPen_; }
     // The shell's pen switches: no pen event reaches the panes; the next one is swallowed.
     void SetPenInputBlocked(bool blocked) { penInputBlocked_ = blocked; }
     void SkipNextPenEvent() { skipNextPenEvent_ = true; }
@@ -872,6 +874,7 @@ private:
     DictionaryRequest dictionaryRequest_;
     std::uint16_t gesture_ = 0;
     bool penDownSeen_ = false;
+    bool autoScrollStoppedByPen_ = false;
     bool followingHeading_ = false;
     bool penInputBlocked_ = false;
     bool skipNextPenEvent_ = false;

@@ -183,6 +183,7 @@ int ReaderEngine::HandlePen(int message, int x, int y) {
             taken = panels_->PenMove(x, y);
             break;
         case kPenDown:
+            autoScrollStoppedByPen_ = StopAutoScroll();
             penDownSeen_ = true;
             taken = panels_->PenDown(x, y);
             if (DocumentPaneView* pane = CurrentPane(); pane != nullptr && CurrentPaneKind() == kPaneMap) {
@@ -194,6 +195,7 @@ int ReaderEngine::HandlePen(int message, int x, int y) {
         case kPenUp:
             taken = panels_->PenUp(x, y);
             panels_->CancelPress();
+            autoScrollStoppedByPen_ = false;
             break;
         default:
             return 0;

@@ -84,6 +84,7 @@ void ReaderEngine::ShowWordMenu(int pane, int x, int y) {
     if (options_.useGlimoraTapAndHold == 0 || !HasGlimoraContent()) {
         return;
     }
+    StopAutoScroll();
     const std::optional<int> index = ResolvePane(pane);
     if (!index) {
         return;

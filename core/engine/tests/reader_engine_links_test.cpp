@@ -1,22 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/engine/reader_engine.h"
 #include "core/engine/testing/headless_host.h"
+#include "core/engine/tests/engine_fixture.h"
 #include "platform/testing/recording_address_opener.h"
 #include "platform/testing/recording_process_launcher.h"
 
 namespace kel {
 namespace {
 
-class LinkTest : public ::testing::Test {
+class LinkTest : public EngineFixture {
 protected:
-    void Start(int panes) {
-        host.root.WriteFile("Kelvor+.ini",
-                            "DeskTop  CurrentVisibleWindows " + std::to_string(panes) + "\r\n");
-        host.engine->Interpreter().LoadSettingsFile();
-        ASSERT_TRUE(host.Start());
-    }
-    ReaderEngine& Engine() { return *host.engine; }
+    ReaderEngine& Engine() { return engine; }
     // Runs the follow-link command the queued link posted, as the view does.
     int Follow(const LinkRequest& request) {
         Engine().QueueLink(request, 0);
@@ -25,11 +22,9 @@ protected:
                   posted.end());
         return Engine().FollowLink();
     }
-
-    HeadlessHost host;
 };
 
-TEST_F(LinkTest, TheTargetPaneFollowsTheLinkTargetValueAndAutoOpenWindows) {
+TEST(LinkTargetPane, TheTargetPaneFollowsTheLinkTargetValueAndAutoOpenWindows) {
     struct Case {
         const char* name;
         int visible;
@@ -61,13 +56,13 @@ TEST_F(LinkTest, TheTargetPaneFollowsTheLinkTargetValueAndAutoOpenWindows) {
                                               std::to_string(c.visible) + "\r\n");
         one.engine->Interpreter().LoadSettingsFile();
         ASSERT_TRUE(one.Start());
-        ReaderEngine& engine = *one.engine;
-        engine.Options().autoOpenWindows = c.autoOpen ? 1 : 0;
-        engine.SetRefTargetWin(c.source, c.refTarget);
-        engine.Slot(c.source).kind = c.sourceKind;
+        ReaderEngine& reader = *one.engine;
+        reader.Options().autoOpenWindows = c.autoOpen ? 1 : 0;
+        reader.SetRefTargetWin(c.source, c.refTarget);
+        reader.Slot(c.source).kind = c.sourceKind;
         bool added = false;
-        EXPECT_EQ(engine.ChooseLinkTargetPane(c.source, &added), c.target);
-        EXPECT_EQ(engine.VisiblePaneCount(), c.visibleAfter);
+        EXPECT_EQ(reader.ChooseLinkTargetPane(c.source, &added), c.target);
+        EXPECT_EQ(reader.VisiblePaneCount(), c.visibleAfter);
         EXPECT_EQ(added, c.added);
     }
 }
@@ -201,6 +196,18 @@ TEST_F(LinkTest, ADictionaryLinkFromAPaneWithoutADocumentIsReportedNotFollowed) 
     EXPECT_EQ(Follow(strongs), 1);
     ASSERT_EQ(host.boxes.Boxes().size(), 2u);
     EXPECT_EQ(host.boxes.Texts()[1], "Strong's Enhanced Dict");
+}
+
+TEST_F(LinkTest, APenDownStopsAutoScrollingAndThePenUpForgetsThatItDid) {
+    Start(1);
+    Pane(0).autoScrolling = true;
+    Engine().HandlePen(ReaderEngine::kPenDown, 5, 5);
+    EXPECT_FALSE(Pane(0).autoScrolling);
+    EXPECT_TRUE(Engine().AutoScrollStoppedByPen());
+    Engine().HandlePen(ReaderEngine::kPenUp, 5, 5);
+    EXPECT_FALSE(Engine().AutoScrollStoppedByPen());
+    Engine().HandlePen(ReaderEngine::kPenDown, 5, 5);
+    EXPECT_FALSE(Engine().AutoScrollStoppedByPen());
 }
 
 }  // namespace
