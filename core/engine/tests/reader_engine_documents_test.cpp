@@ -44,7 +44,6 @@ DocumentLocation VersePlace(std::string_view file, std::uint16_t book, std::uint
     return at;
 }
 
-
 class PaneDocumentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
