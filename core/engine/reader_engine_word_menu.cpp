@@ -111,43 +111,42 @@ void ReaderEngine::ShowWordMenu(int pane, int x, int y) {
     const bool hasWord = !place.word.empty();
     const bool searchable = CanSearch();
 
-    std::unique_ptr<PopupMenu> menu = std::make_unique<PopupMenu>(menuHost_);
+    PopupMenu menu(menuHost_);
     const std::string bookName =
         place.verse[0] != 0 ? verseOwner_.BookNames().ShortName(place.verse[0]) : std::string();
     char text[96];
     if (place.bible && place.lineIsVerse) {
         std::snprintf(text, sizeof text, "Add %s %d:%d to bookmarks", bookName.c_str(),
                       place.verse[1], place.verse[2]);
-        menu->AppendItem(text, kWordMenuBookmark);
+        menu.AppendItem(text, kWordMenuBookmark);
     }
     if (hasWord) {
-        menu->AppendItem("Look up \"" + place.word + "\" in Dictionary", kWordMenuDictionary);
+        menu.AppendItem("Look up \"" + place.word + "\" in Dictionary", kWordMenuDictionary);
     } else if (place.bible) {
-        menu->AppendItem("Glimora Dictionary", kWordMenuDictionary);
+        menu.AppendItem("Glimora Dictionary", kWordMenuDictionary);
     }
     if (searchable && hasWord) {
-        menu->AppendItem("Search for \"" + place.word + "\"", kWordMenuSearch);
+        menu.AppendItem("Search for \"" + place.word + "\"", kWordMenuSearch);
     } else if (searchable && place.bible) {
-        menu->AppendItem("Search", kWordMenuSearch);
+        menu.AppendItem("Search", kWordMenuSearch);
     }
     if (place.bible) {
         FileEnumerator* library = hostServices_ ? hostServices_->GetFileEnumerator() : nullptr;
-        menu->AppendSeparator();
-        menu->AppendItem(ModuleTitle(library, kStudyNotes), kWordMenuStudyNotes);
-        menu->AppendItem(ModuleTitle(library, kFullCommentary), kWordMenuFullCommentary);
-        menu->AppendItem(ModuleTitle(library, kBriefCommentary), kWordMenuBriefCommentary);
-        menu->AppendSeparator();
+        menu.AppendSeparator();
+        menu.AppendItem(ModuleTitle(library, kStudyNotes), kWordMenuStudyNotes);
+        menu.AppendItem(ModuleTitle(library, kFullCommentary), kWordMenuFullCommentary);
+        menu.AppendItem(ModuleTitle(library, kBriefCommentary), kWordMenuBriefCommentary);
+        menu.AppendSeparator();
         const bool known = place.verse[0] != 0;
-        menu->AppendItem(known ? bookName + " Overview" : std::string("Bible Overview"),
+        menu.AppendItem(known ? bookName + " Overview" : std::string("Bible Overview"),
                          kWordMenuOverview);
-        menu->AppendItem(known ? bookName + " Introduction" : std::string("Bible Introduction"),
+        menu.AppendItem(known ? bookName + " Introduction" : std::string("Bible Introduction"),
                          kWordMenuIntroduction);
     }
-    menu->AppendSeparator();
-    menu->AppendItem("Toggle Full Screen", kWordMenuFullScreen);
-    menu->SetPosition(x, y);
-    const int chosen = menu->Track();
-    menu.reset();
+    menu.AppendSeparator();
+    menu.AppendItem("Toggle Full Screen", kWordMenuFullScreen);
+    menu.SetPosition(x, y);
+    const int chosen = menu.Track();
     if (chosen != 0) {
         ActOnWordMenu(chosen, place);
     }
