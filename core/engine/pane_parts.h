@@ -59,8 +59,6 @@ public:
     virtual void ShowSeparator(bool show) = 0;
     virtual void SetBorderInset(int inset) = 0;
     virtual void ShowScrollBar(bool show) = 0;
-    // Shows the document from its current place; null shows nothing.
-    virtual void ShowDocument(ModuleDocument* document) = 0;
     // Shows the mark-up text of an empty pane.
     virtual void ShowHintText(std::string_view markup) = 0;
     // The text view reads its page again at its place and redraws.
@@ -115,6 +113,8 @@ public:
     virtual PanePointText TextAtPoint(int x, int y) = 0;
     // The text view marks the line of the next tapped link before the link is followed.
     virtual void ClearSkipLinkMark() = 0;
+    // The pane fills the reading area without bars and margin; off restores them.
+    virtual void SetMaximized(bool on) = 0;
 };
 
 // The container of the panes (the split container): it makes and deletes them and keeps which

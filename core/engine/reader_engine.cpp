@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "content/userdb/user_database_services.h"
+#include "core/engine/engine_map_host.h"
+#include "core/engine/glimora_screens.h"
 #include "core/engine/pane_display_values.h"
 #include "core/engine/reader_shell.h"
+#include "core/engine/split_pane_container.h"
 #include "platform/code_page.h"
 #include "platform/string_table.h"
 #include "platform/view_window.h"
@@ -13,11 +16,14 @@
 #include "store/module_path_list.h"
 #include "store/text_helpers.h"
 #include "toolkit/drawing/graphics_device.h"
+#include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/host/main_container.h"
 #include "toolkit/screen/container_panel.h"
 #include "toolkit/screen/document_list.h"
 #include "toolkit/screen/main_screen_panel.h"
+#include "toolkit/screen/media_bar_host.h"
+#include "toolkit/screen/media_control_bar.h"
 #include "toolkit/screen/panel_stack.h"
 #include "toolkit/screen/tab_bar.h"
 #include "toolkit/screen/toolbar_base.h"
@@ -109,7 +115,16 @@ bool ReaderEngine::Startup(platform::ViewWindow& view, WindowSurface& window,
     }
     view_ = &view;
     shell_ = shell;
+    if (panes == nullptr) {
+        // The programs' panes: document panes in the host services' split container.
+        ownPaneFactory_ = std::make_unique<SplitPaneFactory>(*this);
+        panes = ownPaneFactory_.get();
+    }
     paneFactory_ = panes;
+    if (screens_ == nullptr) {
+        ownScreens_ = std::make_unique<GlimoraScreens>(*this);
+        screens_ = ownScreens_.get();
+    }
     ModulePathList::Instance().ScanStorageCards();
     hostServices_ = std::make_unique<CeHostServices>(&window, app_);
     if (!hostServices_->Initialize()) {
@@ -125,11 +140,14 @@ bool ReaderEngine::Startup(platform::ViewWindow& view, WindowSurface& window,
     MakeScreenWidgets();
     if (paneFactory_ != nullptr) {
         container_ = paneFactory_->MakeContainer(*root_);
-        container_->AsWidget().SetDockSide(kDockFill);
+        if (container_) {
+            container_->AsWidget().SetDockSide(kDockFill);
+        }
     }
     if (tabRules_.empty()) {
         MakeTabRules();
     }
+    UpdateTabBar(false);
     return true;
 }
 
@@ -161,6 +179,7 @@ void ReaderEngine::MakeTabRules() {
 }
 
 void ReaderEngine::SetViewRect(int x, int y, int width, int height) {
+    StopAutoScroll();
     viewRect_ = ViewRect{x, y, width, height};
     if (root_) {
         root_->SetBounds(y, x, y + height, x + width, true);
@@ -199,6 +218,9 @@ bool ReaderEngine::BuildMainScreen() {
     mainScreenBuilt_ = true;
     BuildDocumentList();
     SetupUserOptions();
+    if (HasGlimoraContent() && options_.homeScreenShown == 0 && !FindHomeScreenFile().empty()) {
+        ShowHomeScreen();
+    }
     mainScreen_->Show();
     mainScreen_->FitToPanelStack();
     ArrangeScreen();
@@ -237,6 +259,7 @@ void ReaderEngine::SetupUserOptions() {
     options_.currentVisibleWindows =
         std::clamp<std::uint16_t>(options_.currentVisibleWindows, 1, kPaneSlots);
     options_.maxVisibleWindows = std::clamp<std::uint16_t>(options_.maxVisibleWindows, 1, kPaneSlots);
+    options_.borderInset = std::clamp(options_.borderInset, 1, 18);
     ApplyPaneDisplayOptions();
 
     for (int i = 0; i < kPaneSlots; ++i) {
@@ -405,23 +428,24 @@ std::optional<int> ReaderEngine::ResolvePane(int pane) const {
 }
 
 void ReaderEngine::SetCurrentPane(int slot) {
-    if (DocumentPaneView* pane = Pane(slot); pane != nullptr && container_) {
+    const int visible = std::max<int>(options_.currentVisibleWindows, 1);
+    if (DocumentPaneView* pane = Pane(std::min(slot, visible - 1)); pane != nullptr && container_) {
         container_->SetActivePane(pane);
     }
+    OnCurrentPaneChanged();
 }
 
-void ReaderEngine::SetVisiblePaneCount(int count, bool) {
-    options_.currentVisibleWindows = static_cast<std::uint16_t>(std::clamp(count, 1, kPaneSlots));
-    for (int i = 0; i < kPaneSlots; ++i) {
-        PaneSlot& slot = Slot(i);
-        if (slot.pane == nullptr && i < options_.currentVisibleWindows && container_ && i > 0) {
-            slot.pane = container_->AddPane(Slot(i - 1).pane);
-        }
-        if (slot.pane != nullptr) {
-            slot.pane->ShowPane(i < options_.currentVisibleWindows);
-        }
+void ReaderEngine::SetVisiblePaneCount(int count, bool forced) {
+    if (!forced) {
+        count = std::min<int>(count, options_.maxVisibleWindows);
     }
-    PostRefresh();
+    if (count < 1 || count > kPaneSlots) {
+        count = 1;
+    }
+    if (count != options_.currentVisibleWindows) {
+        options_.currentVisibleWindows = static_cast<std::uint16_t>(count);
+        LayoutPanes(true);
+    }
 }
 
 void ReaderEngine::SetScrollBarMode(int mode, bool relayout) {
@@ -441,18 +465,29 @@ void ReaderEngine::SetScrollBarMode(int mode, bool relayout) {
             pane->ShowScrollBar(mode > 0);
         }
     }
-    if (relayout && mode != 0) {
-        LayoutPanes();
-    } else {
-        ArrangeScreen();
+    ArrangeScreen();
+    if (root_) {
+        ResizeScreen(root_->Right(), root_->Bottom(), relayout && mode != 0);
     }
 }
 
 void ReaderEngine::RedrawPanes() {
-    if (root_) {
-        root_->MarkDirty(true);
-        root_->RedrawNow(true);
+    if (!startupDone_ || !panels_) {
+        return;
     }
+    const GraphicsDevice* device = app_.CurrentDevice();
+    bool scrolling = false;
+    for (int i = 0; i < kPaneSlots; ++i) {
+        scrolling = scrolling || (Pane(i) != nullptr && Pane(i)->IsAutoScrolling());
+    }
+    if (scrolling || device == nullptr || !device->HasBackBuffer()) {
+        for (int i = 0; i < options_.currentVisibleWindows && i < kPaneSlots; ++i) {
+            if (DocumentPaneView* pane = Pane(i)) {
+                pane->AsWidget().MarkDirty(true);
+            }
+        }
+    }
+    panels_->Redraw();
 }
 
 Widget* ReaderEngine::Root() const { return root_.get(); }

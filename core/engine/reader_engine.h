@@ -62,12 +62,17 @@
 
 namespace kel {
 
+class ClipPlayer;
 class ContainerPanel;
+class GraphicsDevice;
 class DocumentList;
 class DocumentTabListener;
 class HostServices;
 class MainContainer;
 class MainScreenPanel;
+class MapHost;
+class MediaBarHost;
+class MediaControlBar;
 class PanelStack;
 class PopupMenuHost;
 class TabBar;
@@ -583,6 +588,77 @@ public:
     void SetContentScreens(ContentScreens* screens) { screens_ = screens; }
     ContentScreens* Screens() const { return screens_; }
 
+    // ---- Pane layout, screen furniture and the content screens -------------------------------
+    // The visible panes stacked in the container by a height unit (the container's height over
+    // the pane count; with WindowTwoAlwaysThirdSize and two panes, two thirds of it for the
+    // first), one pixel apart, the last ending at the container's bottom; a maximised pane
+    // takes it all. Panes are made and their stored files opened as they come into view.
+    // Nothing before the main screen is built.
+    void LayoutPanes(bool redraw);
+    // The panel stack and the root sized to (0, 0, width, height) (width 0: the container's
+    // right edge), the root laid out, then the panes.
+    void ResizeScreen(int width, int height, bool relayout);
+    // Steps the pane count down (direction below 1) or up, wrapping at MaxVisibleWindows.
+    void ChangeVisiblePaneCount(int direction);
+    void ToggleMaximizedPane();
+    bool IsPaneMaximized() const { return maximised_; }
+    // The next visible pane, after the last the first.
+    void ActivateNextPane();
+    // A new current pane: its document mode, a refresh, the document list's buttons.
+    void OnCurrentPaneChanged();
+    int PaneAreaRight() const;
+    void SetSplitWindowType(int type);
+    int GetSplitWindowType() const { return options_.splitWindowType; }
+    // Every pane but the first shows its separator line for a value of 1 or more.
+    void SetShowBorder(int value);
+    bool GetShowBorder() const { return options_.showBorder > 0; }
+    // Clamped to 1..18, given to every pane as its margin.
+    void SetBorderInset(int value);
+    int GetBorderInset() const { return options_.borderInset; }
+    void ShowToolbarCollapseButton(bool show);
+    void CancelPanelPress();
+    // Tabs: the state of the tab bar and the UseTabs setting.
+    bool TabsShown() const { return tabsShown_; }
+    void SetTabsShown(bool shown) { tabsShown_ = shown; }
+    bool UsesTabs() const { return options_.useTabs != 0; }
+    void SetUseTabs(int value);
+    // The UseGlimoraTapAndHold and AlwaysStartWithHomeScreen settings, kept as their low byte.
+    void SetUseGlimoraTapAndHold(int value) {
+        options_.useGlimoraTapAndHold = static_cast<std::uint16_t>(value & 0xFF);
+    }
+    bool UsesGlimoraTapAndHold() const { return options_.useGlimoraTapAndHold != 0; }
+    void SetAlwaysStartWithHomeScreen(int value) {
+        options_.alwaysStartWithHomeScreen = static_cast<std::uint16_t>(value & 0xFF);
+    }
+    bool GetAlwaysStartWithHomeScreen() const { return options_.alwaysStartWithHomeScreen != 0; }
+    // Tabs on or off (only with the multimedia content line).
+    void ToggleTabs();
+    // The tab bar in or out of its panel by the tabs-shown state; with relayout the document
+    // list selects the current file's tab and the screen is fitted again.
+    void UpdateTabBar(bool relayout);
+    // The largest screen module "PREFIX" + C, A, B or D that fits the pane area (with any size,
+    // whether or not it is installed); empty when none is. Sets the picture reduction factor.
+    std::string FindScreenFile(std::string_view prefix, bool anySize);
+    std::string FindHomeScreenFile() const override;
+    // The media bar under the panes, in its panel at the bottom of the bottom panel. It plays
+    // through the clip player the shell gives (it outlives the engine's Shutdown); without one
+    // there is no media bar.
+    void SetClipPlayer(ClipPlayer* player) { clipPlayer_ = player; }
+    void ShowMediaBar();
+    void RemoveMediaBar();
+    MediaControlBar* MediaBar() const { return mediaBar_.get(); }
+    // The off-screen device every pane's auto scrolling draws into: made on first use (the
+    // current device stays current) and kept; null when it cannot be made.
+    GraphicsDevice* AutoScrollDevice();
+    void DropAutoScrollDevice();
+    // What the panes' map views ask of the engine; made on first use.
+    MapHost& MapViewHost();
+    // The reduction factor (1, 2, 4 or 8) the last screen module search chose for pictures.
+    int ScreenReduction() const { return screenReduction_; }
+    void ShowHomeScreen();
+    // The popup of the installed video tours (kind 1) or animations (kind 2).
+    void ShowGlimoraPopup(int kind);
+
     // ---- Options, tables and buffers ---------------------------------------------------------
     EngineOptions& Options() { return options_; }
     MainOptions& Main() { return main_; }
@@ -664,7 +740,7 @@ public:
     LocationText CurrentLocation() override;
     int DocumentMode() override;
     std::string MapWidthText() override { return {}; }
-    Widget* MediaArea() override { return nullptr; }
+    Widget* MediaArea() override;
     Widget* ToolbarPanel() override;
     Widget* TabBarPanel() override;
     // ToolbarHost
@@ -832,6 +908,22 @@ private:
     std::unique_ptr<DocumentTabListener> tabListener_;
     std::uint16_t tabBarHeight_ = 20;
     std::uint16_t tabBarHeightCopy_ = 20;
+    // Pane layout: a maximised current pane, the current pane last noted, the laying-out flag,
+    // the reduction factor of the last screen module search, and the container the programs
+    // use when the shell gives no factory.
+    bool maximised_ = false;
+    int lastCurrentPane_ = -1;
+    bool layingOut_ = false;
+    int screenReduction_ = 1;
+    std::unique_ptr<PaneContainerFactory> ownPaneFactory_;
+    std::unique_ptr<ContentScreens> ownScreens_;
+    ClipPlayer* clipPlayer_ = nullptr;
+    std::unique_ptr<Widget> mediaPanel_;
+    std::unique_ptr<MediaBarHost> mediaHost_;
+    std::unique_ptr<MediaControlBar> mediaBar_;
+    std::unique_ptr<WindowSurface> autoScrollSurface_;
+    std::unique_ptr<GraphicsDevice> autoScrollDevice_;
+    std::unique_ptr<MapHost> mapViewHost_;
     bool tabsShown_ = true;
     // 0 not looked for yet, 1 not installed, 2 installed.
     int glimoraState_ = 0;
@@ -861,6 +953,8 @@ private:
         int showPanes = 0;
     };
     LinkTargetPlan PlanLinkTarget(int source, bool autoOpen) const;
+    // The normal layout back when a pane is maximised.
+    void LeaveMaximizedPane();
     // The target pane of an entry or atlas link: -1 for a request from no pane.
     int EntryTargetPane(const LinkRequest& request);
     // A place a link moved a pane to, in the pane's history with its document's file name.

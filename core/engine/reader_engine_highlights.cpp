@@ -8,6 +8,7 @@
 #include "content/userdb/pane_document_facts.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/reader_shell.h"
+#include "toolkit/host/main_container.h"
 #include "platform/clipboard.h"
 #include "platform/code_page.h"
 #include "store/module_category.h"
@@ -202,6 +203,10 @@ bool ReaderEngine::StopAutoScroll() {
         if (slot.pane != nullptr && slot.pane->IsAutoScrolling()) {
             stopped = slot.pane->StopAutoScroll() || stopped;
         }
+    }
+    // The screen under a stopped scroll is drawn again whole.
+    if (stopped && root_) {
+        root_->MarkDirty(true);
     }
     if (stopped || autoScrollTimerOn_) {
         if (shell_ != nullptr) {

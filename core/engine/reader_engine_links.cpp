@@ -234,6 +234,9 @@ int ReaderEngine::FindLinkTargetPane(const LinkRequest& request, bool samePane, 
     if (target >= options_.currentVisibleWindows) {
         target = 0;
     }
+    if (target != source) {
+        LeaveMaximizedPane();
+    }
     RememberPaneLocation(-1);
     if (name.empty()) {
         return target;
@@ -249,6 +252,12 @@ int ReaderEngine::FindLinkTargetPane(const LinkRequest& request, bool samePane, 
 }
 
 // ---- The handlers --------------------------------------------------------------------------------
+
+void ReaderEngine::LeaveMaximizedPane() {
+    if (IsPaneMaximized()) {
+        ToggleMaximizedPane();
+    }
+}
 
 void ReaderEngine::RecordLinkPlace(int pane, const LinkTarget& target) {
     const ModuleDocument* document = Slot(pane).document.get();
@@ -355,6 +364,9 @@ int ReaderEngine::OpenReferenceEntry(LinkRequest& request, std::uint32_t flag) {
     LinkTarget entry(kind);
     entry.SetText(request.target.Text());
     RecordLinkPlace(target, entry);
+    if (target != source) {
+        LeaveMaximizedPane();
+    }
     return 0;
 }
 
@@ -373,6 +385,7 @@ int ReaderEngine::FollowDictionaryLink(const LinkRequest& request, std::uint32_t
         return 1;
     }
     if (!dictionary.empty()) {
+        LeaveMaximizedPane();
         const ModuleDocument* from = PaneModuleDocument(source);
         // The source pane's document is checked before its path is read.
         if (from == nullptr || !from->IsDocumentOpen()) {

@@ -200,6 +200,7 @@ int ReaderEngine::HandlePen(int message, int x, int y) {
         default:
             return 0;
     }
+    OnCurrentPaneChanged();
     if (message == kPenUp) {
         if (!taken && penDownSeen_) {
             HandleTapScroll(x, y);

@@ -6,11 +6,15 @@
 #include "core/engine/reader_engine.h"
 #include "store/module_document.h"
 #include "toolkit/controls/button_bar.h"
+#include "toolkit/drawing/graphics_device.h"
+#include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/main_container.h"
 #include "toolkit/screen/container_panel.h"
 #include "toolkit/screen/document_list.h"
 #include "toolkit/screen/tab_bar.h"
 #include "toolkit/screen/main_screen_panel.h"
+#include "toolkit/screen/media_bar_host.h"
+#include "toolkit/screen/media_control_bar.h"
 #include "toolkit/screen/panel_stack.h"
 #include "toolkit/screen/toolbar_base.h"
 
@@ -39,6 +43,11 @@ void ReaderEngine::FreeScreenWidgets() {
     tabBar_.reset();
     toolbarPanel_.reset();
     toolbar_.reset();
+    autoScrollDevice_.reset();
+    autoScrollSurface_.reset();
+    mediaBar_.reset();
+    mediaHost_.reset();
+    mediaPanel_.reset();
     bottomPanel_.reset();
     container_.reset();
     root_.reset();
@@ -124,9 +133,7 @@ void ReaderEngine::ArrangeScreen() {
 
 void ReaderEngine::LayoutPanes() {
     ArrangeScreen();
-    if (!buildingFirstScreen_) {
-        RedrawPanes();
-    }
+    LayoutPanes(!buildingFirstScreen_);
 }
 
 void ReaderEngine::RefreshToolbarLabels() {

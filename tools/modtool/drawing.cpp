@@ -48,6 +48,20 @@ std::optional<int> ParseDpi(std::string_view value) {
     return static_cast<int>(*d);
 }
 
+std::optional<std::pair<int, int>> ParseSize(std::string_view text, int smallest) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto width = WholeNumber(text.substr(0, x), 4000);
+    const auto height = WholeNumber(text.substr(x + 1), 4000);
+    const auto least = static_cast<std::uint64_t>(smallest);
+    if (!width || !height || *width < least || *height < least) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(*width), static_cast<int>(*height)};
+}
+
 DrawingApplication::DrawingApplication(int dpi) : scale_(dpi > 96 ? 2 : 1) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "store/color_table.h"
 #include "toolkit/toolkit_host.h"
@@ -26,6 +27,9 @@ struct DrawingArgs {
 int ParseDrawingArgs(Args args, std::string_view verb, DrawingArgs& read);
 // The value of "--dpi": 96 or 192; none (with the failure reported) for anything else.
 std::optional<int> ParseDpi(std::string_view value);
+
+// "WxH" with each side from smallest to 4000; none otherwise.
+std::optional<std::pair<int, int>> ParseSize(std::string_view text, int smallest);
 
 // Fonts need a Qt application: one that shows nothing, keeps Qt's notes about the desktop out of
 // the output (not its errors), and sets the screen's dots per inch for the program.

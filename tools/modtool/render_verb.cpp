@@ -125,19 +125,6 @@ std::optional<std::array<int, 4>> ParsePoints(std::string_view text) {
     return points;
 }
 
-std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const auto width = WholeNumber(text.substr(0, x), 4000);
-    const auto height = WholeNumber(text.substr(x + 1), 4000);
-    if (!width || !height || *width < 16 || *height < 16) {
-        return std::nullopt;
-    }
-    return std::pair{static_cast<int>(*width), static_cast<int>(*height)};
-}
-
 // false (reported) on a bad option.
 bool ParseOptions(Args args, ToolServices& services, RenderOptions& options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -158,7 +145,7 @@ bool ParseOptions(Args args, ToolServices& services, RenderOptions& options) {
             options.dpi = *dpi;
             ++i;
         } else if (arg == "--size") {
-            options.size = hasValue ? ParseSize(args[i + 1]) : std::nullopt;
+            options.size = hasValue ? ParseSize(args[i + 1], 16) : std::nullopt;
             if (!options.size) {
                 Fail("--size takes WIDTHxHEIGHT, each 16 to 4000");
                 return false;

@@ -1,9 +1,14 @@
 #include "core/engine/testing/headless_host.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "content/sources/content_source.h"
 #include "store/message_log.h"
+#include "tools/module_builder/bible_builder.h"
+#include "tools/module_builder/map_builder.h"
 
 namespace kel {
 
@@ -91,7 +96,7 @@ HeadlessHost::~HeadlessHost() {
 }
 
 bool HeadlessHost::Start() {
-    if (!engine->Startup(view, window, &panes, &shell)) {
+    if (!engine->Startup(view, window, realPanes ? nullptr : &panes, &shell)) {
         return false;
     }
     engine->SetViewRect(0, 0, screen.width(), screen.height());
@@ -108,6 +113,56 @@ std::vector<std::uint16_t> HeadlessHost::Pump() {
         }
     }
     return view.Pump();
+}
+
+namespace {
+
+std::optional<std::string> ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
+                        const std::string& tablePath) {
+    const std::optional<std::string> table = ReadHostFile(tablePath);
+    if (!table) {
+        return false;
+    }
+    std::string error;
+    const auto source = builder::ReadBibleSource(*table, error);
+    if (!source) {
+        return false;
+    }
+    builder::BibleBuilder bible;
+    for (const builder::BibleVerse& verse : *source) {
+        if (verse.book == 1 && verse.chapter <= 3) {
+            bible.AddVerse(verse);
+        }
+    }
+    const auto pdb = bible.Build(error);
+    host.root.MakeFolder("My Documents/Bible");
+    return pdb && pdb->Write(devicePath);
+}
+
+bool WriteSampleAtlas(HeadlessHost& host, std::string_view devicePath,
+                      const std::string& descriptionPath) {
+    const std::optional<std::string> text = ReadHostFile(descriptionPath);
+    if (!text) {
+        return false;
+    }
+    std::string error;
+    const auto source = builder::ReadMapSource(*text, error);
+    if (!source) {
+        return false;
+    }
+    const auto pdb = builder::BuildMapModule(*source, error);
+    host.root.MakeFolder("My Documents/Bible");
+    return pdb && pdb->Write(devicePath);
 }
 
 }  // namespace kel

@@ -47,7 +47,6 @@ public:
     void ShowSeparator(bool show) override { separator = show; }
     void SetBorderInset(int inset) override { borderInset = inset; }
     void ShowScrollBar(bool show) override { scrollBar = show; }
-    void ShowDocument(ModuleDocument* shownDocument) override { document = shownDocument; }
     void ShowHintText(std::string_view markup) override { hint = std::string(markup); }
     void ReloadPage() override { ++reloads; }
     void ClearSelection() override { ++selectionClears; }
@@ -111,6 +110,7 @@ public:
     // The line a test put under every point.
     PanePointText TextAtPoint(int, int) override { return pointText; }
     void ClearSkipLinkMark() override { ++skipLinkMarkClears; }
+    void SetMaximized(bool on) override { maximized = on; }
 
     bool shown = false;
     bool separator = false;
@@ -130,6 +130,7 @@ public:
     int skipLinkMarkClears = 0;
     MapHost* mapHost = nullptr;
     std::unique_ptr<MapView> map;
+    bool maximized = false;
 };
 
 // Panes in a list; the active one is kept as a pointer.
@@ -230,10 +231,21 @@ public:
     RecordingShell shell;
     ScriptedMenuHost menus;
     RecordingMediaClipHost clips;
+    // Set before Start: the engine makes the programs' own document panes instead of the
+    // recording ones.
+    bool realPanes = false;
     std::unique_ptr<ReaderEngine> engine;
     std::unique_ptr<ScriptSequencer> scripts;
     std::unique_ptr<SelfTestDriver> selfTest;
     bool quit = false;
 };
+
+// Genesis 1 to 3 of a Bible table (one verse a line, as the sample library's), built by the
+// module builder at a device path of the host's root; false when the table cannot be read.
+bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
+                        const std::string& tablePath);
+// A map module built from a map description (as the sample library's atlas) at a device path.
+bool WriteSampleAtlas(HeadlessHost& host, std::string_view devicePath,
+                      const std::string& descriptionPath);
 
 }  // namespace kel

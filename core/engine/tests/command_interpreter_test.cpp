@@ -221,6 +221,10 @@ TEST_F(CommandInterpreterTest, DoRunStartsAProgramWithAnArgumentList) {
 
 TEST_F(CommandInterpreterTest, TheDoCommandsOfPanesKeysAndPens) {
     ASSERT_TRUE(host.engine->Options().currentVisibleWindows == 1);
+    // Not forced: the count stops at MaxVisibleWindows.
+    Run("do SetNumberWindows 3");
+    EXPECT_EQ(engine.VisiblePaneCount(), 2);
+    engine.Options().maxVisibleWindows = 3;
     Run("do SetNumberWindows 3");
     EXPECT_EQ(engine.VisiblePaneCount(), 3);
     Run("do SetFocus 2");
@@ -337,7 +341,8 @@ TEST_F(CommandInterpreterTest, ModuleTextRunsOnlyNavigationAndDisplay) {
     EXPECT_EQ(host.shell.opened, (std::vector<std::string>{"WEB", "KJV.pdb"}));
     EXPECT_EQ(engine.VisiblePaneCount(), 2);
     EXPECT_EQ(engine.CurrentPaneIndex(), 1);
-    EXPECT_EQ(host.Pump(), (std::vector<std::uint16_t>{57670, 2027}));
+    // Refreshes for the new pane count and for the new current pane.
+    EXPECT_EQ(host.Pump(), (std::vector<std::uint16_t>{57670, 2027, 2027}));
 
     // The notes page may also edit and delete notes; module text may not.
     Run("do editNote -1 1 1 1 0", CommandSource::NotesPage());

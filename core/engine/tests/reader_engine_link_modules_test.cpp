@@ -125,6 +125,18 @@ TEST_F(LinkModulesTest, AVerseLinkInTheOnlyPaneOpensASecondPaneOnlyWithAutoOpenW
     }
 }
 
+TEST_F(LinkModulesTest, ALinkIntoAnotherPaneRestoresAMaximisedScreen) {
+    WriteBible("WEB");
+    WriteBible("KJV");
+    Start(2, "set  CurrentFileName1 WEB.pdb\r\nset  CurrentFileName2 KJV.pdb\r\n");
+    Engine().SetCurrentPane(0);
+    Engine().ToggleMaximizedPane();
+    ASSERT_TRUE(Engine().IsPaneMaximized());
+    EXPECT_EQ(Follow(VerseLink(0, 1, 2, 3)), 0);
+    EXPECT_FALSE(Engine().IsPaneMaximized());
+    EXPECT_EQ(VerseOf(PaneOfSlot(1).position), (std::array<std::uint16_t, 3>{1, 2, 3}));
+}
+
 TEST_F(LinkModulesTest, APaneWhoseLinksGoNowhereStillFollowsItsOwnCrossReferences) {
     WriteDictionary("Names", {{"Boaz", "A man of Bethlehem. See Naomi.", 0},
                               {"Naomi", "Wife of Elimelech.", 0},

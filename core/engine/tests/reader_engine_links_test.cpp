@@ -171,12 +171,16 @@ TEST_F(LinkTest, PenEventsReachNothingWhileBlockedAndOneIsSkippedWhenAsked) {
     EXPECT_EQ(Engine().HandlePen(7, 5, 5), 0);  // not a pen message
 }
 
-TEST_F(LinkTest, TappedLinkLinesAreMarkedAgainOnlyOnceTheMainScreenIsBuilt) {
-    Engine().ClearSkipLinkMarks();  // nothing to clear yet
+TEST_F(LinkTest, EveryPaneLayoutHasTheTappedLinkLinesMarkedAgain) {
+    Engine().ClearSkipLinkMarks();  // no panes yet: nothing to clear
     Start(2);
-    Engine().ClearSkipLinkMarks();
+    std::vector<int> before;
     for (const auto& pane : host.panes.container->panes) {
-        EXPECT_EQ(pane->skipLinkMarkClears, 1);
+        before.push_back(pane->skipLinkMarkClears);
+    }
+    Engine().LayoutPanes(false);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(host.panes.container->panes[i]->skipLinkMarkClears, before[i] + 1);
     }
 }
 

@@ -131,32 +131,9 @@ TEST(ReaderEngineLifeCycle, PaneNotificationsAreTakenOnceTheMainScreenIsBuilt) {
     EXPECT_EQ(host.engine->OnNotify(77, nullptr), 1);
 }
 
-// The sample Bible of the sample library, Genesis 1 to 3, built by the module builder.
-bool WriteSampleBible(HeadlessHost& host, std::string_view devicePath) {
-    std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    const auto source = builder::ReadBibleSource(table, error);
-    if (!source) {
-        return false;
-    }
-    builder::BibleBuilder bible;
-    for (const builder::BibleVerse& verse : *source) {
-        if (verse.book == 1 && verse.chapter <= 3) {
-            bible.AddVerse(verse);
-        }
-    }
-    const auto pdb = bible.Build(error);
-    host.root.MakeFolder("My Documents/Bible");
-    return pdb && pdb->Write(devicePath);
-}
-
 TEST(ReaderEngineLifeCycle, TheHeadlessEngineOpensAndDrawsTheSampleBible) {
     HeadlessHost host;
-    if (!WriteSampleBible(host, "\\My Documents\\Bible\\WEB-zlib.pdb")) {
+    if (!WriteSampleGenesis(host, "\\My Documents\\Bible\\WEB-zlib.pdb", KEL_SAMPLE_BIBLE)) {
         GTEST_SKIP() << "no sample Bible at " << KEL_SAMPLE_BIBLE;
     }
     WriteSettings(host, "set  CurrentFileName1 WEB-zlib.pdb\r\nDeskTop  Win1Reference Gen 1:1\r\n");
