@@ -9,11 +9,13 @@
 #include "content/sources/content_source.h"
 #include "content/sources/entry_source.h"
 #include "core/engine/reader_engine.h"
+#include "core/engine/document_pane.h"
 #include "core/engine/testing/headless_host.h"
 #include "core/engine/tests/sample_verses.h"
 #include "core/maps/device_map_host.h"
 #include "core/maps/map_view.h"
 #include "store/module_document.h"
+#include "textview/text_view.h"
 #include "store/format/index_records.h"
 #include "store/module_folder_list.h"
 #include "store/text_helpers.h"
@@ -659,6 +661,39 @@ TEST_F(WordMenuTest, AWordTheDictionaryDoesNotListIsLookedUpByItself) {
     EXPECT_EQ(Engine().PendingDictionaryRequest().index, -2);
     EXPECT_EQ(Engine().PendingDictionaryRequest().word, "Zebulun");
     EXPECT_TRUE(Engine().PendingDictionaryRequest().referencePane);
+}
+
+// ---- The real document pane ----------------------------------------------------------------------
+
+TEST(LinkRealPanes, TheWordMenuReadsTheLineUnderAPointOfTheDocumentPane) {
+    HeadlessHost host;
+    host.realPanes = true;
+    if (!WriteSampleGenesis(host, "\\My Documents\\Bible\\WEB-zlib.pdb", KEL_SAMPLE_BIBLE)) {
+        GTEST_SKIP() << "no sample Bible at " << KEL_SAMPLE_BIBLE;
+    }
+    host.root.WriteFile("Kelvor+.ini", "set  CurrentFileName1 WEB-zlib.pdb\r\n");
+    ASSERT_TRUE(host.engine->Interpreter().LoadSettingsFile());
+    ASSERT_TRUE(host.Start());
+    host.engine->RedrawPanes();
+    auto* pane = dynamic_cast<DocumentPane*>(host.engine->Pane(0));
+    ASSERT_NE(pane, nullptr);
+    TextView& text = *pane->GetTextView();
+    const auto line = std::find_if(text.Lines().begin(), text.Lines().end(),
+                                   [](const LineRecord& l) { return l.count > 3 && l.right > l.left; });
+    ASSERT_NE(line, text.Lines().end());
+    const PanePointText under = pane->TextAtPoint((line->left + line->right) / 2, (line->top + line->bottom) / 2);
+    EXPECT_FALSE(under.text.empty());
+    std::uint16_t book = 0;
+    std::uint16_t chapter = 0;
+    std::uint16_t verse = 0;
+    EXPECT_EQ(under.position.GetVerse(book, chapter, verse), 0);
+    EXPECT_EQ(book, 1);
+    // Far below the text there is no line.
+    EXPECT_TRUE(pane->TextAtPoint(5, 30000).text.empty());
+
+    text.SetSkipLinkMark(1);
+    pane->ClearSkipLinkMark();
+    EXPECT_EQ(text.GetSkipLinkMark(), 0u);
 }
 
 }  // namespace
