@@ -590,6 +590,10 @@ bool DocumentPane::ScrollText(int unit, bool forward) {
     return !TextPosition(false).IsEqual(before) || textView_->PictureOffset() != pictureBefore;
 }
 
+ScrollBarWidget* DocumentPane::HorizontalScrollBar() { return horizontal_.get(); }
+
+ScrollBarWidget* DocumentPane::VerticalScrollBar() { return valid_ ? vertical_.get() : nullptr; }
+
 void DocumentPane::ShowStepButtons(bool show) {
     if (valid_) {
         vertical_->ShowStepButtons(show);

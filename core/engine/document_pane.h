@@ -153,6 +153,8 @@ public:
     void SetHorizontalBarPosition(int position) override;
     void SetHorizontalBarVisible(bool show, bool redraw) override;
     void DrawPane() override;
+    ScrollBarWidget* HorizontalScrollBar() override;
+    ScrollBarWidget* VerticalScrollBar() override;
 
 private:
     // A child exactly while wanted.

@@ -693,6 +693,9 @@ public:
     }
     // The pending verse of "find verse" and the verse chooser.
     const std::array<std::uint16_t, 3>& PendingVerseRef() const { return pendingVerse_; }
+    void SetPendingVerse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse) {
+        pendingVerse_ = {book, chapter, verse};
+    }
 
     // The settings file has been read (it is read once per engine).
     bool SettingsRead() const { return settingsRead_; }

@@ -1,0 +1,65 @@
+// ReaderApp: the program. It reads the options (--root DIR, --dpi 96|192, --size WxH,
+// --screenshot FILE), fixes
+// the screen's dots per inch, makes the engine and the main frame, runs the start-up command
+// file and the view's first refresh, and shows the window. The engine is shut down when the
+// frame closes and destroyed with the application.
+#pragma once
+
+#include <QSize>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell_ppc/qt_message_box_host.h"
+
+namespace kel {
+class ReaderEngine;
+}
+
+namespace kel::shell {
+
+class CMainFrame;
+
+struct ReaderOptions {
+    int dpi = 192;
+    QSize size{480, 640};
+    std::optional<std::string> root;
+    // --screenshot FILE: the window is drawn into FILE (PNG) once started, and the program ends
+    // through its normal close.
+    std::optional<std::string> screenshot;
+    // What could not be read, for the usage message; empty when all was well.
+    std::string error;
+};
+
+// Takes the program's options out of the arguments (after Qt took its own).
+ReaderOptions ParseReaderOptions(std::vector<std::string> args);
+
+class ReaderApp {
+public:
+    // The device path of the start-up command file; a missing file is skipped.
+    static constexpr std::string_view kStartupCommandFile = "\\Kelvor+Start.txt";
+
+    // Message boxes go to the given host, or to Qt message boxes over the frame.
+    explicit ReaderApp(const ReaderOptions& options, platform::MessageBoxHost* boxes = nullptr);
+    ~ReaderApp();
+    ReaderApp(const ReaderApp&) = delete;
+    ReaderApp& operator=(const ReaderApp&) = delete;
+
+    // The frame made, the start-up command file run, the first refresh done; shows the window
+    // when show is set.
+    bool InitInstance(bool show = true);
+    CMainFrame& Frame() { return *frame_; }
+    // The window's picture into the --screenshot file, then the normal close; false when the
+    // file cannot be written.
+    bool WriteScreenshot();
+
+private:
+    ReaderOptions options_;
+    QtMessageBoxHost windowBoxes_;
+    bool ownBoxes_ = false;
+    ReaderEngine* engine_ = nullptr;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace kel::shell
