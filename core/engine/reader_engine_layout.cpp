@@ -74,6 +74,7 @@ void ReaderEngine::LayoutPanes(bool redraw) {
         PostRefresh();
     }
     layingOut_ = false;
+    ClearSkipLinkMarks();
 }
 
 void ReaderEngine::ResizeScreen(int width, int height, bool relayout) {
