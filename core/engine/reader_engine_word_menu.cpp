@@ -34,20 +34,6 @@ bool IsAsciiLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// The Greek or Hebrew language of a document's script code; 0 for others.
-int DiacriticLanguage(std::uint16_t script) {
-    switch (script) {
-        case 3:
-        case 8:
-            return kLanguageGreek;
-        case 4:
-        case 9:
-            return kLanguageHebrew;
-        default:
-            return 0;
-    }
-}
-
 // The display title of a module of the library, else its name.
 std::string ModuleTitle(FileEnumerator* library, std::string_view name) {
     std::string title;
