@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/format/cross_ref_file.h"
 #include "store/map_module.h"
 #include "store/module_category.h"
 #include "store/module_document.h"
@@ -29,15 +30,20 @@ ModuleWalk::~ModuleWalk() = default;
 
 bool ModuleWalk::Start(std::string_view fileName, bool backward) {
     map_.reset();
+    crossRef_.reset();
     document_ = std::make_unique<ModuleDocument>(services_);
     // The walk tells what fails; the reader's own boxes would stop it at every location.
     document_->SetReportErrors(false);
     kind_ = Kind::kNone;
     backward_ = backward;
     locations_.clear();
+    nextIndexed_.reset();
     next_ = 0;
     read_ = 0;
     if (!document_->Open(fileName)) {
+        if (StartCrossRef(fileName)) {
+            return true;
+        }
         locations_.push_back({});
         return false;
     }
@@ -61,12 +67,56 @@ bool ModuleWalk::Start(std::string_view fileName, bool backward) {
         const std::uint32_t count = document_->HeaderValues().textRecordCount;
         const std::uint32_t end = count != 0 ? first + count : document_->RecordCount();
         ListRecords(first, std::min(end, document_->RecordCount()));
-    } else if (document_->IsBibleText() && document_->HeaderValues().databaseVersion != 0) {
+    } else if (ModuleDocument::ParsePartPlace(fileName).kind == ModuleDocument::kNoPartKind &&
+               document_->IsBibleText() && document_->HeaderValues().databaseVersion != 0) {
         kind_ = commentary ? Kind::kChapters : Kind::kVerses;
         ListVerses(commentary);
     } else {
         kind_ = Kind::kRecords;
         ListRecords(0, document_->RecordCount());
+    }
+    return true;
+}
+
+bool ModuleWalk::StartCrossRef(std::string_view fileName) {
+    namespace cross_ref = format::cross_ref;
+    const auto record0 = ReadPdbRecordDirect(fileName, false, 0, services_);
+    if (!record0) {
+        return false;
+    }
+    const auto header = cross_ref::Header::Decode(*record0);
+    std::uint16_t first = 1;
+    if (header.documentId == cross_ref::kReferenceKeyed) {
+        first = cross_ref::kFirstReferenceRecord;
+    } else if (std::ranges::find(cross_ref::kNumberKeyed, header.documentId) !=
+               cross_ref::kNumberKeyed.end()) {
+        first = header.version == cross_ref::kVersion10 ? cross_ref::kVersion10FirstRecord : 1;
+    } else {
+        return false;
+    }
+    crossRef_ = std::make_unique<ModuleDocument::CrossRefFile>();
+    crossRef_->path = std::string(fileName);
+    crossRef_->record0.assign(record0->begin(), record0->end());
+    crossRef_->version = header.version;
+    crossRef_->compression = header.compression;
+    document_->SetQuiet(true);
+    kind_ = Kind::kCrossRefRecords;
+    const std::uint32_t count = ReadPdbRecordCountDirect(fileName, services_);
+    if (header.documentId == cross_ref::kReferenceKeyed) {
+        ListRecords(first, count);
+        return true;
+    }
+    // The key table tells the records that hold entries: entry i (from 1) the first key of
+    // record i, 0 for a record without text and kPastLastKey past the last.
+    for (std::uint32_t r = 1; r <= cross_ref::kKeyTableEntries && r < count; ++r) {
+        const std::optional<std::uint16_t> key =
+            ByteReader::U16At(*record0, cross_ref::kKeyTable + 2 * (r - 1));
+        if (!key) {
+            break;
+        }
+        if (r >= first && *key != 0 && *key != cross_ref::kPastLastKey) {
+            locations_.push_back({static_cast<std::uint16_t>(r), 0, 0});
+        }
     }
     return true;
 }
@@ -141,6 +191,11 @@ bool ModuleWalk::Read(const Location& at) {
         return document_->ReadEBookRecord(at.a, buffer_, length, true, overflow) &&
                !HoldsError(buffer_, length);
     }
+    case Kind::kCrossRefRecords:
+        // A text record holds entries.
+        return document_->ReadCrossRefRecord(*crossRef_, at.a) &&
+               document_->LookupText().find(format::cross_ref::kEntryOpen) !=
+                   std::string_view::npos;
     case Kind::kRecords: {
         const bool read = document_->ReadRecord(1, at.a).has_value();
         document_->ReleaseRecord(1);
@@ -163,15 +218,38 @@ bool ModuleWalk::Read(const Location& at) {
 bool ModuleWalk::ReadVerse(const Location& at) {
     if (document_->IsWordIndexed()) {
         ModuleDocument::IndexedVerse verse;
-        // An index that places a verse it lacks at the one before has not located it.
-        return document_->ReadIndexedVerse(at.a, at.b, at.c, verse) && verse.at.book == at.a &&
-               verse.at.chapter == at.b && verse.at.verse == at.c;
+        // The verse after the last one read is read from where the index says it begins, as
+        // the reader reads on; any other is located first. An index places a verse it lacks
+        // (one the text leaves out) at the one before.
+        if (nextIndexed_ && nextIndexed_->book == at.a &&
+            (nextIndexed_->chapter > at.b ||
+             (nextIndexed_->chapter == at.b && nextIndexed_->verse > at.c))) {
+            // The index goes on past this verse: the text leaves it out.
+            return true;
+        }
+        const bool onward = nextIndexed_ && nextIndexed_->book == at.a &&
+                            nextIndexed_->chapter == at.b && nextIndexed_->verse == at.c;
+        const bool read = onward ? document_->ReadIndexedVerseAt(*nextIndexed_, verse)
+                                 : document_->ReadIndexedVerse(at.a, at.b, at.c, verse);
+        nextIndexed_.reset();
+        if (!read || verse.at.book != at.a) {
+            return false;
+        }
+        nextIndexed_ = verse.next;
+        return true;
     }
     document_->SetReference(at.a, at.b, at.c);
     std::size_t length = 0;
-    return document_->ReadText(ModuleDocument::kReadCurrentVerse, buffer_, length) &&
-           !HoldsError(buffer_, length) && document_->SecondBook() == at.a &&
-           document_->SecondChapter() == at.b && document_->SecondVerse() == at.c;
+    if (!document_->ReadText(ModuleDocument::kReadCurrentVerse, buffer_, length) ||
+        HoldsError(buffer_, length)) {
+        return false;
+    }
+    // A verse the text leaves out (as some translations do) reads as a later one; the read
+    // fails only when it lands before the verse, or in another book.
+    const std::uint16_t book = document_->SecondBook();
+    const std::uint16_t chapter = document_->SecondChapter();
+    const std::uint16_t verse = document_->SecondVerse();
+    return book == at.a && (chapter > at.b || (chapter == at.b && verse >= at.c));
 }
 
 bool ModuleWalk::ReadChapter(const Location& at) {
@@ -196,6 +274,7 @@ std::string ModuleWalk::LocationText(const Location& at) const {
         return reference.BookShortName() + " " + std::to_string(at.b);
     }
     case Kind::kTextRecords:
+    case Kind::kCrossRefRecords:
     case Kind::kRecords:
         return "record " + std::to_string(at.a);
     case Kind::kMapShapes:

@@ -3,22 +3,25 @@
 // shows the module keeps its place and its read state. What a location is depends on the kind
 // of module: every verse of every book and chapter of a Bible (every chapter of a commentary,
 // whose comments are keyed by the verses they start at), every text record of an e-book, a
-// dictionary or a dated module, every shape of a map, and every record of any other database.
+// dictionary or a dated module, every text record of a cross-reference file (a lexicon, the
+// daily readings), every shape of a map, and every record of any other database (the part
+// files of a split module among them).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/document_services.h"
+#include "store/module_document.h"
 
 namespace kel {
 
 class MapModule;
-class ModuleDocument;
 class Reporter;
 class VerseRefOwner;
 
@@ -49,7 +52,7 @@ public:
     static constexpr std::string_view kFileLocation = "the file";
 
 private:
-    enum class Kind { kNone, kVerses, kChapters, kRecords, kTextRecords, kMapShapes };
+    enum class Kind { kNone, kVerses, kChapters, kRecords, kTextRecords, kCrossRefRecords, kMapShapes };
     // A verse (book, chapter, verse), a chapter (book, chapter, 0) or a record or shape (index
     // in a).
     struct Location {
@@ -58,6 +61,8 @@ private:
         std::uint16_t c = 0;
     };
 
+    // A file that is no module document may be a cross-reference file; false when it is not.
+    bool StartCrossRef(std::string_view fileName);
     void ListVerses(bool chaptersOnly);
     void ListRecords(std::uint32_t first, std::uint32_t end);
     bool Read(const Location& at);
@@ -73,12 +78,15 @@ private:
     Reporter& reporter_;
     std::unique_ptr<ModuleDocument> document_;
     std::unique_ptr<MapModule> map_;
+    std::unique_ptr<ModuleDocument::CrossRefFile> crossRef_;
     Kind kind_ = Kind::kNone;
     bool backward_ = false;
     std::vector<Location> locations_;
     std::size_t next_ = 0;
     std::size_t read_ = 0;
     std::vector<char> buffer_;
+    // Where the verse after the last one read begins (word-indexed modules).
+    std::optional<ModuleDocument::PositionReference> nextIndexed_;
 };
 
 }  // namespace kel

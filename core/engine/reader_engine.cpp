@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/userdb/user_database_services.h"
+#include "core/engine/document_search_engines.h"
 #include "core/engine/pane_display_values.h"
 #include "core/engine/reader_shell.h"
 #include "platform/code_page.h"
@@ -58,6 +59,7 @@ ReaderEngine::ReaderEngine()
     : services_{*this, *this, *this, *this, *this, *this, *this, verseOwner_, buffers_, hooks_},
       notes_(UserDatabaseServices::Of(services_)),
       bookmarks_(UserDatabaseServices::Of(services_)) {
+    hooks_.searchEngines = &DocumentSearchEngines();
     dailyReadings_.fill(std::string(kDailyReadingDays, '0'));
     ClearPaneSlots();
     app_.SetScreen(this);

@@ -11,23 +11,36 @@
 #include "store/program_string_table.h"
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/pdb_builder.h"
+#include "tools/module_builder/word_index_builder.h"
 
 namespace kel {
 namespace {
 
 using Answer = platform::MessageBoxAnswer;
 
-// Two books of a few chapters, long enough verses that the text takes several records.
-builder::BibleBuilder TwoBooks() {
-    builder::BibleBuilder bible;
+// Two books of three chapters of twelve verses, long enough that the text takes several records
+// (of a zlib Bible; a word-indexed one stores its text in fewer).
+std::vector<builder::BibleVerse> WalkVerses() {
+    std::vector<builder::BibleVerse> verses;
     for (std::uint8_t book = 1; book <= 2; ++book) {
         for (std::uint8_t chapter = 1; chapter <= 3; ++chapter) {
             for (std::uint8_t verse = 1; verse <= 12; ++verse) {
-                bible.AddVerse({book, chapter, verse,
-                                "Verse " + std::to_string(verse) + " of chapter " +
-                                    std::to_string(chapter) + std::string(300, 'x') + "."});
+                std::string text = "Verse " + std::to_string(verse) + " of chapter " +
+                                   std::to_string(chapter) + ":";
+                for (int i = 0; i < 8; ++i) {
+                    text += " with words enough to fill the records of the module";
+                }
+                verses.push_back({book, chapter, verse, text + "."});
             }
         }
+    }
+    return verses;
+}
+
+builder::BibleBuilder TwoBooks() {
+    builder::BibleBuilder bible;
+    for (const builder::BibleVerse& verse : WalkVerses()) {
+        bible.AddVerse(verse);
     }
     return bible;
 }
@@ -119,6 +132,43 @@ TEST_F(SelfTestWalkTest, ATruncatedRecordIsLoggedAndTheWalkGoesOn) {
     const std::string log = Log();
     EXPECT_NE(log.find("Cannot read Exo 3:12"), std::string::npos) << log;
     EXPECT_EQ(log.find("Cannot read Gen 1:1"), std::string::npos) << log;
+}
+
+// A word-indexed Bible of the same verses, its text records as the builder makes them, or with
+// the last one cut to a few bytes.
+builder::PdbBuilder WordIndexed(bool truncated) {
+    const std::vector<builder::BibleVerse> verses = WalkVerses();
+    builder::WordIndexOptions options;
+    options.compression = 8;
+    std::string error;
+    const auto records = builder::BuildWordIndexedBible(verses, options, error);
+    EXPECT_TRUE(records) << error;
+    builder::PdbBuilder pdb(FourCharCode("TEXT"), FourCharCode("BIBK"));
+    if (!records) {
+        return pdb;
+    }
+    const auto header = builder::WordIndexedHeader(*records, options, &verses);
+    const auto all = builder::WordIndexedModule(header, "Copyright", *records);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const bool cut = truncated && i + 1 == all.size();
+        pdb.AddRecord(cut ? ByteSpan(all[i]).first(std::min<std::size_t>(all[i].size(), 3))
+                          : ByteSpan(all[i]));
+    }
+    return pdb;
+}
+
+TEST_F(SelfTestWalkTest, AWordIndexedBibleReadsThroughTheEngine) {
+    WriteModule("indexed.pdb", WordIndexed(false));
+    WriteModule("cut.pdb", WordIndexed(true));
+    Start();
+    RunTest("indexed.pdb", "TestVerses");
+    EXPECT_EQ(driver.LocationsRead(), 72u);
+    EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
+    RunTest("cut.pdb", "TestBooks");
+    EXPECT_EQ(driver.LocationsRead(), 72u);
+    ASSERT_FALSE(driver.Failures().empty());
+    EXPECT_LT(driver.Failures().size(), 72u);
+    EXPECT_EQ(driver.Failures().back(), "Exo 3:12");
 }
 
 TEST_F(SelfTestWalkTest, AModuleThatDoesNotOpenIsOneFailingLocation) {
