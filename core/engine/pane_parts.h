@@ -24,6 +24,20 @@ class MapView;
 class ModuleDocument;
 class StyleSheet;
 class Widget;
+class DocumentPaneView;
+
+// What a pane's notice of a moved position (code 5000) carries.
+struct PanePositionNotice {
+    DocumentPaneView* pane = nullptr;
+    const LinkTarget* position = nullptr;
+};
+
+// The text of the line under a point of a pane and that line's position (kind -1 when there is
+// no line there).
+struct PanePointText {
+    std::string text;
+    LinkTarget position;
+};
 
 // Where a pane's selection starts and ends: the positions of its first and last lines and the
 // text offsets of those lines.
@@ -96,6 +110,11 @@ public:
     // The first pair of step buttons of the vertical scroll bar.
     virtual void ShowStepButtons(bool show) = 0;
     virtual void SetRightToLeft(bool on) = 0;
+    // The text of the drawn line (not a picture) under the point and its position, for the
+    // word menu.
+    virtual PanePointText TextAtPoint(int x, int y) = 0;
+    // The text view marks the line of the next tapped link before the link is followed.
+    virtual void ClearSkipLinkMark() = 0;
 };
 
 // The container of the panes (the split container): it makes and deletes them and keeps which

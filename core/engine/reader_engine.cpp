@@ -509,9 +509,9 @@ std::int32_t ReaderEngine::OnNotify(std::uint16_t code, void* data) {
     if (!mainScreenBuilt_ || code == kIgnoredPaneNotice) {
         return 0;
     }
-    // A moved pane: accepted here; the panes that follow it are brought along by the pane
-    // synchronisation, which listens for the same notice.
     if (code == kPanePositionChanged && data != nullptr) {
+        const auto* notice = static_cast<const PanePositionNotice*>(data);
+        OnPanePositionChanged(notice->pane, notice->position);
         return 0;
     }
     return 1;

@@ -171,6 +171,100 @@ public:
     // Destroys the one engine; the next Instance makes a new one.
     static void DestroyInstance();
 
+    // ---- Link following, pane synchronisation and pen input --------------------------------
+    // The word menu's items.
+    static constexpr int kWordMenuBookmark = 1000;
+    static constexpr int kWordMenuDictionary = 1001;
+    static constexpr int kWordMenuSearch = 1002;
+    static constexpr int kWordMenuStudyNotes = 1008;
+    static constexpr int kWordMenuFullCommentary = 1010;
+    static constexpr int kWordMenuBriefCommentary = 1011;
+    static constexpr int kWordMenuOverview = 1022;
+    static constexpr int kWordMenuIntroduction = 1023;
+    static constexpr int kWordMenuFullScreen = 1024;
+    // The pen messages the shell hands on.
+    static constexpr int kPenMove = 512;
+    static constexpr int kPenDown = 513;
+    static constexpr int kPenUp = 514;
+    // The gesture code a tap-and-hold leaves.
+    static constexpr std::uint16_t kTapAndHoldGesture = 23;
+
+    // What the word menu's dictionary look-up asks the view to show (command 3208): the index
+    // of the word in the dictionary's word list (-2: not listed, look the word up), the word,
+    // the pane and whether it is a reference pane.
+    struct DictionaryRequest {
+        int index = 0;
+        std::string word;
+        int pane = 0;
+        bool referencePane = false;
+    };
+    const DictionaryRequest& PendingDictionaryRequest() const { return dictionaryRequest_; }
+
+    // Follows the queued link by its kind: 0 when it was followed, 1 when ignored or failed.
+    int FollowLink();
+    // The pane links of the source pane open in (its WinNRefTargetWin), made visible when
+    // AutoOpenWindows allows (added is then set); -1 when they open nowhere.
+    int ChooseLinkTargetPane(int source, bool* added);
+    // The pane a verse link or a link into another book opens in, the module its label names
+    // opened there; -1 when none.
+    int FindLinkTargetPane(const LinkRequest& request, bool samePane, bool* added,
+                           bool preferBible);
+    // The handlers of the link kinds: 0 when followed, 1 when not.
+    int FollowVerseLink(const LinkRequest& request, std::uint32_t flag, bool samePane);
+    int OpenReferenceEntry(LinkRequest& request, std::uint32_t flag);
+    int FollowDictionaryLink(const LinkRequest& request, std::uint32_t flag);
+    int FollowAtlasLink(const LinkRequest& request, std::uint32_t flag);
+    // The link's command line runs later, restricted as module text is.
+    int RunCommandLink(const LinkRequest& request);
+    // Only http, https and mailto addresses are opened (through the platform); others are
+    // refused with a message.
+    int FollowUrlLink(const LinkRequest& request);
+    int OpenMultimediaLink(const LinkRequest& request);
+    int FollowOtherBookLink(const LinkRequest& request);
+    // The kind a key-word link (8, 9, 10, 21) takes from the document it was tapped in.
+    static std::int32_t RekindKeyWordLink(std::int32_t kind, const ModuleDocument* document);
+    // The entry key of a date: "date_MMDD", with "a" or "p" for a dated devotional.
+    static std::string DateEntryKey(int month, int day, bool devotional, bool evening);
+    // The page cache of the current pane's text source forgotten (all: of every pane with a
+    // document), so that its text is read again when next drawn.
+    void ResetPaneContent(bool all) override;
+    // The daily-reading date link in a pane (-1: the current one). A month above 12 becomes
+    // 12, a day above 31 becomes 1; 0 keeps the pane's own.
+    void GoToDate(int pane, int month, int day, bool evening, bool draw);
+    // Once the main screen is built: every pane's text view marks the line of a tapped link
+    // before the link is followed (run at the end of every pane layout).
+    void ClearSkipLinkMarks();
+    // TextViewHost: a tap-and-hold on a text view of the current pane.
+    void ShowWordMenu(int x, int y) override { ShowWordMenu(-1, x, y); }
+    void ShowWordMenu(int pane, int x, int y);
+    // The word of a word menu: the text trimmed of everything but ASCII letters and digits at
+    // both ends.
+    static std::string TrimToWord(std::string_view text);
+
+    // A pane moved (notice 5000): its saved verse, a dictionary pane following its heading.
+    void OnPanePositionChanged(DocumentPaneView* pane, const LinkTarget* location);
+    // The panes that follow show the current pane's verse or article.
+    void SyncFollowerPanes();
+    // The verse-lock flags (lead or follow) and the link target value of a pane; 0 for a pane
+    // of 6 or more, and setting one there does nothing.
+    std::uint16_t GetVerseLock(int pane, bool lead) const;
+    void SetVerseLock(int pane, bool lead, std::uint16_t value);
+    std::uint16_t GetRefTargetWin(int pane) const;
+    void SetRefTargetWin(int pane, std::uint16_t value);
+    // The pen from the shell (512 move, 513 down, 514 up): 1 when a widget took it.
+    int HandlePen(int message, int x, int y);
+    // A tap no widget took: the upper half of the current pane scrolls back by ScrollTap, the
+    // lower half forward.
+    void HandleTapScroll(int x, int y);
+    // The pen held still: the panel stack's answer (a text pane shows the word menu).
+    bool HandleTapAndHold(int x1, int y1, int x2, int y2);
+    std::uint16_t Gesture() const { return gesture_; }
+    // The last pen down stopped auto scrolling (cleared by the pen up).
+    bool AutoScrollStoppedByPen() const { return autoScrollStoppedByPen_; }
+    // The shell's pen switches: no pen event reaches the panes; the next one is swallowed.
+    void SetPenInputBlocked(bool blocked) { penInputBlocked_ = blocked; }
+    void SkipNextPenEvent() { skipNextPenEvent_ = true; }
+
     // ---- Life cycle --------------------------------------------------------------------------
     // The buffers and tables; false when one cannot be made (Startup then fails).
     bool Init();
@@ -760,6 +854,30 @@ private:
     bool searchStepping_ = false;
     bool messageOnScreen_ = false;
     bool settingsRead_ = false;
+    // ---- Link following, pane synchronisation and pen input
+    // Where a pane's links go: the target (-1 none) and the panes to show first (0: as now).
+    struct LinkTargetPlan {
+        int target = -1;
+        int showPanes = 0;
+    };
+    LinkTargetPlan PlanLinkTarget(int source, bool autoOpen) const;
+    // The target pane of an entry or atlas link: -1 for a request from no pane.
+    int EntryTargetPane(const LinkRequest& request);
+    // A place a link moved a pane to, in the pane's history with its document's file name.
+    void RecordLinkPlace(int pane, const LinkTarget& target);
+    struct WordMenuPlace;
+    void ActOnWordMenu(int id, const WordMenuPlace& place);
+    void LookUpInDictionary(const std::string& word);
+    // The first visible pane whose document path holds the name (any case); -1 when none.
+    int FindVisiblePaneShowing(std::string_view name);
+    bool PaneVisible(int pane) const { return pane >= 0 && pane < options_.currentVisibleWindows; }
+    DictionaryRequest dictionaryRequest_;
+    std::uint16_t gesture_ = 0;
+    bool penDownSeen_ = false;
+    bool autoScrollStoppedByPen_ = false;
+    bool followingHeading_ = false;
+    bool penInputBlocked_ = false;
+    bool skipNextPenEvent_ = false;
 };
 
 }  // namespace kel

@@ -108,6 +108,9 @@ public:
     MapView* GetMapView() override;
     void ShowStepButtons(bool show) override { stepButtons = show; }
     void SetRightToLeft(bool on) override { rightToLeft = on; }
+    // The line a test put under every point.
+    PanePointText TextAtPoint(int, int) override { return pointText; }
+    void ClearSkipLinkMark() override { ++skipLinkMarkClears; }
 
     bool shown = false;
     bool separator = false;
@@ -123,6 +126,8 @@ public:
     std::vector<std::string> scrolls;
     bool stepButtons = false;
     bool rightToLeft = false;
+    PanePointText pointText;
+    int skipLinkMarkClears = 0;
     MapHost* mapHost = nullptr;
     std::unique_ptr<MapView> map;
 };

@@ -122,7 +122,7 @@ TEST(ReaderEngineLifeCycle, PanesWithoutAFileGetTheirHintTexts) {
 
 TEST(ReaderEngineLifeCycle, PaneNotificationsAreTakenOnceTheMainScreenIsBuilt) {
     HeadlessHost host;
-    int moved = 0;
+    PanePositionNotice moved;
     EXPECT_EQ(host.engine->OnNotify(ReaderEngine::kPanePositionChanged, &moved), 0);
     EXPECT_EQ(host.engine->OnNotify(77, nullptr), 0);
     ASSERT_TRUE(host.Start());
