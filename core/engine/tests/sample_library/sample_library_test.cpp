@@ -96,14 +96,21 @@ namespace kel {
 namespace {
 
 // A script over the sample library: three panes, the King James Version in the first and Henry's
-// commentary in the second, John 3:16 found and a chapter on, the settings saved.
+// commentary in the second, John 3:16 found and a chapter on with the commentary following, the
+// settings saved.
 class SampleScriptTest : public SampleLibraryTest {
 protected:
-    // The modules the script's "load" lines asked the shell for, opened as the program's shell
-    // opens them: in the current pane, keeping its verse.
-    void OpenAskedModules() {
+    // What the program's shell does between ticks: it opens the modules the script's "load"
+    // lines asked for (in the current pane, keeping its verse), and its refresh asks for the
+    // caption text, which brings the following panes along after a verse step.
+    void RunShell() {
         for (const std::string& name : std::exchange(host.shell.opened, {})) {
             engine.OpenFileKeepingVerse(name, true, -1, false, false);
+        }
+        for (const std::uint16_t command : host.Pump()) {
+            if (command == ReaderEngine::kRefreshViewCommand) {
+                engine.GetLocationText();
+            }
         }
     }
     std::string SettingsFile() {
@@ -154,10 +161,10 @@ TEST_F(SampleScriptTest, ThreePanesFindAVerseScrollAndSave) {
                         "do save\n");
     host.boxes.Answer(Answer::kCancel);
     ASSERT_EQ(host.scripts->Start("tour.txt"), 0);
-    OpenAskedModules();
+    RunShell();
     for (int i = 0; i < 20 && host.scripts->Running(); ++i) {
         host.timers.FireNext();
-        OpenAskedModules();
+        RunShell();
     }
     EXPECT_FALSE(host.scripts->Running());
     EXPECT_EQ(engine.VisiblePaneCount(), 3);
@@ -166,6 +173,9 @@ TEST_F(SampleScriptTest, ThreePanesFindAVerseScrollAndSave) {
     std::uint16_t book = 0, chapter = 0, verse = 0;
     ASSERT_EQ(Pane(0).position.GetVerse(book, chapter, verse), 0);
     EXPECT_EQ(std::vector<int>({book, chapter, verse}), std::vector<int>({43, 4, 1}));
+    // The commentary in the second pane followed it.
+    ASSERT_EQ(Pane(1).position.GetVerse(book, chapter, verse), 0);
+    EXPECT_EQ(std::vector<int>({book, chapter, verse}), std::vector<int>({43, 4, 1}));
     // The settings file holds the panes, their modules and places.
     const std::string settings = SettingsFile();
     ASSERT_FALSE(settings.empty());
@@ -173,6 +183,8 @@ TEST_F(SampleScriptTest, ThreePanesFindAVerseScrollAndSave) {
     EXPECT_EQ(Setting(settings, "CurrentFileName1"), "RootWordsKJV.pdb");
     EXPECT_EQ(Setting(settings, "CurrentFileName2"), "MHCC_Commentary.pdb");
     EXPECT_EQ(Setting(settings, "Win1Reference"), "Jn 4:1");
+    // (The second pane's reference is what its move notice gives, which the tests' recording
+    // panes do not send: its place is read from the pane above.)
 }
 
 }  // namespace
