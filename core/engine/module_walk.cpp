@@ -133,7 +133,10 @@ void ModuleWalk::ListVerses(bool chaptersOnly) {
                 locations_.push_back({book, chapter, 0});
                 continue;
             }
-            const std::uint16_t verses = books.VersesInChapter(chapter);
+            // No reference names a verse from kNoVerse on: a book table that counts more gives
+            // no more locations.
+            const std::uint16_t verses =
+                std::min<std::uint16_t>(books.VersesInChapter(chapter), VerseRef::kNoVerse - 1);
             for (std::uint16_t v = 1; v <= verses; ++v) {
                 locations_.push_back({book, chapter, v});
             }
