@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/userdb/user_database_services.h"
+#include "core/engine/document_search_engines.h"
 #include "core/engine/engine_map_host.h"
 #include "core/engine/glimora_screens.h"
 #include "core/engine/pane_display_values.h"
@@ -64,6 +65,7 @@ ReaderEngine::ReaderEngine()
     : services_{*this, *this, *this, *this, *this, *this, *this, verseOwner_, buffers_, hooks_},
       notes_(UserDatabaseServices::Of(services_)),
       bookmarks_(UserDatabaseServices::Of(services_)) {
+    hooks_.searchEngines = &DocumentSearchEngines();
     dailyReadings_.fill(std::string(kDailyReadingDays, '0'));
     ClearPaneSlots();
     app_.SetScreen(this);
