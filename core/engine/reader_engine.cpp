@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/script/script_word_order.h"
 #include "content/userdb/user_database_services.h"
 #include "core/engine/document_search_engines.h"
 #include "core/engine/engine_map_host.h"
@@ -66,6 +67,8 @@ ReaderEngine::ReaderEngine()
       notes_(UserDatabaseServices::Of(services_)),
       bookmarks_(UserDatabaseServices::Of(services_)) {
     hooks_.searchEngines = &DocumentSearchEngines();
+    hooks_.decoration = &decorator_;
+    hooks_.wordOrder = ScriptAlphabetOrders();
     dailyReadings_.fill(std::string(kDailyReadingDays, '0'));
     ClearPaneSlots();
     app_.SetScreen(this);

@@ -22,6 +22,7 @@
 
 #include "content/search/search_range_list.h"
 #include "platform/view_window.h"
+#include "content/markup/markup_decorator.h"
 #include "content/search/search_session.h"
 #include "content/userdb/bookmark_file.h"
 #include "content/userdb/highlights_database.h"
@@ -41,6 +42,7 @@
 #include "store/color_table.h"
 #include "store/document_location.h"
 #include "store/document_ref.h"
+#include "store/highlight_marks.h"
 #include "store/file_enumerator.h"
 #include "store/document_services.h"
 #include "store/engine_buffers.h"
@@ -864,6 +866,10 @@ private:
     DocumentServices services_;
     ToolkitApp app_{*this};
     SearchSession searchSession_;
+    // What the documents' texts are decorated with: Strong's numbers, notes and the marks of the
+    // words last searched for.
+    HighlightMarks searchHits_;
+    MarkupDecorator decorator_{searchSession_, searchHits_};
     SearchRangeList searchRanges_;
     ShortcutTable shortcuts_;
     KeyBindingTable keyBindings_;
