@@ -175,7 +175,7 @@ int RunScreen(Args args, ToolServices&) {
     return status;
 }
 
-const VerbRegistration kRegistration({"screen", std::string(kUsage), RunScreen});
+const VerbRegistration kRegistration({"screen", kUsage, RunScreen});
 
 }  // namespace
 }  // namespace kel::modtool
