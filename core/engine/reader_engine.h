@@ -80,6 +80,7 @@ class PanelStack;
 class PopupMenuHost;
 class TabBar;
 class ToolbarBase;
+class VerseChooserSettings;
 class ModuleDocument;
 class ReaderShell;
 class WindowSurface;
@@ -571,14 +572,14 @@ public:
     MainOptions& Main() { return main_; }
     OriginalLanguageFonts& Fonts() { return fonts_; }
     MapSettings& Map() { return map_; }
-    VerseChooserLayout& ChooserLayout() { return chooserLayout_; }
+    // The verse chooser's grid layout, colour ranges and book-name options (made by Init).
+    VerseChooserSettings& ChooserSettings() { return *chooserSettings_; }
     EBookPositions& EBooks() { return eBooks_; }
     std::array<std::string, 12>& DailyReadings() { return dailyReadings_; }
     SearchSession& Search() { return searchSession_; }
     SearchRangeList& SearchRanges() { return searchRanges_; }
     std::string& BookmarkFileName() { return bookmarkFileName_; }
     std::string& NotesFileName() { return notesFileName_; }
-    std::vector<ChooserColorRange>& ChooserColors() { return chooserColors_; }
     std::vector<std::unique_ptr<DocumentRef>>& TabRules() { return tabRules_; }
     NotesDatabase& PersonalNotes() { return notes_; }
     BookmarkFile& Bookmarks() { return bookmarks_; }
@@ -776,10 +777,8 @@ private:
     MainOptions main_;
     OriginalLanguageFonts fonts_;
     MapSettings map_;
-    VerseChooserLayout chooserLayout_;
     EBookPositions eBooks_;
     std::array<std::string, 12> dailyReadings_;
-    std::vector<ChooserColorRange> chooserColors_;
     NotesDatabase notes_;
     BookmarkFile bookmarks_;
     std::string bookmarkFileName_;
@@ -832,10 +831,13 @@ private:
     // The view's pen timer runs at its auto-scroll period.
     bool autoScrollTimerOn_ = false;
     VerseChooser* verseChooser_ = nullptr;
+    // The chooser the engine shows when none is given (made by Startup).
+    std::unique_ptr<VerseChooser> ownVerseChooser_;
 
     // Made by Init.
     std::unique_ptr<ModuleDocument> scratchDocument_;
     std::unique_ptr<ColorTable> colors_;
+    std::unique_ptr<VerseChooserSettings> chooserSettings_;
     std::vector<char> tokenizerBuffer_;
     std::array<std::vector<char>, 2> scratch_;
     std::vector<char> workBuffer_;
