@@ -5,6 +5,7 @@
 #include "core/engine/testing/headless_host.h"
 #include "store/color_table.h"
 #include "textview/cell_color_ranges.h"
+#include "toolkit/screen/key_record.h"
 #include "toolkit/screen/main_screen_panel.h"
 #include "toolkit/screen/panel_stack.h"
 
@@ -149,6 +150,25 @@ TEST_F(EngineVerseChooserTest, CancelAndBackReturnToTheMainScreenUnchanged) {
     EXPECT_TRUE(MainScreenOnTop());
 
     EXPECT_EQ(host.panes.container->panes[0]->moves.size(), moves);
+    EXPECT_EQ(Shown(), (std::array<std::uint16_t, 3>{1, 2, 4}));
+}
+
+TEST_F(EngineVerseChooserTest, ThePenAndTheBackKeyReachTheChooserThroughThePanelStack) {
+    VerseChooserGrid& grid = OpenByCommand();
+    // A tap on grid 1's first cell, Genesis, as the shell hands the pen to the panel stack.
+    const int x = grid.Grid1().Left() + 4;
+    const int y = grid.Grid1().Top() + 4;
+    panels().PenDown(x, y);
+    panels().PenUp(x, y);
+    EXPECT_EQ(grid.Primary().Level(), VerseChooserItems::kChapters);
+    EXPECT_TRUE(grid.Title().starts_with("Select a Chapter - ")) << grid.Title();
+    KeyRecord back;
+    back.code = VerseChooserGrid::kBackKey;
+    back.up = true;
+    panels().Key(back);
+    EXPECT_EQ(grid.Title(), "Select a Book");
+    panels().Key(back);
+    EXPECT_TRUE(MainScreenOnTop());
     EXPECT_EQ(Shown(), (std::array<std::uint16_t, 3>{1, 2, 4}));
 }
 
