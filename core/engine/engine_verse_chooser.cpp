@@ -62,7 +62,9 @@ void EngineVerseChooser::OpenDocument(std::string_view name) {
 }
 
 // The options dialog is the shell's: without one nothing switches to the dialog chooser.
-bool EngineVerseChooser::RequestVerseChooser() { return engine_.RequestVerseChooser({}); }
+bool EngineVerseChooser::RequestVerseChooser() {
+    return engine_.RequestVerseChooser(engine_.VerseChooserOptions());
+}
 
 void EngineVerseChooser::RedrawPanes() { engine_.RedrawPanes(); }
 

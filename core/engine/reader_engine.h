@@ -488,6 +488,15 @@ public:
     // While set (a Search Next step runs), refreshes are sent, not posted.
     void SetSearchStepping(bool on) { searchStepping_ = on; }
 
+    // ---- The engine's verse chooser -----------------------------------------------------------
+    // The shell's verse chooser options dialog (it leaves full screen first and may switch to
+    // the dialog chooser), run by the drawn chooser's Options button through
+    // RequestVerseChooser; without one Options only lays the chooser's grids out again.
+    void SetVerseChooserOptions(std::function<void()> editMode) {
+        chooserOptions_ = std::move(editMode);
+    }
+    const std::function<void()>& VerseChooserOptions() const { return chooserOptions_; }
+
     // ---- Parts made by other layers ----------------------------------------------------------
     void SetPaneStepping(PaneStepping* stepping) { stepping_ = stepping; }
     PaneStepping* Stepping() const { return stepping_; }
@@ -833,6 +842,7 @@ private:
     VerseChooser* verseChooser_ = nullptr;
     // The chooser the engine shows when none is given (made by Startup).
     std::unique_ptr<VerseChooser> ownVerseChooser_;
+    std::function<void()> chooserOptions_;
 
     // Made by Init.
     std::unique_ptr<ModuleDocument> scratchDocument_;

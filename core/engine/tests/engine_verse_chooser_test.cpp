@@ -153,6 +153,29 @@ TEST_F(EngineVerseChooserTest, CancelAndBackReturnToTheMainScreenUnchanged) {
     EXPECT_EQ(Shown(), (std::array<std::uint16_t, 3>{1, 2, 4}));
 }
 
+TEST_F(EngineVerseChooserTest, OptionsThatSwitchToTheDialogChooserCloseTheDrawnOne) {
+    // Without the shell's dialog the chooser stays.
+    VerseChooserGrid& grid = OpenByCommand();
+    grid.OnCommand(VerseChooserGrid::kOptions);
+    EXPECT_FALSE(MainScreenOnTop());
+    EXPECT_TRUE(host.Pump().empty());
+
+    // The dialog leaves the drawn chooser on: it stays, and nothing is posted.
+    int runs = 0;
+    engine().SetVerseChooserOptions([&] { ++runs; });
+    grid.OnCommand(VerseChooserGrid::kOptions);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(MainScreenOnTop());
+    EXPECT_TRUE(host.Pump().empty());
+
+    // The dialog switches to the dialog chooser: the drawn one closes and the chooser command
+    // is posted for the shell.
+    engine().SetVerseChooserOptions([&] { engine().Options().verseChooserType = 2; });
+    grid.OnCommand(VerseChooserGrid::kOptions);
+    EXPECT_TRUE(MainScreenOnTop());
+    EXPECT_EQ(host.Pump(), (std::vector<std::uint16_t>{ReaderEngine::kVerseChooserCommand}));
+}
+
 TEST_F(EngineVerseChooserTest, ThePenAndTheBackKeyReachTheChooserThroughThePanelStack) {
     VerseChooserGrid& grid = OpenByCommand();
     // A tap on grid 1's first cell, Genesis, as the shell hands the pen to the panel stack.
