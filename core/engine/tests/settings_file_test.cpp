@@ -254,6 +254,14 @@ TEST_F(SettingsFileTest, AFreshEngineWritesTheDefaultChooserRanges) {
     ASSERT_EQ(engine().ChooserSettings().ranges.Count(), 1);
     EXPECT_EQ(engine().ChooserSettings().ranges.EntryAt(0).first, 40);
     EXPECT_EQ(engine().ChooserSettings().ranges.EntryAt(0).last, 43);
+
+    // Read back over the defaults, the file is written again the same.
+    HeadlessHost second;
+    second.root.WriteFile("Kelvor+.ini", file);
+    ASSERT_TRUE(second.engine->Interpreter().LoadSettingsFile());
+    EXPECT_EQ(second.engine->ChooserSettings().ranges.Count(), 14);
+    ASSERT_TRUE(second.engine->Interpreter().SaveSettingsFile());
+    EXPECT_EQ(second.root.ReadFile("Kelvor+.ini"), file);
 }
 
 TEST_F(SettingsFileTest, SearchRangesAreWrittenAndReadInIndexOrder) {
