@@ -72,6 +72,10 @@ public:
     const CellColorRange& EntryAt(int index) const {
         return ranges_[static_cast<std::size_t>(index)];
     }
+    // For the settings file, which sets a range field by field; null outside the table.
+    CellColorRange* MutableEntryAt(int index) {
+        return index >= 0 && index < Count() ? &ranges_[static_cast<std::size_t>(index)] : nullptr;
+    }
     // A negative or too large index removes nothing.
     void RemoveAt(int index);
     void RemoveGroup(std::uint16_t group);

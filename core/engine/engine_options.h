@@ -48,30 +48,6 @@ struct PaneDisplayTexts {
     std::array<std::string, 5> fonts;
 };
 
-// The layout of the verse chooser's grids: books, then chapters and verses.
-struct VerseChooserLayout {
-    std::uint16_t bookFontHeight = 14;
-    std::uint16_t bookNumColumns = 7;
-    std::uint16_t bookBorderWidth = 0;
-    std::uint16_t bookAutoLayout = 1;
-    std::uint16_t chapFontHeight = 14;
-    std::uint16_t chapNumColumns = 7;
-    std::uint16_t chapBorderWidth = 0;
-    std::uint16_t chapAutoLayout = 1;
-    bool sortBooksAlpha = false;      // VCSortBooksAlpha
-    bool fullNamesForBooks = false;   // VCFullNamesForBooks
-};
-
-// The colour ranges of the verse chooser's cells (at most 40).
-struct ChooserColorRange {
-    std::uint16_t startIndex = 1;
-    std::uint16_t endIndex = 1;
-    std::uint32_t backColor = 0;
-    std::uint32_t foreColor = 0;
-    std::uint16_t dataType = 1;
-};
-inline constexpr std::size_t kMaxChooserColorRanges = 40;
-
 // The engine's own option fields.
 struct EngineOptions {
     std::uint16_t currentVisibleWindows = 1;

@@ -6,6 +6,7 @@
 #include "content/userdb/user_database_services.h"
 #include "core/engine/document_search_engines.h"
 #include "core/engine/engine_map_host.h"
+#include "core/engine/engine_verse_chooser.h"
 #include "core/engine/glimora_screens.h"
 #include "core/engine/pane_display_values.h"
 #include "core/engine/reader_shell.h"
@@ -17,6 +18,7 @@
 #include "store/module_document.h"
 #include "store/module_path_list.h"
 #include "store/text_helpers.h"
+#include "textview/cell_color_ranges.h"
 #include "toolkit/drawing/graphics_device.h"
 #include "toolkit/drawing/window_surface.h"
 #include "toolkit/host/host_services.h"
@@ -101,6 +103,8 @@ void ReaderEngine::ClearPaneSlots() {
 bool ReaderEngine::Init() {
     scratchDocument_ = std::make_unique<ModuleDocument>(services_);
     colors_ = std::make_unique<ColorTable>();
+    // Its colours are the table's; the settings file, read before Startup, fills it in.
+    chooserSettings_ = std::make_unique<VerseChooserSettings>(*colors_, this);
     tokenizerBuffer_.assign(kTokenizerBufferSize, '\0');
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         scratch_[i].assign(kScratchBufferSizes[i], '\0');
@@ -129,6 +133,10 @@ bool ReaderEngine::Startup(platform::ViewWindow& view, WindowSurface& window,
     if (screens_ == nullptr) {
         ownScreens_ = std::make_unique<GlimoraScreens>(*this);
         screens_ = ownScreens_.get();
+    }
+    if (verseChooser_ == nullptr) {
+        ownVerseChooser_ = std::make_unique<EngineVerseChooser>(*this, *chooserSettings_);
+        verseChooser_ = ownVerseChooser_.get();
     }
     ModulePathList::Instance().ScanStorageCards();
     map_.SetDisplayDefaults(*colors_);
@@ -325,6 +333,11 @@ void ReaderEngine::SetupUserOptions() {
 void ReaderEngine::Shutdown() {
     if (startupDone_) {
         StopAutoScroll();
+        // Off the panel stack (closing a part file it opened) before the documents go.
+        if (verseChooser_ == ownVerseChooser_.get()) {
+            verseChooser_ = nullptr;
+        }
+        ownVerseChooser_.reset();
         if (container_) {
             for (PaneSlot& slot : slots_) {
                 if (slot.pane != nullptr) {

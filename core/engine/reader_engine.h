@@ -82,6 +82,7 @@ class PanelStack;
 class PopupMenuHost;
 class TabBar;
 class ToolbarBase;
+class VerseChooserSettings;
 class ModuleDocument;
 class ReaderShell;
 class WindowSurface;
@@ -586,6 +587,15 @@ public:
     // While set (a Search Next step runs), refreshes are sent, not posted.
     void SetSearchStepping(bool on) { searchStepping_ = on; }
 
+    // ---- The engine's verse chooser -----------------------------------------------------------
+    // The shell's verse chooser options dialog (it leaves full screen first and may switch to
+    // the dialog chooser), run by the drawn chooser's Options button through
+    // RequestVerseChooser; without one Options only lays the chooser's grids out again.
+    void SetVerseChooserOptions(std::function<void()> editMode) {
+        chooserOptions_ = std::move(editMode);
+    }
+    const std::function<void()>& VerseChooserOptions() const { return chooserOptions_; }
+
     // ---- Parts made by other layers ----------------------------------------------------------
     void SetPaneStepping(PaneStepping* stepping) { stepping_ = stepping; }
     PaneStepping* Stepping() const { return stepping_; }
@@ -670,14 +680,14 @@ public:
     MainOptions& Main() { return main_; }
     OriginalLanguageFonts& Fonts() { return fonts_; }
     MapSettings& Map() { return map_; }
-    VerseChooserLayout& ChooserLayout() { return chooserLayout_; }
+    // The verse chooser's grid layout, colour ranges and book-name options (made by Init).
+    VerseChooserSettings& ChooserSettings() { return *chooserSettings_; }
     EBookPositions& EBooks() { return eBooks_; }
     std::array<std::string, 12>& DailyReadings() { return dailyReadings_; }
     SearchSession& Search() { return searchSession_; }
     SearchRangeList& SearchRanges() { return searchRanges_; }
     std::string& BookmarkFileName() { return bookmarkFileName_; }
     std::string& NotesFileName() { return notesFileName_; }
-    std::vector<ChooserColorRange>& ChooserColors() { return chooserColors_; }
     std::vector<std::unique_ptr<DocumentRef>>& TabRules() { return tabRules_; }
     NotesDatabase& PersonalNotes() { return notes_; }
     BookmarkFile& Bookmarks() { return bookmarks_; }
@@ -879,10 +889,8 @@ private:
     MainOptions main_;
     OriginalLanguageFonts fonts_;
     MapSettings map_;
-    VerseChooserLayout chooserLayout_;
     EBookPositions eBooks_;
     std::array<std::string, 12> dailyReadings_;
-    std::vector<ChooserColorRange> chooserColors_;
     NotesDatabase notes_;
     BookmarkFile bookmarks_;
     std::string bookmarkFileName_;
@@ -935,10 +943,14 @@ private:
     // The view's pen timer runs at its auto-scroll period.
     bool autoScrollTimerOn_ = false;
     VerseChooser* verseChooser_ = nullptr;
+    // The chooser the engine shows when none is given (made by Startup).
+    std::unique_ptr<VerseChooser> ownVerseChooser_;
+    std::function<void()> chooserOptions_;
 
     // Made by Init.
     std::unique_ptr<ModuleDocument> scratchDocument_;
     std::unique_ptr<ColorTable> colors_;
+    std::unique_ptr<VerseChooserSettings> chooserSettings_;
     std::vector<char> tokenizerBuffer_;
     std::array<std::vector<char>, 2> scratch_;
     std::vector<char> workBuffer_;

@@ -7,6 +7,7 @@
 #include "core/engine/reader_shell.h"
 #include "platform/view_window.h"
 #include "store/text_helpers.h"
+#include "textview/cell_color_ranges.h"
 #include "toolkit/screen/container_panel.h"
 #include "toolkit/screen/toolbar_base.h"
 
@@ -256,36 +257,35 @@ bool ReadTabLine(ReaderEngine& engine, std::string_view rest) {
     return true;
 }
 
+// The ranges start as the defaults; the first line of a written list (range 0's first number)
+// replaces them, so that a list the user shortened stays short when it is read back. A line
+// beyond the ranges appends one plain range and sets nothing; it is not handed on to the next
+// key table, which would append another.
 bool ReadChooserColorLine(ReaderEngine& engine, std::string_view rest) {
     const FamilyLine line = SplitFamily(rest);
-    std::vector<ChooserColorRange>& ranges = engine.ChooserColors();
-    if (line.index >= ranges.size()) {
-        if (line.index == 0) {
-            ranges.clear();
-        }
-        if (ranges.size() >= kMaxChooserColorRanges) {
-            engine.ShowMessage(0, "Exceeded max number of verse chooser cell color ranges.",
-                               "Error ");
-        } else {
-            ranges.push_back(ChooserColorRange{});
-        }
-        if (line.index >= ranges.size()) {
-            return false;
-        }
-    }
-    ChooserColorRange& range = ranges[line.index];
     const auto is = [&](std::string_view name) { return CompareNoCase(line.field, name) == 0; };
+    CellColorRanges& ranges = engine.ChooserSettings().ranges;
+    if (line.index == 0 && is("StartIndex")) {
+        ranges.Clear();
+    }
+    if (line.index >= static_cast<std::size_t>(ranges.Count())) {
+        ranges.Add(1, 1, CellColorRanges::kBooks, 0, 0, false);
+    }
+    CellColorRange* range = ranges.MutableEntryAt(static_cast<int>(line.index));
+    if (range == nullptr) {
+        return true;
+    }
     const std::uint32_t value = ParseWrittenWord(line.value);
     if (is("StartIndex")) {
-        range.startIndex = static_cast<std::uint16_t>(value);
+        range->first = static_cast<std::uint16_t>(value);
     } else if (is("EndIndex")) {
-        range.endIndex = static_cast<std::uint16_t>(value);
+        range->last = static_cast<std::uint16_t>(value);
     } else if (is("DataType")) {
-        range.dataType = static_cast<std::uint16_t>(value);
+        range->group = static_cast<std::uint16_t>(value);
     } else if (is("BackColor")) {
-        range.backColor = value;
+        range->cellColor = value;
     } else if (is("ForeColor")) {
-        range.foreColor = value;
+        range->textColor = value;
     }
     return true;
 }
@@ -371,11 +371,11 @@ bool ReadFamilyLine(ReaderEngine& engine, std::string_view argument) {
         return ParseSignedDecimal(line.value) != 0;
     };
     if (argument.starts_with("VCSortBooksAlpha")) {
-        engine.ChooserLayout().sortBooksAlpha = flag("VCSortBooksAlpha");
+        engine.ChooserSettings().sortBookNames = flag("VCSortBooksAlpha");
         return true;
     }
     if (argument.starts_with("VCFullNamesForBooks")) {
-        engine.ChooserLayout().fullNamesForBooks = flag("VCFullNamesForBooks");
+        engine.ChooserSettings().fullBookNames = flag("VCFullNamesForBooks");
         return true;
     }
     return false;
@@ -519,7 +519,7 @@ std::vector<SettingsKey> MapAndBookKeyTable(ReaderEngine& engine) {
     MapSettings& map = engine.Map();
     EngineOptions& o = engine.Options();
     EBookPositions& books = engine.EBooks();
-    VerseChooserLayout& chooser = engine.ChooserLayout();
+    VerseChooserSettings& chooser = engine.ChooserSettings();
     std::vector<SettingsKey> table;
     table.reserve(77);
     table.push_back(Number16("UseMapColors", map.UseMapColors));
@@ -551,14 +551,14 @@ std::vector<SettingsKey> MapAndBookKeyTable(ReaderEngine& engine) {
     table.push_back(Number16("UseGlimoraTapAndHold", o.useGlimoraTapAndHold));
     table.push_back(Number16("OpenDicInRefWin", o.openDicInRefWin));
     table.push_back(Number16("MediaPlayer", o.mediaPlayer));
-    table.push_back(Number16("VerseChooserBookFontHeight", chooser.bookFontHeight));
-    table.push_back(Number16("VerseChooserBookNumColumns", chooser.bookNumColumns));
-    table.push_back(Number16("VerseChooserBookBorderWidth", chooser.bookBorderWidth));
-    table.push_back(Number16("VerseChooserBookAutoLayout", chooser.bookAutoLayout));
-    table.push_back(Number16("VerseChooserChapFontHeight", chooser.chapFontHeight));
-    table.push_back(Number16("VerseChooserChapNumColumns", chooser.chapNumColumns));
-    table.push_back(Number16("VerseChooserChapBorderWidth", chooser.chapBorderWidth));
-    table.push_back(Number16("VerseChooserChapAutoLayout", chooser.chapAutoLayout));
+    table.push_back(Number16("VerseChooserBookFontHeight", chooser.books.fontHeight));
+    table.push_back(Number16("VerseChooserBookNumColumns", chooser.books.columns));
+    table.push_back(Number16("VerseChooserBookBorderWidth", chooser.books.borderWidth));
+    table.push_back(Number16("VerseChooserBookAutoLayout", chooser.books.autoLayout));
+    table.push_back(Number16("VerseChooserChapFontHeight", chooser.chapters.fontHeight));
+    table.push_back(Number16("VerseChooserChapNumColumns", chooser.chapters.columns));
+    table.push_back(Number16("VerseChooserChapBorderWidth", chooser.chapters.borderWidth));
+    table.push_back(Number16("VerseChooserChapAutoLayout", chooser.chapters.autoLayout));
     for (std::size_t g = 0; g < ShortcutTable::kSlots / ShortcutTable::kGroupSize; ++g) {
         table.push_back(Key(TwoDigits("MainShortCut", g), Kind::kShortcutGroup));
     }
@@ -617,21 +617,22 @@ std::vector<std::string> DeskTopLines(ReaderEngine& engine) {
         lines.push_back(tab + n + "UseLastOpened " + (rule.UseOverride() ? "1" : "0"));
     }
     const std::string colors = "DeskTop VCColors";
-    for (std::size_t i = 0; i < engine.ChooserColors().size(); ++i) {
-        const ChooserColorRange& range = engine.ChooserColors()[i];
+    const VerseChooserSettings& chooser = engine.ChooserSettings();
+    for (int i = 0; i < chooser.ranges.Count(); ++i) {
+        const CellColorRange& range = chooser.ranges.EntryAt(i);
         const std::string n = std::to_string(i);
-        lines.push_back(colors + n + "StartIndex " + std::to_string(range.startIndex));
-        lines.push_back(colors + n + "EndIndex " + std::to_string(range.endIndex));
+        lines.push_back(colors + n + "StartIndex " + std::to_string(range.first));
+        lines.push_back(colors + n + "EndIndex " + std::to_string(range.last));
         lines.push_back(colors + n + "BackColor " +
-                        std::to_string(static_cast<std::int32_t>(range.backColor)));
+                        std::to_string(static_cast<std::int32_t>(range.cellColor)));
         lines.push_back(colors + n + "ForeColor " +
-                        std::to_string(static_cast<std::int32_t>(range.foreColor)));
-        lines.push_back(colors + n + "DataType " + std::to_string(range.dataType));
+                        std::to_string(static_cast<std::int32_t>(range.textColor)));
+        lines.push_back(colors + n + "DataType " + std::to_string(range.group));
     }
     lines.push_back(std::string("DeskTop VCSortBooksAlpha ") +
-                    (engine.ChooserLayout().sortBooksAlpha ? "1" : "0"));
+                    (chooser.sortBookNames ? "1" : "0"));
     lines.push_back(std::string("DeskTop VCFullNamesForBooks ") +
-                    (engine.ChooserLayout().fullNamesForBooks ? "1" : "0"));
+                    (chooser.fullBookNames ? "1" : "0"));
     SearchRangeList& ranges = engine.SearchRanges();
     ranges.EnableForDocument(nullptr);
     const std::string search = "DeskTop SearchRange";

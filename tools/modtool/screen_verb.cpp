@@ -6,7 +6,8 @@
 //     user's full rights, and what the engine posts to the view runs as the program's event loop
 //     would run it, until nothing waits. Writes the screen to OUT.png. "load bible NAME" opens
 //     the module in the current pane; "do SetupUserOptions" opens the panes' files again after
-//     "set CurrentFileNameN" lines.
+//     "set CurrentFileNameN" lines; "do key v" types the verse chooser's shortcut, which shows
+//     the chooser over the screen.
 #include <QImage>
 #include <deque>
 #include <fstream>
@@ -70,8 +71,10 @@ private:
     std::int32_t fullScreen_ = 0;
 };
 
-// Runs what waits in the view's queue: deferred command lines, the refresh (the panes drawn
-// again) and the quit message; other commands are the shell's and are dropped.
+// Runs what waits in the view's queue as a plain shell would: deferred command lines, typed
+// keys through the shortcut table, the refresh (the panes drawn again) and the verse chooser
+// command (the drawn chooser at the current pane's verse); other commands are the shells' own
+// and are dropped.
 void RunQueue(ReaderEngine& engine, QueuedView& view) {
     for (int round = 0; round < kMostRounds && (!view.commands.empty() || !view.messages.empty());
          ++round) {
@@ -80,6 +83,12 @@ void RunQueue(ReaderEngine& engine, QueuedView& view) {
             view.messages.pop_front();
             if (message.kind == platform::ViewMessage::Kind::kRunDeferredCommand) {
                 engine.Interpreter().RunDeferredCommand();
+            } else if (message.kind == platform::ViewMessage::Kind::kChar) {
+                const std::uint16_t command = engine.Shortcuts().CommandForKey(
+                    static_cast<std::uint16_t>(message.value));
+                if (command != 0) {
+                    view.commands.push_back(command);
+                }
             }
         }
         while (!view.commands.empty()) {
@@ -87,6 +96,8 @@ void RunQueue(ReaderEngine& engine, QueuedView& view) {
             view.commands.pop_front();
             if (command == ReaderEngine::kRefreshViewCommand) {
                 engine.RedrawPanes();
+            } else if (command == ReaderEngine::kVerseChooserCommand) {
+                engine.ShowVerseChooser(nullptr, 1, 0, 0, 0);
             }
         }
     }

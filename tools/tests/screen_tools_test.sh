@@ -31,6 +31,10 @@ cmp -s "$work/again.png" "$work/screen96.png" || fail "the screen is drawn diffe
 printf 'DeskTop  MaxVisibleWindows 3\ndo SetNumberWindows 3\n' >"$work/three.txt"
 "$modtool" --root "$root" screen --commands "$work/three.txt" "$work/three.png" >/dev/null
 ! cmp -s "$work/three.png" "$work/screen96.png" || fail "three panes look like one"
+# The verse chooser's shortcut opens the drawn chooser over the whole screen.
+printf 'do key v\n' >"$work/chooser.txt"
+"$modtool" --root "$root" screen --commands "$work/chooser.txt" "$work/chooser.png" >/dev/null
+! cmp -s "$work/chooser.png" "$work/screen96.png" || fail "the verse chooser looks like the reading screen"
 [ "$("$modtool" --root "$root" screen --size 320x240 "$work/wide.png")" = "width 320 height 240" ] ||
   fail "--size 320x240"
 

@@ -129,8 +129,8 @@ std::optional<std::string> ReadHostFile(const std::string& path) {
 
 }  // namespace
 
-bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
-                        const std::string& tablePath) {
+bool WriteSampleBooks(HeadlessHost& host, std::string_view devicePath, const std::string& tablePath,
+                      std::initializer_list<std::uint16_t> books) {
     const std::optional<std::string> table = ReadHostFile(tablePath);
     if (!table) {
         return false;
@@ -142,13 +142,19 @@ bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
     }
     builder::BibleBuilder bible;
     for (const builder::BibleVerse& verse : *source) {
-        if (verse.book == 1 && verse.chapter <= 3) {
+        if (std::find(books.begin(), books.end(), verse.book) != books.end() &&
+            verse.chapter <= 3) {
             bible.AddVerse(verse);
         }
     }
     const auto pdb = bible.Build(error);
     host.root.MakeFolder("My Documents/Bible");
     return pdb && pdb->Write(devicePath);
+}
+
+bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
+                        const std::string& tablePath) {
+    return WriteSampleBooks(host, devicePath, tablePath, {1});
 }
 
 bool WriteSampleAtlas(HeadlessHost& host, std::string_view devicePath,

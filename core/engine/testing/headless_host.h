@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -246,6 +247,9 @@ public:
 // module builder at a device path of the host's root; false when the table cannot be read.
 bool WriteSampleGenesis(HeadlessHost& host, std::string_view devicePath,
                         const std::string& tablePath);
+// Chapters 1 to 3 of each of the books, the same way.
+bool WriteSampleBooks(HeadlessHost& host, std::string_view devicePath, const std::string& tablePath,
+                      std::initializer_list<std::uint16_t> books);
 // A map module built from a map description (as the sample library's atlas) at a device path.
 bool WriteSampleAtlas(HeadlessHost& host, std::string_view devicePath,
                       const std::string& descriptionPath);

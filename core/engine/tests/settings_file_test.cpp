@@ -4,6 +4,7 @@
 #include "core/engine/settings_keys.h"
 #include "core/engine/testing/headless_host.h"
 #include "platform/device_file.h"
+#include "textview/cell_color_ranges.h"
 
 namespace kel {
 namespace {
@@ -30,7 +31,8 @@ protected:
 };
 
 TEST_F(SettingsFileTest, TheWrittenFileHasItsLineFormsAndEnding) {
-    engine().ChooserColors().push_back(ChooserColorRange{1, 39, 0xFF000000, 0x00FF0000, 2});
+    engine().ChooserSettings().ranges.Clear();
+    engine().ChooserSettings().ranges.Add(1, 39, 2, 0x00FF0000, 0xFF000000, true);
     const std::string file = Saved();
     EXPECT_TRUE(file.starts_with(";; Kelvor+.ini\r\n;; "));
     EXPECT_TRUE(Has(file, "set  ShowStrongs 1"));
@@ -135,9 +137,11 @@ TEST_F(SettingsFileTest, WriteReadWriteGivesTheSameFile) {
     e.Slot(2).display.fonts[1] = "Tahoma,0,10.4";
     e.Map().MapZoomFactor = 3;
     e.EBooks().names[11] = "ShortBooks";
-    e.ChooserLayout().fullNamesForBooks = true;
-    e.ChooserColors().push_back(ChooserColorRange{2, 5, 0x11223300, 0x44556600, 3});
-    e.ChooserColors().push_back(ChooserColorRange{6, 9, 0, 0xFFFFFF00, 1});
+    e.ChooserSettings().fullBookNames = true;
+    e.ChooserSettings().books.columns = 5;
+    e.ChooserSettings().ranges.Clear();
+    e.ChooserSettings().ranges.Add(2, 5, 3, 0x44556600, 0x11223300, true);
+    e.ChooserSettings().ranges.Add(6, 9, 1, 0xFFFFFF00, 0, true);
     e.Search().SetFindText("living God");
     e.Shortcuts().Remove('o');
     e.Shortcuts().Add('z', 2101);
@@ -165,7 +169,12 @@ TEST_F(SettingsFileTest, WriteReadWriteGivesTheSameFile) {
     EXPECT_EQ(second.engine->Shortcuts().CommandForKey('z'), 2101);
     EXPECT_EQ(second.engine->Shortcuts().CommandForKey('o'), 0);
     EXPECT_EQ(second.engine->TabRules().size(), 1u);
-    EXPECT_EQ(second.engine->ChooserColors().size(), 2u);
+    // The list read replaces the default ranges.
+    EXPECT_EQ(second.engine->ChooserSettings().ranges.Count(), 2);
+    EXPECT_EQ(second.engine->ChooserSettings().ranges.EntryAt(0).cellColor, 0x11223300u);
+    EXPECT_EQ(second.engine->ChooserSettings().ranges.EntryAt(0).textColor, 0x44556600u);
+    EXPECT_TRUE(second.engine->ChooserSettings().fullBookNames);
+    EXPECT_EQ(second.engine->ChooserSettings().books.columns, 5);
     EXPECT_EQ(*second.engine->KeyBindings().LineForKey(112), "show Help");
     EXPECT_EQ(second.engine->Search().FindText(), "living God");
     second.engine->Slot(4).savedVerse = {43, 3, 16};
@@ -214,9 +223,45 @@ TEST_F(SettingsFileTest, TabLinesAppendRulesUpToTen) {
 }
 
 TEST_F(SettingsFileTest, AColourLineBeyondTheRangesAppendsOneAndSetsNothing) {
-    ASSERT_TRUE(Load("DeskTop VCColors5StartIndex 9\r\n"));
-    ASSERT_FALSE(engine().ChooserColors().empty());
-    EXPECT_EQ(engine().ChooserColors()[0].startIndex, 1);
+    // The fourteen default book ranges stay; a line for range 20 appends one plain range.
+    ASSERT_TRUE(Load("DeskTop VCColors20StartIndex 9\r\n"));
+    const CellColorRanges& ranges = engine().ChooserSettings().ranges;
+    ASSERT_EQ(ranges.Count(), 15);
+    EXPECT_EQ(ranges.EntryAt(0).first, 1);
+    EXPECT_EQ(ranges.EntryAt(0).last, 5);
+    EXPECT_EQ(ranges.EntryAt(14).first, 1);
+    EXPECT_EQ(ranges.EntryAt(14).last, 1);
+    EXPECT_TRUE(host.boxes.Boxes().empty());
+
+    // At 40 ranges such a line appends nothing and says so once.
+    while (engine().ChooserSettings().ranges.Count() < CellColorRanges::kMaxRanges) {
+        engine().ChooserSettings().ranges.Add(100, 100, 2, 0, 0, true);
+    }
+    engine().Interpreter().Execute("DeskTop VCColors45EndIndex 9");
+    EXPECT_EQ(ranges.Count(), CellColorRanges::kMaxRanges);
+    ASSERT_EQ(host.boxes.Texts().size(), 1u);
+    EXPECT_EQ(host.boxes.Texts()[0], "Exceeded max number of verse chooser cell color ranges.");
+}
+
+TEST_F(SettingsFileTest, AFreshEngineWritesTheDefaultChooserRanges) {
+    const std::string file = Saved();
+    EXPECT_TRUE(Has(file, "DeskTop  VerseChooserBookFontHeight 14"));
+    EXPECT_TRUE(Has(file, "DeskTop VCColors0StartIndex 1\r\nDeskTop VCColors0EndIndex 5"));
+    EXPECT_TRUE(Has(file, "DeskTop VCColors13StartIndex 67"));
+    EXPECT_FALSE(Has(file, "DeskTop VCColors14StartIndex 1"));
+    // A shortened list stays short when it is read back over the defaults.
+    ASSERT_TRUE(Load("DeskTop VCColors0StartIndex 40\r\nDeskTop VCColors0EndIndex 43\r\n"));
+    ASSERT_EQ(engine().ChooserSettings().ranges.Count(), 1);
+    EXPECT_EQ(engine().ChooserSettings().ranges.EntryAt(0).first, 40);
+    EXPECT_EQ(engine().ChooserSettings().ranges.EntryAt(0).last, 43);
+
+    // Read back over the defaults, the file is written again the same.
+    HeadlessHost second;
+    second.root.WriteFile("Kelvor+.ini", file);
+    ASSERT_TRUE(second.engine->Interpreter().LoadSettingsFile());
+    EXPECT_EQ(second.engine->ChooserSettings().ranges.Count(), 14);
+    ASSERT_TRUE(second.engine->Interpreter().SaveSettingsFile());
+    EXPECT_EQ(second.root.ReadFile("Kelvor+.ini"), file);
 }
 
 TEST_F(SettingsFileTest, SearchRangesAreWrittenAndReadInIndexOrder) {
