@@ -386,25 +386,7 @@ TEST_F(InstallerRunTest, TheInstallerInstallsACatalogueIntoAFreshDeviceRoot) {
     CWizardSheet wizard(*context, devices, programPages);
     wizard.show();
     // Next through the install wizard's pages (the card for the storage), then its Finish.
-    std::function<void()> drive = [&] {
-        auto* install = dynamic_cast<CInstallSheet*>(QApplication::activeModalWidget());
-        if (install != nullptr && install->isVisible()) {
-            if (auto* storage = dynamic_cast<CceBibleStoragePage*>(install->currentPage())) {
-                storage->List()->setCurrentRow(storage->List()->count() - 1);
-            }
-            QAbstractButton* next = install->button(QWizard::NextButton);
-            QAbstractButton* finish = install->button(QWizard::FinishButton);
-            if (finish->isVisible() && finish->isEnabled()) {
-                finish->click();
-                return;
-            }
-            if (next->isVisible() && next->isEnabled()) {
-                next->click();
-            }
-        }
-        QTimer::singleShot(20, drive);
-    };
-    QTimer::singleShot(0, drive);
+    testing::ClickThroughInstallWizard(wizard);
     wizard.button(QWizard::NextButton)->click();
     EXPECT_EQ(wizard.currentPage(), wizard.CompletionPage());
     EXPECT_EQ(HandheldFile("Storage Card/My Documents/Bible/WEB.pdb"), "bible");

@@ -61,11 +61,14 @@ TEST(InstallerAppRunTest, TheMainWizardComesBackAfterADevicesInstallWizard) {
     // page, each as its window comes up.
     std::vector<std::string> seen;
     bool done = false;
+    // The timers go with this object, before what they use: none fires in a later test.
+    QObject timers;
     std::function<void()> drive = [&] {
         if (done) {
             return;
         }
-        QTimer::singleShot(10, drive);  // again, also while a click below runs a modal sheet
+        // Again, also while a click below runs a modal sheet.
+        QTimer::singleShot(10, &timers, drive);
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* install = dynamic_cast<CInstallSheet*>(modal)) {
             seen.push_back("install");
@@ -81,8 +84,8 @@ TEST(InstallerAppRunTest, TheMainWizardComesBackAfterADevicesInstallWizard) {
             }
         }
     };
-    QTimer::singleShot(0, drive);
-    QTimer::singleShot(10000, [&] {  // a wizard that never comes back ends the test
+    QTimer::singleShot(0, &timers, drive);
+    QTimer::singleShot(10000, &timers, [&] {  // a wizard that never comes back ends the test
         done = true;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (auto* dialog = dynamic_cast<QDialog*>(window)) {

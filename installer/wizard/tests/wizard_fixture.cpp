@@ -1,5 +1,14 @@
 #include "installer/wizard/tests/wizard_fixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <QWizard>
+
+#include "installer/wizard/install_sheet.h"
+#include "installer/wizard/storage_page.h"
+
 namespace kel::installer::testing {
 
 std::vector<std::string> Titles(const std::vector<QWizardPage*>& pages) {
@@ -8,6 +17,33 @@ std::vector<std::string> Titles(const std::vector<QWizardPage*>& pages) {
         titles.push_back(page->title().toStdString());
     }
     return titles;
+}
+
+void ClickThroughInstallWizard(QObject& owner, std::function<void(QWizardPage&)> onPage) {
+    auto* timer = new QTimer(&owner);  // goes with the owner, should Finish never come
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, onPage = std::move(onPage)] {
+        auto* install = dynamic_cast<CInstallSheet*>(QApplication::activeModalWidget());
+        if (install == nullptr || !install->isVisible()) {
+            return;
+        }
+        if (onPage) {
+            onPage(*install->currentPage());
+        }
+        if (auto* storage = dynamic_cast<CceBibleStoragePage*>(install->currentPage())) {
+            storage->List()->setCurrentRow(storage->List()->count() - 1);
+        }
+        QAbstractButton* next = install->button(QWizard::NextButton);
+        QAbstractButton* finish = install->button(QWizard::FinishButton);
+        if (finish->isVisible() && finish->isEnabled()) {
+            timer->stop();
+            timer->deleteLater();
+            finish->click();
+        } else if (next->isVisible() && next->isEnabled()) {
+            next->click();
+        }
+    });
+    timer->start();
 }
 
 WizardFixture::WizardFixture() {

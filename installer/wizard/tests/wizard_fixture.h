@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWizardPage>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,12 @@ private:
 
 // Titles of pages.
 std::vector<std::string> Titles(const std::vector<QWizardPage*>& pages);
+
+// From the event loop's next turns on, clicks through the install wizard that runs modally, as
+// a person does: each page is first given to onPage (to tick what is wanted), the storage page's
+// last location (the card) is chosen, then Next, until Finish is offered and clicked. The
+// clicking ends with the owner (the main wizard) if Finish never comes.
+void ClickThroughInstallWizard(QObject& owner, std::function<void(QWizardPage&)> onPage = {});
 
 class WizardFixture {
 public:
