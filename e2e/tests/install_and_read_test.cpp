@@ -195,8 +195,9 @@ TEST_F(InstallAndRead, TheChosenModulesGoOntoTheCardAndTheReaderListsAndOpensThe
                           "WEBAudio-v01001002-Gen.pdb|WEBAudio",
                           "WEBAudio-v01001003-Gen.pdb|WEBAudio", "WordStudyWEB|WordStudyWEB"}));
 
-    // A fresh root's first pane: the King James Version at its first verse.
-    EXPECT_NE(FirstPaneText(engine).find("In the beginning God created the heaven"),
+    // A fresh root's first pane: the King James Version at its first verse, with its Strong's
+    // numbers.
+    EXPECT_NE(FirstPaneText(engine).find("In the beginning 7225 God 430 created 1254 the heaven"),
               std::string::npos)
         << FirstPaneText(engine);
 
