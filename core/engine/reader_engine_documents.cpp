@@ -238,7 +238,13 @@ int ReaderEngine::OpenFileInPane(int pane, std::string_view name, bool noHistory
 
     if (kind == kPaneVerseText) {
         LinkTarget verse;
-        verse.SetVerse(slot.savedVerse[0], slot.savedVerse[1], slot.savedVerse[2]);
+        if (document.HasBook(slot.savedVerse[0]) || document.BookList().BookCount() == 0) {
+            verse.SetVerse(slot.savedVerse[0], slot.savedVerse[1], slot.savedVerse[2]);
+        } else {
+            // A part of a Bible without the pane's book (a New Testament over Genesis) starts
+            // at its own first verse, not on an empty page.
+            verse.SetVerse(document.BookList().BookAt(1), 1, 1);
+        }
         slot.pane->GoToPosition(verse, false, false);
         at.Target() = verse;
     } else if (kind != kPaneMap) {

@@ -729,6 +729,21 @@ TEST_F(PaneDocumentsTest, ChapterStepsCrossBooksAndStopAtTheEnds) {
     EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{1, 1, 1}));
 }
 
+TEST_F(PaneDocumentsTest, APartOfABibleWithoutThePanesBookOpensAtItsFirstVerse) {
+    WriteBible("Bible");
+    WriteBible("Gospels", 40, 43);
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    Engine().GoToVerse(2, 3, 4);
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Gospels", false, false), 1);
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{40, 1, 1}));
+    // A book it holds is kept.
+    Engine().GoToVerse(43, 3, 5);
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Gospels", false, false), 1);
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{43, 3, 5}));
+}
+
 TEST_F(PaneDocumentsTest, TheScrollBarsThumbLetGoMovesTheBibleToThatChapter) {
     WriteBible("Bible");
     Start();
