@@ -5,6 +5,9 @@
 
 #include "core/engine/reader_engine.h"
 #include "platform/device_root.h"
+#include "platform/code_page.h"
+#include "platform/message_box_host.h"
+#include "platform/qt/device_fonts.h"
 #include "platform/system_info.h"
 #include "shell_ppc/main_frame.h"
 #include "shell_ppc/reader_view.h"
@@ -68,18 +71,41 @@ ReaderApp::ReaderApp(const ReaderOptions& options, platform::MessageBoxHost* box
 }
 
 ReaderApp::~ReaderApp() {
-    // The engine lets go of the view's window before the window goes.
+    // The engine lets go of the view's window before the window goes, and of the frame's
+    // scripts before it shuts down.
     if (engine_ != nullptr) {
+        frame_->ReleaseEngineServices();
         engine_->Shutdown();
+        frame_.reset();
+        platform::SetClipboard(nullptr);
+        // A reader that found another on its root made no engine, and leaves the process's alone.
+        ReaderEngine::DestroyInstance();
     }
-    frame_.reset();
     if (ownBoxes_) {
         platform::SetMessageBoxHost(nullptr);
     }
-    ReaderEngine::DestroyInstance();
+    instance_.Release();
+}
+
+void ReaderApp::OnCloseRequested() {
+    if (frame_ != nullptr) {
+        frame_->close();
+    }
 }
 
 bool ReaderApp::InitInstance(bool show) {
+    const platform::DeviceRoot& root = platform::CurrentDeviceRoot();
+    // One reader per device root; a root that cannot be claimed (read-only) is read all the same.
+    if (instance_.Claim(root.Host(), [this] { OnCloseRequested(); }) ==
+        platform::ReaderInstance::ClaimResult::kAlreadyRunning) {
+        alreadyRunning_ = true;
+        platform::CurrentMessageBoxHost().Show(platform::CharToWide(kAlreadyRunningText), u"Kelvor+",
+                                               platform::MessageBoxButtons::kOk);
+        return false;
+    }
+    // The fonts the installer put on the handheld, before any style makes its font.
+    platform::LoadDeviceFonts(root);
+    platform::SetClipboard(&clipboard_);
     platform::SetScreenDpi(options_.dpi);
     ReaderEngine& engine = ReaderEngine::Instance();
     engine_ = &engine;

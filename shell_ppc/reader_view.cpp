@@ -66,6 +66,8 @@ constexpr std::string_view kMediaErrorText = "Unknown media error";
 // The virtual keys of the six hardware buttons, and the modifiers that stand for them here:
 // Ctrl+1 to Ctrl+6 press buttons 1 to 6; Ctrl+Space is the direction pad's centre.
 constexpr std::uint16_t kFirstHardwareButton = 0xC1;
+constexpr std::uint16_t kPageUpKey = 33;
+constexpr std::uint16_t kPageDownKey = 34;
 constexpr std::uint16_t kQuitKeyX = 88;
 constexpr std::uint16_t kQuitKeyF9 = 120;
 constexpr std::uint16_t kLeftSoftKey = 112;
@@ -185,6 +187,9 @@ bool CKelvoranderView::OnCommand(std::uint16_t command) {
     if ((entry->pre & kPreTap) != 0) {
         pen_.Disarm();
     }
+    if ((entry->pre & kPreAutoScroll) != 0) {
+        engine_.StopAutoScroll();
+    }
     const bool wasFullScreen = FullScreen();
     if ((entry->pre & kPreFullScreen) != 0 && wasFullScreen) {
         OnToggleFullScreen();
@@ -200,9 +205,19 @@ bool CKelvoranderView::CanRun(std::uint16_t command) const {
     if (!CommandAvailable(command)) {
         return false;
     }
-    // Verse, chapter and book steps go through the engine's pane stepping.
-    const bool steps = command >= 2125 && command <= 2130;
-    return !steps || engine_.Stepping() != nullptr;
+    switch (command) {
+    case 2125: case 2126: case 2127: case 2128: case 2129: case 2130:
+        // Verse, chapter and book steps go through the engine's pane stepping.
+        return engine_.Stepping() != nullptr;
+    case 2133: case 2134: case 2030:
+        // Their handlers make the checks, but the search dialog is not in the program yet.
+        return false;
+    case 2944:
+        // The menu's Home Screen is offered only with the content screens installed.
+        return engine_.HasGlimoraContent();
+    default:
+        return true;
+    }
 }
 
 void CKelvoranderView::NotAvailable(std::string_view label) {
@@ -255,6 +270,11 @@ void CKelvoranderView::OnRefreshView(std::uint16_t) {
     refreshing_ = false;
 }
 
+void CKelvoranderView::InvalidateAndRefresh() {
+    update();
+    OnRefreshView();
+}
+
 void CKelvoranderView::RedrawAll() {
     if (started_) {
         engine_.RedrawPanes();
@@ -290,9 +310,10 @@ void CKelvoranderView::resizeEvent(QResizeEvent* event) {
     const int corrected = CorrectedViewHeight(dpi_, width(), height());
     ResizeSurface(width(), corrected);
     if (started_) {
-        engine_.SetViewRect(0, 0, width(), corrected);
+        engine_.StopAutoScroll();
         // The screen's furniture docked again around the panes, then drawn.
-        engine_.LayoutPanes();
+        engine_.ResizeScreen(width(), corrected, true);
+        RedrawAll();
     }
 }
 
@@ -418,7 +439,28 @@ void CKelvoranderView::OnKeyDownUnhandled(std::uint16_t key, bool autoRepeat) {
     if (ShortcutOfButton(options, key) != 0 && !autoRepeat) {
         return;
     }
+    const bool autoScrolling = engine_.IsAutoScrolling();
     switch (key) {
+    case kPageUpKey:
+    case kPageDownKey:
+        engine_.Scroll(options.scroll3, key == kPageDownKey ? 1 : -1);
+        break;
+    case platform::kVkLeft:
+    case platform::kVkRight:
+        if (autoScrolling) {
+            engine_.StepAutoScrollRate(key == platform::kVkRight);
+        } else {
+            engine_.Scroll(options.scroll3, key == platform::kVkRight ? 1 : -1);
+        }
+        break;
+    case platform::kVkUp:
+    case platform::kVkDown:
+        if (autoScrolling) {
+            engine_.StepAutoScrollRate(key == platform::kVkDown);
+        } else {
+            engine_.Scroll(options.scrollPageKey, key == platform::kVkDown ? 1 : -1);
+        }
+        break;
     case kQuitKeyX:
     case kQuitKeyF9:
         frame_.close();
@@ -482,7 +524,9 @@ bool CKelvoranderView::OnChar(char32_t character) {
         return true;
     case 'h':
     case 'H':
-        PostCommand(2836);
+        // The current highlight colour on the selection.
+        engine_.ApplyHighlight();
+        engine_.RefreshPanes(-1, true);
         return true;
     default:
         return false;
@@ -689,6 +733,84 @@ void CKelvoranderView::CmdStepBook(std::uint16_t command) {
     } else {
         NotAvailable(FindCommand(command)->label);
     }
+}
+
+void CKelvoranderView::CmdPage(std::uint16_t command) {
+    engine_.Step(ReaderEngine::kStepPages, command == 2132);
+}
+
+void CKelvoranderView::CmdScrollLine(std::uint16_t command) {
+    engine_.Scroll(engine_.Options().scroll4, command == 2872 ? 1 : -1);
+}
+
+void CKelvoranderView::CmdGoToTop(std::uint16_t) { engine_.RunDictionaryInput("", true); }
+
+void CKelvoranderView::CmdHistoryMenu(std::uint16_t) { engine_.ShowHistoryMenu(); }
+
+void CKelvoranderView::CmdHistoryForAllWindows(std::uint16_t) {
+    engine_.ShowMessage(0, HistoryForAllWindowsText(), "History for all windows...");
+}
+
+std::string CKelvoranderView::HistoryForAllWindowsText() {
+    std::string text;
+    for (int pane = 0; pane < ReaderEngine::kPaneSlots; ++pane) {
+        text += "Window idx: " + std::to_string(pane);
+        for (const std::string& entry : engine_.GetHistoryItems(pane)) {
+            text += "  " + entry + "\n";
+        }
+        text += "\n\n";
+    }
+    return text;
+}
+
+void CKelvoranderView::CmdHomeScreen(std::uint16_t) { engine_.ShowHomeScreen(); }
+
+void CKelvoranderView::CmdPanes(std::uint16_t command) {
+    switch (command) {
+    case 2833:
+        engine_.ChangeVisiblePaneCount(1);
+        break;
+    case 2873:
+        engine_.ChangeVisiblePaneCount(-1);
+        break;
+    case 2834:
+        engine_.ToggleMaximizedPane();
+        break;
+    default:
+        engine_.ActivateNextPane();
+        break;
+    }
+    InvalidateAndRefresh();
+}
+
+void CKelvoranderView::CmdToggleTabs(std::uint16_t) { engine_.ToggleTabs(); }
+
+void CKelvoranderView::CmdToggleStrongs(std::uint16_t) {
+    engine_.ToggleStrongs();
+    engine_.RelayoutStrongsPanes();
+}
+
+void CKelvoranderView::CmdToggleAutoScroll(std::uint16_t) { engine_.ToggleAutoScroll(); }
+
+void CKelvoranderView::CmdCopy(std::uint16_t) { engine_.CopySelection(); }
+
+void CKelvoranderView::CmdHighlight(std::uint16_t command) { engine_.RunHighlightCommand(command); }
+
+void CKelvoranderView::CmdSearch(std::uint16_t command) {
+    constexpr std::string_view kNotSearchable = "Searching is not supported for this database.";
+    // Before the search dialog the refresh is kept back while the document is checked.
+    engine_.SetRefreshSuppressed(command != 2134);
+    const bool agreed = engine_.PrepareSearch();
+    engine_.SetRefreshSuppressed(false);
+    if (!agreed) {
+        return;
+    }
+    if (!engine_.CanSearch()) {
+        engine_.ShowMessage(0, kNotSearchable, "");
+        return;
+    }
+    // The search dialog and the searches it starts are not in the program yet.
+    NotAvailable(FindCommand(command)->label);
 }
 
 void CKelvoranderView::CmdOpenBible(std::uint16_t) {

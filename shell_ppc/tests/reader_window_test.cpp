@@ -155,11 +155,11 @@ TEST_F(ReaderWindow, TheCommandMapRunsWhatItHasAndRefusesTheRestPlainly) {
     Start();
     EXPECT_FALSE(View().OnCommand(4242));  // not in the map
     // A command whose operation is not in the program yet changes nothing and says so.
-    const int panes = Engine().VisiblePaneCount();
-    View().PostCommand(2833);
+    const std::string file = Engine().CurrentFileName();
+    View().PostCommand(2101);
     Pump();
-    EXPECT_EQ(Engine().VisiblePaneCount(), panes);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Toggle Windows (w): not available yet"}));
+    EXPECT_EQ(Engine().CurrentFileName(), file);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Library: not available yet"}));
     boxes.Clear();
     // 2112 and 2113 flip their settings.
     const std::uint16_t notes = Engine().Options().showPublishersNotes;
@@ -212,15 +212,15 @@ TEST_F(ReaderWindow, TheMapHoldsTheCommandSetWithItsPreSteps) {
         bool available;
     };
     const Case cases[] = {
-        {2125, kPreTap, true},           {2132, kPreTap, false},
-        {2832, kPreTap | kPreAutoScroll, false},
+        {2125, kPreTap, true},           {2132, kPreTap, true},
+        {2832, kPreTap | kPreAutoScroll, true},
         {2101, kPreTap | kPreFullScreen | kPreFullAgain | kPreAutoScroll, false},
         {2111, kPreTap | kPreFullScreen | kPreAutoScroll, false},
         {2826, kPreFullScreen | kPreAutoScroll, false},
         {2835, kPreTap | kPreFullScreen, false},
         {2992, kPreNone, true},          {2029, kPreNone, true},
         {2137, kPreNone, true},          {2881, kPreNone, false},
-        {10117, kPreTap, false},         {5007, kPreNone, true},
+        {10117, kPreTap, true},          {5007, kPreNone, true},
         {10110, kPreNone, true},         {2027, kPreNone, true},
     };
     for (const Case& c : cases) {
@@ -266,11 +266,17 @@ TEST_F(ReaderWindow, HardwareButtonsTheCentreButtonAndSoftKeysPostTheirActions) 
 
 TEST_F(ReaderWindow, TypedLettersAndUnboundKeys) {
     Start();
+    const int panes = Engine().VisiblePaneCount();
+    const bool strongs = Engine().ShowStrongs();
     QTest::keyClick(&View(), Qt::Key_W);  // 'w': one pane more
     QTest::keyClick(&View(), Qt::Key_S);  // 's': Strong's numbers
     Pump();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Toggle Windows (w): not available yet",
-                                                 "Toggle Strongs (s): not available yet"}));
+    EXPECT_EQ(Engine().VisiblePaneCount(), panes + 1);
+    EXPECT_NE(Engine().ShowStrongs(), strongs);
+    QTest::keyClick(&View(), Qt::Key_W, Qt::ShiftModifier);  // 'W': one pane fewer
+    Pump();
+    EXPECT_EQ(Engine().VisiblePaneCount(), panes);
+    EXPECT_TRUE(Boxes().empty());
     // A button without an action is an ordinary key: nothing posted.
     boxes.Clear();
     QTest::keyClick(&View(), Qt::Key_2, Qt::ControlModifier);
