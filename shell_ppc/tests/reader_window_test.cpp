@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QTest>
 #include <QMenuBar>
@@ -10,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "core/engine/reader_engine.h"
 #include "platform/clock.h"
+#include "platform/qt/reader_instance.h"
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/recording_process_launcher.h"
 #include "platform/testing/temp_device_root.h"
@@ -24,6 +28,7 @@
 #include "shell_ppc/reader_app.h"
 #include "shell_ppc/reader_view.h"
 #include "store/module_document.h"
+#include "toolkit/testing/scripted_menu_host.h"
 #include "toolkit/widgets/widget.h"
 #include "tools/module_builder/bible_builder.h"
 
@@ -203,6 +208,130 @@ TEST_F(ReaderWindow, VerseChapterAndBookStepsGoToThePaneStepping) {
     Pump();
     EXPECT_EQ(Engine().PendingVerseRef(), (std::array<std::uint16_t, 3>{1, 2, 3}));
     Engine().SetPaneStepping(nullptr);
+}
+
+TEST_F(ReaderWindow, PaneCommandsReachTheEngine) {
+    Start();
+    const int panes = Engine().VisiblePaneCount();
+    View().PostCommand(2833);  // one pane more
+    Pump();
+    ASSERT_EQ(Engine().VisiblePaneCount(), panes + 1);
+    EXPECT_TRUE(View().CanRun(2833));
+    const int current = Engine().CurrentPaneIndex();
+    View().PostCommand(2910);  // the next pane
+    Pump();
+    EXPECT_NE(Engine().CurrentPaneIndex(), current);
+    EXPECT_FALSE(Engine().IsPaneMaximized());
+    View().PostCommand(2834);
+    Pump();
+    EXPECT_TRUE(Engine().IsPaneMaximized());
+    View().PostCommand(2834);
+    View().PostCommand(2873);  // one pane fewer
+    Pump();
+    EXPECT_FALSE(Engine().IsPaneMaximized());
+    EXPECT_EQ(Engine().VisiblePaneCount(), panes);
+    // The menus offer them now.
+    QStringList labels;
+    for (const QAction* action : Frame().MainMenu().actions()) {
+        if (action->menu() != nullptr) {
+            for (const QAction* inner : action->menu()->actions()) {
+                labels << inner->text();
+            }
+        }
+    }
+    EXPECT_TRUE(labels.contains("Toggle Windows (w)"));
+    EXPECT_TRUE(labels.contains("Toggle Maximize Text Window"));
+    EXPECT_TRUE(labels.contains("Toggle Strongs (s)"));
+    EXPECT_TRUE(labels.contains("History"));
+    // The search dialog is still to come: no Search item.
+    EXPECT_FALSE(labels.contains("Search"));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ReaderWindow, TheHistoryMenuShowsThroughTheMenuHostAndTheAllWindowsTextListsEachPane) {
+    Start();
+    ScriptedMenuHost menus;
+    Engine().SetMenuHost(&menus);
+    menus.choices.push_back(0);
+    View().PostCommand(2832);
+    Pump();
+    ASSERT_EQ(menus.shown.size(), 1u);
+    ASSERT_FALSE(menus.shown[0].rows.empty());
+    EXPECT_EQ(menus.shown[0].rows.back(), "Clear History=100");
+    Engine().SetMenuHost(nullptr);
+    // Six panes, each its number and then its places.
+    const std::string text = View().HistoryForAllWindowsText();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("Window idx: "); at != std::string::npos;
+         at = text.find("Window idx: ", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 6u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+    View().PostCommand(2907);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], text);
+}
+
+TEST_F(ReaderWindow, CopyPutsTheSelectionOnTheClipboard) {
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // A pen stroke across the text selects it.
+    QTest::mousePress(&View(), Qt::LeftButton, {}, QPoint(30, 70));
+    QTest::mouseMove(&View(), QPoint(120, 90));
+    QTest::mouseMove(&View(), QPoint(200, 120));
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, QPoint(200, 120));
+    Pump();
+    View().PostCommand(2814);
+    Pump();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_NE(copied, QStringLiteral("before"));
+    EXPECT_FALSE(copied.trimmed().isEmpty());
+}
+
+TEST_F(ReaderWindow, SearchIsCheckedBeforeTheDialogThatIsNotThereYet) {
+    Start();
+    EXPECT_FALSE(View().CanRun(2133));
+    for (const int id : {2133, 2134, 2030}) {
+        View().PostCommand(static_cast<std::uint16_t>(id));
+    }
+    Pump();
+    // A document the engine may search passes the checks and meets the missing dialog.
+    ASSERT_TRUE(Engine().CanSearch());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Search: not available yet",
+                                                 "Search Next: not available yet",
+                                                 "Search Word(s): not available yet"}));
+}
+
+TEST_F(ReaderWindow, ASecondReaderIsRefusedAndACloseRequestFromAnotherThreadClosesTheNormalWay) {
+    Start();
+    {
+        ReaderApp second(ReaderOptions{}, &boxes);
+        EXPECT_FALSE(second.InitInstance());
+        EXPECT_TRUE(second.AlreadyRunning());
+    }
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Kelvorander is already running on this device root."}));
+    // The first reader is untouched by the second's going.
+    EXPECT_TRUE(Engine().StartupDone());
+    // The installer asks from its worker thread; the reader closes, saves, and its lock goes.
+    std::atomic<bool> done{false};
+    bool answered = false;
+    std::thread worker([&] {
+        answered = platform::AskReaderToClose(root.Host(), 5000);
+        done = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (Frame().isVisible() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_FALSE(Engine().StartupDone());
+    EXPECT_NE(root.ReadFile(kSettings).find(";;end"), std::string::npos);
+    app.reset();
+    worker.join();
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(ReaderWindow, TheMapHoldsTheCommandSetWithItsPreSteps) {
