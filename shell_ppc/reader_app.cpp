@@ -61,7 +61,9 @@ ReaderOptions ParseReaderOptions(std::vector<std::string> args) {
 }
 
 ReaderApp::ReaderApp(const ReaderOptions& options, platform::MessageBoxHost* boxes)
-    : options_(options), ownBoxes_(boxes == nullptr) {
+    // A screenshot runs unattended: its boxes go to the process's host (standard error), as a
+    // modal box would wait for ever.
+    : options_(options), ownBoxes_(boxes == nullptr && !options.screenshot) {
     if (options_.root) {
         platform::SetDeviceRoot(*options_.root);
     }

@@ -42,7 +42,8 @@ public:
     // The device path of the start-up command file; a missing file is skipped.
     static constexpr std::string_view kStartupCommandFile = "\\Kelvor+Start.txt";
 
-    // Message boxes go to the given host, or to Qt message boxes over the frame.
+    // Message boxes go to the given host, or to Qt message boxes over the frame (with
+    // --screenshot, to the process's host).
     explicit ReaderApp(const ReaderOptions& options, platform::MessageBoxHost* boxes = nullptr);
     ~ReaderApp();
     ReaderApp(const ReaderApp&) = delete;

@@ -447,20 +447,19 @@ void CKelvoranderView::OnKeyDownUnhandled(std::uint16_t key, bool autoRepeat) {
         break;
     case platform::kVkLeft:
     case platform::kVkRight:
-        if (autoScrolling) {
-            engine_.StepAutoScrollRate(key == platform::kVkRight);
-        } else {
-            engine_.Scroll(options.scroll3, key == platform::kVkRight ? 1 : -1);
-        }
-        break;
     case platform::kVkUp:
-    case platform::kVkDown:
+    case platform::kVkDown: {
+        // While auto scrolling they set its pace; otherwise left and right scroll by "Scroll3",
+        // up and down by "ScrollPageKey".
+        const bool forward = key == platform::kVkRight || key == platform::kVkDown;
         if (autoScrolling) {
-            engine_.StepAutoScrollRate(key == platform::kVkDown);
+            engine_.StepAutoScrollRate(forward);
         } else {
-            engine_.Scroll(options.scrollPageKey, key == platform::kVkDown ? 1 : -1);
+            const bool sideways = key == platform::kVkLeft || key == platform::kVkRight;
+            engine_.Scroll(sideways ? options.scroll3 : options.scrollPageKey, forward ? 1 : -1);
         }
         break;
+    }
     case kQuitKeyX:
     case kQuitKeyF9:
         frame_.close();

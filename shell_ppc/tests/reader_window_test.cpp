@@ -16,6 +16,7 @@
 
 #include "core/engine/reader_engine.h"
 #include "platform/clock.h"
+#include "platform/device_root.h"
 #include "platform/qt/reader_instance.h"
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/recording_process_launcher.h"
@@ -332,6 +333,22 @@ TEST_F(ReaderWindow, ASecondReaderIsRefusedAndACloseRequestFromAnotherThreadClos
     app.reset();
     worker.join();
     EXPECT_TRUE(answered);
+}
+
+TEST_F(ReaderWindow, AScreenshotOfARootThatCannotBeWrittenEndsWithItsBoxesRecorded) {
+    // No modal box waits: the settings that cannot be written are reported to the process's
+    // host, and the program ends.
+    ReaderOptions options;
+    options.root = (root.Host() / "missing" / "root").string();
+    options.screenshot = (root.Host() / "shot.png").string();
+    app = std::make_unique<ReaderApp>(options);
+    ASSERT_TRUE(app->InitInstance(false));
+    EXPECT_TRUE(app->WriteScreenshot());
+    EXPECT_FALSE(Engine().StartupDone());
+    EXPECT_FALSE(Boxes().empty());
+    EXPECT_TRUE(std::filesystem::exists(root.Host() / "shot.png"));
+    app.reset();
+    platform::SetDeviceRoot(root.Host());
 }
 
 TEST_F(ReaderWindow, TheMapHoldsTheCommandSetWithItsPreSteps) {
