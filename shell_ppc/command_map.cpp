@@ -98,7 +98,7 @@ constexpr CommandEntry kCommands[] = {
     // Notifications and internal commands.
     {2027, 2027, none, "Refresh", &V::CmdRefresh},
     {2233, 2233, none, "", &V::CmdNothing},
-    {3004, 3005, none, "Media Bar", nullptr},
+    {3004, 3005, none, "Media Bar", &V::CmdMediaBarNext},
     {7808, 7808, none, "", &V::CmdNothing},
     {10110, 10110, none, "Toolbar Changed", &V::CmdToolbarChanged},
     {5000, 5019, none, "Script Menu", &V::CmdScriptMenuItem},

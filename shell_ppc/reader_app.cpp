@@ -4,12 +4,15 @@
 #include <charconv>
 
 #include "core/engine/reader_engine.h"
+#include "core/media/ogg_clip_player.h"
 #include "platform/device_root.h"
 #include "platform/code_page.h"
 #include "platform/message_box_host.h"
 #include "platform/qt/device_fonts.h"
+#include "platform/qt/qt_pcm_sink.h"
 #include "platform/system_info.h"
 #include "shell_ppc/main_frame.h"
+#include "shell_ppc/media_bar_clip_host.h"
 #include "shell_ppc/reader_view.h"
 
 namespace kel::shell {
@@ -78,6 +81,12 @@ ReaderApp::~ReaderApp() {
     if (engine_ != nullptr) {
         frame_->ReleaseEngineServices();
         engine_->Shutdown();
+        // The player stops (it outlived the engine's shutdown) before the view it posts to goes.
+        engine_->SetMediaClipHost(nullptr);
+        engine_->SetClipPlayer(nullptr);
+        clips_.reset();
+        player_.reset();
+        sound_.reset();
         frame_.reset();
         platform::SetClipboard(nullptr);
         // A reader that found another on its root made no engine, and leaves the process's alone.
@@ -113,6 +122,11 @@ bool ReaderApp::InitInstance(bool show) {
     engine_ = &engine;
     frame_ = std::make_unique<CMainFrame>(engine, options_.dpi);
     windowBoxes_.SetOwner(frame_.get());
+    sound_ = std::make_unique<platform::QtPcmSink>();
+    player_ = std::make_unique<OggClipPlayer>(*sound_, frame_->View(), engine);
+    clips_ = std::make_unique<MediaBarClipHost>(engine);
+    engine.SetClipPlayer(player_.get());
+    engine.SetMediaClipHost(clips_.get());
     frame_->resize(options_.size);
     // The view takes the client area that is left beside the bars.
     frame_->View().resize(options_.size);

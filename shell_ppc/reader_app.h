@@ -16,12 +16,17 @@
 #include "shell_ppc/qt_message_box_host.h"
 
 namespace kel {
+class OggClipPlayer;
 class ReaderEngine;
+namespace platform {
+class QtPcmSink;
 }
+}  // namespace kel
 
 namespace kel::shell {
 
 class CMainFrame;
+class MediaBarClipHost;
 
 struct ReaderOptions {
     int dpi = 192;
@@ -74,6 +79,10 @@ private:
     bool ownBoxes_ = false;
     ReaderEngine* engine_ = nullptr;
     std::unique_ptr<CMainFrame> frame_;
+    // The media bar's clips: the sound output, the player (it posts to the view) and the host.
+    std::unique_ptr<platform::QtPcmSink> sound_;
+    std::unique_ptr<OggClipPlayer> player_;
+    std::unique_ptr<MediaBarClipHost> clips_;
 };
 
 }  // namespace kel::shell

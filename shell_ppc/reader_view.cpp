@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "core/engine/reader_engine.h"
+#include "core/media/ogg_clip_player.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/device_root.h"
@@ -29,6 +30,7 @@
 #include "store/module_folder_list.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/screen/main_screen_panel.h"
+#include "toolkit/screen/media_control_bar.h"
 #include "toolkit/screen/panel_stack.h"
 #include "toolkit/screen/toolbar_base.h"
 #include "toolkit/widgets/widget.h"
@@ -328,6 +330,9 @@ void CKelvoranderView::PenTick(std::uint32_t tick) {
     panels->Tick(PenState{static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()), true});
     if (pen_.HoldDue(tick)) {
         panels->TapAndHold(pen_.DownX(), pen_.DownY(), pen_.LastX(), pen_.LastY());
+    }
+    if (MediaControlBar* bar = engine_.MediaBar()) {
+        bar->UpdatePosition();
     }
 }
 
@@ -856,6 +861,16 @@ void CKelvoranderView::CmdToggleNotesSetting(std::uint16_t command) {
 void CKelvoranderView::CmdToolbarChanged(std::uint16_t) {
     frame_.ForceCommandBarRebuild();
     frame_.SwitchCommandBar(engine_.DocumentMode());
+}
+
+void CKelvoranderView::CmdMediaBarNext(std::uint16_t command) {
+    if (MediaControlBar* bar = engine_.MediaBar()) {
+        if (command == OggClipPlayer::kClipEndedCommand) {
+            bar->StopAndPlayNext();
+        } else {
+            bar->PlayNextFile();
+        }
+    }
 }
 
 void CKelvoranderView::CmdScriptMenuItem(std::uint16_t command) { frame_.RunScriptMenuItem(command); }

@@ -126,6 +126,8 @@ public:
     void CmdFullScreen(std::uint16_t command) { OnToggleFullScreen(command); }
     void CmdToggleNotesSetting(std::uint16_t command);
     void CmdToolbarChanged(std::uint16_t command);
+    // 3004 a clip ended: the next media file; 3005 the next file.
+    void CmdMediaBarNext(std::uint16_t command);
     void CmdScriptMenuItem(std::uint16_t command);
     void CmdNothing(std::uint16_t /*command*/) {}
 

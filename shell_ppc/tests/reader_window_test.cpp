@@ -26,9 +26,11 @@
 #include "shell_ppc/command_file.h"
 #include "shell_ppc/command_map.h"
 #include "shell_ppc/main_frame.h"
+#include "shell_ppc/media_bar_clip_host.h"
 #include "shell_ppc/reader_app.h"
 #include "shell_ppc/reader_view.h"
 #include "store/module_document.h"
+#include "toolkit/screen/media_control_bar.h"
 #include "toolkit/testing/scripted_menu_host.h"
 #include "toolkit/widgets/widget.h"
 #include "tools/module_builder/bible_builder.h"
@@ -349,6 +351,30 @@ TEST_F(ReaderWindow, AScreenshotOfARootThatCannotBeWrittenEndsWithItsBoxesRecord
     EXPECT_TRUE(std::filesystem::exists(root.Host() / "shot.png"));
     app.reset();
     platform::SetDeviceRoot(root.Host());
+}
+
+TEST_F(ReaderWindow, AClipIsPlayedInTheMediaBarUnderThePanes) {
+    Start();
+    ASSERT_EQ(Engine().MediaBar(), nullptr);
+    MediaBarClipHost clips(Engine());
+    MediaClip clip;
+    clip.path = "\\My Documents\\Bible\\Tone.ogg";
+    clip.title = "Tone";
+    clip.dataOffset = 70000;  // beyond the bar's 16 bits: no offset
+    clips.PlayClip(clip);
+    MediaControlBar* bar = Engine().MediaBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(Engine().MediaArea(), nullptr);
+    EXPECT_EQ(bar->GetFileName(), clip.path);
+    // The missing clip is reported, and the bar does not claim to play it.
+    EXPECT_FALSE(Boxes().empty());
+    EXPECT_FALSE(bar->IsPlaying());
+    // The clip-ended and next-file notices reach the bar.
+    EXPECT_TRUE(View().CanRun(3004));
+    View().PostCommand(3004);
+    View().PostCommand(3005);
+    Pump();
+    EXPECT_TRUE(Engine().StartupDone());
 }
 
 TEST_F(ReaderWindow, TheMapHoldsTheCommandSetWithItsPreSteps) {
