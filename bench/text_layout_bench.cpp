@@ -1,6 +1,9 @@
 // The text view's layout pass over the sample King James Version with Strong's numbers: laying
 // out and drawing the first page of John 1 (decorated with its numbers shown, in the program's
 // fonts on a 240 x 320 back buffer), and laying out the whole of Psalm 119 in a measuring pass.
+// Paging through the whole sample World English Bible, forwards from Genesis 1:1 to the end and
+// backwards from the end to Genesis 1:1 (pages per second), and opening the verse chooser over
+// it (building its book list and drawing the panel).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -17,8 +20,10 @@
 #include "store/highlight_marks.h"
 #include "store/module_document.h"
 #include "store/testing/fake_services.h"
+#include "textview/cell_color_ranges.h"
 #include "textview/text_view.h"
 #include "textview/text_view_host.h"
+#include "textview/verse_chooser_grid.h"
 #include "toolkit/drawing/graphics_device.h"
 #include "toolkit/drawing/style_sheet.h"
 #include "toolkit/drawing/window_surface.h"
@@ -36,8 +41,9 @@ LinkTarget Verse(std::uint16_t book, std::uint16_t chapter, std::uint16_t verse)
     return position;
 }
 
-// The sample KJV built once, decorated as the reader decorates it, in a view of the pane's size
-// with the program's device, renderer and main font.
+// A sample Bible built once (the KJV with its Strong's numbers behind the words, or the World
+// English Bible), decorated as the reader decorates it, in a view of the pane's size with the
+// program's device, renderer and main font.
 struct Bench {
     platform::TempDeviceRoot root;
     FakeServices services;
@@ -53,28 +59,28 @@ struct Bench {
     std::unique_ptr<TextView> view;
     std::string error;
 
-    Bench() {
-        std::ifstream in(KEL_SAMPLE_KJV, std::ios::binary);
+    Bench(const char* tablePath, bool strongs, const std::string& file) {
+        std::ifstream in(tablePath, std::ios::binary);
         const std::string table((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
         const auto verses = builder::ReadBibleSource(table, error);
         if (!verses) {
-            error = std::string("no verse table at ") + KEL_SAMPLE_KJV + ": " + error;
+            error = std::string("no verse table at ") + tablePath + ": " + error;
             return;
         }
         builder::BibleBuilder bible;
-        bible.header.mainFlags = 1;  // Strong's numbers behind the words
+        bible.header.mainFlags = strongs ? 1 : 0;  // Strong's numbers behind the words
         for (const auto& verse : *verses) {
             bible.AddVerse(verse);
         }
         const auto pdb = bible.Build(error);
-        if (!pdb || !pdb->Write("\\RootWordsKJV.pdb")) {
+        if (!pdb || !pdb->Write(file)) {
             error = "cannot write the Bible: " + error;
             return;
         }
         services.hooks.decoration = &decorator;
         document = std::make_unique<ModuleDocument>(services);
-        if (!document->Open("\\RootWordsKJV.pdb")) {
+        if (!document->Open(file)) {
             error = "cannot open the Bible";
             return;
         }
@@ -99,9 +105,80 @@ struct Bench {
 };
 
 Bench& Shared() {
-    static Bench bench;
+    static Bench bench(KEL_SAMPLE_KJV, true, "\\RootWordsKJV.pdb");
     return bench;
 }
+
+Bench& SharedWeb() {
+    static Bench bench(KEL_SAMPLE_BIBLE, false, "\\WEB-zlib.pdb");
+    return bench;
+}
+
+std::pair<LinkTarget, std::uint16_t> PageTop(const TextView& view) {
+    return {view.PageStart(), view.PageStartOffset()};
+}
+
+// Pages the view from a verse until a step makes no progress or the text ends; the pages.
+std::int64_t PageThrough(TextView& view, const LinkTarget& from, bool forward) {
+    view.SetPosition(from);
+    view.ReloadPage();
+    view.DrawContent();
+    std::int64_t pages = 0;
+    for (auto top = PageTop(view); !(forward && view.EndReached());) {
+        forward ? view.ScrollForward(1, TextView::kUnitPages, true)
+                : view.ScrollBackward(1, TextView::kUnitPages, true);
+        view.DrawContent();
+        const auto now = PageTop(view);
+        if (now.first.IsEqual(top.first) && now.second == top.second) {
+            break;  // the start of the text
+        }
+        top = now;
+        ++pages;
+    }
+    return pages;
+}
+
+// The whole Bible, forwards from Genesis 1:1 to the end of the text or backwards from the last
+// verse to Genesis 1:1.
+void BM_PageWholeBible(benchmark::State& state) {
+    Bench& bench = SharedWeb();
+    if (!bench.error.empty()) {
+        state.SkipWithError(bench.error.c_str());
+        return;
+    }
+    const bool forward = state.range(0) != 0;
+    std::int64_t pages = 0;
+    for (auto _ : state) {
+        pages += PageThrough(*bench.view, forward ? Verse(1, 1, 1) : Verse(66, 22, 21), forward);
+    }
+    state.SetLabel(forward ? "forwards" : "backwards");
+    state.counters["pages"] = static_cast<double>(pages) / static_cast<double>(state.iterations());
+    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PageWholeBible)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Building the chooser's book list over the Bible and drawing it, as each use of it does.
+void BM_OpenVerseChooser(benchmark::State& state) {
+    Bench& bench = SharedWeb();
+    if (!bench.error.empty()) {
+        state.SkipWithError(bench.error.c_str());
+        return;
+    }
+    ToolkitApp& app = bench.toolkit.app;
+    VerseChooserSettings settings(bench.toolkit.host.colours, nullptr);
+    VerseChooserHost host;
+    VerseChooserGrid chooser(app, host, settings);
+    chooser.SetBounds(0, 0, 319, 239, true);
+    for (auto _ : state) {
+        chooser.Build(bench.document.get(), 0, 0, 0, 0);
+        chooser.OnShown();
+        chooser.Draw(app);
+        chooser.OnHidden();
+    }
+    state.counters["books"] = chooser.Primary().GetCount();
+}
+BENCHMARK(BM_OpenVerseChooser)->Unit(benchmark::kMicrosecond);
 
 void BM_LayOutAndDrawJohn1(benchmark::State& state) {
     Bench& bench = Shared();

@@ -483,6 +483,7 @@ bool ModuleDocument::CoversTestament(int part) {
 // ---- Scroll extent ------------------------------------------------------------------------------
 
 void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
+    scrollExtentSkipped_ = false;
     if (IsKeyedWork()) {
         const std::uint16_t highest = KeyedWorkScrollExtent();
         if (highest == 0 || highest == kNotComputed) {
@@ -506,6 +507,9 @@ void ModuleDocument::ComputeScrollExtent(bool skipChecks) {
             chapters += books.ChaptersInBook(books.BookAt(static_cast<std::uint16_t>(i)));
         }
         scrollExtent_ = SubtractToZero(chapters, 1);
+    } else if (IsBibleText() && !IsKeyedWork()) {
+        // Counted when first needed: a start-up open leaves the count out for speed.
+        scrollExtentSkipped_ = true;
     }
 }
 

@@ -839,6 +839,8 @@ private:
     std::uint16_t firstVerseRecord_ = kFirstVerseRecordOld;
     std::uint16_t currentRecord_ = kFirstVerseRecord;
     bool bookListCheckPending_ = false;
+    // A Bible opened without its checks has not counted its chapters yet.
+    bool scrollExtentSkipped_ = false;
     bool endedAtLineBreak_ = false;
 
     // ---- Linked document ----

@@ -306,6 +306,10 @@ void ModuleDocument::ScrollToPosition(std::uint32_t index) {
         if (!IsBibleText()) {
             return;
         }
+        if (scrollExtentSkipped_) {
+            // Without its chapter count every index would be past the end.
+            ComputeScrollExtent(false);
+        }
         VerseRef books = bookList_;
         const std::uint16_t total = books.BookCount();
         if (total == 0) {

@@ -462,6 +462,29 @@ std::optional<ByteSpan> PdbFile::ReadRecord(int slot, std::uint32_t index) {
     return ByteSpan(s.buffer.get(), record.size);
 }
 
+std::optional<ByteSpan> PdbFile::ReadRecordRun(std::uint32_t first, std::uint32_t last,
+                                               std::vector<std::uint8_t>& buffer) const {
+    if (first > last || last >= records_.size() || !file_.IsOpen()) {
+        return std::nullopt;
+    }
+    std::size_t size = 0;
+    for (std::uint32_t i = first; i <= last; ++i) {
+        if (records_[i].size > kMaxSlotRecord) {
+            return std::nullopt;
+        }
+        size += records_[i].size;
+    }
+    if (buffer.size() < size) {
+        buffer.resize(size);
+    }
+    const std::span<std::uint8_t> out(buffer.data(), size);
+    const auto read = file_.ReadAt(records_[first].entry.offset, out);
+    if (!read || *read != size) {
+        return std::nullopt;
+    }
+    return ByteSpan(out);
+}
+
 void PdbFile::ReleaseRecord(int slot) {
     if (slot < 0 || slot >= kSlotCount) {
         return;

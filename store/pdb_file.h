@@ -163,6 +163,14 @@ public:
     // index out of range, a closed database, a record longer than kMaxSlotRecord or a failed read.
     // After a failed read the file is reopened (in this object's mode) for the next read.
     std::optional<ByteSpan> ReadRecord(int slot, std::uint32_t index);
+    // Reads the records first to last with one read into the start of buffer (grown when it is
+    // smaller), where they then lie one after another as in the file: record i at its entry's
+    // offset less the first record's. For reading many records in order without a read each.
+    // The bytes read; nullopt for indexes out of range or in the wrong order, a closed database,
+    // a record longer than kMaxSlotRecord or a failed read, after which the file is not reopened
+    // (a read through a slot does that).
+    std::optional<ByteSpan> ReadRecordRun(std::uint32_t first, std::uint32_t last,
+                                          std::vector<std::uint8_t>& buffer) const;
     // Marks the slot as not loaded and clears the first byte of its buffer (which stays).
     void ReleaseRecord(int slot);
     bool IsSlotLoaded(int slot) const;

@@ -83,6 +83,8 @@ void TextView::ResetLayout() {
     pendingRecordOffset_ = 0;
     pictureOffset_ = 0;
     firstPage_ = true;
+    listIndent_ = 0;
+    inListItem_ = false;
     commandsHandedFor_.reset();
     farWalk_.reset();
     blockSearch_.reset();
@@ -612,14 +614,6 @@ bool TextView::IsSpanSelected(int top, int bottom, int x) const {
         }
     }
     return false;
-}
-
-std::int32_t TextView::OnNotify(std::uint16_t code, void* /*data*/) {
-    if (code >= EmbeddedButton::kFirstId && code - EmbeddedButton::kFirstId < buttons_.size()) {
-        const EmbeddedButton& button = buttons_[code - EmbeddedButton::kFirstId];
-        host_.DeferCommand(button.command, CommandOrigin::kModuleText);
-    }
-    return 1;
 }
 
 // ---- Metrics --------------------------------------------------------------------------------

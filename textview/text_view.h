@@ -40,6 +40,7 @@ namespace kel {
 class EmbeddedImageTable;
 class OpenTagStack;
 struct RunText;
+class ScrollBarWidget;
 class StyleSheet;
 class TextRenderer;
 class TextViewHost;
@@ -126,6 +127,14 @@ public:
     // Unless quiet, a step that moved broadcasts kPositionChanged with the position.
     void ScrollForward(int amount, int unit, bool quiet);
     void ScrollBackward(int amount, int unit, bool quiet);
+    // Whether a place lies inside a numbered list item (in a text with line breaks of its own),
+    // and the item's level ("li=2" gives 1; a bare "li" and "li=1" give 0).
+    bool ListLevelAt(ContentSource& source, const LinkTarget& position, std::uint16_t offset,
+                     std::uint16_t& level);
+    static bool IsListItemTag(std::string_view text);
+    // The page's top lies in a list item: its indent in pixels ("X" widths by level).
+    bool InListItem() const { return inListItem_; }
+    std::int16_t ListIndent() const { return listIndent_; }
     // Derives the page start from the position when the page is a first page; whether a page
     // start is known.
     bool LocatePageStart();
@@ -142,6 +151,11 @@ public:
     bool FindPreviousBlockStart(ContentSource& source, LinkTarget& position,
                                 std::uint16_t& offset, std::uint32_t verseFormat, int& reason,
                                 std::string* name, bool measuring);
+    // A place inside a table row moves to the '<' of the row's "trow" tag; false (the place
+    // unchanged) outside a row, when no row start lies within kMaxRowSearch characters, and in
+    // a view that has laid out no table row yet.
+    static constexpr std::size_t kMaxRowSearch = 16384;
+    bool EnclosingRowStart(ContentSource& source, LinkTarget& position, std::uint16_t& offset);
     // Whether the text at the place begins with a block tag (passing over an "a=" tag when
     // asked); the offset moves to the tag's '<'.
     bool IsAtBlockTag(ContentSource& source, LinkTarget& position, std::uint16_t& offset,
@@ -269,8 +283,11 @@ public:
     void End() override;
     void SetPrefixMode(bool on) override { prefixMode_ = on; }
 
-    // A button's tap (codes 100 and on): its command goes to the engine as module text.
-    std::int32_t OnNotify(std::uint16_t code, void* data) override;
+    // A button's tap (codes 100 and on): its command goes to the engine as module text. The
+    // pane's scroll bars: the horizontal one moves the table rows' offset, the vertical one
+    // scrolls the view or (its thumb let go) has the engine move the pane. 0 when the view
+    // moved (and told its listeners), else 1.
+    std::int32_t OnNotify(std::uint16_t code, void* sender) override;
 
 protected:
     // Highlight codes: 0 none, 1 to 8 the colours, 238 bold, 239 underline; others count as 0.
@@ -296,6 +313,8 @@ private:
     void MeasureToTarget(const LinkTarget& from, std::uint16_t fromOffset,
                          const LinkTarget& target, std::uint16_t targetOffset);
     void StartPageAtChosen(std::size_t line);
+    // Where the page would start at a line of the last measuring pass.
+    std::pair<LinkTarget, std::uint16_t> ChosenStart(std::size_t line) const;
     void ScrollForwardLines(int amount, bool quiet);
     void ScrollBackwardLines(bool quiet);
     void PageForward(bool quiet);
@@ -303,6 +322,30 @@ private:
     void ScrollForwardPositions(bool quiet);
     void ScrollBackwardPositions(bool quiet);
     void Broadcast(bool quiet);
+    // The start mark of a row continued from above: the line's record (0 for other positions)
+    // and its offset.
+    void SetStartMarkFrom(const LineRecord& line);
+    // Where a page forward from the page laid out last goes: the line the new page starts at,
+    // or, inside a table row, the row's marker with the start mark at the line; whether the
+    // page ends with a picture and its controls.
+    struct ForwardTop {
+        std::size_t line = 0;
+        std::optional<std::size_t> marker;
+        bool picture = false;
+    };
+    ForwardTop ChooseForwardTop() const;
+    // The marker of the table row a cell line lies in.
+    std::optional<std::size_t> RowMarkerOf(std::size_t line) const;
+    void UpdateListIndent();
+    // A page back whose top lies inside a table row: the page starts at the row's marker, its
+    // start mark at the first of the row's lines about the height h from which a page forward
+    // shows the old top (the target) first again (the chosen line's place when none does).
+    void StartInRowAbove(std::size_t marker, std::size_t chosen, int h, std::size_t end,
+                         const LinkTarget& target, std::uint16_t targetOffset);
+    // A scroll bar's code; whether the view or its table moved.
+    bool ScrollTableByBar(std::uint16_t code, ScrollBarWidget& bar);
+    bool ScrollByBar(std::uint16_t code);
+    void DrawPane();
     // The page starts at the line (its position, offset, pen x, second offset and open tags);
     // the view's position follows.
     void StartPageAtLine(const LineRecord& line);
@@ -475,6 +518,8 @@ private:
     std::uint16_t pictureOffset_ = 0;
     bool firstPage_ = true;
     bool endReached_ = false;
+    bool inListItem_ = false;
+    std::int16_t listIndent_ = 0;
     // The page whose commands were handed on last; none after a reload.
     std::optional<std::pair<LinkTarget, std::uint16_t>> commandsHandedFor_;
     std::vector<std::string> pageCommands_;

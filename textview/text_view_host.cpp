@@ -19,4 +19,6 @@ int TextViewHost::OnLinkTapped(const LinkRequest& request, std::uint32_t /*flag*
 
 void TextViewHost::ShowWordMenu(int x, int y) { wordMenus_.emplace_back(x, y); }
 
+void TextViewHost::ScrollToPosition(int position) { scrollPositions_.push_back(position); }
+
 }  // namespace kel

@@ -17,6 +17,8 @@
 
 namespace kel {
 
+class ScrollBarWidget;
+
 // Where a command line comes from. Lines from module text (the "cmd" text of a page, a button's
 // command, a picture area's) run in the interpreter's restricted mode: navigation and display
 // only.
@@ -48,16 +50,21 @@ public:
     // The word menu for the view's pane at a point (after a tap-and-hold). The default records
     // the point.
     virtual void ShowWordMenu(int x, int y);
+    // The pane's vertical bar was let go at a position: the engine moves the pane there. The
+    // default records the position.
+    virtual void ScrollToPosition(int position);
 
     const std::vector<DeferredCommand>& RecordedCommands() const { return recorded_; }
     const std::vector<LinkRequest>& RecordedLinks() const { return links_; }
     const std::vector<std::pair<int, int>>& RecordedWordMenus() const { return wordMenus_; }
+    const std::vector<int>& RecordedScrollPositions() const { return scrollPositions_; }
 
 private:
     std::array<char, Tokenizer::kBufferSize> buffer_{};
     std::vector<DeferredCommand> recorded_;
     std::vector<LinkRequest> links_;
     std::vector<std::pair<int, int>> wordMenus_;
+    std::vector<int> scrollPositions_;
 };
 
 // The document pane around a text view: its slot and its horizontal scroll bar, which a table
@@ -86,6 +93,10 @@ public:
     virtual void SetHorizontalBarVisible(bool /*show*/, bool /*redraw*/) {}
     // Draws the whole pane.
     virtual void DrawPane() {}
+    // The pane's scroll bars, whose codes reach the view with the bar as sender; null when the
+    // pane has none.
+    virtual ScrollBarWidget* HorizontalScrollBar() { return nullptr; }
+    virtual ScrollBarWidget* VerticalScrollBar() { return nullptr; }
 };
 
 }  // namespace kel

@@ -2,6 +2,8 @@
 // later line as the new top, backward by stepping back to an earlier block start and measuring
 // from there until the old top is reached again. Also the page's place as bookmarks keep it.
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "content/pictures/embedded_image_table.h"
@@ -13,11 +15,82 @@
 namespace kel {
 namespace {
 
+// A page back that starts inside a table row tries the row's lines from this many above the
+// measured height on, at most this many of them.
+constexpr std::size_t kRowLinesAbove = 4;
+constexpr std::size_t kMaxRowTries = 16;
 // The longest tag name the block searches collect.
 constexpr std::size_t kMaxTagBack = 126;
 constexpr std::size_t kMaxTagForward = 127;
 
 std::string_view TagName(std::string_view tag) { return tag.substr(0, tag.find('=')); }
+
+// The tags of a text read backwards one character at a time: '>' opens a tag and '<' ends it.
+// With names only, an '=' drops what was collected, so only the name before it remains. A tag
+// that grows past the longest one is abandoned and as many characters more are passed over.
+class BackwardTags {
+public:
+    explicit BackwardTags(bool namesOnly) : namesOnly_(namesOnly) {}
+
+    bool Abandoning() const { return abandon_ > 0; }
+    bool Outside() const { return !inTag_ && abandon_ == 0; }
+    // The tag the character completes, in reading order.
+    std::optional<std::string> Read(char c) {
+        if (abandon_ > 0) {
+            --abandon_;
+        } else if (!inTag_) {
+            if (c == '>') {
+                inTag_ = true;
+                tag_.clear();
+            }
+        } else if (c == '<') {
+            inTag_ = false;
+            std::reverse(tag_.begin(), tag_.end());
+            return tag_;
+        } else if (c == '=' && namesOnly_) {
+            tag_.clear();
+        } else {
+            tag_.push_back(c);
+            if (tag_.size() > kMaxTagBack) {
+                inTag_ = false;
+                abandon_ = kMaxTagBack + 1;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool namesOnly_;
+    bool inTag_ = false;
+    std::size_t abandon_ = 0;
+    std::string tag_;  // backwards until it ends
+};
+
+// Reads the tags back from a place, handing each (in reading order, with the place of its '<')
+// to the handler until it answers, at most limit characters; false when the seek fails, the text
+// starts or the limit is reached first.
+template <typename Handler>
+bool ReadTagsBack(ContentSource& source, const LinkTarget& position, std::uint16_t offset,
+                  bool namesOnly, std::size_t limit, Handler handler) {
+    LinkTarget at(position);
+    std::uint16_t off = offset;
+    if (!source.SeekTo(at, off)) {
+        return false;
+    }
+    char c = '\0';
+    const HighlightMarks* marks = nullptr;
+    bool same = false;
+    BackwardTags tags(namesOnly);
+    for (std::size_t read = 0; read < limit && source.PreviousChar(c, at, off, marks, same);
+         ++read) {
+        if (const std::optional<std::string> tag = tags.Read(c)) {
+            if (const std::optional<bool> answer = handler(*tag, at, off)) {
+                return *answer;
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -52,9 +125,7 @@ bool TextView::FindPreviousBlockStart(ContentSource& source, LinkTarget& positio
     const HighlightMarks* marks = nullptr;
     bool same = false;
     bool readAny = false;
-    bool inTag = false;
-    std::string tag;  // backwards
-    std::size_t abandon = 0;
+    BackwardTags tags(true);
     LinkTarget previous(position);
     std::uint16_t previousOffset = offset;
     const std::optional<RecordPlace> fromPlace = verses ? std::nullopt : PlaceOf(position, offset);
@@ -80,7 +151,7 @@ bool TextView::FindPreviousBlockStart(ContentSource& source, LinkTarget& positio
             const std::optional<RecordPlace> here = PlaceOf(cur, off);
             if (here && *here < memo->from) {
                 memoChecked = true;
-                if (!inTag && abandon == 0 && memo->found <= *here) {
+                if (tags.Outside() && memo->found <= *here) {
                     position.Assign(memo->position);
                     offset = memo->offset;
                     if (name != nullptr) {
@@ -91,9 +162,7 @@ bool TextView::FindPreviousBlockStart(ContentSource& source, LinkTarget& positio
                 }
             }
         }
-        if (abandon > 0) {
-            --abandon;
-        } else {
+        if (!tags.Abandoning()) {
             std::uint16_t b = 0;
             std::uint16_t ch = 0;
             std::uint16_t v = 0;
@@ -108,37 +177,22 @@ bool TextView::FindPreviousBlockStart(ContentSource& source, LinkTarget& positio
                     return true;
                 }
             }
-            if (!inTag) {
-                if (c == '>') {
-                    inTag = true;
-                    tag.clear();
+        }
+        if (const std::optional<std::string> tag = tags.Read(c)) {
+            bool breakFlag = false;
+            const bool atStart = cur.IsEqual(p0) && off == o0;
+            if (!atStart && IsBlockTag(*tag, static_cast<std::uint16_t>(tag->size()), &breakFlag,
+                                       measuring)) {
+                if (breakFlag && blockTags_ == kBlockTagsUnknown) {
+                    blockTags_ = kBlockTagsOwnBreaks;
                 }
-            } else if (c == '<') {
-                inTag = false;
-                std::reverse(tag.begin(), tag.end());
-                bool breakFlag = false;
-                const bool atStart = cur.IsEqual(p0) && off == o0;
-                if (!atStart && IsBlockTag(tag, static_cast<std::uint16_t>(tag.size()), &breakFlag,
-                                           measuring)) {
-                    if (breakFlag && blockTags_ == kBlockTagsUnknown) {
-                        blockTags_ = kBlockTagsOwnBreaks;
-                    }
-                    if (name != nullptr) {
-                        *name = tag;
-                    }
-                    position.Assign(previous);
-                    offset = off;
-                    remember(position, offset, tag);
-                    return true;
+                if (name != nullptr) {
+                    *name = *tag;
                 }
-            } else if (c == '=') {
-                tag.clear();
-            } else {
-                tag.push_back(c);
-                if (tag.size() > kMaxTagBack) {
-                    inTag = false;
-                    abandon = kMaxTagBack + 1;
-                }
+                position.Assign(previous);
+                offset = off;
+                remember(position, offset, *tag);
+                return true;
             }
         }
         previous.Assign(cur);
@@ -198,6 +252,27 @@ bool TextView::IsAtBlockTag(ContentSource& source, LinkTarget& position, std::ui
         return false;
     }
     return false;
+}
+
+bool TextView::EnclosingRowStart(ContentSource& source, LinkTarget& position,
+                                 std::uint16_t& offset) {
+    // A view that never laid a table row out reads no tags back for one (a Bible has none).
+    if (rowState_ == nullptr) {
+        return false;
+    }
+    return ReadTagsBack(source, position, offset, true, kMaxRowSearch,
+                        [&](const std::string& tag, const LinkTarget& at,
+                            std::uint16_t atOffset) -> std::optional<bool> {
+                            if (tag == "/trow") {
+                                return false;
+                            }
+                            if (tag == "trow") {
+                                position.Assign(at);
+                                offset = atOffset;
+                                return true;
+                            }
+                            return std::nullopt;
+                        });
 }
 
 // ---- The page start -------------------------------------------------------------------------------
@@ -363,6 +438,16 @@ bool TextView::LocatePageStart() {
 }
 
 // ---- Scrolling ---------------------------------------------------------------------------------
+
+std::pair<LinkTarget, std::uint16_t> TextView::ChosenStart(std::size_t line) const {
+    if (lines_[line].top == lines_[0].top) {
+        return {passStart_.position, passStart_.offset};
+    }
+    const LineRecord& chosen = lines_[line];
+    return {chosen.positionIndex < positions_.Count() ? positions_[chosen.positionIndex]
+                                                      : pageStart_,
+            chosen.offset};
+}
 
 void TextView::StartPageAtChosen(std::size_t line) {
     // A page whose top is the first row of the pass starts where the pass began, so that the
@@ -551,8 +636,12 @@ void TextView::ScrollForwardLines(int amount, bool quiet) {
         y = lines_[0].top;
     }
     std::optional<std::size_t> top;
+    std::optional<std::size_t> marker;
     for (std::size_t i = 0; i < lines_.Count(); ++i) {
         const LineRecord& line = lines_[i];
+        if (line.BaseKind() == kLineRowStart) {
+            marker = i;
+        }
         if (line.BaseKind() == kLinePicture && line.bottom > y) {
             top = i;
             if (pictures_ != nullptr && pictures_->Select(static_cast<std::uint8_t>(line.count))) {
@@ -571,10 +660,82 @@ void TextView::ScrollForwardLines(int amount, bool quiet) {
         Broadcast(quiet);
         return;
     }
+    // A new top inside a table cell: the page starts at the row's marker, the row's lines above
+    // the new top laid out but not drawn.
+    if (marker && *marker < *top && lines_[*top].InCell()) {
+        SetStartMarkFrom(lines_[*top]);
+        top = marker;
+    }
     firstPage_ = false;
     StartPageAtLine(lines_[*top]);
+    UpdateListIndent();
     Broadcast(quiet);
 }
+
+void TextView::SetStartMarkFrom(const LineRecord& line) {
+    std::uint16_t record = 0;
+    std::uint16_t unused = 0;
+    if (line.positionIndex >= positions_.Count() ||
+        positions_[line.positionIndex].GetRecordPosition(record, unused) != 0) {
+        record = 0;
+    }
+    startMarkRecord_ = record;
+    startMarkOffset_ = line.offset;
+}
+
+std::optional<std::size_t> TextView::RowMarkerOf(std::size_t line) const {
+    if (!lines_[line].InCell()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = line; i-- > 0;) {
+        if (lines_[i].BaseKind() == kLineRowStart) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void TextView::UpdateListIndent() {
+    std::uint16_t level = 0;
+    if (source_ == nullptr || !ListLevelAt(*source_, pageStart_, pageStartOffset_, level)) {
+        listIndent_ = 0;
+        inListItem_ = false;
+        return;
+    }
+    inListItem_ = true;
+    const int indent = MeasureLetterX() * level;
+    const int width = InCell() ? rowState_->cellRight - rowState_->cellLeft : Width();
+    if (indent < 0.75 * width) {
+        listIndent_ = static_cast<std::int16_t>(indent);
+    }
+}
+
+bool TextView::ListLevelAt(ContentSource& source, const LinkTarget& position,
+                           std::uint16_t offset, std::uint16_t& level) {
+    if (blockTags_ != kBlockTagsOwnBreaks) {
+        return false;
+    }
+    const auto handle = [&](const std::string& tag, const LinkTarget&,
+                            std::uint16_t) -> std::optional<bool> {
+        if (IsListItemTag(tag)) {
+            const std::size_t equals = tag.find('=');
+            const int n = equals != std::string::npos && equals + 1 < tag.size()
+                              ? tag[equals + 1] - '0'
+                              : 0;
+            level = static_cast<std::uint16_t>(n > 0 ? n - 1 : 0);
+            return true;
+        }
+        const std::string_view name = TagName(tag);
+        if (IsBlockTag(name, static_cast<std::uint16_t>(name.size()), nullptr, false)) {
+            return false;
+        }
+        return std::nullopt;
+    };
+    return ReadTagsBack(source, position, offset, false, std::numeric_limits<std::size_t>::max(),
+                        handle);
+}
+
+bool TextView::IsListItemTag(std::string_view text) { return text.starts_with("li"); }
 
 void TextView::ScrollBackwardLines(bool quiet) {
     if (positions_.Empty() || lines_.Empty()) {
@@ -621,34 +782,65 @@ void TextView::ScrollBackwardLines(bool quiet) {
             }
             continue;
         }
+        EnclosingRowStart(*source_, search, searchOffset);
         MeasureToTarget(search, searchOffset, target, targetOffset);
         const std::size_t n = lines_.Count();
         if (n < 2) {
             continue;
         }
         const int bottomTop = lines_[n - 1].top;
-        std::optional<int> rowTop;
+        std::optional<std::size_t> rowLine;
         for (std::size_t i = n - 1; i-- > 0;) {
             const LineRecord& line = lines_[i];
             if (line.top < bottomTop &&
                 (line.count != 0 || (i > 0 && lines_[i - 1].count == 0))) {
-                rowTop = line.top;
+                rowLine = i;
                 break;
             }
         }
-        if (!rowTop || *rowTop < 0) {
+        if (!rowLine || lines_[*rowLine].top < 0) {
             continue;
         }
-        std::optional<std::size_t> s;
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            if ((!lines_[i].InCell() && lines_[i].top >= *rowTop) ||
-                lines_[i].BaseKind() == kLineRowStart) {
-                s = i;
-                break;
+        int rowTop = lines_[*rowLine].top;
+        // A row of a table: its leftmost line between that top and the old top's.
+        if (const std::optional<std::size_t> marker = RowMarkerOf(*rowLine)) {
+            for (std::size_t i = *rowLine; i > *marker; --i) {
+                const LineRecord& line = lines_[i];
+                if (line.top >= rowTop && line.top < bottomTop &&
+                    line.left < lines_[*rowLine].left) {
+                    rowLine = i;
+                }
             }
+            rowTop = lines_[*rowLine].top;
         }
+        const auto choose = [&](int from) -> std::optional<std::size_t> {
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                if ((!lines_[i].InCell() && lines_[i].top >= from) ||
+                    lines_[i].BaseKind() == kLineRowStart) {
+                    return i;
+                }
+            }
+            return std::nullopt;
+        };
+        std::optional<std::size_t> s = choose(rowTop);
         if (!s) {
             continue;
+        }
+        // A top where the page starts already: one row further back.
+        const auto [chosenAt, chosenOffset] = ChosenStart(*s);
+        if (chosenAt.IsEqual(pageStart_) && chosenOffset == pageStartOffset_) {
+            std::optional<int> above;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (lines_[i].top < lines_[*s].top && (!above || lines_[i].top > *above)) {
+                    above = lines_[i].top;
+                }
+            }
+            if (above) {
+                s = choose(*above).value_or(*s);
+            }
+        }
+        if (lines_[*rowLine].InCell()) {
+            SetStartMarkFrom(lines_[*rowLine]);
         }
         if (lines_[*s].BaseKind() == kLinePicture && pictures_ != nullptr &&
             pictures_->Select(static_cast<std::uint8_t>(lines_[*s].count))) {
@@ -662,17 +854,20 @@ void TextView::ScrollBackwardLines(bool quiet) {
     // The old top could not be reached again: the page stays where it is.
 }
 
-void TextView::PageForward(bool quiet) {
-    if (lines_.Empty()) {
-        return;
-    }
-    endReached_ = false;
-    ClearSelection();
+TextView::ForwardTop TextView::ChooseForwardTop() const {
     std::size_t last = lines_.Count() - 1;
     while (last > 0 && !lines_[last].drawn) {
         --last;
     }
-    const int y = lines_[last].top;
+    int y = lines_[last].top;
+    // The last line in a table row: the row's lowest drawn top.
+    if (const std::optional<std::size_t> marker = RowMarkerOf(last)) {
+        for (std::size_t i = *marker + 1; i <= last; ++i) {
+            if (lines_[i].drawn) {
+                y = std::max<int>(y, lines_[i].top);
+            }
+        }
+    }
     std::optional<std::size_t> top;
     std::optional<std::size_t> breakLine;
     for (std::size_t i = last + 1; i-- > 0;) {
@@ -690,10 +885,53 @@ void TextView::PageForward(bool quiet) {
             }
         }
     }
-    const LineRecord chosen = lines_[top.value_or(breakLine.value_or(0))];
+    ForwardTop chosen{top.value_or(breakLine.value_or(0)), std::nullopt, false};
+    // A picture at the bottom with its four controls under it: the page goes on with the rest
+    // of the picture.
+    const std::size_t n = lines_.Count();
+    if (n > 5 && lines_[n - 5].BaseKind() == kLinePicture &&
+        std::all_of(lines_.Items().end() - 4, lines_.Items().end(),
+                    [](const LineRecord& line) { return line.BaseKind() == kLineIcon; })) {
+        chosen.line = n - 5;
+        chosen.picture = true;
+    }
+    // A top inside a table row: the row's leftmost line at that height, the page starting at
+    // the row's marker.
+    if (const std::optional<std::size_t> marker = RowMarkerOf(chosen.line)) {
+        const int fromTop = lines_[chosen.line].top;
+        for (std::size_t i = chosen.line; i-- > *marker + 1;) {
+            const LineRecord& line = lines_[i];
+            if (line.InCell() && line.top >= fromTop && line.top <= y &&
+                line.left < lines_[chosen.line].left) {
+                chosen.line = i;
+            }
+        }
+        chosen.marker = marker;
+    }
+    return chosen;
+}
+
+void TextView::PageForward(bool quiet) {
+    if (lines_.Empty()) {
+        return;
+    }
+    endReached_ = false;
+    ClearSelection();
+    const ForwardTop next = ChooseForwardTop();
+    std::size_t t = next.line;
+    if (next.picture && pictures_ != nullptr &&
+        pictures_->Select(static_cast<std::uint8_t>(lines_[t].count))) {
+        pictureOffset_ = static_cast<std::uint16_t>(
+            std::min(0xFFFF, pictures_->GetPanY() + pictures_->ShownHeight()));
+    }
+    if (next.marker) {
+        SetStartMarkFrom(lines_[t]);
+        t = *next.marker;
+    }
+    const LineRecord chosen = lines_[t];
     firstPage_ = false;
     StartPageAtLine(chosen);
-    if (scrollOverlap_ == 0) {
+    if (scrollOverlap_ == 0 && !HasStartMark()) {
         RunPass(true, pageStart_, pageStartOffset_, pagePrefix_,
                 static_cast<std::int16_t>(pictureOffset_), secondOffset_);
         ScrollForwardLines(1, true);
@@ -718,6 +956,10 @@ void TextView::PageBackward(bool quiet) {
         if (!FindPreviousBlockStart(*source_, search, searchOffset, verseFormat_, reason, nullptr,
                                     false)) {
             atStart = true;
+        } else {
+            // A block start inside a table row: the row's own start, so that its lines are laid
+            // out in their cells.
+            EnclosingRowStart(*source_, search, searchOffset);
         }
         firstLineX_ = -1;
         MeasureToTarget(search, searchOffset, target, targetOffset);
@@ -776,12 +1018,94 @@ void TextView::PageBackward(bool quiet) {
             break;
         }
     }
-    StartPageAtChosen(s.value_or(end));
-    if (scrollOverlap_ == 0) {
+    std::size_t chosen = s.value_or(end);
+    // A top inside a table row: the page starts at the row's marker.
+    if (const std::optional<std::size_t> marker = RowMarkerOf(chosen)) {
+        StartInRowAbove(*marker, chosen, h, end, target, targetOffset);
+    } else {
+        StartPageAtChosen(chosen);
+    }
+    // As a page forward does, a page that starts inside a row keeps the row's top lines.
+    if (scrollOverlap_ == 0 && !HasStartMark()) {
         RunPass(true, pageStart_, pageStartOffset_, pagePrefix_, 0, secondOffset_);
         ScrollBackwardLines(true);
     }
     Broadcast(quiet);
+}
+
+void TextView::StartInRowAbove(std::size_t marker, std::size_t chosen, int h, std::size_t end,
+                               const LinkTarget& target, std::uint16_t targetOffset) {
+    // The row's lines up to the old top, each place once: the possible marks of the page above.
+    struct Place {
+        LinkTarget position;
+        std::uint16_t offset = 0;
+        int top = 0;
+    };
+    std::vector<Place> places;
+    for (std::size_t i = marker + 1; i <= end; ++i) {
+        const LineRecord& line = lines_[i];
+        if (!line.InCell() || line.positionIndex >= positions_.Count() ||
+            RowMarkerOf(i) != marker) {
+            continue;
+        }
+        const LinkTarget& position = positions_[line.positionIndex];
+        if (places.empty() || places.back().offset != line.offset ||
+            !places.back().position.IsEqual(position)) {
+            places.push_back({position, line.offset, line.top});
+        }
+    }
+    StartPageAtLine(lines_[marker]);
+    if (places.empty()) {
+        SetStartMarkFrom(lines_[chosen]);
+        return;
+    }
+    const auto mark = [this](const Place& place) {
+        std::uint16_t record = 0;
+        std::uint16_t unused = 0;
+        startMarkRecord_ = place.position.GetRecordPosition(record, unused) == 0 ? record : 0;
+        startMarkOffset_ = place.offset;
+    };
+    // A page forward from the page above must show the old top first again: the first line of
+    // text from where that page forward would start is the old top.
+    const auto comesBack = [&] {
+        if (lines_.Empty()) {
+            return false;
+        }
+        for (std::size_t i = ChooseForwardTop().line; i < lines_.Count(); ++i) {
+            const LineRecord& line = lines_[i];
+            if (line.count > 0) {
+                return line.offset == targetOffset && line.positionIndex < positions_.Count() &&
+                       positions_[line.positionIndex].Equals(target, true);
+            }
+        }
+        return false;
+    };
+    // The marker's row and the cell's border make the lines of a page that starts at the mark
+    // sit otherwise than in the measuring pass: the marks about the height h are laid out in
+    // turn, from a few lines above it, and the first that comes back is taken.
+    std::size_t first = 0;
+    while (first < places.size() && places[first].top < h) {
+        ++first;
+    }
+    first = first >= kRowLinesAbove ? first - kRowLinesAbove : 0;
+    const std::size_t limit = std::min(places.size(), first + kMaxRowTries);
+    std::size_t pick = std::min(first + kRowLinesAbove, places.size() - 1);
+    const LinkTarget start(pageStart_);
+    const std::uint16_t startOffset = pageStartOffset_;
+    const std::string prefix = pagePrefix_;
+    const std::uint16_t word = secondOffset_;
+    for (std::size_t k = first; k < limit; ++k) {
+        mark(places[k]);
+        stopMode_ = kStopWhenFull;
+        stopPosition_ = nullptr;
+        stopOffset_ = nullptr;
+        RunPass(true, start, startOffset, prefix, 0, word);
+        if (comesBack()) {
+            pick = k;
+            break;
+        }
+    }
+    mark(places[pick]);
 }
 
 void TextView::MoveToNeighbour(bool forward) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,21 @@ namespace kel {
 
 inline constexpr int kLanguageGreek = 3;
 inline constexpr int kLanguageHebrew = 4;
+
+// The language of a text script code whose text carries Greek accents or Hebrew points (the
+// scripts 3 and 8, 4 and 9); 0 for the others.
+constexpr int DiacriticLanguage(std::uint16_t script) {
+    switch (script) {
+        case 3:
+        case 8:
+            return kLanguageGreek;
+        case 4:
+        case 9:
+            return kLanguageHebrew;
+        default:
+            return 0;
+    }
+}
 
 // In place: Greek text gets its accent substitutes (GreekFontBytesToMarks), Hebrew text its
 // display form (ConvertHebrewFontText); other languages are left alone.

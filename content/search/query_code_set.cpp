@@ -252,6 +252,46 @@ QueryCodeSet::Candidate QueryCodeSet::NextCandidate(ByteSpan text, std::size_t f
     return candidate;
 }
 
+std::size_t QueryCodeSet::FindTwoByteCode(ByteSpan text, std::size_t from,
+                                          std::span<const std::uint16_t> codes) {
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    constexpr std::size_t kBytes = sizeof(Bytes);
+    std::array<Bytes, kMaxPairCodes> leads{};
+    std::array<Bytes, kMaxPairCodes> seconds{};
+    const std::size_t count = std::min(codes.size(), kMaxPairCodes);
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t n = 0; n < kBytes; ++n) {
+            leads[k][n] = static_cast<std::uint8_t>(codes[k] >> 8);
+            seconds[k][n] = static_cast<std::uint8_t>(codes[k] & 0xFF);
+        }
+    }
+    std::size_t i = from;
+    // Sixteen places at a time: the bytes there and the bytes after them.
+    for (; i + kBytes + 1 <= text.size(); i += kBytes) {
+        Bytes here;
+        Bytes next;
+        std::memcpy(&here, text.data() + i, kBytes);
+        std::memcpy(&next, text.data() + i + 1, kBytes);
+        Bytes found{};
+        for (std::size_t k = 0; k < count; ++k) {
+            found |= reinterpret_cast<Bytes>((here == leads[k]) & (next == seconds[k]));
+        }
+        std::array<std::uint64_t, 2> halves{};
+        std::memcpy(halves.data(), &found, sizeof found);
+        if ((halves[0] | halves[1]) != 0) {
+            break;  // the place is found byte by byte below
+        }
+    }
+    for (; i + 1 < text.size(); ++i) {
+        const auto pair = static_cast<std::uint16_t>((text[i] << 8) | text[i + 1]);
+        if (std::find(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(count), pair) !=
+            codes.begin() + static_cast<std::ptrdiff_t>(count)) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
 QueryCodeSet::ScannedCandidate QueryCodeSet::NextScannedCandidate(ByteSpan text, std::size_t from,
                                                                   bool mode256) const {
     using format::word_index::VerseMarker;

@@ -70,6 +70,15 @@ public:
     // 256 mode, else two; a marker four bytes, its first 0).
     ScannedCandidate NextScannedCandidate(ByteSpan text, std::size_t from, bool mode256) const;
 
+    // The most codes FindTwoByteCode looks for.
+    static constexpr std::size_t kMaxPairCodes = 16;
+    // The first place from byte `from` on of compression-5 text outside 256 mode where two bytes
+    // in a row are one of the codes (two-byte codes, 128 and more, at most kMaxPairCodes), found
+    // sixteen places at a time; the text's size when there is none. No code of the text lies
+    // before it, but it need not start a code itself.
+    static std::size_t FindTwoByteCode(ByteSpan text, std::size_t from,
+                                       std::span<const std::uint16_t> codes);
+
 private:
     // Eight units in a vector (GCC and clang lower it to what the machine has).
     using Units = std::uint16_t __attribute__((vector_size(16)));

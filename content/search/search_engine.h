@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -224,6 +225,9 @@ public:
     // cannot be read (state 4). Nothing is read when it is loaded already.
     bool LoadTextRecord(std::uint16_t record);
     std::optional<std::uint16_t> LoadedRecord() const;
+    // The same for a search that reads the records up to last in order: they are read many at a
+    // time (a failed read is then made again record by record, as LoadTextRecord reads).
+    bool LoadSearchedRecord(std::uint32_t record, std::uint32_t last);
     ByteSpan LoadedRecordBytes() const { return ByteSpan(textRecord_); }
 
     // Decodes one verse of the loaded compression-5 record into out, starting where the mode
@@ -367,6 +371,10 @@ public:
     bool UnderlineSearchedWords() const { return underlineSearchedWords_; }
     void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
     bool StoppedAtLimit() const { return stoppedAtLimit_; }
+    // Set, every code of every record is looked at: no verse or record is passed over for want
+    // of a word a hit needs. The hits are the same, found more slowly (the tests compare the
+    // two). Takes effect at the next PrepareQuery.
+    void SetPlainScan(bool on) { plainScan_ = on; }
 
     bool VerseEnded() const override { return verseEnded_; }
     bool SteppedBackIntoPreviousChapter() const override { return steppedBack_; }
@@ -469,6 +477,20 @@ private:
     // otherwise a hit uses up the positions of its words.
     bool VerseCodeIsHit(std::uint32_t code, std::size_t at, bool oneHitPerVerse,
                         std::size_t& firstAt);
+    // The codes of the phrase word that is likely rarest, for the scans (none for other queries
+    // or with rarestWordFirst_ cleared).
+    void IndexRareWordCodes(std::span<const QueryCodeSet::Entry> entries);
+    // A scan meets the markers of a candidate: the last opens the verse it is in. The unit (or
+    // byte) after that marker.
+    std::size_t EnterIndexedVerse(ByteSpan record, const QueryCodeSet::Candidate& next);
+    std::size_t EnterScannedVerse(ByteSpan record, const QueryCodeSet::ScannedCandidate& next);
+    // The verse marker a scan of compression-5 text (outside 256 mode) ends in, its last whole
+    // one; nullopt when it has none.
+    std::optional<std::size_t> LastScannedMarker(ByteSpan text) const;
+    // SearchVerseRecord for queries of which each needed code is a hit by itself, where those
+    // codes can be looked for as pairs of bytes.
+    bool SearchVerseRecordByPairs(ByteSpan record, WordMatchSink& sink,
+                                  const std::function<bool()>& passedOver);
     // A match at these offsets in the verse the scan is in.
     WordMatch MatchHere(std::size_t position, std::size_t firstMatch, std::size_t marker) const;
 
@@ -544,6 +566,13 @@ private:
     std::array<std::uint16_t, kBucketCount> bucketOffsets_{};
     std::size_t bucketCount_ = 0;
 
+    // The records a search reads at once: runFirst_ to runLast_ in runBytes_ (none when
+    // runBytes_ is empty), in the buffer runBuffer_ that the engine keeps.
+    std::vector<std::uint8_t> runBuffer_;
+    ByteSpan runBytes_;
+    std::uint32_t runFirst_ = 0;
+    std::uint32_t runLast_ = 0;
+
     // The loaded text record.
     std::vector<std::uint8_t> textRecord_;
     bool recordLoaded_ = false;
@@ -580,6 +609,18 @@ private:
     std::array<std::array<std::uint32_t, 10>, 10> codeTable_{};  // [row][column]
     // Every code of the code table, for the scans.
     QueryCodeSet queryCodes_;
+    // A phrase is found only in a verse that holds its rarest word, so a scan looks for that
+    // word's codes first and passes over the verses without them; a verse that has them is
+    // scanned for every code from its start, as the plain scan would scan it.
+    QueryCodeSet rareCodes_;
+    bool rareFirst_ = false;
+    bool plainScan_ = false;
+    // Codes one of which every hit needs (those of the rarest phrase word, else every code of
+    // the query), for records that can be passed over.
+    std::vector<std::uint16_t> neededCodes_;
+    // The needed codes can be looked for as pairs of bytes in compression-5 text: at most
+    // QueryCodeSet::kMaxPairCodes, each of two bytes.
+    bool neededAsPairs_ = false;
     std::array<bool, 10> wordFound_{};
     std::uint32_t preparedCount_ = 0;
     std::size_t queryWordCount_ = 0;

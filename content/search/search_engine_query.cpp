@@ -2,6 +2,7 @@
 // module's dictionaries, and text records are scanned code by code for them.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "content/script/script_text.h"
 #include "content/search/search_engine.h"
@@ -346,6 +347,65 @@ void SearchEngine::IndexQueryCodes() {
         }
     }
     queryCodes_.Assign(std::span(entries).first(count), word_index::HasBlankBit(kind_));
+    IndexRareWordCodes(std::span(entries).first(count));
+}
+
+void SearchEngine::IndexRareWordCodes(std::span<const QueryCodeSet::Entry> entries) {
+    rareFirst_ = false;
+    neededCodes_.clear();
+    const auto need = [&](std::uint32_t code) {
+        if (code != 0 && std::find(neededCodes_.begin(), neededCodes_.end(), code) ==
+                             neededCodes_.end()) {
+            neededCodes_.push_back(static_cast<std::uint16_t>(code));
+        }
+    };
+    for (const QueryCodeSet::Entry& entry : entries) {
+        need(entry.code);
+    }
+    const auto pairs = [&] {
+        return !neededCodes_.empty() && neededCodes_.size() <= QueryCodeSet::kMaxPairCodes &&
+               std::all_of(neededCodes_.begin(), neededCodes_.end(),
+                           [](std::uint16_t code) { return code >= word_index::kCode128; });
+    };
+    neededAsPairs_ = pairs();
+    const std::size_t words = std::min(queryWordCount_, kColumns);
+    if (plainScan_ || !multiWord_ || words < 2) {
+        return;
+    }
+    // The builders number a dictionary's words most frequent first, so the word whose lowest
+    // code is the highest is likely the rarest. Which word is taken changes only the time.
+    std::size_t rare = kColumns;
+    std::uint32_t rareCode = 0;
+    for (std::size_t column = 0; column < words; ++column) {
+        std::uint32_t lowest = 0;
+        for (std::size_t row = 0; row < kRows; ++row) {
+            const std::uint32_t code = codeTable_[row][column];
+            if (code != 0 && (lowest == 0 || code < lowest)) {
+                lowest = code;
+            }
+        }
+        if (lowest != 0 && lowest > rareCode) {
+            rare = column;
+            rareCode = lowest;
+        }
+    }
+    if (rare == kColumns) {
+        return;
+    }
+    // Every code that stands for the word, code 0 among them where its column has an empty place.
+    const auto bit = static_cast<std::uint16_t>(1u << rare);
+    std::array<QueryCodeSet::Entry, kRows * kColumns + 1> rareEntries{};
+    std::size_t count = 0;
+    neededCodes_.clear();
+    for (const QueryCodeSet::Entry& entry : entries) {
+        if ((entry.columns & bit) != 0) {
+            rareEntries[count++] = QueryCodeSet::Entry{entry.code, bit};
+            need(entry.code);
+        }
+    }
+    neededAsPairs_ = pairs();
+    rareCodes_.Assign(std::span(rareEntries).first(count), word_index::HasBlankBit(kind_));
+    rareFirst_ = true;
 }
 
 // ---- Matching -----------------------------------------------------------------------------------
@@ -488,21 +548,61 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
                (current_.book < session_->CurrentFirstBook() ||
                 current_.book > session_->CurrentLastBook());
     };
+    // Every hit needs one of a few codes. Where they can be looked for as pairs of bytes, a
+    // record without one holds no hit (of its scan only the verse it ends in would stay), and
+    // outside "All Words Any Order", where a scan keeps nothing of a verse past its end, the
+    // verses before that of the next place with one are passed over.
+    const bool pairs = !plainScan_ && !mode256_ && neededAsPairs_;
+    const bool byPairs = pairs && session_->Mode() != FindMode::kAllWordsAnyOrder;
+    if (pairs && QueryCodeSet::FindTwoByteCode(record, 0, neededCodes_) == record.size()) {
+        if (const auto last = LastScannedMarker(record)) {
+            EnterScannedVerse(record, QueryCodeSet::ScannedCandidate{0, 1, *last, 0});
+        }
+        return true;
+    }
     std::size_t marker = WordMatch::kNoMarker;
+    if (byPairs && !multiWord_) {
+        return SearchVerseRecordByPairs(record, sink, passedOver);
+    }
     ByteReader in(record);
     while (in.Remaining() > 0) {
         // The codes before the next possible match are passed over, and the verse markers among
         // them: of the verses they open only the last one stays, and in a verse the codes only
         // count.
-        const QueryCodeSet::ScannedCandidate next =
+        QueryCodeSet::ScannedCandidate next =
             queryCodes_.NextScannedCandidate(record, in.Position(), mode256_);
-        if (next.markers > 0) {
-            ByteReader markerIn(record, next.lastMarker);
-            const auto opened = word_index::ReadScannedItem(markerIn, mode256_);
-            current_ = Reference{opened->verse.book, opened->verse.chapter, opened->verse.verse};
-            scan_.verses += next.markers - 1;
-            StartVerse();
+        while (next.markers > 0) {
+            std::size_t from = EnterScannedVerse(record, next);
             marker = next.lastMarker;
+            if (byPairs) {
+                // The verse of the next place with a needed code begins at the last marker
+                // before it (the one just met, or a later one); a scan from there may meet more
+                // markers before its first candidate when the place starts no code.
+                const std::size_t place = QueryCodeSet::FindTwoByteCode(record, from, neededCodes_);
+                const std::size_t opened = next.lastMarker;
+                const auto last = LastScannedMarker(record.subspan(opened, place - opened));
+                if (!last || *last == 0) {
+                    break;
+                }
+                from = EnterScannedVerse(record,
+                                         QueryCodeSet::ScannedCandidate{0, 1, opened + *last, 0});
+                marker = opened + *last;
+                next = queryCodes_.NextScannedCandidate(record, from, mode256_);
+                continue;
+            }
+            // A phrase is found only in a verse that holds its rarest word: the verses before
+            // the next that may hold it are passed over whole, and the scan of every code
+            // starts again at the start of that verse, as it would stand there.
+            if (rareFirst_) {
+                const QueryCodeSet::ScannedCandidate rare =
+                    rareCodes_.NextScannedCandidate(record, from, mode256_);
+                if (rare.markers > 0) {
+                    from = EnterScannedVerse(record, rare);
+                    marker = rare.lastMarker;
+                    next = queryCodes_.NextScannedCandidate(record, from, mode256_);
+                }
+            }
+            break;
         }
         if (!scan_.verseMatched && !passedOver()) {
             scan_.position += next.codes;
@@ -526,6 +626,70 @@ bool SearchEngine::SearchVerseRecord(int mode, ByteSpan record, WordMatchSink& s
         }
     }
     return true;
+}
+
+bool SearchEngine::SearchVerseRecordByPairs(ByteSpan record, WordMatchSink& sink,
+                                            const std::function<bool()>& passedOver) {
+    // Each needed code is a hit by itself, so only the places holding one are looked at: the
+    // items are read from the last marker before a place (or from where the last place's code
+    // ended) up to it, which says whether it starts a code and which verse it lies in.
+    std::size_t marker = WordMatch::kNoMarker;
+    std::size_t pos = 0;
+    const auto enter = [&](std::size_t at) {
+        EnterScannedVerse(record, QueryCodeSet::ScannedCandidate{0, 1, at, 0});
+        marker = at;
+    };
+    while (true) {
+        const std::size_t place = QueryCodeSet::FindTwoByteCode(record, pos, neededCodes_);
+        if (const auto last = LastScannedMarker(record.subspan(pos, place - pos))) {
+            enter(pos + *last);
+            pos += *last + word_index::VerseMarker::kSize;
+        }
+        if (place == record.size()) {
+            return true;
+        }
+        while (pos < place) {
+            if (record[pos] != word_index::VerseMarker::kLead) {
+                pos += word_index::ScannedCodeLength(record[pos], false);
+            } else if (record.size() - pos < word_index::VerseMarker::kSize) {
+                return true;  // a marker cut short ends the text
+            } else {
+                enter(pos);  // it runs past the place
+                pos += word_index::VerseMarker::kSize;
+            }
+        }
+        if (pos != place) {
+            continue;  // the place starts no code
+        }
+        pos = place + 2;
+        const auto code = static_cast<std::uint32_t>(record[place] << 8 | record[place + 1]);
+        std::size_t firstAt = place;
+        if (passedOver() || !VerseCodeIsHit(code, place, true, firstAt)) {
+            continue;
+        }
+        if (!sink.OnMatch(MatchHere(place, firstAt, marker))) {
+            return false;
+        }
+    }
+}
+
+std::size_t SearchEngine::EnterIndexedVerse(ByteSpan record, const QueryCodeSet::Candidate& next) {
+    ByteReader markerIn(record, next.lastMarker * word_index::kUnitSize);
+    const auto opened = word_index::ReadIndexedItem(markerIn);
+    current_ = Reference{opened->book, opened->chapter, opened->verse};
+    scan_.verses += next.markers - 1;
+    StartVerse();
+    return markerIn.Position() / word_index::kUnitSize;
+}
+
+std::size_t SearchEngine::EnterScannedVerse(ByteSpan record,
+                                            const QueryCodeSet::ScannedCandidate& next) {
+    ByteReader markerIn(record, next.lastMarker);
+    const auto opened = word_index::ReadScannedItem(markerIn, mode256_);
+    current_ = Reference{opened->verse.book, opened->verse.chapter, opened->verse.verse};
+    scan_.verses += next.markers - 1;
+    StartVerse();
+    return markerIn.Position();
 }
 
 bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sink) {
@@ -560,15 +724,20 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
         // possible match are passed over, and the verse markers among them: of the verses they
         // open only the last one stays, and in a verse the codes only count.
         std::size_t from = in.Position() / word_index::kUnitSize;
-        const QueryCodeSet::Candidate next = queryCodes_.NextCandidate(record, from);
+        QueryCodeSet::Candidate next = queryCodes_.NextCandidate(record, from);
         if (next.markers > 0) {
-            ByteReader markerIn(record, next.lastMarker * word_index::kUnitSize);
-            const auto opened = word_index::ReadIndexedItem(markerIn);
-            current_ = Reference{opened->book, opened->chapter, opened->verse};
-            scan_.verses += next.markers - 1;
-            StartVerse();
+            from = EnterIndexedVerse(record, next);
             marker = next.lastMarker;
-            from = markerIn.Position() / word_index::kUnitSize;
+            // Verses without the rarest word of a phrase are passed over whole (as in
+            // compression 5).
+            if (rareFirst_) {
+                const QueryCodeSet::Candidate rare = rareCodes_.NextCandidate(record, from);
+                if (rare.markers > 0) {
+                    from = EnterIndexedVerse(record, rare);
+                    marker = rare.lastMarker;
+                    next = queryCodes_.NextCandidate(record, from);
+                }
+            }
         }
         if (scan_.inVerses && !scan_.verseMatched && !bookPassedOver()) {
             scan_.position += next.at - from;

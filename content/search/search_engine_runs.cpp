@@ -379,6 +379,7 @@ bool SearchEngine::SearchRecords(int mode, std::span<const std::string>,
     current_ = Reference{book, chapter, 1};
 
     BeginMatching();
+    runBytes_ = {};  // the file may have changed since the last search
     std::vector<DictionaryRange> ranges = ranges_;
     const std::uint32_t recordCount =
         endTextRecord > firstTextRecord ? endTextRecord - firstTextRecord : std::uint32_t{0};
@@ -415,7 +416,7 @@ bool SearchEngine::SearchRecords(int mode, std::span<const std::string>,
             if (Cancelled()) {
                 return false;
             }
-            if (!LoadTextRecord(static_cast<std::uint16_t>(record))) {
+            if (!LoadSearchedRecord(record, to)) {
                 state_ = State::kRecordUnreadable;
                 return hitCount_ > 0;
             }

@@ -41,6 +41,50 @@ bool SearchEngine::LoadTextRecord(std::uint16_t record) {
     return true;
 }
 
+bool SearchEngine::LoadSearchedRecord(std::uint32_t record, std::uint32_t last) {
+    // Reads of this many bytes cost little more than one of a record.
+    constexpr std::size_t kRunBytes = std::size_t{1} << 18;
+    if (record > 0xFFFF) {
+        return false;
+    }
+    if (recordLoaded_ && loadedRecord_ == record) {
+        return true;
+    }
+    if (runBytes_.empty() || record < runFirst_ || record > runLast_) {
+        runBytes_ = {};
+        std::uint32_t end = record;
+        std::size_t bytes = document_.RecordSize(record).value_or(0);
+        while (end < last) {
+            const std::size_t next = document_.RecordSize(end + 1).value_or(kRunBytes);
+            if (bytes + next > kRunBytes) {
+                break;
+            }
+            bytes += next;
+            ++end;
+        }
+        if (const auto read = document_.ReadRecordRun(record, end, runBuffer_)) {
+            runBytes_ = *read;
+            runFirst_ = record;
+            runLast_ = end;
+        }
+    }
+    const auto entry = document_.RecordEntry(record);
+    const auto first = document_.RecordEntry(runFirst_);
+    const auto size = document_.RecordSize(record);
+    if (runBytes_.empty() || !entry || !first || !size || *size > kMaxRecordSize) {
+        runBytes_ = {};
+        return LoadTextRecord(static_cast<std::uint16_t>(record));
+    }
+    // As LoadTextRecord leaves the engine and the text slot.
+    textRecord_.assign(runBytes_.begin() + (entry->offset - first->offset),
+                       runBytes_.begin() + (entry->offset - first->offset + *size));
+    document_.ReleaseRecord(kTextSlot);
+    recordLoaded_ = true;
+    loadedRecord_ = static_cast<std::uint16_t>(record);
+    lastMarker_ = kNoMarker;
+    return true;
+}
+
 std::optional<std::uint16_t> SearchEngine::LoadedRecord() const {
     return recordLoaded_ ? std::optional<std::uint16_t>(loadedRecord_) : std::nullopt;
 }
@@ -55,6 +99,41 @@ bool SearchEngine::ReadVerseMarker(ByteSpan text, std::size_t pos, Reference& re
     }
     ref = Reference{marker.book, marker.chapter, marker.verse};
     return true;
+}
+
+std::optional<std::size_t> SearchEngine::LastScannedMarker(ByteSpan text) const {
+    // A byte after three bytes of 1 to 127 starts an item whatever comes before (those bytes are
+    // one-byte codes, or the end of a two-byte code or of a marker and then such codes), so the
+    // items are read from the last such place, or from one further back until a marker is met.
+    const auto oneByteCode = [&](std::size_t pos) {
+        return text[pos] != 0 && text[pos] < word_index::kCode128;
+    };
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 &&
+               !(start >= 3 && oneByteCode(start - 1) && oneByteCode(start - 2) &&
+                 oneByteCode(start - 3))) {
+            --start;
+        }
+        std::optional<std::size_t> last;
+        for (std::size_t pos = start; pos < end;) {
+            if (text[pos] == word_index::VerseMarker::kLead) {
+                if (text.size() - pos < kMarkerSize) {
+                    break;
+                }
+                last = pos;
+                pos += kMarkerSize;
+            } else {
+                pos += word_index::ScannedCodeLength(text[pos], false);
+            }
+        }
+        if (last) {
+            return last;
+        }
+        end = start;
+    }
+    return std::nullopt;
 }
 
 int SearchEngine::CompareReferences(const Reference& a, const Reference& b) const {

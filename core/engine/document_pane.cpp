@@ -1,5 +1,7 @@
 #include "core/engine/document_pane.h"
 
+#include <array>
+
 #include <algorithm>
 
 #include "core/engine/reader_engine.h"
@@ -91,6 +93,25 @@ void DocumentPane::ShowHintText(std::string_view markup) {
 void DocumentPane::ClearSelection() {
     if (valid_) {
         textView_->ClearSelection();
+    }
+}
+
+PanePointText DocumentPane::TextAtPoint(int x, int y) {
+    PanePointText under;
+    if (!valid_ || mapMode_) {
+        return under;
+    }
+    std::array<char, kPointTextSize> buffer{};
+    under.text.assign(buffer.data(), textView_->GetTextAtPoint(buffer, x, y));
+    if (const LinkTarget* position = textView_->PositionAt(x, y)) {
+        under.position = *position;
+    }
+    return under;
+}
+
+void DocumentPane::ClearSkipLinkMark() {
+    if (valid_) {
+        textView_->SetSkipLinkMark(0);
     }
 }
 
@@ -568,6 +589,10 @@ bool DocumentPane::ScrollText(int unit, bool forward) {
     UpdateScrollBar();
     return !TextPosition(false).IsEqual(before) || textView_->PictureOffset() != pictureBefore;
 }
+
+ScrollBarWidget* DocumentPane::HorizontalScrollBar() { return horizontal_.get(); }
+
+ScrollBarWidget* DocumentPane::VerticalScrollBar() { return valid_ ? vertical_.get() : nullptr; }
 
 void DocumentPane::ShowStepButtons(bool show) {
     if (valid_) {

@@ -40,6 +40,8 @@ public:
     static constexpr std::uint16_t kPositionChanged = 5000;
     // The horizontal bar's range before a wide table sets one.
     static constexpr int kHorizontalRange = 10;
+    // The most text of the line under a point the word menu is given.
+    static constexpr std::size_t kPointTextSize = 512;
 
     explicit DocumentPane(ReaderEngine& engine);
     ~DocumentPane() override;
@@ -55,6 +57,8 @@ public:
     void ShowHintText(std::string_view markup) override;
     void ReloadPage() override { Reload(false); }
     void ClearSelection() override;
+    PanePointText TextAtPoint(int x, int y) override;
+    void ClearSkipLinkMark() override;
     void SetContentSource(ContentSource* source, bool reload) override {
         SetContentSource(source, false, reload);
     }
@@ -149,6 +153,8 @@ public:
     void SetHorizontalBarPosition(int position) override;
     void SetHorizontalBarVisible(bool show, bool redraw) override;
     void DrawPane() override;
+    ScrollBarWidget* HorizontalScrollBar() override;
+    ScrollBarWidget* VerticalScrollBar() override;
 
 private:
     // A child exactly while wanted.

@@ -1,11 +1,10 @@
-// EngineMapHost: what the map views of the engine's panes ask of it: its reports, its colours,
-// the device drawing goes through now, the screen's dots per inch, and the panes' redraw and the
-// caption refresh after a change of view. The map display settings are its own, at their
-// defaults, until the engine's map settings take their place.
+// EngineMapHost: what the map views of the reader's panes are given by the engine that owns
+// them: its reports and colour table, its one record of map settings (the one the settings file
+// and the map commands change), the device the screen is drawn through, the screen's dots per
+// inch, and the engine's pane redraw and caption refresh.
 #pragma once
 
 #include "core/maps/map_host.h"
-#include "core/maps/map_settings.h"
 
 namespace kel {
 
@@ -13,11 +12,12 @@ class ReaderEngine;
 
 class EngineMapHost final : public MapHost {
 public:
-    explicit EngineMapHost(ReaderEngine& engine);
+    explicit EngineMapHost(ReaderEngine& engine) : engine_(engine) {}
 
     Reporter& Reports() override;
+    // The engine's colour table; the map views are made after Init, which makes it.
     ColorTable& Colors() override;
-    MapSettings& Settings() override { return settings_; }
+    MapSettings& Settings() override;
     GraphicsDevice* Device() override;
     int Dpi() const override;
     void RedrawPanes() override;
@@ -25,7 +25,6 @@ public:
 
 private:
     ReaderEngine& engine_;
-    MapSettings settings_;
 };
 
 }  // namespace kel

@@ -48,27 +48,6 @@ struct PaneDisplayTexts {
     std::array<std::string, 5> fonts;
 };
 
-// The map display settings shared by every map pane.
-struct MapDisplayOptions {
-    std::uint16_t useMapColors = 1;
-    std::uint16_t showOutlinesOnly = 0;
-    std::uint16_t useAutomaticDrawRules = 1;
-    std::uint16_t mostAutoVisibleLabels = 25;
-    // ShowLabelImportance .. ShowRouteImportance, in the settings file's order.
-    std::array<std::uint16_t, 9> importance{};
-    std::uint16_t zoomFactor = 0;
-    std::uint16_t themeIndex = 0;
-
-    // The display defaults that a missing or old version marker brings back.
-    void SetDefaults() {
-        useMapColors = 1;
-        showOutlinesOnly = 0;
-        useAutomaticDrawRules = 1;
-        mostAutoVisibleLabels = 25;
-        importance.fill(0);
-    }
-};
-
 // The layout of the verse chooser's grids: books, then chapters and verses.
 struct VerseChooserLayout {
     std::uint16_t bookFontHeight = 14;

@@ -32,6 +32,13 @@ struct PanePositionNotice {
     const LinkTarget* position = nullptr;
 };
 
+// The text of the line under a point of a pane and that line's position (kind -1 when there is
+// no line there).
+struct PanePointText {
+    std::string text;
+    LinkTarget position;
+};
+
 // Where a pane's selection starts and ends: the positions of its first and last lines and the
 // text offsets of those lines.
 struct PaneSelection {
@@ -101,6 +108,11 @@ public:
     // The first pair of step buttons of the vertical scroll bar.
     virtual void ShowStepButtons(bool show) = 0;
     virtual void SetRightToLeft(bool on) = 0;
+    // The text of the drawn line (not a picture) under the point and its position, for the
+    // word menu.
+    virtual PanePointText TextAtPoint(int x, int y) = 0;
+    // The text view marks the line of the next tapped link before the link is followed.
+    virtual void ClearSkipLinkMark() = 0;
     // The pane fills the reading area without bars and margin; off restores them.
     virtual void SetMaximized(bool on) = 0;
 };

@@ -126,6 +126,7 @@ bool ReaderEngine::Startup(platform::ViewWindow& view, WindowSurface& window,
         screens_ = ownScreens_.get();
     }
     ModulePathList::Instance().ScanStorageCards();
+    map_.SetDisplayDefaults(*colors_);
     // The menus the controls make (a bar's "More" menu) are shown by the shell's menu host.
     hostServices_ = std::make_unique<CeHostServices>(&window, app_, menuHost_);
     if (!hostServices_->Initialize()) {
@@ -252,7 +253,7 @@ bool ReaderEngine::FileExists(std::string_view name) {
 void ReaderEngine::SetupUserOptions() {
     if (options_.mapAtlasCfgKey != kMapSettingsVersion) {
         options_.mapAtlasCfgKey = kMapSettingsVersion;
-        map_.SetDefaults();
+        map_.ResetNamedFields();
         for (PaneSlot& slot : slots_) {
             slot.mapView.fill(0);
         }
@@ -378,6 +379,7 @@ void ReaderEngine::PrepareSettingsWrite() {
         slot.reference.SetChapter(slot.savedVerse[1]);
         slot.reference.SetVerse(slot.savedVerse[2]);
     }
+    SaveMapViews();
 }
 
 // ---- Panes ---------------------------------------------------------------------------------
@@ -543,9 +545,9 @@ std::int32_t ReaderEngine::OnNotify(std::uint16_t code, void* data) {
     if (!mainScreenBuilt_ || code == kIgnoredPaneNotice) {
         return 0;
     }
-    // A moved pane: accepted here; the panes that follow it are brought along by the pane
-    // synchronisation, which listens for the same notice.
     if (code == kPanePositionChanged && data != nullptr) {
+        const auto* notice = static_cast<const PanePositionNotice*>(data);
+        OnPanePositionChanged(notice->pane, notice->position);
         return 0;
     }
     return 1;

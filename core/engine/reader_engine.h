@@ -31,11 +31,13 @@
 #include "content/sources/verse_source.h"
 #include "core/engine/command_interpreter.h"
 #include "core/engine/ebook_position_table.h"
+#include "core/engine/engine_map_host.h"
 #include "core/engine/engine_options.h"
 #include "core/engine/key_binding_table.h"
 #include "core/engine/pane_history.h"
 #include "core/engine/pane_parts.h"
 #include "core/engine/shortcut_table.h"
+#include "core/maps/map_settings.h"
 #include "store/color_table.h"
 #include "store/document_location.h"
 #include "store/document_ref.h"
@@ -71,6 +73,7 @@ class HostServices;
 class MainContainer;
 class MainScreenPanel;
 class MapHost;
+class MapView;
 class MediaBarHost;
 class MediaControlBar;
 class PanelStack;
@@ -175,6 +178,100 @@ public:
     static ReaderEngine& Instance();
     // Destroys the one engine; the next Instance makes a new one.
     static void DestroyInstance();
+
+    // ---- Link following, pane synchronisation and pen input --------------------------------
+    // The word menu's items.
+    static constexpr int kWordMenuBookmark = 1000;
+    static constexpr int kWordMenuDictionary = 1001;
+    static constexpr int kWordMenuSearch = 1002;
+    static constexpr int kWordMenuStudyNotes = 1008;
+    static constexpr int kWordMenuFullCommentary = 1010;
+    static constexpr int kWordMenuBriefCommentary = 1011;
+    static constexpr int kWordMenuOverview = 1022;
+    static constexpr int kWordMenuIntroduction = 1023;
+    static constexpr int kWordMenuFullScreen = 1024;
+    // The pen messages the shell hands on.
+    static constexpr int kPenMove = 512;
+    static constexpr int kPenDown = 513;
+    static constexpr int kPenUp = 514;
+    // The gesture code a tap-and-hold leaves.
+    static constexpr std::uint16_t kTapAndHoldGesture = 23;
+
+    // What the word menu's dictionary look-up asks the view to show (command 3208): the index
+    // of the word in the dictionary's word list (-2: not listed, look the word up), the word,
+    // the pane and whether it is a reference pane.
+    struct DictionaryRequest {
+        int index = 0;
+        std::string word;
+        int pane = 0;
+        bool referencePane = false;
+    };
+    const DictionaryRequest& PendingDictionaryRequest() const { return dictionaryRequest_; }
+
+    // Follows the queued link by its kind: 0 when it was followed, 1 when ignored or failed.
+    int FollowLink();
+    // The pane links of the source pane open in (its WinNRefTargetWin), made visible when
+    // AutoOpenWindows allows (added is then set); -1 when they open nowhere.
+    int ChooseLinkTargetPane(int source, bool* added);
+    // The pane a verse link or a link into another book opens in, the module its label names
+    // opened there; -1 when none.
+    int FindLinkTargetPane(const LinkRequest& request, bool samePane, bool* added,
+                           bool preferBible);
+    // The handlers of the link kinds: 0 when followed, 1 when not.
+    int FollowVerseLink(const LinkRequest& request, std::uint32_t flag, bool samePane);
+    int OpenReferenceEntry(LinkRequest& request, std::uint32_t flag);
+    int FollowDictionaryLink(const LinkRequest& request, std::uint32_t flag);
+    int FollowAtlasLink(const LinkRequest& request, std::uint32_t flag);
+    // The link's command line runs later, restricted as module text is.
+    int RunCommandLink(const LinkRequest& request);
+    // Only http, https and mailto addresses are opened (through the platform); others are
+    // refused with a message.
+    int FollowUrlLink(const LinkRequest& request);
+    int OpenMultimediaLink(const LinkRequest& request);
+    int FollowOtherBookLink(const LinkRequest& request);
+    // The kind a key-word link (8, 9, 10, 21) takes from the document it was tapped in.
+    static std::int32_t RekindKeyWordLink(std::int32_t kind, const ModuleDocument* document);
+    // The entry key of a date: "date_MMDD", with "a" or "p" for a dated devotional.
+    static std::string DateEntryKey(int month, int day, bool devotional, bool evening);
+    // The page cache of the current pane's text source forgotten (all: of every pane with a
+    // document), so that its text is read again when next drawn.
+    void ResetPaneContent(bool all) override;
+    // The daily-reading date link in a pane (-1: the current one). A month above 12 becomes
+    // 12, a day above 31 becomes 1; 0 keeps the pane's own.
+    void GoToDate(int pane, int month, int day, bool evening, bool draw);
+    // Once the main screen is built: every pane's text view marks the line of a tapped link
+    // before the link is followed (run at the end of every pane layout).
+    void ClearSkipLinkMarks();
+    // TextViewHost: a tap-and-hold on a text view of the current pane.
+    void ShowWordMenu(int x, int y) override { ShowWordMenu(-1, x, y); }
+    void ShowWordMenu(int pane, int x, int y);
+    // The word of a word menu: the text trimmed of everything but ASCII letters and digits at
+    // both ends.
+    static std::string TrimToWord(std::string_view text);
+
+    // A pane moved (notice 5000): its saved verse, a dictionary pane following its heading.
+    void OnPanePositionChanged(DocumentPaneView* pane, const LinkTarget* location);
+    // The panes that follow show the current pane's verse or article.
+    void SyncFollowerPanes();
+    // The verse-lock flags (lead or follow) and the link target value of a pane; 0 for a pane
+    // of 6 or more, and setting one there does nothing.
+    std::uint16_t GetVerseLock(int pane, bool lead) const;
+    void SetVerseLock(int pane, bool lead, std::uint16_t value);
+    std::uint16_t GetRefTargetWin(int pane) const;
+    void SetRefTargetWin(int pane, std::uint16_t value);
+    // The pen from the shell (512 move, 513 down, 514 up): 1 when a widget took it.
+    int HandlePen(int message, int x, int y);
+    // A tap no widget took: the upper half of the current pane scrolls back by ScrollTap, the
+    // lower half forward.
+    void HandleTapScroll(int x, int y);
+    // The pen held still: the panel stack's answer (a text pane shows the word menu).
+    bool HandleTapAndHold(int x1, int y1, int x2, int y2);
+    std::uint16_t Gesture() const { return gesture_; }
+    // The last pen down stopped auto scrolling (cleared by the pen up).
+    bool AutoScrollStoppedByPen() const { return autoScrollStoppedByPen_; }
+    // The shell's pen switches: no pen event reaches the panes; the next one is swallowed.
+    void SetPenInputBlocked(bool blocked) { penInputBlocked_ = blocked; }
+    void SkipNextPenEvent() { skipNextPenEvent_ = true; }
 
     // ---- Life cycle --------------------------------------------------------------------------
     // The buffers and tables; false when one cannot be made (Startup then fails).
@@ -366,6 +463,9 @@ public:
     void DeferCommand(std::string_view line, CommandOrigin origin) override;
     // The background the pane's display options gave it (set up with the panes).
     std::uint32_t PaneBackDisplayColor(int pane) const override;
+    // The pane's vertical bar let go at an index: the current document moves there (a verse,
+    // an article or a record, by its kind) and the panes are drawn again.
+    void ScrollToPosition(int position) override;
     int OnLinkTapped(const LinkRequest& request, std::uint32_t flag) override {
         return QueueLink(request, flag);
     }
@@ -558,8 +658,6 @@ public:
     // current device stays current) and kept; null when it cannot be made.
     GraphicsDevice* AutoScrollDevice();
     void DropAutoScrollDevice();
-    // What the panes' map views ask of the engine; made on first use.
-    MapHost& MapViewHost();
     // The reduction factor (1, 2, 4 or 8) the last screen module search chose for pictures.
     int ScreenReduction() const { return screenReduction_; }
     void ShowHomeScreen();
@@ -570,7 +668,7 @@ public:
     EngineOptions& Options() { return options_; }
     MainOptions& Main() { return main_; }
     OriginalLanguageFonts& Fonts() { return fonts_; }
-    MapDisplayOptions& Map() { return map_; }
+    MapSettings& Map() { return map_; }
     VerseChooserLayout& ChooserLayout() { return chooserLayout_; }
     EBookPositions& EBooks() { return eBooks_; }
     std::array<std::string, 12>& DailyReadings() { return dailyReadings_; }
@@ -607,6 +705,47 @@ public:
     // The settings file has been read (it is read once per engine).
     bool SettingsRead() const { return settingsRead_; }
     void SetSettingsRead() { settingsRead_ = true; }
+
+    // ---- Maps: the map commands, the map panes' redraw and their saved views ------------------
+    // The view's map commands, which the tool bar's map buttons post.
+    static constexpr std::uint16_t kMapZoomInCommand = 2881;
+    static constexpr std::uint16_t kMapZoomOutCommand = 2882;
+    static constexpr std::uint16_t kMapMoveLeftCommand = 2883;
+    static constexpr std::uint16_t kMapMoveRightCommand = 2884;
+    static constexpr std::uint16_t kMapMoveUpCommand = 2885;
+    static constexpr std::uint16_t kMapMoveDownCommand = 2886;
+    static constexpr std::uint16_t kMapMoreCitiesCommand = 2887;
+    static constexpr std::uint16_t kMapToggleRiversCommand = 2888;
+    static constexpr std::uint16_t kMapJerusalemCommand = 2889;
+
+    // What the panes' map views are given (their settings are Map()).
+    MapHost& MapViewHost() { return mapHost_; }
+    // The map view of the current pane while it shows a map; null otherwise.
+    MapView* CurrentMapView();
+    // Each acts on the current pane's map (nothing while it shows none): zoom by the
+    // MapZoomFactor step, pan by half a view.
+    void MapZoomIn();
+    void MapZoomOut();
+    void MapMoveLeft();
+    void MapMoveRight();
+    void MapMoveUp();
+    void MapMoveDown();
+    // ShowCityImportance one step (6, 5, ..., 0, none, 6), refused while the automatic draw rules
+    // are on; the map panes drawn again.
+    void MapMoreCities();
+    // Rivers hidden or shown again; the map panes drawn again.
+    void MapToggleRivers();
+    // The current map zoomed to its default and at Jerusalem: the place of that name, else its
+    // latitude and longitude.
+    void MapShowJerusalem();
+    // Every visible map pane opens its map when it is not open, is drawn on its next paint and is
+    // marked for redraw (mark).
+    void RedrawMapPanes(bool mark);
+    // The view of each pane that shows or showed a map into its saved map view (WinN_M_*); the
+    // other panes keep what the settings gave them.
+    void SaveMapViews();
+    // The view's map commands (kMapZoomInCommand .. kMapJerusalemCommand); false for any other.
+    bool RunMapCommand(std::uint16_t command);
 
     // ---- The roles ---------------------------------------------------------------------------
     // ReaderFolders
@@ -649,7 +788,8 @@ public:
     void RefreshToolbarLabels() override;
     LocationText CurrentLocation() override;
     int DocumentMode() override;
-    std::string MapWidthText() override { return {}; }
+    // The width of the current map pane's view (" 12 mi"); empty for any other pane.
+    std::string MapWidthText() override;
     Widget* MediaArea() override;
     Widget* ToolbarPanel() override;
     Widget* TabBarPanel() override;
@@ -733,7 +873,7 @@ private:
     EngineOptions options_;
     MainOptions main_;
     OriginalLanguageFonts fonts_;
-    MapDisplayOptions map_;
+    MapSettings map_;
     VerseChooserLayout chooserLayout_;
     EBookPositions eBooks_;
     std::array<std::string, 12> dailyReadings_;
@@ -833,7 +973,6 @@ private:
     std::unique_ptr<MediaControlBar> mediaBar_;
     std::unique_ptr<WindowSurface> autoScrollSurface_;
     std::unique_ptr<GraphicsDevice> autoScrollDevice_;
-    std::unique_ptr<MapHost> mapViewHost_;
     bool tabsShown_ = true;
     // 0 not looked for yet, 1 not installed, 2 installed.
     int glimoraState_ = 0;
@@ -841,6 +980,11 @@ private:
     struct ViewRect {
         int x = 0, y = 0, width = 0, height = 0;
     } viewRect_;
+
+    // ---- Maps
+    // The current pane's map half a view in the direction ('L', 'R', 'U' or 'D').
+    void PanCurrentMap(char direction);
+    EngineMapHost mapHost_{*this};
 
     PaneStepping* stepping_ = this;
     ScriptRunner* scripts_ = nullptr;
@@ -856,6 +1000,32 @@ private:
     bool searchStepping_ = false;
     bool messageOnScreen_ = false;
     bool settingsRead_ = false;
+    // ---- Link following, pane synchronisation and pen input
+    // Where a pane's links go: the target (-1 none) and the panes to show first (0: as now).
+    struct LinkTargetPlan {
+        int target = -1;
+        int showPanes = 0;
+    };
+    LinkTargetPlan PlanLinkTarget(int source, bool autoOpen) const;
+    // The normal layout back when a pane is maximised.
+    void LeaveMaximizedPane();
+    // The target pane of an entry or atlas link: -1 for a request from no pane.
+    int EntryTargetPane(const LinkRequest& request);
+    // A place a link moved a pane to, in the pane's history with its document's file name.
+    void RecordLinkPlace(int pane, const LinkTarget& target);
+    struct WordMenuPlace;
+    void ActOnWordMenu(int id, const WordMenuPlace& place);
+    void LookUpInDictionary(const std::string& word);
+    // The first visible pane whose document path holds the name (any case); -1 when none.
+    int FindVisiblePaneShowing(std::string_view name);
+    bool PaneVisible(int pane) const { return pane >= 0 && pane < options_.currentVisibleWindows; }
+    DictionaryRequest dictionaryRequest_;
+    std::uint16_t gesture_ = 0;
+    bool penDownSeen_ = false;
+    bool autoScrollStoppedByPen_ = false;
+    bool followingHeading_ = false;
+    bool penInputBlocked_ = false;
+    bool skipNextPenEvent_ = false;
 };
 
 }  // namespace kel

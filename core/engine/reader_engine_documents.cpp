@@ -537,6 +537,7 @@ void ReaderEngine::GoToEntry(std::string_view entry, std::uint16_t indexRecord) 
     LocationIndexEntry found;
     if (document->LocateReference(entry, 0, 0, 0, found)) {
         GoToRecordOffset(found.record, found.offset, -1);
+        SyncFollowerPanes();
     }
 }
 

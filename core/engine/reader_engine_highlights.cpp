@@ -37,20 +37,6 @@ std::string ProgramText(std::uint32_t id, std::size_t maxLength) {
     return platform::WideToChar(ProgramString(id), maxLength);
 }
 
-// Greek and Hebrew text loses its accents or vowel points.
-int StrippedLanguage(std::uint16_t scriptCode) {
-    switch (scriptCode) {
-        case 3:
-        case 8:
-            return kLanguageGreek;
-        case 4:
-        case 9:
-            return kLanguageHebrew;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 std::array<std::unique_ptr<HighlightsDatabase>, ReaderEngine::kPaneSlots>
@@ -144,7 +130,7 @@ bool ReaderEngine::CopySelection() {
     std::string text(buffer, std::min(count, kMaxCopiedCharacters));
     const ModuleDocument* document = CurrentDocument();
     if (document != nullptr) {
-        if (const int language = StrippedLanguage(document->TextScriptCode()); language != 0) {
+        if (const int language = DiacriticLanguage(document->TextScriptCode()); language != 0) {
             StripDiacritics(text, language);
         }
     }

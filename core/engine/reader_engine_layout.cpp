@@ -74,6 +74,7 @@ void ReaderEngine::LayoutPanes(bool redraw) {
         PostRefresh();
     }
     layingOut_ = false;
+    ClearSkipLinkMarks();
 }
 
 void ReaderEngine::ResizeScreen(int width, int height, bool relayout) {
@@ -194,13 +195,6 @@ void ReaderEngine::CancelPanelPress() {
     if (panels_) {
         panels_->CancelPress();
     }
-}
-
-MapHost& ReaderEngine::MapViewHost() {
-    if (!mapViewHost_) {
-        mapViewHost_ = std::make_unique<EngineMapHost>(*this);
-    }
-    return *mapViewHost_;
 }
 
 GraphicsDevice* ReaderEngine::AutoScrollDevice() {

@@ -543,9 +543,11 @@ LocationText ReaderEngine::GetLocationText() {
 std::string ReaderEngine::FormatVerseLocation(ModuleDocument& document, std::uint16_t book,
                                               std::uint16_t chapter, std::uint16_t verse,
                                               std::uint16_t record, std::uint16_t offset) {
-    // The following panes are brought along by the pane synchronisation, which watches the
-    // pane moves themselves; the flag only says that a step moved the pane since.
-    positionsChanged_ = false;
+    // A verse step since the last caption brings the following panes along now.
+    if (positionsChanged_) {
+        positionsChanged_ = false;
+        SyncFollowerPanes();
+    }
     book = book == kNoBook ? 0 : book;
     chapter = chapter == kNoChapter ? 0 : chapter;
     verse = verse == kNoVerse ? 0 : verse;
@@ -594,6 +596,14 @@ std::string ReaderEngine::GetDocumentTitle(std::size_t maxLength) {
         }
     }
     return ModuleDisplayName(slot.fileName, maxLength);
+}
+
+void ReaderEngine::ScrollToPosition(int position) {
+    StopAutoScroll();
+    if (ModuleDocument* document = CurrentDocument(); document != nullptr && position >= 0) {
+        document->ScrollToPosition(static_cast<std::uint32_t>(position));
+    }
+    RedrawPanes();
 }
 
 }  // namespace kel

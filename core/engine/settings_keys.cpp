@@ -516,22 +516,26 @@ std::vector<SettingsKey> PaneKeyTable(ReaderEngine& engine) {
 }
 
 std::vector<SettingsKey> MapAndBookKeyTable(ReaderEngine& engine) {
-    MapDisplayOptions& map = engine.Map();
+    MapSettings& map = engine.Map();
     EngineOptions& o = engine.Options();
     EBookPositions& books = engine.EBooks();
     VerseChooserLayout& chooser = engine.ChooserLayout();
     std::vector<SettingsKey> table;
     table.reserve(77);
-    table.push_back(Number16("UseMapColors", map.useMapColors));
-    table.push_back(Number16("ShowOutlinesOnly", map.showOutlinesOnly));
-    table.push_back(Number16("UseAutomaticDrawRules", map.useAutomaticDrawRules));
-    table.push_back(Number16("MostAutoVisibleLabels", map.mostAutoVisibleLabels));
+    table.push_back(Number16("UseMapColors", map.UseMapColors));
+    table.push_back(Number16("ShowOutlinesOnly", map.ShowOutlinesOnly));
+    table.push_back(Number16("UseAutomaticDrawRules", map.UseAutomaticDrawRules));
+    table.push_back(Number16("MostAutoVisibleLabels", map.MostAutoVisibleLabels));
+    std::uint16_t* const importance[std::size(kMapImportanceKeys)] = {
+        &map.ShowLabelImportance,   &map.ShowBackgroundImportance, &map.ShowRegionImportance,
+        &map.ShowCountryImportance, &map.ShowCityImportance,       &map.ShowOceanImportance,
+        &map.ShowRiverImportance,   &map.ShowLakeImportance,       &map.ShowRouteImportance};
     for (std::size_t i = 0; i < std::size(kMapImportanceKeys); ++i) {
-        table.push_back(Number16(std::string(kMapImportanceKeys[i]), map.importance[i]));
+        table.push_back(Number16(std::string(kMapImportanceKeys[i]), *importance[i]));
     }
     table.push_back(Number16("mMapAtlasCfgKey", o.mapAtlasCfgKey));
-    table.push_back(Number16("MapZoomFactor", map.zoomFactor));
-    table.push_back(Number16("MapThemeIndex", map.themeIndex));
+    table.push_back(Number16("MapZoomFactor", map.MapZoomFactor));
+    table.push_back(Number16("MapThemeIndex", map.MapThemeIndex));
     for (std::size_t i = 0; i < EBookPositions::kEntries; ++i) {
         table.push_back(Text(TwoDigits("eBook", i + 1, "Name"), books.names[i],
                              EBookPositions::kNameCapacity));

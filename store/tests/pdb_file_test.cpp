@@ -611,6 +611,34 @@ TEST_F(PdbFileTest, AFailedReadReopensTheFile) {
     EXPECT_EQ(File(), Image({"hello", "WORLD"}));
 }
 
+// Records read as one run lie in the buffer as in the file; the buffer grows but is not
+// shrunk, and a run that cannot be read whole gives nothing (and does not reopen the file).
+TEST_F(PdbFileTest, ARunOfRecordsIsReadInOneRead) {
+    PdbFile db;
+    OpenImage(db, Image({"one", "", "three", "four"}), PdbMode::kRead);
+    std::vector<std::uint8_t> buffer;
+    EXPECT_EQ(AsString(*db.ReadRecordRun(0, 3, buffer)), "onethreefour");
+    EXPECT_EQ(buffer.size(), 12u);
+    EXPECT_EQ(AsString(*db.ReadRecordRun(1, 2, buffer)), "three");
+    EXPECT_EQ(AsString(*db.ReadRecordRun(3, 3, buffer)), "four");
+    EXPECT_EQ(AsString(*db.ReadRecordRun(1, 1, buffer)), "");
+    EXPECT_EQ(buffer.size(), 12u);
+    EXPECT_FALSE(db.ReadRecordRun(2, 1, buffer));
+    EXPECT_FALSE(db.ReadRecordRun(3, 4, buffer));
+
+    const std::string big(PdbFile::kMaxSlotRecord + 1, 'x');
+    PdbFile large;
+    root.WriteFile("large.pdb", Image({"a", big}));
+    ASSERT_TRUE(large.Open("\\large.pdb", PdbMode::kRead));
+    EXPECT_EQ(AsString(*large.ReadRecordRun(0, 0, buffer)), "a");
+    EXPECT_FALSE(large.ReadRecordRun(0, 1, buffer));
+
+    std::filesystem::resize_file(root.HostPath("db.pdb"), 78 + 8 * 4 + 10);
+    EXPECT_FALSE(db.ReadRecordRun(0, 3, buffer));
+    EXPECT_EQ(AsString(*db.ReadRecordRun(0, 1, buffer)), "one");
+    EXPECT_EQ(clock.Slept(), 0u);
+}
+
 // ---- module paths ----
 
 TEST_F(PdbFileTest, CandidatesInOrder) {

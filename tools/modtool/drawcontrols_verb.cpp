@@ -165,19 +165,15 @@ int RunDrawControls(Args args, ToolServices&) {
     if (const int failed = ParseDrawingArgs(args, "drawcontrols", read)) {
         return failed;
     }
-    DrawingApplication application(read.dpi);
-    const int scale = application.Scale();
-    const int width = kScreenWidth * scale;
-    const int height = kScreenHeight * scale;
-
-    DrawHost host;
-    ToolkitApp app(host);
-    ImageWindowSurface window(QSize(width, height));
-    CeHostServices services(&window, app);
-    if (!services.Initialize()) {
-        return Fail("cannot make the graphics device and the text renderer");
+    DrawingScreen drawing(read.dpi, kScreenWidth, kScreenHeight);
+    if (!drawing.Initialize()) {
+        return 1;
     }
-    ColorTable& colours = host.Colors();
+    const int scale = drawing.application.Scale();
+    const int width = drawing.width;
+    const int height = drawing.height;
+    ToolkitApp& app = drawing.app;
+    ColorTable& colours = drawing.host.Colors();
     DockLayout dock;
     // The root widget sizes the back buffer to the screen.
     MainContainer root(nullptr, app);
@@ -249,7 +245,7 @@ int RunDrawControls(Args args, ToolServices&) {
     // The full drawing pass, which lays the reference button's parts out.
     root.MarkDirty(true);
     root.Draw(app);
-    return SavePicture(window.Picture(), read.out);
+    return SavePicture(drawing.window.Picture(), read.out);
 }
 
 const VerbRegistration kRegistration({"drawcontrols", "drawcontrols OUT.png [--dpi 96|192]",

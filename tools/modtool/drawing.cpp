@@ -81,4 +81,12 @@ int SavePicture(const QImage& picture, const std::string& path) {
     return 0;
 }
 
+bool DrawingScreen::Initialize() {
+    if (!services.Initialize() || app.CurrentDevice() == nullptr) {
+        Fail("cannot make the graphics device and the text renderer");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace kel::modtool

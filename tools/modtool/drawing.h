@@ -13,6 +13,9 @@
 #include <utility>
 
 #include "store/color_table.h"
+#include "toolkit/drawing/window_surface.h"
+#include "toolkit/host/host_services.h"
+#include "toolkit/toolkit_app.h"
 #include "toolkit/toolkit_host.h"
 #include "tools/modtool/modtool.h"
 
@@ -58,6 +61,28 @@ public:
 
 private:
     ColorTable colours_;
+};
+
+// The program's drawing on a screen: the Qt application at the dpi, the screen's size (given at
+// 96 dpi, doubled above), the colours, the app, the window's picture and the host services that
+// make the device and the renderer for it.
+struct DrawingScreen {
+    DrawingScreen(int dpi, int width96, int height96)
+        : application(dpi),
+          width(width96 * application.Scale()),
+          height(height96 * application.Scale()),
+          window(QSize(width, height)),
+          services(&window, app) {}
+    // The device and renderer made; the failure reported when they are not.
+    bool Initialize();
+
+    DrawingApplication application;
+    int width;
+    int height;
+    DrawHost host;
+    ToolkitApp app{host};
+    ImageWindowSurface window;
+    CeHostServices services;
 };
 
 // Writes the picture as PNG and prints "width W height H"; the failure when it cannot.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "content/search/search_results_page.h"
 #include "content/search/tests/search_fixture.h"
+#include "platform/testing/fake_clock.h"
 #include "store/text_helpers.h"
 
 namespace kel {
@@ -369,6 +371,38 @@ TEST_F(SearchRunCompression8Test, AVerseThatRunsAcrossRecordsIsMatchedWhole) {
     session_.SetVerseRange(1);
     RunList(*document_);
     EXPECT_EQ(LineReferences(sink_.lines), List{"Gen 1:2"});
+}
+
+// The records are read many at a time; where the file ends before them, they are read one by
+// one, and the search lists the hits of the records before the first it cannot read.
+TEST_F(SearchRunCompression8Test, ASearchStopsAtTheFirstRecordThatCannotBeRead) {
+    std::vector<BibleVerse> verses;
+    for (std::uint8_t verse = 1; verse <= 60; ++verse) {
+        verses.push_back({1, 1, verse, "the sea and the land"});
+    }
+    WordIndexOptions options;
+    options.compression = 8;
+    options.recordSize = 40;
+    OpenBible(verses, options);
+    const ModuleHeader& header = document_->HeaderValues();
+    ASSERT_GT(header.textRecordCount, 10u);
+    session_.SetFindText("sea");
+    RunList(*document_);
+    EXPECT_EQ(sink_.lines.size(), 60u);
+    SearchEngine& engine = engines_.EngineOf(*document_);
+    EXPECT_EQ(engine.LoadedRecord(), header.firstTextRecord + header.textRecordCount - 1);
+
+    // The file loses the second half of its text records (a failed read waits on this clock).
+    platform::FakeClock clock;
+    const std::uint32_t cut = header.firstTextRecord + header.textRecordCount / 2;
+    std::filesystem::resize_file(root_.HostPath("Words.pdb"), document_->RecordEntry(cut)->offset);
+    sink_ = RecordingSink{};
+    RunList(*document_);
+    ASSERT_FALSE(sink_.lines.empty());
+    EXPECT_LT(sink_.lines.size(), 60u);
+    EXPECT_EQ(engine.GetState(), SearchEngine::State::kRecordUnreadable);
+    EXPECT_EQ(engine.LoadedRecord(), std::nullopt);
+    EXPECT_EQ(sink_.progress.back(), cut);
 }
 
 TEST_F(SearchRunCompression8Test, ResultsDocumentLinesKeepFontTagsAndDropOthers) {

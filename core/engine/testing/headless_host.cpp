@@ -70,6 +70,7 @@ void RecordingPaneContainer::RemovePane(DocumentPaneView* pane) {
 std::unique_ptr<PaneContainer> RecordingPaneFactory::MakeContainer(Widget& root) {
     auto made = std::make_unique<RecordingPaneContainer>(&root, root.App());
     made->refusePanes = refusePanes;
+    made->mapHost = mapHost;
     container = made.get();
     return made;
 }
@@ -78,6 +79,7 @@ HeadlessHost::HeadlessHost(QSize size)
     : screen(size), window(size), engine(std::make_unique<ReaderEngine>()) {
     MessageLog::Reset();
     engine->Init();
+    panes.mapHost = &engine->MapViewHost();
     scripts = std::make_unique<ScriptSequencer>(*engine, timers);
     selfTest = std::make_unique<SelfTestDriver>(*engine, *scripts);
     engine->SetScriptRunner(scripts.get());

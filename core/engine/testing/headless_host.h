@@ -107,6 +107,9 @@ public:
     MapView* GetMapView() override;
     void ShowStepButtons(bool show) override { stepButtons = show; }
     void SetRightToLeft(bool on) override { rightToLeft = on; }
+    // The line a test put under every point.
+    PanePointText TextAtPoint(int, int) override { return pointText; }
+    void ClearSkipLinkMark() override { ++skipLinkMarkClears; }
     void SetMaximized(bool on) override { maximized = on; }
 
     bool shown = false;
@@ -123,6 +126,8 @@ public:
     std::vector<std::string> scrolls;
     bool stepButtons = false;
     bool rightToLeft = false;
+    PanePointText pointText;
+    int skipLinkMarkClears = 0;
     MapHost* mapHost = nullptr;
     std::unique_ptr<MapView> map;
     bool maximized = false;
@@ -159,6 +164,8 @@ public:
     std::unique_ptr<PaneContainer> MakeContainer(Widget& root) override;
     RecordingPaneContainer* container = nullptr;  // owned by the engine
     bool refusePanes = false;
+    // Given to the container for its panes' map views (the headless host gives the engine's).
+    MapHost* mapHost = nullptr;
 };
 
 class RecordingShell final : public ReaderShell {

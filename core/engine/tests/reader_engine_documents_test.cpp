@@ -13,6 +13,7 @@
 #include "core/engine/pane_history.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/testing/headless_host.h"
+#include "core/engine/tests/sample_verses.h"
 #include "store/document_ref.h"
 #include "store/module_category.h"
 #include "store/module_document.h"
@@ -32,15 +33,8 @@ namespace {
 
 constexpr std::string_view kFolder = "\\My Documents\\Bible\\";
 
-const std::vector<builder::BibleVerse>& SampleVerses() {
-    static const std::vector<builder::BibleVerse> verses = [] {
-        std::ifstream in(KEL_SAMPLE_BIBLE, std::ios::binary);
-        const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string error;
-        return builder::ReadBibleSource(table, error).value_or(std::vector<builder::BibleVerse>{});
-    }();
-    return verses;
-}
+using testing_verses::SampleVerses;
+using testing_verses::VerseOf;
 
 DocumentLocation VersePlace(std::string_view file, std::uint16_t book, std::uint16_t chapter,
                             std::uint16_t verse) {
@@ -48,12 +42,6 @@ DocumentLocation VersePlace(std::string_view file, std::uint16_t book, std::uint
     at.SetFileName(file);
     at.Target().SetVerse(book, chapter, verse);
     return at;
-}
-
-std::array<std::uint16_t, 3> VerseOf(const LinkTarget& target) {
-    std::array<std::uint16_t, 3> verse{};
-    target.GetVerse(verse[0], verse[1], verse[2]);
-    return verse;
 }
 
 class PaneDocumentsTest : public ::testing::Test {
@@ -739,6 +727,24 @@ TEST_F(PaneDocumentsTest, ChapterStepsCrossBooksAndStopAtTheEnds) {
     Engine().GoToVerse(1, 1, 1);
     Engine().StepChapter(-1);
     EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{1, 1, 1}));
+}
+
+TEST_F(PaneDocumentsTest, TheScrollBarsThumbLetGoMovesTheBibleToThatChapter) {
+    WriteBible("Bible");
+    Start();
+    ASSERT_EQ(Engine().OpenFileInPane(0, "Bible", false, false), 1);
+    // Opened at start-up, without the checks that count the chapters: they are counted now.
+    ASSERT_NE(Engine().CurrentDocument(), nullptr);
+    EXPECT_EQ(Engine().CurrentDocument()->ScrollExtent(), 0);
+    // Chapters are counted across the books from 0: Genesis has 50.
+    Engine().ScrollToPosition(0);
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{1, 1, 1}));
+    EXPECT_EQ(Engine().CurrentDocument()->ScrollExtent(), 1188);
+    Engine().ScrollToPosition(51);
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{2, 2, 1}));
+    // A thumb below its range is nowhere.
+    Engine().ScrollToPosition(-1);
+    EXPECT_EQ(ShownVerse(), (std::array<std::uint16_t, 3>{2, 2, 1}));
 }
 
 TEST_F(PaneDocumentsTest, BookStepsFollowTheDocumentsBookList) {

@@ -49,7 +49,7 @@ TEST(ReaderEngineLifeCycle, OldMapSettingsAreResetAndCurrentOnesKept) {
                                 "DeskTop  MostAutoVisibleLabels 7\r\nDeskTop  Win3_M_width 90\r\n");
         ASSERT_TRUE(LoadAndStart(host));
         EXPECT_EQ(host.engine->Options().mapAtlasCfgKey, ReaderEngine::kMapSettingsVersion);
-        EXPECT_EQ(host.engine->Map().mostAutoVisibleLabels, current ? 7 : 25);
+        EXPECT_EQ(host.engine->Map().MostAutoVisibleLabels, current ? 7 : 25);
         EXPECT_EQ(host.engine->Slot(2).mapView[3], current ? 90 : 0);
     }
 }
@@ -122,7 +122,7 @@ TEST(ReaderEngineLifeCycle, PanesWithoutAFileGetTheirHintTexts) {
 
 TEST(ReaderEngineLifeCycle, PaneNotificationsAreTakenOnceTheMainScreenIsBuilt) {
     HeadlessHost host;
-    int moved = 0;
+    PanePositionNotice moved;
     EXPECT_EQ(host.engine->OnNotify(ReaderEngine::kPanePositionChanged, &moved), 0);
     EXPECT_EQ(host.engine->OnNotify(77, nullptr), 0);
     ASSERT_TRUE(host.Start());

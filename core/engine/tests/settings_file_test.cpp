@@ -133,7 +133,7 @@ TEST_F(SettingsFileTest, WriteReadWriteGivesTheSameFile) {
     e.Slot(0).fileName = "WEB-zlib.pdb";
     e.Slot(4).savedVerse = {43, 3, 16};
     e.Slot(2).display.fonts[1] = "Tahoma,0,10.4";
-    e.Map().zoomFactor = 3;
+    e.Map().MapZoomFactor = 3;
     e.EBooks().names[11] = "ShortBooks";
     e.ChooserLayout().fullNamesForBooks = true;
     e.ChooserColors().push_back(ChooserColorRange{2, 5, 0x11223300, 0x44556600, 3});
