@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "core/engine/reader_engine.h"
+#include "core/maps/map_view.h"
 #include "core/media/ogg_clip_player.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
@@ -68,6 +69,8 @@ constexpr std::string_view kMediaErrorText = "Unknown media error";
 // The virtual keys of the six hardware buttons, and the modifiers that stand for them here:
 // Ctrl+1 to Ctrl+6 press buttons 1 to 6; Ctrl+Space is the direction pad's centre.
 constexpr std::uint16_t kFirstHardwareButton = 0xC1;
+constexpr std::uint16_t kKeypadPlus = 107;
+constexpr std::uint16_t kKeypadMinus = 109;
 constexpr std::uint16_t kPageUpKey = 33;
 constexpr std::uint16_t kPageDownKey = 34;
 constexpr std::uint16_t kQuitKeyX = 88;
@@ -329,7 +332,7 @@ void CKelvoranderView::PenTick(std::uint32_t tick) {
     const QPoint at = mapFromGlobal(QCursor::pos());
     panels->Tick(PenState{static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()), true});
     if (pen_.HoldDue(tick)) {
-        panels->TapAndHold(pen_.DownX(), pen_.DownY(), pen_.LastX(), pen_.LastY());
+        engine_.HandleTapAndHold(pen_.DownX(), pen_.DownY(), pen_.LastX(), pen_.LastY());
     }
     if (MediaControlBar* bar = engine_.MediaBar()) {
         bar->UpdatePosition();
@@ -343,11 +346,10 @@ void CKelvoranderView::mousePressEvent(QMouseEvent* event) {
     }
     const QPoint at = event->position().toPoint();
     pen_.Down(at.x(), at.y(), platform::CurrentClock().NowMs(), true);
-    if (menuOpen_ || skipNextPen_ || !started_) {
-        skipNextPen_ = false;
+    if (!started_) {
         return;
     }
-    if (PanelStack* panels = engine_.Panels(); panels == nullptr || !panels->PenDown(at.x(), at.y())) {
+    if (engine_.HandlePen(ReaderEngine::kPenDown, at.x(), at.y()) == 0) {
         RedrawAll();
     }
 }
@@ -355,10 +357,8 @@ void CKelvoranderView::mousePressEvent(QMouseEvent* event) {
 void CKelvoranderView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     pen_.Move(at.x(), at.y());
-    if ((event->buttons() & Qt::LeftButton) != 0 && started_ && !menuOpen_) {
-        if (PanelStack* panels = engine_.Panels()) {
-            panels->PenMove(at.x(), at.y());
-        }
+    if ((event->buttons() & Qt::LeftButton) != 0 && started_) {
+        engine_.HandlePen(ReaderEngine::kPenMove, at.x(), at.y());
     }
 }
 
@@ -368,11 +368,8 @@ void CKelvoranderView::mouseReleaseEvent(QMouseEvent* event) {
     }
     pen_.Up();
     const QPoint at = event->position().toPoint();
-    if (started_ && !menuOpen_) {
-        if (PanelStack* panels = engine_.Panels()) {
-            panels->PenUp(at.x(), at.y());
-            panels->CancelPress();
-        }
+    if (started_) {
+        engine_.HandlePen(ReaderEngine::kPenUp, at.x(), at.y());
     }
 }
 
@@ -397,10 +394,11 @@ void CKelvoranderView::contextMenuEvent(QContextMenuEvent* event) {
             menu.addAction(QString::fromLatin1(item.label), this, [this, command] { PostCommand(command); });
         }
     }
-    menuOpen_ = true;
+    // While the menu tracks no pen event reaches the panes, and the one after it is swallowed.
+    engine_.SetPenInputBlocked(true);
     menu.exec(event->globalPos());
-    menuOpen_ = false;
-    skipNextPen_ = true;
+    engine_.SetPenInputBlocked(false);
+    engine_.SkipNextPenEvent();
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------
@@ -436,6 +434,29 @@ void CKelvoranderView::OnKeyDownUnhandled(std::uint16_t key, bool autoRepeat) {
     }
     if (engine_.KeyBindings().RunKey(key, engine_.Interpreter())) {
         return;
+    }
+    // A map pans with the arrows and zooms with the keypad's plus and minus.
+    if (MapView* map = engine_.CurrentMapView()) {
+        switch (key) {
+        case platform::kVkLeft:
+            map->Pan('L');
+            return;
+        case platform::kVkUp:
+            map->Pan('U');
+            return;
+        case platform::kVkRight:
+            map->Pan('R');
+            return;
+        case platform::kVkDown:
+            map->Pan('D');
+            return;
+        case kKeypadPlus:
+        case kKeypadMinus:
+            map->ZoomStep(key == kKeypadPlus ? '+' : '-', 0, 0, true);
+            return;
+        default:
+            break;
+        }
     }
     // Held up and down keys scroll once; hardware buttons act on release.
     if ((key == platform::kVkUp || key == platform::kVkDown) && autoRepeat) {
@@ -768,6 +789,40 @@ std::string CKelvoranderView::HistoryForAllWindowsText() {
 }
 
 void CKelvoranderView::CmdHomeScreen(std::uint16_t) { engine_.ShowHomeScreen(); }
+
+void CKelvoranderView::CmdFollowLink(std::uint16_t) { engine_.FollowLink(); }
+
+void CKelvoranderView::CmdMap(std::uint16_t command) {
+    switch (command) {
+    case ReaderEngine::kMapZoomInCommand:
+        engine_.MapZoomIn();
+        break;
+    case ReaderEngine::kMapZoomOutCommand:
+        engine_.MapZoomOut();
+        break;
+    case ReaderEngine::kMapMoveLeftCommand:
+        engine_.MapMoveLeft();
+        break;
+    case ReaderEngine::kMapMoveRightCommand:
+        engine_.MapMoveRight();
+        break;
+    case ReaderEngine::kMapMoveUpCommand:
+        engine_.MapMoveUp();
+        break;
+    case ReaderEngine::kMapMoveDownCommand:
+        engine_.MapMoveDown();
+        break;
+    case ReaderEngine::kMapMoreCitiesCommand:
+        engine_.MapMoreCities();
+        break;
+    case ReaderEngine::kMapToggleRiversCommand:
+        engine_.MapToggleRivers();
+        break;
+    default:
+        engine_.MapShowJerusalem();
+        break;
+    }
+}
 
 void CKelvoranderView::CmdPanes(std::uint16_t command) {
     switch (command) {

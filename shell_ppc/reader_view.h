@@ -110,6 +110,9 @@ public:
     void CmdHistoryMenu(std::uint16_t command);
     void CmdHistoryForAllWindows(std::uint16_t command);
     void CmdHomeScreen(std::uint16_t command);
+    void CmdFollowLink(std::uint16_t command);
+    // The map's zoom, moves, cities, rivers and Jerusalem (2881..2889).
+    void CmdMap(std::uint16_t command);
     // The pane count, maximising and the next pane (2833, 2873, 2834, 2910).
     void CmdPanes(std::uint16_t command);
     void CmdToggleTabs(std::uint16_t command);
@@ -173,8 +176,6 @@ private:
     bool started_ = false;
     bool firstRefresh_ = true;
     bool centrePending_ = false;
-    bool menuOpen_ = false;
-    bool skipNextPen_ = false;
 };
 
 }  // namespace kel::shell

@@ -391,7 +391,7 @@ TEST_F(ReaderWindow, TheMapHoldsTheCommandSetWithItsPreSteps) {
         {2826, kPreFullScreen | kPreAutoScroll, false},
         {2835, kPreTap | kPreFullScreen, false},
         {2992, kPreNone, true},          {2029, kPreNone, true},
-        {2137, kPreNone, true},          {2881, kPreNone, false},
+        {2137, kPreNone, true},          {2881, kPreNone, true},
         {10117, kPreTap, true},          {5007, kPreNone, true},
         {10110, kPreNone, true},         {2027, kPreNone, true},
     };
