@@ -793,34 +793,15 @@ void CKelvoranderView::CmdHomeScreen(std::uint16_t) { engine_.ShowHomeScreen(); 
 void CKelvoranderView::CmdFollowLink(std::uint16_t) { engine_.FollowLink(); }
 
 void CKelvoranderView::CmdMap(std::uint16_t command) {
-    switch (command) {
-    case ReaderEngine::kMapZoomInCommand:
-        engine_.MapZoomIn();
-        break;
-    case ReaderEngine::kMapZoomOutCommand:
-        engine_.MapZoomOut();
-        break;
-    case ReaderEngine::kMapMoveLeftCommand:
-        engine_.MapMoveLeft();
-        break;
-    case ReaderEngine::kMapMoveRightCommand:
-        engine_.MapMoveRight();
-        break;
-    case ReaderEngine::kMapMoveUpCommand:
-        engine_.MapMoveUp();
-        break;
-    case ReaderEngine::kMapMoveDownCommand:
-        engine_.MapMoveDown();
-        break;
-    case ReaderEngine::kMapMoreCitiesCommand:
-        engine_.MapMoreCities();
-        break;
-    case ReaderEngine::kMapToggleRiversCommand:
-        engine_.MapToggleRivers();
-        break;
-    default:
-        engine_.MapShowJerusalem();
-        break;
+    // In the order of their ids, from Zoom In.
+    static constexpr void (ReaderEngine::*kMapCommands[])() = {
+        &ReaderEngine::MapZoomIn,    &ReaderEngine::MapZoomOut,      &ReaderEngine::MapMoveLeft,
+        &ReaderEngine::MapMoveRight, &ReaderEngine::MapMoveUp,       &ReaderEngine::MapMoveDown,
+        &ReaderEngine::MapMoreCities, &ReaderEngine::MapToggleRivers, &ReaderEngine::MapShowJerusalem,
+    };
+    const std::size_t index = static_cast<std::size_t>(command - ReaderEngine::kMapZoomInCommand);
+    if (command >= ReaderEngine::kMapZoomInCommand && index < std::size(kMapCommands)) {
+        (engine_.*kMapCommands[index])();
     }
 }
 

@@ -34,6 +34,8 @@
 #include "toolkit/testing/scripted_menu_host.h"
 #include "toolkit/widgets/widget.h"
 #include "tools/module_builder/bible_builder.h"
+#include "tools/module_builder/map_builder.h"
+#include "core/maps/map_view.h"
 
 namespace kel::shell {
 namespace {
@@ -375,6 +377,32 @@ TEST_F(ReaderWindow, AClipIsPlayedInTheMediaBarUnderThePanes) {
     View().PostCommand(3005);
     Pump();
     EXPECT_TRUE(Engine().StartupDone());
+}
+
+TEST_F(ReaderWindow, TheMapButtonsAndKeysZoomTheMapOfTheCurrentPane) {
+    std::ifstream in(KEL_SAMPLE_ATLAS, std::ios::binary);
+    ASSERT_TRUE(in) << KEL_SAMPLE_ATLAS;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto source = builder::ReadMapSource(text, error);
+    ASSERT_TRUE(source) << error;
+    const auto atlas = builder::BuildMapModule(*source, error);
+    ASSERT_TRUE(atlas && atlas->Write("\\My Documents\\Bible\\Atlas.pdb")) << error;
+    Start();
+    ASSERT_EQ(View().OpenModule("Atlas", false), 1);
+    Pump();
+    MapView* map = Engine().CurrentMapView();
+    ASSERT_NE(map, nullptr);
+    const std::string wide = map->FormatViewWidth();
+    View().PostCommand(2881);  // Zoom In
+    Pump();
+    const std::string zoomed = map->FormatViewWidth();
+    EXPECT_NE(zoomed, wide);
+    // The keypad's minus zooms back out.
+    QTest::keyClick(&View(), Qt::Key_Minus, Qt::KeypadModifier);
+    Pump();
+    EXPECT_NE(map->FormatViewWidth(), zoomed);
+    EXPECT_TRUE(View().CanRun(2889));
 }
 
 TEST_F(ReaderWindow, TheMapHoldsTheCommandSetWithItsPreSteps) {
