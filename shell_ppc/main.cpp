@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
     }
     kel::shell::ReaderApp reader(options);
     if (!reader.InitInstance()) {
+        if (reader.AlreadyRunning()) {
+            return 1;
+        }
         std::cerr << "kelvorander: the reader could not start\n";
         return 1;
     }

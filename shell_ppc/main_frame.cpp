@@ -7,9 +7,13 @@
 
 #include "core/engine/command_interpreter.h"
 #include "core/engine/reader_engine.h"
+#include "core/engine/script_sequencer.h"
+#include "core/engine/self_test_driver.h"
+#include "platform/qt/qt_timer_host.h"
 #include "platform/code_page.h"
 #include "shell_ppc/command_bar_toolbar.h"
 #include "shell_ppc/command_file.h"
+#include "shell_ppc/qt_popup_menu_host.h"
 #include "shell_ppc/reader_view.h"
 #include "toolkit/screen/toolbar_base.h"
 
@@ -121,9 +125,29 @@ CMainFrame::CMainFrame(ReaderEngine& engine, int dpi)
         ->menu()
         ->addAction(QStringLiteral("Exit"), this, &QWidget::close);
     connect(view_.get(), &CKelvoranderView::CaptionChanged, this, &QWidget::setWindowTitle);
+    menus_ = std::make_unique<QtPopupMenuHost>(*view_);
+    timers_ = std::make_unique<platform::QtTimerHost>();
+    scripts_ = std::make_unique<ScriptSequencer>(engine_, *timers_);
+    selfTest_ = std::make_unique<SelfTestDriver>(engine_, *scripts_);
+    engine_.SetMenuHost(menus_.get());
+    engine_.SetScriptRunner(scripts_.get());
+    engine_.SetSelfTestRunner(selfTest_.get());
+}
+
+void CMainFrame::ReleaseEngineServices() {
+    if (scripts_ == nullptr) {
+        return;
+    }
+    engine_.SetSelfTestRunner(nullptr);
+    engine_.SetScriptRunner(nullptr);
+    selfTest_.reset();
+    scripts_.reset();
+    timers_.reset();
 }
 
 CMainFrame::~CMainFrame() {
+    ReleaseEngineServices();
+    engine_.SetMenuHost(nullptr);
     // The view goes before the window that holds it as its central widget.
     takeCentralWidget();
 }
@@ -131,7 +155,9 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closed_ = true;
-        // The settings (when "SaveOnExit" says so) and the user databases, then the engine.
+        // The scripts end first; then the settings (when "SaveOnExit" says so) and the user
+        // databases, then the engine.
+        ReleaseEngineServices();
         engine_.CloseForExit();
     }
     event->accept();

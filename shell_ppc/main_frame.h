@@ -15,12 +15,18 @@
 
 namespace kel {
 class ReaderEngine;
+class ScriptSequencer;
+class SelfTestDriver;
+namespace platform {
+class QtTimerHost;
 }
+}  // namespace kel
 
 namespace kel::shell {
 
 class CKelvoranderView;
 class CommandBarToolbar;
+class QtPopupMenuHost;
 
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
@@ -38,6 +44,10 @@ public:
 
     CKelvoranderView& View() { return *view_; }
     ReaderEngine& Engine() { return engine_; }
+    // The engine's script sequencer, its self-test walk and its popup menus, given to the engine
+    // by the constructor; taken back and destroyed here before the engine shuts down (the close
+    // does it, and whoever shuts the engine down without a close).
+    void ReleaseEngineServices();
 
     // ---- The command bar ---------------------------------------------------------------------
     // Shows the menu and buttons of the document mode; the same mode again, or any mode while
@@ -79,6 +89,10 @@ private:
     QToolBar* commandBar_ = nullptr;  // owned by the window
     std::unique_ptr<QMenu> mainMenu_;
     std::unique_ptr<CommandBarToolbar> buttons_;
+    std::unique_ptr<QtPopupMenuHost> menus_;
+    std::unique_ptr<platform::QtTimerHost> timers_;
+    std::unique_ptr<ScriptSequencer> scripts_;
+    std::unique_ptr<SelfTestDriver> selfTest_;
     int documentMode_ = 0;
     int commandBarBuilds_ = 0;
     int scriptMenuIndex_ = kFirstScriptMenuIndex;

@@ -4,9 +4,15 @@
 #include <charconv>
 
 #include "core/engine/reader_engine.h"
+#include "core/media/ogg_clip_player.h"
 #include "platform/device_root.h"
+#include "platform/code_page.h"
+#include "platform/message_box_host.h"
+#include "platform/qt/device_fonts.h"
+#include "platform/qt/qt_pcm_sink.h"
 #include "platform/system_info.h"
 #include "shell_ppc/main_frame.h"
+#include "shell_ppc/media_bar_clip_host.h"
 #include "shell_ppc/reader_view.h"
 
 namespace kel::shell {
@@ -58,7 +64,9 @@ ReaderOptions ParseReaderOptions(std::vector<std::string> args) {
 }
 
 ReaderApp::ReaderApp(const ReaderOptions& options, platform::MessageBoxHost* boxes)
-    : options_(options), ownBoxes_(boxes == nullptr) {
+    // A screenshot runs unattended: its boxes go to the process's host (standard error), as a
+    // modal box would wait for ever.
+    : options_(options), ownBoxes_(boxes == nullptr && !options.screenshot) {
     if (options_.root) {
         platform::SetDeviceRoot(*options_.root);
     }
@@ -68,23 +76,57 @@ ReaderApp::ReaderApp(const ReaderOptions& options, platform::MessageBoxHost* box
 }
 
 ReaderApp::~ReaderApp() {
-    // The engine lets go of the view's window before the window goes.
+    // The engine lets go of the view's window before the window goes, and of the frame's
+    // scripts before it shuts down.
     if (engine_ != nullptr) {
+        frame_->ReleaseEngineServices();
         engine_->Shutdown();
+        // The player stops (it outlived the engine's shutdown) before the view it posts to goes.
+        engine_->SetMediaClipHost(nullptr);
+        engine_->SetClipPlayer(nullptr);
+        clips_.reset();
+        player_.reset();
+        sound_.reset();
+        frame_.reset();
+        platform::SetClipboard(nullptr);
+        // A reader that found another on its root made no engine, and leaves the process's alone.
+        ReaderEngine::DestroyInstance();
     }
-    frame_.reset();
     if (ownBoxes_) {
         platform::SetMessageBoxHost(nullptr);
     }
-    ReaderEngine::DestroyInstance();
+    instance_.Release();
+}
+
+void ReaderApp::OnCloseRequested() {
+    if (frame_ != nullptr) {
+        frame_->close();
+    }
 }
 
 bool ReaderApp::InitInstance(bool show) {
+    const platform::DeviceRoot& root = platform::CurrentDeviceRoot();
+    // One reader per device root; a root that cannot be claimed (read-only) is read all the same.
+    if (instance_.Claim(root.Host(), [this] { OnCloseRequested(); }) ==
+        platform::ReaderInstance::ClaimResult::kAlreadyRunning) {
+        alreadyRunning_ = true;
+        platform::CurrentMessageBoxHost().Show(platform::CharToWide(kAlreadyRunningText), u"Kelvor+",
+                                               platform::MessageBoxButtons::kOk);
+        return false;
+    }
+    // The fonts the installer put on the handheld, before any style makes its font.
+    platform::LoadDeviceFonts(root);
+    platform::SetClipboard(&clipboard_);
     platform::SetScreenDpi(options_.dpi);
     ReaderEngine& engine = ReaderEngine::Instance();
     engine_ = &engine;
     frame_ = std::make_unique<CMainFrame>(engine, options_.dpi);
     windowBoxes_.SetOwner(frame_.get());
+    sound_ = std::make_unique<platform::QtPcmSink>();
+    player_ = std::make_unique<OggClipPlayer>(*sound_, frame_->View(), engine);
+    clips_ = std::make_unique<MediaBarClipHost>(engine);
+    engine.SetClipPlayer(player_.get());
+    engine.SetMediaClipHost(clips_.get());
     frame_->resize(options_.size);
     // The view takes the client area that is left beside the bars.
     frame_->View().resize(options_.size);

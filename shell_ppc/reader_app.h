@@ -11,15 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/reader_instance.h"
 #include "shell_ppc/qt_message_box_host.h"
 
 namespace kel {
+class OggClipPlayer;
 class ReaderEngine;
+namespace platform {
+class QtPcmSink;
 }
+}  // namespace kel
 
 namespace kel::shell {
 
 class CMainFrame;
+class MediaBarClipHost;
 
 struct ReaderOptions {
     int dpi = 192;
@@ -40,15 +47,24 @@ public:
     // The device path of the start-up command file; a missing file is skipped.
     static constexpr std::string_view kStartupCommandFile = "\\Kelvor+Start.txt";
 
-    // Message boxes go to the given host, or to Qt message boxes over the frame.
+    // Message boxes go to the given host, or to Qt message boxes over the frame (with
+    // --screenshot, to the process's host).
     explicit ReaderApp(const ReaderOptions& options, platform::MessageBoxHost* boxes = nullptr);
     ~ReaderApp();
     ReaderApp(const ReaderApp&) = delete;
     ReaderApp& operator=(const ReaderApp&) = delete;
 
-    // The frame made, the start-up command file run, the first refresh done; shows the window
-    // when show is set.
+    static constexpr std::string_view kAlreadyRunningText =
+        "Kelvorander is already running on this device root.";
+
+    // The root claimed for this reader (another reader on it: the user is told, and false),
+    // the root's installed fonts loaded, the frame made, the start-up command file run, the
+    // first refresh done; shows the window when show is set.
     bool InitInstance(bool show = true);
+    // InitInstance found another reader on the device root.
+    bool AlreadyRunning() const { return alreadyRunning_; }
+    // A desktop program asked the reader to save and close: the window closes the normal way.
+    void OnCloseRequested();
     CMainFrame& Frame() { return *frame_; }
     // The window's picture into the --screenshot file, then the normal close; false when the
     // file cannot be written.
@@ -56,10 +72,17 @@ public:
 
 private:
     ReaderOptions options_;
+    platform::ReaderInstance instance_;
+    platform::QtClipboard clipboard_;
     QtMessageBoxHost windowBoxes_;
+    bool alreadyRunning_ = false;
     bool ownBoxes_ = false;
     ReaderEngine* engine_ = nullptr;
     std::unique_ptr<CMainFrame> frame_;
+    // The media bar's clips: the sound output, the player (it posts to the view) and the host.
+    std::unique_ptr<platform::QtPcmSink> sound_;
+    std::unique_ptr<OggClipPlayer> player_;
+    std::unique_ptr<MediaBarClipHost> clips_;
 };
 
 }  // namespace kel::shell

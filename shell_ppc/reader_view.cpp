@@ -13,6 +13,8 @@
 #include <filesystem>
 
 #include "core/engine/reader_engine.h"
+#include "core/maps/map_view.h"
+#include "core/media/ogg_clip_player.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/device_root.h"
@@ -29,6 +31,7 @@
 #include "store/module_folder_list.h"
 #include "toolkit/host/host_services.h"
 #include "toolkit/screen/main_screen_panel.h"
+#include "toolkit/screen/media_control_bar.h"
 #include "toolkit/screen/panel_stack.h"
 #include "toolkit/screen/toolbar_base.h"
 #include "toolkit/widgets/widget.h"
@@ -66,6 +69,10 @@ constexpr std::string_view kMediaErrorText = "Unknown media error";
 // The virtual keys of the six hardware buttons, and the modifiers that stand for them here:
 // Ctrl+1 to Ctrl+6 press buttons 1 to 6; Ctrl+Space is the direction pad's centre.
 constexpr std::uint16_t kFirstHardwareButton = 0xC1;
+constexpr std::uint16_t kKeypadPlus = 107;
+constexpr std::uint16_t kKeypadMinus = 109;
+constexpr std::uint16_t kPageUpKey = 33;
+constexpr std::uint16_t kPageDownKey = 34;
 constexpr std::uint16_t kQuitKeyX = 88;
 constexpr std::uint16_t kQuitKeyF9 = 120;
 constexpr std::uint16_t kLeftSoftKey = 112;
@@ -185,6 +192,9 @@ bool CKelvoranderView::OnCommand(std::uint16_t command) {
     if ((entry->pre & kPreTap) != 0) {
         pen_.Disarm();
     }
+    if ((entry->pre & kPreAutoScroll) != 0) {
+        engine_.StopAutoScroll();
+    }
     const bool wasFullScreen = FullScreen();
     if ((entry->pre & kPreFullScreen) != 0 && wasFullScreen) {
         OnToggleFullScreen();
@@ -200,9 +210,19 @@ bool CKelvoranderView::CanRun(std::uint16_t command) const {
     if (!CommandAvailable(command)) {
         return false;
     }
-    // Verse, chapter and book steps go through the engine's pane stepping.
-    const bool steps = command >= 2125 && command <= 2130;
-    return !steps || engine_.Stepping() != nullptr;
+    switch (command) {
+    case 2125: case 2126: case 2127: case 2128: case 2129: case 2130:
+        // Verse, chapter and book steps go through the engine's pane stepping.
+        return engine_.Stepping() != nullptr;
+    case 2133: case 2134: case 2030:
+        // Their handlers make the checks, but the search dialog is not in the program yet.
+        return false;
+    case 2944:
+        // The menu's Home Screen is offered only with the content screens installed.
+        return engine_.HasGlimoraContent();
+    default:
+        return true;
+    }
 }
 
 void CKelvoranderView::NotAvailable(std::string_view label) {
@@ -255,6 +275,11 @@ void CKelvoranderView::OnRefreshView(std::uint16_t) {
     refreshing_ = false;
 }
 
+void CKelvoranderView::InvalidateAndRefresh() {
+    update();
+    OnRefreshView();
+}
+
 void CKelvoranderView::RedrawAll() {
     if (started_) {
         engine_.RedrawPanes();
@@ -290,9 +315,10 @@ void CKelvoranderView::resizeEvent(QResizeEvent* event) {
     const int corrected = CorrectedViewHeight(dpi_, width(), height());
     ResizeSurface(width(), corrected);
     if (started_) {
-        engine_.SetViewRect(0, 0, width(), corrected);
+        engine_.StopAutoScroll();
         // The screen's furniture docked again around the panes, then drawn.
-        engine_.LayoutPanes();
+        engine_.ResizeScreen(width(), corrected, true);
+        RedrawAll();
     }
 }
 
@@ -306,7 +332,10 @@ void CKelvoranderView::PenTick(std::uint32_t tick) {
     const QPoint at = mapFromGlobal(QCursor::pos());
     panels->Tick(PenState{static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()), true});
     if (pen_.HoldDue(tick)) {
-        panels->TapAndHold(pen_.DownX(), pen_.DownY(), pen_.LastX(), pen_.LastY());
+        engine_.HandleTapAndHold(pen_.DownX(), pen_.DownY(), pen_.LastX(), pen_.LastY());
+    }
+    if (MediaControlBar* bar = engine_.MediaBar()) {
+        bar->UpdatePosition();
     }
 }
 
@@ -317,11 +346,10 @@ void CKelvoranderView::mousePressEvent(QMouseEvent* event) {
     }
     const QPoint at = event->position().toPoint();
     pen_.Down(at.x(), at.y(), platform::CurrentClock().NowMs(), true);
-    if (menuOpen_ || skipNextPen_ || !started_) {
-        skipNextPen_ = false;
+    if (!started_) {
         return;
     }
-    if (PanelStack* panels = engine_.Panels(); panels == nullptr || !panels->PenDown(at.x(), at.y())) {
+    if (engine_.HandlePen(ReaderEngine::kPenDown, at.x(), at.y()) == 0) {
         RedrawAll();
     }
 }
@@ -329,10 +357,8 @@ void CKelvoranderView::mousePressEvent(QMouseEvent* event) {
 void CKelvoranderView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     pen_.Move(at.x(), at.y());
-    if ((event->buttons() & Qt::LeftButton) != 0 && started_ && !menuOpen_) {
-        if (PanelStack* panels = engine_.Panels()) {
-            panels->PenMove(at.x(), at.y());
-        }
+    if ((event->buttons() & Qt::LeftButton) != 0 && started_) {
+        engine_.HandlePen(ReaderEngine::kPenMove, at.x(), at.y());
     }
 }
 
@@ -342,11 +368,8 @@ void CKelvoranderView::mouseReleaseEvent(QMouseEvent* event) {
     }
     pen_.Up();
     const QPoint at = event->position().toPoint();
-    if (started_ && !menuOpen_) {
-        if (PanelStack* panels = engine_.Panels()) {
-            panels->PenUp(at.x(), at.y());
-            panels->CancelPress();
-        }
+    if (started_) {
+        engine_.HandlePen(ReaderEngine::kPenUp, at.x(), at.y());
     }
 }
 
@@ -371,10 +394,11 @@ void CKelvoranderView::contextMenuEvent(QContextMenuEvent* event) {
             menu.addAction(QString::fromLatin1(item.label), this, [this, command] { PostCommand(command); });
         }
     }
-    menuOpen_ = true;
+    // While the menu tracks no pen event reaches the panes, and the one after it is swallowed.
+    engine_.SetPenInputBlocked(true);
     menu.exec(event->globalPos());
-    menuOpen_ = false;
-    skipNextPen_ = true;
+    engine_.SetPenInputBlocked(false);
+    engine_.SkipNextPenEvent();
 }
 
 // ---- Keys ----------------------------------------------------------------------------------------
@@ -411,6 +435,29 @@ void CKelvoranderView::OnKeyDownUnhandled(std::uint16_t key, bool autoRepeat) {
     if (engine_.KeyBindings().RunKey(key, engine_.Interpreter())) {
         return;
     }
+    // A map pans with the arrows and zooms with the keypad's plus and minus.
+    if (MapView* map = engine_.CurrentMapView()) {
+        switch (key) {
+        case platform::kVkLeft:
+            map->Pan('L');
+            return;
+        case platform::kVkUp:
+            map->Pan('U');
+            return;
+        case platform::kVkRight:
+            map->Pan('R');
+            return;
+        case platform::kVkDown:
+            map->Pan('D');
+            return;
+        case kKeypadPlus:
+        case kKeypadMinus:
+            map->ZoomStep(key == kKeypadPlus ? '+' : '-', 0, 0, true);
+            return;
+        default:
+            break;
+        }
+    }
     // Held up and down keys scroll once; hardware buttons act on release.
     if ((key == platform::kVkUp || key == platform::kVkDown) && autoRepeat) {
         return;
@@ -418,7 +465,27 @@ void CKelvoranderView::OnKeyDownUnhandled(std::uint16_t key, bool autoRepeat) {
     if (ShortcutOfButton(options, key) != 0 && !autoRepeat) {
         return;
     }
+    const bool autoScrolling = engine_.IsAutoScrolling();
     switch (key) {
+    case kPageUpKey:
+    case kPageDownKey:
+        engine_.Scroll(options.scroll3, key == kPageDownKey ? 1 : -1);
+        break;
+    case platform::kVkLeft:
+    case platform::kVkRight:
+    case platform::kVkUp:
+    case platform::kVkDown: {
+        // While auto scrolling they set its pace; otherwise left and right scroll by "Scroll3",
+        // up and down by "ScrollPageKey".
+        const bool forward = key == platform::kVkRight || key == platform::kVkDown;
+        if (autoScrolling) {
+            engine_.StepAutoScrollRate(forward);
+        } else {
+            const bool sideways = key == platform::kVkLeft || key == platform::kVkRight;
+            engine_.Scroll(sideways ? options.scroll3 : options.scrollPageKey, forward ? 1 : -1);
+        }
+        break;
+    }
     case kQuitKeyX:
     case kQuitKeyF9:
         frame_.close();
@@ -482,7 +549,9 @@ bool CKelvoranderView::OnChar(char32_t character) {
         return true;
     case 'h':
     case 'H':
-        PostCommand(2836);
+        // The current highlight colour on the selection.
+        engine_.ApplyHighlight();
+        engine_.RefreshPanes(-1, true);
         return true;
     default:
         return false;
@@ -691,6 +760,99 @@ void CKelvoranderView::CmdStepBook(std::uint16_t command) {
     }
 }
 
+void CKelvoranderView::CmdPage(std::uint16_t command) {
+    engine_.Step(ReaderEngine::kStepPages, command == 2132);
+}
+
+void CKelvoranderView::CmdScrollLine(std::uint16_t command) {
+    engine_.Scroll(engine_.Options().scroll4, command == 2872 ? 1 : -1);
+}
+
+void CKelvoranderView::CmdGoToTop(std::uint16_t) { engine_.RunDictionaryInput("", true); }
+
+void CKelvoranderView::CmdHistoryMenu(std::uint16_t) { engine_.ShowHistoryMenu(); }
+
+void CKelvoranderView::CmdHistoryForAllWindows(std::uint16_t) {
+    engine_.ShowMessage(0, HistoryForAllWindowsText(), "History for all windows...");
+}
+
+std::string CKelvoranderView::HistoryForAllWindowsText() {
+    std::string text;
+    for (int pane = 0; pane < ReaderEngine::kPaneSlots; ++pane) {
+        text += "Window idx: " + std::to_string(pane);
+        for (const std::string& entry : engine_.GetHistoryItems(pane)) {
+            text += "  " + entry + "\n";
+        }
+        text += "\n\n";
+    }
+    return text;
+}
+
+void CKelvoranderView::CmdHomeScreen(std::uint16_t) { engine_.ShowHomeScreen(); }
+
+void CKelvoranderView::CmdFollowLink(std::uint16_t) { engine_.FollowLink(); }
+
+void CKelvoranderView::CmdMap(std::uint16_t command) {
+    // In the order of their ids, from Zoom In.
+    static constexpr void (ReaderEngine::*kMapCommands[])() = {
+        &ReaderEngine::MapZoomIn,    &ReaderEngine::MapZoomOut,      &ReaderEngine::MapMoveLeft,
+        &ReaderEngine::MapMoveRight, &ReaderEngine::MapMoveUp,       &ReaderEngine::MapMoveDown,
+        &ReaderEngine::MapMoreCities, &ReaderEngine::MapToggleRivers, &ReaderEngine::MapShowJerusalem,
+    };
+    const std::size_t index = static_cast<std::size_t>(command - ReaderEngine::kMapZoomInCommand);
+    if (command >= ReaderEngine::kMapZoomInCommand && index < std::size(kMapCommands)) {
+        (engine_.*kMapCommands[index])();
+    }
+}
+
+void CKelvoranderView::CmdPanes(std::uint16_t command) {
+    switch (command) {
+    case 2833:
+        engine_.ChangeVisiblePaneCount(1);
+        break;
+    case 2873:
+        engine_.ChangeVisiblePaneCount(-1);
+        break;
+    case 2834:
+        engine_.ToggleMaximizedPane();
+        break;
+    default:
+        engine_.ActivateNextPane();
+        break;
+    }
+    InvalidateAndRefresh();
+}
+
+void CKelvoranderView::CmdToggleTabs(std::uint16_t) { engine_.ToggleTabs(); }
+
+void CKelvoranderView::CmdToggleStrongs(std::uint16_t) {
+    engine_.ToggleStrongs();
+    engine_.RelayoutStrongsPanes();
+}
+
+void CKelvoranderView::CmdToggleAutoScroll(std::uint16_t) { engine_.ToggleAutoScroll(); }
+
+void CKelvoranderView::CmdCopy(std::uint16_t) { engine_.CopySelection(); }
+
+void CKelvoranderView::CmdHighlight(std::uint16_t command) { engine_.RunHighlightCommand(command); }
+
+void CKelvoranderView::CmdSearch(std::uint16_t command) {
+    constexpr std::string_view kNotSearchable = "Searching is not supported for this database.";
+    // Before the search dialog the refresh is kept back while the document is checked.
+    engine_.SetRefreshSuppressed(command != 2134);
+    const bool agreed = engine_.PrepareSearch();
+    engine_.SetRefreshSuppressed(false);
+    if (!agreed) {
+        return;
+    }
+    if (!engine_.CanSearch()) {
+        engine_.ShowMessage(0, kNotSearchable, "");
+        return;
+    }
+    // The search dialog and the searches it starts are not in the program yet.
+    NotAvailable(FindCommand(command)->label);
+}
+
 void CKelvoranderView::CmdOpenBible(std::uint16_t) {
     for (const std::string_view name : kBibleNames) {
         if (OpenModule(std::string(name), false) == 1) {
@@ -735,6 +897,16 @@ void CKelvoranderView::CmdToggleNotesSetting(std::uint16_t command) {
 void CKelvoranderView::CmdToolbarChanged(std::uint16_t) {
     frame_.ForceCommandBarRebuild();
     frame_.SwitchCommandBar(engine_.DocumentMode());
+}
+
+void CKelvoranderView::CmdMediaBarNext(std::uint16_t command) {
+    if (MediaControlBar* bar = engine_.MediaBar()) {
+        if (command == OggClipPlayer::kClipEndedCommand) {
+            bar->StopAndPlayNext();
+        } else {
+            bar->PlayNextFile();
+        }
+    }
 }
 
 void CKelvoranderView::CmdScriptMenuItem(std::uint16_t command) { frame_.RunScriptMenuItem(command); }

@@ -95,6 +95,8 @@ public:
     // The pen timer's tick with the clock's time in milliseconds (the timer calls it).
     void PenTick(std::uint32_t tick);
     const PendingNote& PendingNoteTarget() const { return pendingNote_; }
+    // The text of "History for all windows": each pane's number and its recent places.
+    std::string HistoryForAllWindowsText();
 
     // ---- The command map's handlers --------------------------------------------------------
     void CmdRefresh(std::uint16_t command) { OnRefreshView(command); }
@@ -102,6 +104,24 @@ public:
     void CmdStepVerse(std::uint16_t command);
     void CmdStepChapter(std::uint16_t command);
     void CmdStepBook(std::uint16_t command);
+    void CmdPage(std::uint16_t command);
+    void CmdScrollLine(std::uint16_t command);
+    void CmdGoToTop(std::uint16_t command);
+    void CmdHistoryMenu(std::uint16_t command);
+    void CmdHistoryForAllWindows(std::uint16_t command);
+    void CmdHomeScreen(std::uint16_t command);
+    void CmdFollowLink(std::uint16_t command);
+    // The map's zoom, moves, cities, rivers and Jerusalem (2881..2889).
+    void CmdMap(std::uint16_t command);
+    // The pane count, maximising and the next pane (2833, 2873, 2834, 2910).
+    void CmdPanes(std::uint16_t command);
+    void CmdToggleTabs(std::uint16_t command);
+    void CmdToggleStrongs(std::uint16_t command);
+    void CmdToggleAutoScroll(std::uint16_t command);
+    void CmdCopy(std::uint16_t command);
+    void CmdHighlight(std::uint16_t command);
+    // Search, Search Next and Search Word(s): the checks before the search dialog.
+    void CmdSearch(std::uint16_t command);
     void CmdOpenBible(std::uint16_t command);
     void CmdLoadDefaultBible(std::uint16_t command);
     void CmdLoadVideo(std::uint16_t command);
@@ -109,6 +129,8 @@ public:
     void CmdFullScreen(std::uint16_t command) { OnToggleFullScreen(command); }
     void CmdToggleNotesSetting(std::uint16_t command);
     void CmdToolbarChanged(std::uint16_t command);
+    // 3004 a clip ended: the next media file; 3005 the next file.
+    void CmdMediaBarNext(std::uint16_t command);
     void CmdScriptMenuItem(std::uint16_t command);
     void CmdNothing(std::uint16_t /*command*/) {}
 
@@ -130,6 +152,8 @@ protected:
 private:
     void RunMessage(const platform::ViewMessage& message);
     void RedrawAll();
+    // The whole view drawn again after the refresh.
+    void InvalidateAndRefresh();
     void InitLibraryFolders();
     void ResizeSurface(int width, int height);
     // A key the panels did not take: bound lines, then the view's own keys.
@@ -152,8 +176,6 @@ private:
     bool started_ = false;
     bool firstRefresh_ = true;
     bool centrePending_ = false;
-    bool menuOpen_ = false;
-    bool skipNextPen_ = false;
 };
 
 }  // namespace kel::shell

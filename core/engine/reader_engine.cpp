@@ -140,7 +140,8 @@ bool ReaderEngine::Startup(platform::ViewWindow& view, WindowSurface& window,
     }
     ModulePathList::Instance().ScanStorageCards();
     map_.SetDisplayDefaults(*colors_);
-    hostServices_ = std::make_unique<CeHostServices>(&window, app_);
+    // The menus the controls make (a bar's "More" menu) are shown by the shell's menu host.
+    hostServices_ = std::make_unique<CeHostServices>(&window, app_, menuHost_);
     if (!hostServices_->Initialize()) {
         return false;
     }

@@ -397,7 +397,8 @@ public:
     std::vector<std::string> GetHistoryItems(int pane);
     // The history menu of the current pane: places 1000 + i, "Clear History" 100.
     bool ShowHistoryMenu();
-    // The shell's popup-menu host (null: menus are shown nowhere).
+    // The shell's popup-menu host (null: menus are shown nowhere); given before Startup, it shows
+    // the controls' menus too.
     void SetMenuHost(PopupMenuHost* host) { menuHost_ = host; }
     // The media bar that plays the clips opened (null: clips are not played).
     void SetMediaClipHost(MediaClipHost* host) { mediaClips_ = host; }

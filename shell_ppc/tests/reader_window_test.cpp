@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QTest>
 #include <QMenuBar>
@@ -10,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "core/engine/reader_engine.h"
 #include "platform/clock.h"
+#include "platform/device_root.h"
+#include "platform/qt/reader_instance.h"
 #include "platform/testing/recording_message_box_host.h"
 #include "platform/testing/recording_process_launcher.h"
 #include "platform/testing/temp_device_root.h"
@@ -21,11 +26,16 @@
 #include "shell_ppc/command_file.h"
 #include "shell_ppc/command_map.h"
 #include "shell_ppc/main_frame.h"
+#include "shell_ppc/media_bar_clip_host.h"
 #include "shell_ppc/reader_app.h"
 #include "shell_ppc/reader_view.h"
 #include "store/module_document.h"
+#include "toolkit/screen/media_control_bar.h"
+#include "toolkit/testing/scripted_menu_host.h"
 #include "toolkit/widgets/widget.h"
 #include "tools/module_builder/bible_builder.h"
+#include "tools/module_builder/map_builder.h"
+#include "core/maps/map_view.h"
 
 namespace kel::shell {
 namespace {
@@ -155,11 +165,11 @@ TEST_F(ReaderWindow, TheCommandMapRunsWhatItHasAndRefusesTheRestPlainly) {
     Start();
     EXPECT_FALSE(View().OnCommand(4242));  // not in the map
     // A command whose operation is not in the program yet changes nothing and says so.
-    const int panes = Engine().VisiblePaneCount();
-    View().PostCommand(2833);
+    const std::string file = Engine().CurrentFileName();
+    View().PostCommand(2101);
     Pump();
-    EXPECT_EQ(Engine().VisiblePaneCount(), panes);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Toggle Windows (w): not available yet"}));
+    EXPECT_EQ(Engine().CurrentFileName(), file);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Library: not available yet"}));
     boxes.Clear();
     // 2112 and 2113 flip their settings.
     const std::uint16_t notes = Engine().Options().showPublishersNotes;
@@ -205,6 +215,196 @@ TEST_F(ReaderWindow, VerseChapterAndBookStepsGoToThePaneStepping) {
     Engine().SetPaneStepping(nullptr);
 }
 
+TEST_F(ReaderWindow, PaneCommandsReachTheEngine) {
+    Start();
+    const int panes = Engine().VisiblePaneCount();
+    View().PostCommand(2833);  // one pane more
+    Pump();
+    ASSERT_EQ(Engine().VisiblePaneCount(), panes + 1);
+    EXPECT_TRUE(View().CanRun(2833));
+    const int current = Engine().CurrentPaneIndex();
+    View().PostCommand(2910);  // the next pane
+    Pump();
+    EXPECT_NE(Engine().CurrentPaneIndex(), current);
+    EXPECT_FALSE(Engine().IsPaneMaximized());
+    View().PostCommand(2834);
+    Pump();
+    EXPECT_TRUE(Engine().IsPaneMaximized());
+    View().PostCommand(2834);
+    View().PostCommand(2873);  // one pane fewer
+    Pump();
+    EXPECT_FALSE(Engine().IsPaneMaximized());
+    EXPECT_EQ(Engine().VisiblePaneCount(), panes);
+    // The menus offer them now.
+    QStringList labels;
+    for (const QAction* action : Frame().MainMenu().actions()) {
+        if (action->menu() != nullptr) {
+            for (const QAction* inner : action->menu()->actions()) {
+                labels << inner->text();
+            }
+        }
+    }
+    EXPECT_TRUE(labels.contains("Toggle Windows (w)"));
+    EXPECT_TRUE(labels.contains("Toggle Maximize Text Window"));
+    EXPECT_TRUE(labels.contains("Toggle Strongs (s)"));
+    EXPECT_TRUE(labels.contains("History"));
+    // The search dialog is still to come: no Search item.
+    EXPECT_FALSE(labels.contains("Search"));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ReaderWindow, TheHistoryMenuShowsThroughTheMenuHostAndTheAllWindowsTextListsEachPane) {
+    Start();
+    ScriptedMenuHost menus;
+    Engine().SetMenuHost(&menus);
+    menus.choices.push_back(0);
+    View().PostCommand(2832);
+    Pump();
+    ASSERT_EQ(menus.shown.size(), 1u);
+    ASSERT_FALSE(menus.shown[0].rows.empty());
+    EXPECT_EQ(menus.shown[0].rows.back(), "Clear History=100");
+    Engine().SetMenuHost(nullptr);
+    // Six panes, each its number and then its places.
+    const std::string text = View().HistoryForAllWindowsText();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("Window idx: "); at != std::string::npos;
+         at = text.find("Window idx: ", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 6u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+    View().PostCommand(2907);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], text);
+}
+
+TEST_F(ReaderWindow, CopyPutsTheSelectionOnTheClipboard) {
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // A pen stroke across the text selects it.
+    QTest::mousePress(&View(), Qt::LeftButton, {}, QPoint(30, 70));
+    QTest::mouseMove(&View(), QPoint(120, 90));
+    QTest::mouseMove(&View(), QPoint(200, 120));
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, QPoint(200, 120));
+    Pump();
+    View().PostCommand(2814);
+    Pump();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_NE(copied, QStringLiteral("before"));
+    EXPECT_FALSE(copied.trimmed().isEmpty());
+}
+
+TEST_F(ReaderWindow, SearchIsCheckedBeforeTheDialogThatIsNotThereYet) {
+    Start();
+    EXPECT_FALSE(View().CanRun(2133));
+    for (const int id : {2133, 2134, 2030}) {
+        View().PostCommand(static_cast<std::uint16_t>(id));
+    }
+    Pump();
+    // A document the engine may search passes the checks and meets the missing dialog.
+    ASSERT_TRUE(Engine().CanSearch());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Search: not available yet",
+                                                 "Search Next: not available yet",
+                                                 "Search Word(s): not available yet"}));
+}
+
+TEST_F(ReaderWindow, ASecondReaderIsRefusedAndACloseRequestFromAnotherThreadClosesTheNormalWay) {
+    Start();
+    {
+        ReaderApp second(ReaderOptions{}, &boxes);
+        EXPECT_FALSE(second.InitInstance());
+        EXPECT_TRUE(second.AlreadyRunning());
+    }
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Kelvorander is already running on this device root."}));
+    // The first reader is untouched by the second's going.
+    EXPECT_TRUE(Engine().StartupDone());
+    // The installer asks from its worker thread; the reader closes, saves, and its lock goes.
+    std::atomic<bool> done{false};
+    bool answered = false;
+    std::thread worker([&] {
+        answered = platform::AskReaderToClose(root.Host(), 5000);
+        done = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (Frame().isVisible() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_FALSE(Engine().StartupDone());
+    EXPECT_NE(root.ReadFile(kSettings).find(";;end"), std::string::npos);
+    app.reset();
+    worker.join();
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(ReaderWindow, AScreenshotOfARootThatCannotBeWrittenEndsWithItsBoxesRecorded) {
+    // No modal box waits: the settings that cannot be written are reported to the process's
+    // host, and the program ends.
+    ReaderOptions options;
+    options.root = (root.Host() / "missing" / "root").string();
+    options.screenshot = (root.Host() / "shot.png").string();
+    app = std::make_unique<ReaderApp>(options);
+    ASSERT_TRUE(app->InitInstance(false));
+    EXPECT_TRUE(app->WriteScreenshot());
+    EXPECT_FALSE(Engine().StartupDone());
+    EXPECT_FALSE(Boxes().empty());
+    EXPECT_TRUE(std::filesystem::exists(root.Host() / "shot.png"));
+    app.reset();
+    platform::SetDeviceRoot(root.Host());
+}
+
+TEST_F(ReaderWindow, AClipIsPlayedInTheMediaBarUnderThePanes) {
+    Start();
+    ASSERT_EQ(Engine().MediaBar(), nullptr);
+    MediaBarClipHost clips(Engine());
+    MediaClip clip;
+    clip.path = "\\My Documents\\Bible\\Tone.ogg";
+    clip.title = "Tone";
+    clip.dataOffset = 70000;  // beyond the bar's 16 bits: no offset
+    clips.PlayClip(clip);
+    MediaControlBar* bar = Engine().MediaBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(Engine().MediaArea(), nullptr);
+    EXPECT_EQ(bar->GetFileName(), clip.path);
+    // The missing clip is reported, and the bar does not claim to play it.
+    EXPECT_FALSE(Boxes().empty());
+    EXPECT_FALSE(bar->IsPlaying());
+    // The clip-ended and next-file notices reach the bar.
+    EXPECT_TRUE(View().CanRun(3004));
+    View().PostCommand(3004);
+    View().PostCommand(3005);
+    Pump();
+    EXPECT_TRUE(Engine().StartupDone());
+}
+
+TEST_F(ReaderWindow, TheMapButtonsAndKeysZoomTheMapOfTheCurrentPane) {
+    std::ifstream in(KEL_SAMPLE_ATLAS, std::ios::binary);
+    ASSERT_TRUE(in) << KEL_SAMPLE_ATLAS;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto source = builder::ReadMapSource(text, error);
+    ASSERT_TRUE(source) << error;
+    const auto atlas = builder::BuildMapModule(*source, error);
+    ASSERT_TRUE(atlas && atlas->Write("\\My Documents\\Bible\\Atlas.pdb")) << error;
+    Start();
+    ASSERT_EQ(View().OpenModule("Atlas", false), 1);
+    Pump();
+    MapView* map = Engine().CurrentMapView();
+    ASSERT_NE(map, nullptr);
+    const std::string wide = map->FormatViewWidth();
+    View().PostCommand(2881);  // Zoom In
+    Pump();
+    const std::string zoomed = map->FormatViewWidth();
+    EXPECT_NE(zoomed, wide);
+    // The keypad's minus zooms back out.
+    QTest::keyClick(&View(), Qt::Key_Minus, Qt::KeypadModifier);
+    Pump();
+    EXPECT_NE(map->FormatViewWidth(), zoomed);
+    EXPECT_TRUE(View().CanRun(2889));
+}
+
 TEST_F(ReaderWindow, TheMapHoldsTheCommandSetWithItsPreSteps) {
     struct Case {
         std::uint16_t id;
@@ -212,15 +412,15 @@ TEST_F(ReaderWindow, TheMapHoldsTheCommandSetWithItsPreSteps) {
         bool available;
     };
     const Case cases[] = {
-        {2125, kPreTap, true},           {2132, kPreTap, false},
-        {2832, kPreTap | kPreAutoScroll, false},
+        {2125, kPreTap, true},           {2132, kPreTap, true},
+        {2832, kPreTap | kPreAutoScroll, true},
         {2101, kPreTap | kPreFullScreen | kPreFullAgain | kPreAutoScroll, false},
         {2111, kPreTap | kPreFullScreen | kPreAutoScroll, false},
         {2826, kPreFullScreen | kPreAutoScroll, false},
         {2835, kPreTap | kPreFullScreen, false},
         {2992, kPreNone, true},          {2029, kPreNone, true},
-        {2137, kPreNone, true},          {2881, kPreNone, false},
-        {10117, kPreTap, false},         {5007, kPreNone, true},
+        {2137, kPreNone, true},          {2881, kPreNone, true},
+        {10117, kPreTap, true},          {5007, kPreNone, true},
         {10110, kPreNone, true},         {2027, kPreNone, true},
     };
     for (const Case& c : cases) {
@@ -266,11 +466,17 @@ TEST_F(ReaderWindow, HardwareButtonsTheCentreButtonAndSoftKeysPostTheirActions) 
 
 TEST_F(ReaderWindow, TypedLettersAndUnboundKeys) {
     Start();
+    const int panes = Engine().VisiblePaneCount();
+    const bool strongs = Engine().ShowStrongs();
     QTest::keyClick(&View(), Qt::Key_W);  // 'w': one pane more
     QTest::keyClick(&View(), Qt::Key_S);  // 's': Strong's numbers
     Pump();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Toggle Windows (w): not available yet",
-                                                 "Toggle Strongs (s): not available yet"}));
+    EXPECT_EQ(Engine().VisiblePaneCount(), panes + 1);
+    EXPECT_NE(Engine().ShowStrongs(), strongs);
+    QTest::keyClick(&View(), Qt::Key_W, Qt::ShiftModifier);  // 'W': one pane fewer
+    Pump();
+    EXPECT_EQ(Engine().VisiblePaneCount(), panes);
+    EXPECT_TRUE(Boxes().empty());
     // A button without an action is an ordinary key: nothing posted.
     boxes.Clear();
     QTest::keyClick(&View(), Qt::Key_2, Qt::ControlModifier);
