@@ -15,6 +15,7 @@
 #include "core/engine/reader_engine.h"
 #include "core/maps/map_view.h"
 #include "core/media/ogg_clip_player.h"
+#include "platform/address_opener.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/device_root.h"
@@ -622,24 +623,8 @@ int CKelvoranderView::OpenModule(std::string name, bool showMessage) {
     return 1;
 }
 
-bool CKelvoranderView::IsOpenableAddress(std::string_view address) {
-    const std::size_t colon = address.find(':');
-    if (colon == std::string_view::npos || colon + 1 >= address.size()) {
-        return false;
-    }
-    std::string scheme(address.substr(0, colon));
-    for (char& c : scheme) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    const std::string_view rest = address.substr(colon + 1);
-    if (scheme == "mailto") {
-        return true;
-    }
-    return (scheme == "http" || scheme == "https") && rest.size() > 2 && rest.substr(0, 2) == "//";
-}
-
 void CKelvoranderView::OpenUrl(std::string_view address) {
-    if (!IsOpenableAddress(address)) {
+    if (!platform::IsOpenableAddress(address)) {
         ShowError("Only web (http, https) and mail (mailto) addresses are opened: " +
                   std::string(address));
         return;
@@ -867,6 +852,38 @@ void CKelvoranderView::CmdLoadDefaultBible(std::uint16_t) {
 
 void CKelvoranderView::CmdLoadVideo(std::uint16_t) {
     engine_.Interpreter().Execute("load video FileName");
+}
+
+void CKelvoranderView::CmdDocumentChooser(std::uint16_t command) {
+    if (choosing_) {
+        return;
+    }
+    choosing_ = true;
+    const int mode = command == 7802 ? 1 : command - 10123 + 2;
+    const int kind = engine_.CurrentPaneKind();
+    ModuleDocument* document = engine_.CurrentDocument();
+    if (kind != kPaneChooserEBook && engine_.RunDictionaryInput({}, false)) {
+        // A dictionary's chooser is its word input.
+    } else if (kind == kPaneReferenceEntry) {
+        NotAvailable("Reference Chooser");
+    } else if (document != nullptr && document->IsDatedModule()) {
+        NotAvailable("Date Chooser");
+    } else if (document != nullptr) {
+        std::array<std::uint16_t, 4> counts{};
+        const bool contents = document->GetTocCounts(counts) && (counts[1] > 0 || counts[0] != 0);
+        const bool verses =
+            kind == kPaneVerseText || kind == kPaneVerseEBook || kind == kPaneChooserEBook;
+        if (!contents && (!verses || (document->IsEBook() && !document->IsVerseNavigable() &&
+                                      !document->IsIndexedVerseBook()))) {
+            engine_.ShowMessage(0, "There is no document chooser available for this database.",
+                                "Kelvor+");
+        } else if (!contents && engine_.Options().verseChooserType != 0) {
+            NotAvailable("Verse Chooser dialog");
+        } else {
+            engine_.ShowVerseChooser(nullptr, mode, 0, 0, 0);
+        }
+    }
+    choosing_ = false;
 }
 
 void CKelvoranderView::CmdChapterAudio(std::uint16_t) {

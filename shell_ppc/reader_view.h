@@ -80,8 +80,6 @@ public:
     // Opens a web or mail address (link following's addresses) with the desktop's program; any
     // other kind of address is refused with a message.
     void OpenUrl(std::string_view address);
-    // http:, https: and mailto: addresses only (any case), with something after the scheme.
-    static bool IsOpenableAddress(std::string_view address);
     // 1 opened, -1 not found (with the message when showMessage is set).
     int OpenModule(std::string name, bool showMessage);
     // The data folder ("DbDir"), as a host-style path with '/' separators, made when missing.
@@ -126,6 +124,9 @@ public:
     void CmdLoadDefaultBible(std::uint16_t command);
     void CmdLoadVideo(std::uint16_t command);
     void CmdChapterAudio(std::uint16_t command);
+    // 7802, 10123 and 10124: the chooser of the current document, started at the books, the
+    // chapters or the verses.
+    void CmdDocumentChooser(std::uint16_t command);
     void CmdFullScreen(std::uint16_t command) { OnToggleFullScreen(command); }
     void CmdToggleNotesSetting(std::uint16_t command);
     void CmdToolbarChanged(std::uint16_t command);
@@ -173,6 +174,7 @@ private:
     std::int32_t fullScreen_ = 0;
     int dpi_ = 96;
     bool refreshing_ = false;
+    bool choosing_ = false;
     bool started_ = false;
     bool firstRefresh_ = true;
     bool centrePending_ = false;

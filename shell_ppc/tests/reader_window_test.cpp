@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "core/engine/reader_engine.h"
+#include "toolkit/screen/main_screen_panel.h"
+#include "toolkit/screen/panel_stack.h"
 #include "platform/clock.h"
 #include "platform/device_root.h"
 #include "platform/qt/reader_instance.h"
@@ -183,6 +185,15 @@ TEST_F(ReaderWindow, TheCommandMapRunsWhatItHasAndRefusesTheRestPlainly) {
     for (const int id : {2233, 7808, 5020, 5040, 5051, 5100, 2913, 3001, 3003, 10111}) {
         EXPECT_TRUE(View().OnCommand(static_cast<std::uint16_t>(id))) << id;
     }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ReaderWindow, TheChooserCommandShowsTheEnginesChooserOverABible) {
+    Start();
+    ASSERT_EQ(Engine().Panels()->GetActivePanel(), Engine().MainScreen());
+    View().PostCommand(7802);
+    Pump();
+    EXPECT_NE(Engine().Panels()->GetActivePanel(), Engine().MainScreen());
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -640,13 +651,7 @@ TEST_F(ReaderWindow, TheViewFollowsTheWindowWithTheSizeCorrections) {
 }
 
 TEST_F(ReaderWindow, OnlyWebAndMailAddressesAreOpened) {
-    for (const char* address : {"http://example.org/", "HTTPS://example.org/a?b", "mailto:a@b.org"}) {
-        EXPECT_TRUE(CKelvoranderView::IsOpenableAddress(address)) << address;
-    }
-    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "\\Windows\\calc.exe",
-                                "http:", "https:/x", "ftp://example.org", "WEB.pdb", ""}) {
-        EXPECT_FALSE(CKelvoranderView::IsOpenableAddress(address)) << address;
-    }
+    // The rule is the platform's (tested with it); the view refuses with a box.
     Start();
     View().OpenUrl("file:///etc/passwd");
     ASSERT_EQ(boxes.Boxes().size(), 1u);
