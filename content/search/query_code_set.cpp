@@ -63,17 +63,31 @@ std::size_t CompareGroups(ByteSpan text, std::size_t i, std::span<const Units> c
     constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
     const std::size_t units = text.size() / 2;
     const Units zero{};
-    for (; i + kLanes <= units; i += kLanes) {
+    const auto stops = [&](std::size_t at) {
         Units lanes;
-        std::memcpy(&lanes, text.data() + i * 2, sizeof lanes);
+        std::memcpy(&lanes, text.data() + at * 2, sizeof lanes);
         const Units masked = lanes & codeMask;
         LaneMask stop = (lanes & leadMask) == zero;
         for (std::size_t k = 0; k < Count; ++k) {
             stop |= masked == codes[k];
         }
-        std::array<std::uint64_t, 2> halves{};
+        return stop;
+    };
+    const auto any = [](LaneMask stop, std::array<std::uint64_t, 2>& halves) {
         std::memcpy(halves.data(), &stop, sizeof stop);
-        if ((halves[0] | halves[1]) != 0) {
+        return (halves[0] | halves[1]) != 0;
+    };
+    std::array<std::uint64_t, 2> halves{};
+    // Most groups hold no stop: four are tested at once, and the one with the stop found below.
+    constexpr std::size_t kBlock = 4 * kLanes;
+    for (; i + kBlock <= units; i += kBlock) {
+        if (any(stops(i) | stops(i + kLanes) | stops(i + 2 * kLanes) | stops(i + 3 * kLanes),
+                halves)) {
+            break;
+        }
+    }
+    for (; i + kLanes <= units; i += kLanes) {
+        if (any(stops(i), halves)) {
             return i + FirstLane<kLanes>(halves);
         }
     }
