@@ -191,14 +191,17 @@ void MatchEveryRecord(benchmark::State& state, std::uint16_t compression, const 
                 if (r == 0 || range != sample.engine->CurrentRange()) {
                     sample.engine->PrepareQuery();
                 }
-                sample.engine->LoadTextRecord(
-                    static_cast<std::uint16_t>(header.firstTextRecord + r));
+                // Read as a search reads them, many records at a time.
+                const auto bytes = sample.engine->SearchedRecord(
+                    std::uint32_t{header.firstTextRecord} + r,
+                    std::uint32_t{header.firstTextRecord} + header.textRecordCount - 1);
+                if (!bytes) {
+                    continue;
+                }
                 if (indexed) {
-                    sample.engine->SearchDocumentRecord(SearchEngine::kModeList,
-                                                        sample.engine->LoadedRecordBytes(), sink);
+                    sample.engine->SearchDocumentRecord(SearchEngine::kModeList, *bytes, sink);
                 } else {
-                    sample.engine->SearchVerseRecord(SearchEngine::kModeList,
-                                                     sample.engine->LoadedRecordBytes(), sink);
+                    sample.engine->SearchVerseRecord(SearchEngine::kModeList, *bytes, sink);
                 }
             }
             matches = sink.matches;

@@ -63,17 +63,31 @@ std::size_t CompareGroups(ByteSpan text, std::size_t i, std::span<const Units> c
     constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
     const std::size_t units = text.size() / 2;
     const Units zero{};
-    for (; i + kLanes <= units; i += kLanes) {
+    const auto stops = [&](std::size_t at) {
         Units lanes;
-        std::memcpy(&lanes, text.data() + i * 2, sizeof lanes);
+        std::memcpy(&lanes, text.data() + at * 2, sizeof lanes);
         const Units masked = lanes & codeMask;
         LaneMask stop = (lanes & leadMask) == zero;
         for (std::size_t k = 0; k < Count; ++k) {
             stop |= masked == codes[k];
         }
-        std::array<std::uint64_t, 2> halves{};
+        return stop;
+    };
+    const auto any = [](LaneMask stop, std::array<std::uint64_t, 2>& halves) {
         std::memcpy(halves.data(), &stop, sizeof stop);
-        if ((halves[0] | halves[1]) != 0) {
+        return (halves[0] | halves[1]) != 0;
+    };
+    std::array<std::uint64_t, 2> halves{};
+    // Most groups hold no stop: four are tested at once, and the one with the stop found below.
+    constexpr std::size_t kBlock = 4 * kLanes;
+    for (; i + kBlock <= units; i += kBlock) {
+        if (any(stops(i) | stops(i + kLanes) | stops(i + 2 * kLanes) | stops(i + 3 * kLanes),
+                halves)) {
+            break;
+        }
+    }
+    for (; i + kLanes <= units; i += kLanes) {
+        if (any(stops(i), halves)) {
             return i + FirstLane<kLanes>(halves);
         }
     }
@@ -209,19 +223,59 @@ void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
 }
 
 std::size_t QueryCodeSet::NextStop(ByteSpan text, std::size_t from) const {
+    return FirstStop(text, from, true);
+}
+
+std::size_t QueryCodeSet::FirstStop(ByteSpan text, std::size_t from, bool leads) const {
     const std::span<const Units> codes(compared_);
+    // Without leads a group stops only at a unit 0 as well, which is code 0 (always held).
+    const Units leadMask = leads ? leadMask_ : Broadcast<Units>(0xFFFF);
     std::size_t i = from;
     WithGroupCount(comparedCount_, [&](auto count) {
-        i = CompareGroups<decltype(count)::value>(text, i, codes, codeMask_, leadMask_);
+        i = CompareGroups<decltype(count)::value>(text, i, codes, codeMask_, leadMask);
     });
     const std::size_t units = text.size() / 2;
     for (; i < units; ++i) {
         const auto unit = static_cast<std::uint16_t>((text[i * 2] << 8) | text[i * 2 + 1]);
-        if ((unit >> 8) == 0 || Contains(blankBit_ ? unit & kBlankBitCodeMask : unit)) {
+        if ((leads && (unit >> 8) == 0) || Contains(blankBit_ ? unit & kBlankBitCodeMask : unit)) {
             return i;
         }
     }
     return units;
+}
+
+QueryCodeSet::Candidate QueryCodeSet::NextPlace(ByteSpan text, std::size_t from) const {
+    const std::size_t units = text.size() / 2;
+    const auto zeroLead = [&](std::size_t i) { return text[i * 2] == 0; };
+    // Where the run of units with a 0 lead byte that ends just before unit i begins: an item
+    // starts there (after a code or a marker's second unit, neither of which opens a marker), so
+    // its units pair up into markers from there on.
+    const auto runStart = [&](std::size_t i) {
+        while (i > from && zeroLead(i - 1)) {
+            --i;
+        }
+        return i;
+    };
+    std::size_t i = from;
+    while ((i = FirstStop(text, i, false)) < units) {
+        if (!zeroLead(i) && (i - runStart(i)) % 2 == 0) {
+            break;  // a code; otherwise a unit of a marker
+        }
+        ++i;
+    }
+    Candidate candidate;
+    candidate.at = std::min(i, units);
+    std::size_t after = candidate.at;
+    while (after > from && !zeroLead(after - 1)) {
+        --after;
+    }
+    if (after > from) {
+        // after - 1 is the last unit of a marker, its first or its second.
+        const std::size_t start = runStart(after - 1);
+        candidate.markers = 1;
+        candidate.lastMarker = start + ((after - 1 - start) & ~std::size_t{1});
+    }
+    return candidate;
 }
 
 QueryCodeSet::Candidate QueryCodeSet::NextCandidate(ByteSpan text, std::size_t from) const {

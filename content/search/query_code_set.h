@@ -56,6 +56,14 @@ public:
     // The first code from unit index `from` on that may be one of the codes, passing over the
     // verse markers (two units each, the last one cut short by the end of the text).
     Candidate NextCandidate(ByteSpan text, std::size_t from) const;
+    // Whether the set compares its codes eight units at a time (NextPlace needs it).
+    bool ComparesCodes() const { return comparedCount_ > 0; }
+    // NextCandidate without counting the verses passed over: the units that hold one of the
+    // codes are found by comparing units alone, and each is taken for a code when the run of
+    // units with a 0 lead byte just before it (back to `from`, where an item starts) pairs up
+    // into whole markers; the last marker before the candidate is then found backwards from it.
+    // markers is 1 when there is one, however many there are. For a set that compares its codes.
+    Candidate NextPlace(ByteSpan text, std::size_t from) const;
 
     // Where NextScannedCandidate stopped: at the byte of a code the set holds, or of an item the
     // text ends inside, or at the end of the text; after this many verse markers, the last of
@@ -80,6 +88,10 @@ public:
                                        std::span<const std::uint16_t> codes);
 
 private:
+    // The first unit from unit index `from` on that may hold one of the codes or, with leads,
+    // opens a verse marker; the unit count when there is none.
+    std::size_t FirstStop(ByteSpan text, std::size_t from, bool leads) const;
+
     // Eight units in a vector (GCC and clang lower it to what the machine has).
     using Units = std::uint16_t __attribute__((vector_size(16)));
     static constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);

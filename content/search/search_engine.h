@@ -225,9 +225,13 @@ public:
     // cannot be read (state 4). Nothing is read when it is loaded already.
     bool LoadTextRecord(std::uint16_t record);
     std::optional<std::uint16_t> LoadedRecord() const;
-    // The same for a search that reads the records up to last in order: they are read many at a
-    // time (a failed read is then made again record by record, as LoadTextRecord reads).
-    bool LoadSearchedRecord(std::uint32_t record, std::uint32_t last);
+    // The bytes of text record `record` for a search that reads the records up to last in order:
+    // they are read many at a time (a failed read is then made again record by record, as
+    // LoadTextRecord reads), and the record is viewed where the read put it, valid until the
+    // next call; nullopt when it cannot be read. KeepSearchedRecord then loads the last one
+    // viewed (as LoadTextRecord would have loaded it).
+    std::optional<ByteSpan> SearchedRecord(std::uint32_t record, std::uint32_t last);
+    void KeepSearchedRecord();
     ByteSpan LoadedRecordBytes() const { return ByteSpan(textRecord_); }
 
     // Decodes one verse of the loaded compression-5 record into out, starting where the mode
@@ -572,6 +576,12 @@ private:
     ByteSpan runBytes_;
     std::uint32_t runFirst_ = 0;
     std::uint32_t runLast_ = 0;
+    // The record SearchedRecord viewed in runBytes_, until KeepSearchedRecord loads it.
+    struct ViewedRecord {
+        std::uint16_t record = 0;
+        ByteSpan bytes;
+    };
+    std::optional<ViewedRecord> viewed_;
 
     // The loaded text record.
     std::vector<std::uint8_t> textRecord_;

@@ -717,6 +717,13 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
                (current_.book < session_->CurrentFirstBook() ||
                 current_.book > session_->CurrentLastBook());
     };
+    // Only "All Words Any Order" counts the verses passed over (for its verse window): other
+    // queries find their candidates by the places of their codes.
+    const bool byPlaces = !plainScan_ && !oneHitPerVerse;
+    const auto nextCandidate = [&](const QueryCodeSet& codes, std::size_t from) {
+        return byPlaces && codes.ComparesCodes() ? codes.NextPlace(record, from)
+                                                 : codes.NextCandidate(record, from);
+    };
     std::size_t marker = WordMatch::kNoMarker;
     ByteReader in(record);
     while (true) {
@@ -724,18 +731,18 @@ bool SearchEngine::SearchDocumentRecord(int, ByteSpan record, WordMatchSink& sin
         // possible match are passed over, and the verse markers among them: of the verses they
         // open only the last one stays, and in a verse the codes only count.
         std::size_t from = in.Position() / word_index::kUnitSize;
-        QueryCodeSet::Candidate next = queryCodes_.NextCandidate(record, from);
+        QueryCodeSet::Candidate next = nextCandidate(queryCodes_, from);
         if (next.markers > 0) {
             from = EnterIndexedVerse(record, next);
             marker = next.lastMarker;
             // Verses without the rarest word of a phrase are passed over whole (as in
             // compression 5).
             if (rareFirst_) {
-                const QueryCodeSet::Candidate rare = rareCodes_.NextCandidate(record, from);
+                const QueryCodeSet::Candidate rare = nextCandidate(rareCodes_, from);
                 if (rare.markers > 0) {
                     from = EnterIndexedVerse(record, rare);
                     marker = rare.lastMarker;
-                    next = queryCodes_.NextCandidate(record, from);
+                    next = nextCandidate(queryCodes_, from);
                 }
             }
         }

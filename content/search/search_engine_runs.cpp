@@ -380,6 +380,11 @@ bool SearchEngine::SearchRecords(int mode, std::span<const std::string>,
 
     BeginMatching();
     runBytes_ = {};  // the file may have changed since the last search
+    // However the search ends, the last record it read is the engine's loaded one.
+    struct KeepLastRecord {
+        SearchEngine& engine;
+        ~KeepLastRecord() { engine.KeepSearchedRecord(); }
+    } keepLastRecord{*this};
     std::vector<DictionaryRange> ranges = ranges_;
     const std::uint32_t recordCount =
         endTextRecord > firstTextRecord ? endTextRecord - firstTextRecord : std::uint32_t{0};
@@ -416,12 +421,13 @@ bool SearchEngine::SearchRecords(int mode, std::span<const std::string>,
             if (Cancelled()) {
                 return false;
             }
-            if (!LoadSearchedRecord(record, to)) {
+            const std::optional<ByteSpan> bytes = SearchedRecord(record, to);
+            if (!bytes) {
                 state_ = State::kRecordUnreadable;
                 return hitCount_ > 0;
             }
             const std::uint64_t unitsBefore = unitsDone;
-            unitsDone += textRecord_.size() / 2;
+            unitsDone += bytes->size() / 2;
             if (!verseNavigable_ && totalUnits > 0) {
                 const std::uint64_t percent =
                     std::min<std::uint64_t>(unitsDone * 100 / totalUnits, 100);
@@ -433,10 +439,10 @@ bool SearchEngine::SearchRecords(int mode, std::span<const std::string>,
                 }
             }
             FunctionSink sink([&](const WordMatch& match) {
-                return OnRecordHit(mode, ByteSpan(textRecord_), static_cast<std::uint16_t>(record),
-                                   unitsBefore, totalUnits, match);
+                return OnRecordHit(mode, *bytes, static_cast<std::uint16_t>(record), unitsBefore,
+                                   totalUnits, match);
             });
-            const bool goOn = SearchDocumentRecord(mode, ByteSpan(textRecord_), sink);
+            const bool goOn = SearchDocumentRecord(mode, *bytes, sink);
             if ((mode == kModeFirstHit || mode == kModeNextHit) && hitCount_ > 0) {
                 return true;
             }

@@ -41,14 +41,15 @@ bool SearchEngine::LoadTextRecord(std::uint16_t record) {
     return true;
 }
 
-bool SearchEngine::LoadSearchedRecord(std::uint32_t record, std::uint32_t last) {
+std::optional<ByteSpan> SearchEngine::SearchedRecord(std::uint32_t record, std::uint32_t last) {
     // Reads of this many bytes cost little more than one of a record.
     constexpr std::size_t kRunBytes = std::size_t{1} << 18;
+    viewed_.reset();
     if (record > 0xFFFF) {
-        return false;
+        return std::nullopt;
     }
     if (recordLoaded_ && loadedRecord_ == record) {
-        return true;
+        return ByteSpan(textRecord_);
     }
     if (runBytes_.empty() || record < runFirst_ || record > runLast_) {
         runBytes_ = {};
@@ -71,18 +72,37 @@ bool SearchEngine::LoadSearchedRecord(std::uint32_t record, std::uint32_t last) 
     const auto entry = document_.RecordEntry(record);
     const auto first = document_.RecordEntry(runFirst_);
     const auto size = document_.RecordSize(record);
-    if (runBytes_.empty() || !entry || !first || !size || *size > kMaxRecordSize) {
+    // The run holds its records in file order, back to back; a record outside it is read alone.
+    const bool inRun = entry && first && size && entry->offset >= first->offset &&
+                       entry->offset - first->offset <= runBytes_.size() &&
+                       *size <= runBytes_.size() - (entry->offset - first->offset);
+    if (runBytes_.empty() || !inRun || *size > kMaxRecordSize) {
         runBytes_ = {};
-        return LoadTextRecord(static_cast<std::uint16_t>(record));
+        if (!LoadTextRecord(static_cast<std::uint16_t>(record))) {
+            return std::nullopt;
+        }
+        return ByteSpan(textRecord_);
     }
-    // As LoadTextRecord leaves the engine and the text slot.
-    textRecord_.assign(runBytes_.begin() + (entry->offset - first->offset),
-                       runBytes_.begin() + (entry->offset - first->offset + *size));
+    // The record is scanned where the run holds it; the engine holds no record meanwhile (what a
+    // hit reads is read afresh), and KeepSearchedRecord makes it the loaded one.
     document_.ReleaseRecord(kTextSlot);
-    recordLoaded_ = true;
-    loadedRecord_ = static_cast<std::uint16_t>(record);
+    recordLoaded_ = false;
     lastMarker_ = kNoMarker;
-    return true;
+    viewed_ = ViewedRecord{static_cast<std::uint16_t>(record),
+                           runBytes_.subspan(entry->offset - first->offset, *size)};
+    return viewed_->bytes;
+}
+
+void SearchEngine::KeepSearchedRecord() {
+    if (!viewed_) {
+        return;
+    }
+    // As LoadTextRecord leaves the engine.
+    textRecord_.assign(viewed_->bytes.begin(), viewed_->bytes.end());
+    recordLoaded_ = true;
+    loadedRecord_ = viewed_->record;
+    lastMarker_ = kNoMarker;
+    viewed_.reset();
 }
 
 std::optional<std::uint16_t> SearchEngine::LoadedRecord() const {

@@ -56,6 +56,29 @@ std::vector<std::string> QueryWords(std::string_view text) {
     return words;
 }
 
+// Matches one record with the quick engine and with the plain-scan one (indexed: as
+// compression-8 units); expects the same matches and the same verse at the end. The plain
+// scan's match count.
+std::size_t MatchBoth(SearchEngine& quick, SearchEngine& plain, ByteSpan record, bool indexed,
+                      const std::string& what) {
+    std::vector<Match> quickMatches;
+    std::vector<Match> plainMatches;
+    RecordingMatches quickSink(quickMatches);
+    RecordingMatches plainSink(plainMatches);
+    for (auto [engine, sink] : {std::pair{&quick, &quickSink}, std::pair{&plain, &plainSink}}) {
+        if (indexed) {
+            engine->SearchDocumentRecord(SearchEngine::kModeList, record, *sink);
+        } else {
+            engine->SearchVerseRecord(SearchEngine::kModeList, record, *sink);
+        }
+    }
+    EXPECT_EQ(quickMatches, plainMatches) << what;
+    EXPECT_EQ(std::make_tuple(quick.Book(), quick.Chapter(), quick.Verse()),
+              std::make_tuple(plain.Book(), plain.Chapter(), plain.Verse()))
+        << what;
+    return plainMatches.size();
+}
+
 class RareWordScanTest : public SearchRunFixture {
 protected:
     void SetUp() override {
@@ -330,22 +353,120 @@ TEST_F(RareWordScanTest, RecordsOfRandomItemsAreMatchedAsThePlainScanMatchesThem
                 holdsCode = holdsCode || std::find(codes.begin(), codes.end(), pair) != codes.end();
             }
             passedOver += holdsCode ? 0 : 1;
-            std::vector<Match> quickMatches;
-            std::vector<Match> plainMatches;
-            RecordingMatches quickSink(quickMatches);
-            RecordingMatches plainSink(plainMatches);
             quick.SetReference(7, 8, 9);
             plain.SetReference(7, 8, 9);
-            quick.SearchVerseRecord(SearchEngine::kModeList, ByteSpan(record), quickSink);
-            plain.SearchVerseRecord(SearchEngine::kModeList, ByteSpan(record), plainSink);
-            EXPECT_EQ(quickMatches, plainMatches) << query << ", round " << round;
-            EXPECT_EQ(std::make_tuple(quick.Book(), quick.Chapter(), quick.Verse()),
-                      std::make_tuple(plain.Book(), plain.Chapter(), plain.Verse()))
-                << query << ", round " << round;
-            hits += plainMatches.size();
+            hits += MatchBoth(quick, plain, ByteSpan(record), false,
+                              std::string(query) + ", round " + std::to_string(round));
         }
         EXPECT_GT(passedOver, 200u) << query;
         EXPECT_GT(hits, 100u) << query;
+    }
+}
+
+// Outside "All Words Any Order" a compression-8 scan finds its candidates by comparing units
+// alone: a unit holding a code is a code when the run of units with a 0 lead byte before it pairs
+// up into whole markers, and the verse it lies in opens at the last marker found backwards from
+// it. Runs of random records (markers whose second unit holds a code of the query or opens with
+// a 0 byte, the query's codes with and without the blank bit, other codes, units 0, a record cut
+// short inside a marker, which the next record then goes on from) must give the matches and end
+// in the verses that a scan of every unit gives.
+TEST_F(RareWordScanTest, IndexedRecordsOfRandomUnitsAreMatchedAsThePlainScanMatchesThem) {
+    WordIndexOptions eight;
+    eight.compression = 8;
+    const auto stored8 = WriteBible(verses_, eight, "Sample8.pdb");
+    const std::uint16_t dictionary = stored8->HeaderValues().firstDictionaryRecord;
+    SearchSession session;
+    session.SetBookRange(1, 85);
+    SearchEngine quick(*stored8);
+    SearchEngine plain(*stored8);
+    plain.SetPlainScan(true);
+    std::mt19937 random(8);
+    const auto below = [&](std::uint32_t n) {
+        return static_cast<std::uint16_t>(
+            std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random));
+    };
+    const std::vector<std::pair<std::string_view, FindMode>> queries = {
+        {"light", FindMode::kIgnoreCase},
+        {"Methuselah", FindMode::kExact},
+        {"the living God", FindMode::kIgnoreCase},
+        {"living God", FindMode::kExact}};
+    for (const auto& [query, mode] : queries) {
+        session.SetFindText(std::string(query));
+        session.SetMode(mode);
+        for (SearchEngine* engine : {&quick, &plain}) {
+            engine->SetSearchSession(&session);
+            engine->SetVerseNavigable(true);
+            ASSERT_TRUE(engine->LoadDictionaries(stored8->FileName(), dictionary, 0));
+            ASSERT_TRUE(engine->PrepareQuery());
+        }
+        std::vector<std::uint16_t> codes;
+        for (std::size_t column = 0; column < 3; ++column) {
+            for (const std::uint32_t code : plain.CodeColumn(column)) {
+                if (code != 0) {
+                    ASSERT_GE(code, 256u) << "a code that opens no marker";
+                    codes.push_back(static_cast<std::uint16_t>(code));
+                }
+            }
+        }
+        const bool blankBit = format::word_index::HasBlankBit(plain.DictionaryKind());
+        const auto code = [&] {
+            const std::uint16_t unit = codes[below(static_cast<std::uint32_t>(codes.size()))];
+            return blankBit && below(2) == 0 ? static_cast<std::uint16_t>(unit | 0x8000) : unit;
+        };
+        std::size_t hits = 0;
+        std::size_t cutInMarker = 0;
+        for (int round = 0; round < 600; ++round) {
+            quick.SetReference(7, 8, 9);
+            plain.SetReference(7, 8, 9);
+            quick.BeginMatching();
+            plain.BeginMatching();
+            // A few records in a row, matched as one search matches them.
+            for (int part = 0; part < 4; ++part) {
+                std::vector<std::uint16_t> units;
+                const int items = below(90);
+                for (int i = 0; i < items; ++i) {
+                    switch (below(10)) {
+                        case 0:
+                        case 1: {  // a marker, its book often outside the range
+                            units.push_back(below(2) == 0 ? below(90) : below(256));
+                            const int second = below(4);
+                            units.push_back(second == 0   ? code()
+                                            : second == 1 ? below(256)
+                                                          : below(65536));
+                            break;
+                        }
+                        case 2:
+                        case 3:
+                        case 4:
+                            units.push_back(code());
+                            break;
+                        case 5:
+                            units.push_back(below(3) == 0 ? 0x8000 : 0);
+                            break;
+                        default:
+                            units.push_back(static_cast<std::uint16_t>(256 + below(65280)));
+                            break;
+                    }
+                }
+                units.resize(units.size() - std::min<std::size_t>(units.size(), below(2)));
+                std::vector<std::uint8_t> record;
+                for (const std::uint16_t unit : units) {
+                    record.push_back(static_cast<std::uint8_t>(unit >> 8));
+                    record.push_back(static_cast<std::uint8_t>(unit));
+                }
+                if (below(8) == 0) {
+                    record.push_back(static_cast<std::uint8_t>(below(256)));  // half a unit
+                }
+                cutInMarker += !record.empty() && record.size() >= 2 &&
+                                       record[(record.size() / 2 - 1) * 2] == 0
+                                   ? 1
+                                   : 0;
+                hits += MatchBoth(quick, plain, ByteSpan(record), true,
+                                  std::string(query) + ", round " + std::to_string(round));
+            }
+        }
+        EXPECT_GT(hits, 100u) << query;
+        EXPECT_GT(cutInMarker, 100u) << query;
     }
 }
 
