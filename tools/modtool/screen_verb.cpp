@@ -1,4 +1,5 @@
-// modtool [--root ROOT] screen [--size WxH] [--dpi 96|192] [--commands FILE] OUT.png
+// modtool [--root ROOT] screen [--size WxH] [--dpi 96|192] [--commands FILE] [--strongs NUMBER]
+//     OUT.png
 //     starts the reader engine on the device root headless, as the program does: the settings
 //     file "Kelvor+.ini" of the root read, the engine started on a screen of WxH (default
 //     240x320, doubled at 192 dpi), the main screen built with the panes' modules opened. Then
@@ -7,7 +8,8 @@
 //     would run it, until nothing waits. Writes the screen to OUT.png. "load bible NAME" opens
 //     the module in the current pane; "do SetupUserOptions" opens the panes' files again after
 //     "set CurrentFileNameN" lines; "do key v" types the verse chooser's shortcut, which shows
-//     the chooser over the screen.
+//     the chooser over the screen. --strongs G3056 then follows that Strong's number from the
+//     current pane as a tap on it does.
 #include <QImage>
 #include <deque>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/sources/content_source.h"
 #include "core/engine/reader_engine.h"
 #include "core/engine/reader_shell.h"
 #include "platform/view_window.h"
@@ -28,7 +31,7 @@ namespace kel::modtool {
 namespace {
 
 constexpr std::string_view kUsage =
-    "screen [--size WxH] [--dpi 96|192] [--commands FILE] OUT.png";
+    "screen [--size WxH] [--dpi 96|192] [--commands FILE] [--strongs NUMBER] OUT.png";
 constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 320;
 // A command that keeps posting itself must not keep the tool from ending.
@@ -72,7 +75,8 @@ private:
 };
 
 // Runs what waits in the view's queue as a plain shell would: deferred command lines, typed
-// keys through the shortcut table, the refresh (the panes drawn again) and the verse chooser
+// keys through the shortcut table, the refresh (the caption's place read and the panes drawn
+// again) and the verse chooser
 // command (the drawn chooser at the current pane's verse); other commands are the shells' own
 // and are dropped.
 void RunQueue(ReaderEngine& engine, QueuedView& view) {
@@ -95,6 +99,9 @@ void RunQueue(ReaderEngine& engine, QueuedView& view) {
             const std::uint16_t command = view.commands.front();
             view.commands.pop_front();
             if (command == ReaderEngine::kRefreshViewCommand) {
+                // As the program's refresh: the caption's place is read, which brings the
+                // panes that follow the current one to its verse.
+                engine.GetLocationText();
                 engine.RedrawPanes();
             } else if (command == ReaderEngine::kVerseChooserCommand) {
                 engine.ShowVerseChooser(nullptr, 1, 0, 0, 0);
@@ -107,6 +114,7 @@ int RunScreen(Args args, ToolServices&) {
     int dpi = 96;
     std::optional<std::pair<int, int>> size;
     std::string commands;
+    std::string strongs;
     std::string out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -130,6 +138,8 @@ int RunScreen(Args args, ToolServices&) {
             ++i;
         } else if (arg == "--commands" && hasValue) {
             commands = args[++i];
+        } else if (arg == "--strongs" && hasValue) {
+            strongs = args[++i];
         } else if (out.empty() && !arg.starts_with("--")) {
             out = arg;
         } else {
@@ -174,6 +184,19 @@ int RunScreen(Args args, ToolServices&) {
     RunQueue(engine, view);
     for (const std::string& line : lines) {
         engine.Interpreter().Execute(line);
+        RunQueue(engine, view);
+    }
+    if (!strongs.empty()) {
+        // As a tap on the number in the current pane's text: its lexicon entry opens in the
+        // link's target pane.
+        LinkRequest link;
+        link.pane = engine.CurrentPaneIndex();
+        DocumentPaneView* pane = engine.CurrentPane();
+        link.source = pane != nullptr ? pane->GetContentSource() : nullptr;
+        link.target = LinkTarget(3);
+        link.target.SetText(strongs);
+        engine.QueueLink(link, 0);
+        engine.FollowLink();
         RunQueue(engine, view);
     }
     // The whole screen, as the first paint of the program draws it.
