@@ -15,11 +15,13 @@
 //     an e-book: compression 8 a word-compressed e-book holding the text of a file (UTF-8);
 //     compression 4 a zlib e-book with a table of contents from an outline file (its format in
 //     tools/FORMATS.md; its options --name, --copyright and --record-size, 16 to 16379
-//     characters of text a record, 16000 by default).
+//     characters of text a record, 16000 by default; --picture FILE, a JPEG or BMP stored behind
+//     the text records, whose first record it prints for the text's picture tag to name).
 // Options of both word-compressed verbs (numbers decimal or 0x hexadecimal): --name --copyright
 // --kind (dictionary kind 3 to 10) --word-start-offset --table-offset --digraphs (0 to 25)
 // --record-size (16 to 65000) --words-per-dictionary --records-per-range (compression 8)
 // --no-verse-numbers 0|1.
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,7 @@
 #include "tools/module_builder/ebook_builder.h"
 #include "tools/module_builder/host_file.h"
 #include "tools/module_builder/pdb_builder.h"
+#include "tools/module_builder/picture_builder.h"
 #include "tools/module_builder/word_index_builder.h"
 
 namespace kel::modbuild {
@@ -38,7 +41,7 @@ namespace {
 // A zlib e-book with a TOC from an outline source.
 int WriteOutlineEBook(const std::string& source, const std::string& name,
                       const std::string& copyright, std::optional<std::uint32_t> recordSize,
-                      const std::string& out) {
+                      const std::string& picture, const std::string& out) {
     builder::ZlibEBookBuilder ebook;
     if (recordSize) {
         if (*recordSize < 16 || *recordSize > builder::kMaxRecordText) {
@@ -55,7 +58,15 @@ int WriteOutlineEBook(const std::string& source, const std::string& name,
     ebook.name = name;
     ebook.copyright = copyright;
     ebook.sections = std::move(*sections);
-    if (!ebook.Build().Write(builder::UseHostFile(out))) {
+    builder::PdbBuilder pdb = ebook.Build();
+    if (!picture.empty()) {
+        const auto bytes = ReadHostFile(picture);
+        if (!bytes) {
+            return Fail("cannot read " + picture);
+        }
+        std::cout << "picture record " << builder::AddPicture(pdb, ByteSpan(*bytes)) << '\n';
+    }
+    if (!pdb.Write(builder::UseHostFile(out))) {
         return Fail("cannot write " + out);
     }
     return 0;
@@ -74,6 +85,7 @@ int Build(Args args, bool bible) {
     bool zlibOption = false;
     bool wordOption = false;
     std::optional<std::uint32_t> recordSize;
+    std::string picture;
     std::uint32_t creator = FourChars(bible ? "KB00" : "EBOK").value();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -87,6 +99,8 @@ int Build(Args args, bool bible) {
             out = value;
         } else if (arg == "--source" || arg == "--in") {
             source = value;
+        } else if (!bible && arg == "--picture") {
+            picture = value;
         } else if (bible && arg == "--layout") {
             zlibOption = true;
             if (value == "table") {
@@ -164,7 +178,10 @@ int Build(Args args, bool bible) {
         if (wordOption) {
             return Fail("--kind, --digraphs and the like are options of word-compressed modules");
         }
-        return WriteOutlineEBook(source, name, copyright, recordSize, out);
+        return WriteOutlineEBook(source, name, copyright, recordSize, picture, out);
+    }
+    if (!picture.empty()) {
+        return Fail("--picture is an option of zlib e-books (compression 4)");
     }
     const bool zlibBible = options.compression == 4;
     if (zlibBible ? wordOption : zlibOption) {

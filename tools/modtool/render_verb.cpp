@@ -1,7 +1,8 @@
 // modtool render FILE REF|RECORD:OFFSET [--size WxH] [--dpi 96|192] [--strongs on|off]
 //                [--marks START:CODE,...] [--link KIND:TEXT] [--metrics fixed] [--lines]
 //                [--scroll rows:N|back-rows:N|pages:N|back-pages:N|pages:all]
-//                [--select X1,Y1,X2,Y2] OUT.png
+//                [--select X1,Y1,X2,Y2] [--picture zoom-in|zoom-out|left|right|up|down,...]
+//                OUT.png
 // modtool render --markup FILE [--size WxH] [--dpi 96|192] [--metrics fixed] [--lines] OUT.png
 //     lays out and draws the page the text view shows at REF of a Bible or commentary, at a
 //     record position of an e-book or results document, or (--link) the entry page a tapped
@@ -18,9 +19,12 @@
 //     prints where it starts; pages:all pages forward to the end of the text, checking after
 //     every page that a page back returns to the page before (it prints the pages and each
 //     return that went elsewhere); --select drags the pen from the first point to the second and
-//     prints the lines selected and their text.
+//     prints the lines selected and their text; --picture taps the page's picture controls in
+//     order (zoom in and out, pan left and right; up and down scroll a row, which moves a tall
+//     picture at the page top) and prints the picture's reduction, pans and offset.
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iostream>
@@ -32,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/pictures/embedded_image_table.h"
 #include "content/sources/fixed_text_source.h"
 #include "store/link_target.h"
 #include "textview/caption_page_button.h"
@@ -56,8 +61,8 @@ namespace {
 constexpr std::string_view kUsage =
     "render FILE REF|RECORD:OFFSET [--size WxH] [--dpi 96|192] [--strongs on|off] "
     "[--marks START:CODE,...] [--link KIND:TEXT] [--metrics fixed] [--lines] "
-    "[--scroll rows:N|back-rows:N|pages:N|back-pages:N|pages:all] [--select X1,Y1,X2,Y2] OUT.png, "
-    "or "
+    "[--scroll rows:N|back-rows:N|pages:N|back-pages:N|pages:all] [--select X1,Y1,X2,Y2] "
+    "[--picture zoom-in|zoom-out|left|right|up|down,...] OUT.png, or "
     "render --markup FILE [--size WxH] [--dpi 96|192] [--metrics fixed] [--lines] OUT.png";
 
 // The pane's room between its edge and its text, before the dpi doubles it.
@@ -80,7 +85,33 @@ struct RenderOptions {
     std::vector<Scroll> scrolls;
     bool walk = false;
     std::optional<std::array<int, 4>> select;
+    // Picture steps in order: a control's link kind, or a row scroll (kPictureUp, kPictureDown).
+    std::vector<int> pictureSteps;
 };
+
+constexpr int kPictureUp = -1;
+constexpr int kPictureDown = -2;
+
+bool ParsePictureSteps(std::string_view text, RenderOptions& options) {
+    static constexpr std::array<std::pair<std::string_view, int>, 6> kSteps = {{
+        {"left", 22}, {"zoom-in", 23}, {"zoom-out", 24}, {"right", 25},
+        {"up", kPictureUp}, {"down", kPictureDown},
+    }};
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view name = text.substr(0, comma);
+        const auto step = std::find_if(kSteps.begin(), kSteps.end(),
+                                       [&](const auto& known) { return known.first == name; });
+        if (step == kSteps.end()) {
+            return false;
+        }
+        options.pictureSteps.push_back(step->second);
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
 
 bool ParseScroll(std::string_view text, RenderOptions& options) {
     const std::size_t colon = text.find(':');
@@ -161,6 +192,12 @@ bool ParseOptions(Args args, ToolServices& services, RenderOptions& options) {
             options.select = hasValue ? ParsePoints(args[i + 1]) : std::nullopt;
             if (!options.select) {
                 Fail("--select takes X1,Y1,X2,Y2");
+                return false;
+            }
+            ++i;
+        } else if (arg == "--picture") {
+            if (!hasValue || !ParsePictureSteps(args[i + 1], options)) {
+                Fail("--picture takes zoom-in, zoom-out, left, right, up or down, separated by ','");
                 return false;
             }
             ++i;
@@ -305,6 +342,40 @@ void WalkPages(TextView& view, ToolkitApp& app) {
     std::cout << "pages " << pages << " wrong returns " << wrong << '\n';
 }
 
+// Taps the page's control of that kind for its first picture, or scrolls a row; false (reported)
+// when the page shows no such control (zoom in at full size, zoom out at an eighth, no picture).
+bool ApplyPictureStep(TextView& view, ToolkitApp& app, int step) {
+    if (step == kPictureUp || step == kPictureDown) {
+        if (step == kPictureUp) {
+            view.ScrollBackward(1, TextView::kUnitRows, true);
+        } else {
+            view.ScrollForward(1, TextView::kUnitRows, true);
+        }
+    } else {
+        const std::vector<LinkRecord>& links = view.Links();
+        const auto control = std::find_if(links.begin(), links.end(),
+                                          [&](const LinkRecord& link) { return link.kind == step; });
+        if (control == links.end()) {
+            Fail("the page shows no picture control of link kind " + std::to_string(step));
+            return false;
+        }
+        view.ActivateLink(0, 0, static_cast<std::uint16_t>(control - links.begin()), nullptr, 0, 0);
+    }
+    view.Draw(app);
+    return true;
+}
+
+void PrintPicture(TextView& view) {
+    EmbeddedImageTable* pictures = view.Pictures();
+    if (pictures == nullptr || pictures->Current() == nullptr) {
+        std::cout << "picture none\n";
+        return;
+    }
+    std::cout << "picture reduction " << int{pictures->Reduction()} << " pan-x "
+              << pictures->GetPanX() << " pan-y " << pictures->GetPanY() << " offset "
+              << view.PictureOffset() << '\n';
+}
+
 void PrintSummary(const TextView& view) {
     std::cout << "lines " << view.Lines().size() << '\n';
     std::set<std::int32_t> kinds;
@@ -420,6 +491,14 @@ int RunRender(Args args, ToolServices& services) {
                           : Printable(std::string_view(text.data(), n)))
                   << '\n';
         view.Draw(app);
+    }
+    for (const int step : options.pictureSteps) {
+        if (!ApplyPictureStep(view, app, step)) {
+            return 1;
+        }
+    }
+    if (!options.pictureSteps.empty()) {
+        PrintPicture(view);
     }
     device.Flush(0, 0, height, width);
     const std::string& out = options.plain.back();

@@ -86,4 +86,31 @@ out=$("$modtool" render --markup "$work/rows.txt" --metrics fixed --select 4,40,
   fail "--scroll sideways:1 was taken"
 "$modtool" render --markup "$work/rows.txt" --select 1,2,3 "$work/x.png" 2>/dev/null &&
   fail "--select with three numbers was taken"
+# A picture of 1600 x 1200 in an e-book, shown at a quarter (400 x 300, wider than the view) with
+# its controls: zooming in halves the reduction and pans to the middle, panning right moves the
+# picture's left edge on, and zooming out at an eighth leaves no zoom-out control to tap. The
+# picture's records follow the text's; a first build tells the record its tag names.
+"$modbuild" jpeg --out "$work/pic.jpg" --width 1600 --height 1200
+picture_book() {
+  printf '= 1|One|A picture\nAbove.<br><jpg=%s></jpg>Below.\n' "$1" >"$work/book.txt"
+  "$modbuild" ebook --out "$work/Pic.pdb" --in "$work/book.txt" --compression 4 --name Pic \
+    --picture "$work/pic.jpg"
+}
+record=$(picture_book 0 | awk '{print $3}')
+[ "$(picture_book "$record")" = "picture record $record" ] || fail "the picture's record moved"
+out=$("$modtool" render "$work/Pic.pdb" 1:0 "$work/pic0.png")
+grep -qx 'links 4 kinds 22 23 24 25' <<<"$out" || fail "the picture's controls: '$out'"
+out=$("$modtool" render "$work/Pic.pdb" 1:0 --picture right "$work/pic1.png")
+[ "$(head -1 <<<"$out")" = "picture reduction 4 pan-x 165 pan-y 0 offset 0" ] || fail "right: '$out'"
+out=$("$modtool" render "$work/Pic.pdb" 1:0 --picture zoom-in "$work/pic2.png")
+[ "$(head -1 <<<"$out")" = "picture reduction 2 pan-x 282 pan-y 0 offset 0" ] || fail "zoom-in: '$out'"
+cmp -s "$work/pic0.png" "$work/pic1.png" && fail "panning right drew the same page"
+cmp -s "$work/pic0.png" "$work/pic2.png" && fail "zooming in drew the same page"
+out=$("$modtool" render "$work/Pic.pdb" 1:0 --picture zoom-out "$work/pic3.png")
+grep -q '^picture reduction 8 ' <<<"$out" || fail "zoom-out: '$out'"
+"$modtool" render "$work/Pic.pdb" 1:0 --picture zoom-out,zoom-out "$work/x.png" 2>"$work/err" &&
+  fail "a second zoom-out at an eighth was taken"
+grep -q 'no picture control' "$work/err" || fail "zoom-out at an eighth: '$(cat "$work/err")'"
+"$modtool" render "$work/Pic.pdb" 1:0 --picture sideways "$work/x.png" 2>/dev/null &&
+  fail "--picture sideways was taken"
 echo ok
