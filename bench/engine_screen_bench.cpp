@@ -4,7 +4,6 @@
 // into its lexicon in the next pane, drawn.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QSize>
 #include <memory>
 
@@ -97,14 +96,4 @@ BENCHMARK(FollowAStrongsLink)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace kel
 
-// The engine draws with fonts: the Qt application comes first.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/gui_benchmark_main.h"

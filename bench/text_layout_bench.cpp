@@ -6,7 +6,6 @@
 // it (building its book list and drawing the panel).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -216,14 +215,4 @@ BENCHMARK(BM_LayOutPsalm119)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Fonts need a Qt application; the benchmarks draw off screen.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/gui_benchmark_main.h"
