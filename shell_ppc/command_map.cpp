@@ -89,7 +89,7 @@ constexpr CommandEntry kCommands[] = {
     {2942, 2942, tfa, "Glimora Preferences", nullptr},
     {2993, 2993, none, "Toolbar Options", nullptr},
     {2813, 2813, tf2a, "Daily Reading", nullptr},
-    {2806, 2806, ta, "Bookmarks", nullptr},
+    {2806, 2806, ta, "Bookmarks", &V::CmdBookmarks},
     {2819, 2819, tf2a, "Notes", nullptr},
     {2827, 2827, tfa, "Reference Chooser", nullptr},
     {2031, 2031, fa, "Copyrights...", nullptr},

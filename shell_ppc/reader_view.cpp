@@ -25,6 +25,7 @@
 #include "shell_ppc/hot_key_actions.h"
 #include "shell_ppc/main_frame.h"
 #include "shell_ppc/module_name_tail.h"
+#include "shell_ppc/view_bookmark_menu_host.h"
 #include "shell_ppc/view_metrics.h"
 #include "store/file_enumerator.h"
 #include "store/module_display_name.h"
@@ -756,6 +757,11 @@ void CKelvoranderView::CmdScrollLine(std::uint16_t command) {
 void CKelvoranderView::CmdGoToTop(std::uint16_t) { engine_.RunDictionaryInput("", true); }
 
 void CKelvoranderView::CmdHistoryMenu(std::uint16_t) { engine_.ShowHistoryMenu(); }
+
+void CKelvoranderView::CmdBookmarks(std::uint16_t) {
+    ViewBookmarkMenuHost host(*this, engine_);
+    engine_.ShowBookmarkMenu(host);
+}
 
 void CKelvoranderView::CmdHistoryForAllWindows(std::uint16_t) {
     engine_.ShowMessage(0, HistoryForAllWindowsText(), "History for all windows...");

@@ -93,6 +93,8 @@ public:
     // The pen timer's tick with the clock's time in milliseconds (the timer calls it).
     void PenTick(std::uint32_t tick);
     const PendingNote& PendingNoteTarget() const { return pendingNote_; }
+    // Says plainly that the command (by its label) is not in the program yet.
+    void NotAvailable(std::string_view label);
     // The text of "History for all windows": each pane's number and its recent places.
     std::string HistoryForAllWindowsText();
 
@@ -106,6 +108,7 @@ public:
     void CmdScrollLine(std::uint16_t command);
     void CmdGoToTop(std::uint16_t command);
     void CmdHistoryMenu(std::uint16_t command);
+    void CmdBookmarks(std::uint16_t command);
     void CmdHistoryForAllWindows(std::uint16_t command);
     void CmdHomeScreen(std::uint16_t command);
     void CmdFollowLink(std::uint16_t command);
@@ -161,7 +164,6 @@ private:
     void OnKeyDownUnhandled(std::uint16_t key, bool autoRepeat);
     bool OnChar(char32_t character);
     void PostHotKeyAction(int action);
-    void NotAvailable(std::string_view label);
     void ShowError(std::string_view text);
 
     CMainFrame& frame_;

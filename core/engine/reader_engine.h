@@ -24,6 +24,7 @@
 #include "platform/view_window.h"
 #include "content/markup/markup_decorator.h"
 #include "content/search/search_session.h"
+#include "content/ui_logic/bookmark_menu_host.h"
 #include "content/userdb/bookmark_file.h"
 #include "content/userdb/highlights_database.h"
 #include "content/userdb/notes_database.h"
@@ -400,6 +401,13 @@ public:
     // The shell's popup-menu host (null: menus are shown nowhere); given before Startup, it shows
     // the controls' menus too.
     void SetMenuHost(PopupMenuHost* host) { menuHost_ = host; }
+    // A menu for the content services' menus, shown through that host.
+    std::unique_ptr<PopupMenuTarget> NewPopupMenu() const;
+    // The height of the panel stack's area: menus opened from the command bar stand on it.
+    int MainPanelHeight() const { return viewRect_.height; }
+    // 2806: the bookmark menu of the current pane's place, the dialogs it opens being the
+    // shell's; a document that takes no bookmarks is said so instead.
+    void ShowBookmarkMenu(BookmarkMenuHost& host);
     // The media bar that plays the clips opened (null: clips are not played).
     void SetMediaClipHost(MediaClipHost* host) { mediaClips_ = host; }
 

@@ -290,6 +290,50 @@ TEST_F(ReaderWindow, TheHistoryMenuShowsThroughTheMenuHostAndTheAllWindowsTextLi
     EXPECT_EQ(Boxes()[0], text);
 }
 
+TEST_F(ReaderWindow, ABookmarkMadeFromTheMenuIsThereAfterARestartAndTakesThePaneBack) {
+    Start();
+    {
+        ScriptedMenuHost menus;
+        Engine().SetMenuHost(&menus);
+        menus.choices = {1};
+        View().PostCommand(2806);
+        Pump();
+        Engine().SetMenuHost(nullptr);
+        ASSERT_EQ(menus.shown.size(), 1u);
+        const std::vector<std::string>& rows = menus.shown[0].rows;
+        ASSERT_GE(rows.size(), 4u);
+        EXPECT_EQ(rows[0], "Add Bookmark=1");
+        EXPECT_EQ(rows[1], "Edit Bookmarks=2");
+        EXPECT_EQ(rows[2], "File: Kelvorander>");
+    }
+    QTest::keyClick(&View(), Qt::Key_X);
+    Pump();
+    app.reset();
+
+    Start();
+    View().PostCommand(2128);
+    Pump();
+    ASSERT_EQ(Engine().GetSavedVerse(Engine().CurrentPaneIndex())[1], 2);
+    ScriptedMenuHost menus;
+    Engine().SetMenuHost(&menus);
+    // The bookmark of Genesis 1:1, then "Edit Bookmarks", which is not in the program yet.
+    menus.choices = {1000, 2};
+    View().PostCommand(2806);
+    View().PostCommand(2806);
+    Pump();
+    Engine().SetMenuHost(nullptr);
+    ASSERT_EQ(menus.shown.size(), 2u);
+    const std::vector<std::string>& rows = menus.shown[0].rows;
+    EXPECT_EQ(rows[0], "Add Bookmark=1");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3], "-");
+    EXPECT_EQ(rows[4], "Gen 1:1=1000");
+    EXPECT_EQ(Engine().GetSavedVerse(Engine().CurrentPaneIndex()), (std::array<std::uint16_t, 3>{1, 1, 1}));
+    // Back at the bookmark, the menu offers to delete it.
+    EXPECT_EQ(menus.shown[1].rows[0], "Delete Bookmark=1");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Edit Bookmarks: not available yet"});
+}
+
 TEST_F(ReaderWindow, CopyPutsTheSelectionOnTheClipboard) {
     Start();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
