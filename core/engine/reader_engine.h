@@ -788,6 +788,9 @@ public:
     int CurrentPaneKind() const override;
     std::vector<PaneFileCategory> PaneFileCategories() const override;
     // UserData
+    // The marks from the highlights database of the pane (-1: the current one).
+    const HighlightMarks* LoadVerseMarks(int pane, std::uint16_t book, std::uint16_t chapter,
+                                         std::uint16_t verse) override;
     std::uint32_t UserFileMode() const override { return userFileMode_; }
     void SetUserFileMode(std::uint32_t mode) override { userFileMode_ = mode; }
     std::string SelectedFilePath() const override { return selectedFilePath_; }

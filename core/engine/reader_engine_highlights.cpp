@@ -52,6 +52,12 @@ HighlightsDatabase& ReaderEngine::PaneHighlights(int pane) {
     return *highlights_.at(static_cast<std::size_t>(pane));
 }
 
+const HighlightMarks* ReaderEngine::LoadVerseMarks(int pane, std::uint16_t book,
+                                                   std::uint16_t chapter, std::uint16_t verse) {
+    const std::optional<int> index = ResolvePane(pane);
+    return index ? PaneHighlights(*index).LoadVerseMarks(*index, book, chapter, verse) : nullptr;
+}
+
 std::optional<PaneDocumentFacts> ReaderEngine::PaneDocument(int pane) const {
     const std::optional<int> index = ResolvePane(pane);
     if (!index) {

@@ -31,6 +31,7 @@
 #include "shell_ppc/media_bar_clip_host.h"
 #include "shell_ppc/reader_app.h"
 #include "shell_ppc/reader_view.h"
+#include "content/userdb/highlights_database.h"
 #include "store/module_document.h"
 #include "toolkit/screen/media_control_bar.h"
 #include "toolkit/testing/scripted_menu_host.h"
@@ -348,6 +349,42 @@ TEST_F(ReaderWindow, CopyPutsTheSelectionOnTheClipboard) {
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_NE(copied, QStringLiteral("before"));
     EXPECT_FALSE(copied.trimmed().isEmpty());
+}
+
+// Whether the view shows the colour of highlight code 1 anywhere.
+bool ShowsFirstHighlightColour(QWidget& view) {
+    const HighlightsDatabase::HighlightColor& pink = HighlightsDatabase::ColorAt(0);
+    const QRgb wanted = qRgb(pink.red, pink.green, pink.blue);
+    const QImage shot = view.grab().toImage();
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if ((shot.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(ReaderWindow, AHighlightIsDrawnUnderItsTextAndAgainAfterARestart) {
+    Start("set  CurrentFileName1 WEB-zlib.pdb\r\nDeskTop  HighlightColorIndex 1\r\n");
+    EXPECT_FALSE(ShowsFirstHighlightColour(View()));
+    QTest::mousePress(&View(), Qt::LeftButton, {}, QPoint(30, 40));
+    QTest::mouseMove(&View(), QPoint(120, 60));
+    QTest::mouseMove(&View(), QPoint(200, 80));
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, QPoint(200, 80));
+    QTest::keyClick(&View(), Qt::Key_H);
+    Pump();
+    // Tapped elsewhere, the selection goes and the highlight shows.
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(200, 200));
+    Pump();
+    EXPECT_TRUE(ShowsFirstHighlightColour(View()));
+    QTest::keyClick(&View(), Qt::Key_X);
+    Pump();
+    app.reset();
+
+    Start("set  CurrentFileName1 WEB-zlib.pdb\r\n");
+    EXPECT_TRUE(ShowsFirstHighlightColour(View()));
 }
 
 TEST_F(ReaderWindow, SearchIsCheckedBeforeTheDialogThatIsNotThereYet) {
