@@ -38,6 +38,30 @@ printf 'do key v\n' >"$work/chooser.txt"
 [ "$("$modtool" --root "$root" screen --size 320x240 "$work/wide.png")" = "width 320 height 240" ] ||
   fail "--size 320x240"
 
+# A commentary pane that follows the Bible's pane comes to its verse on a verse step: stepped
+# forward and back, the screen is the one whose commentary was saved at that verse.
+follow=$work/follow
+mkdir -p "$follow/My Documents/Bible"
+printf 'Genesis\t1\t1\tIn the beginning.\nJohn\t1\t1\tIn the beginning was the Word.\nJohn\t1\t2\tThe same was in the beginning with God.\n' >"$work/bible.tsv"
+printf 'Genesis\t1\t1\tOn the creation.\nJohn\t1\t1\tOn the Word.\n' >"$work/notes.tsv"
+"$modbuild" bible --out "$follow/My Documents/Bible/Both.pdb" --in "$work/bible.tsv" --name "" >/dev/null
+"$modbuild" bible --out "$follow/My Documents/Bible/Notes_Commentary.pdb" --in "$work/notes.tsv" \
+  --creator KJV3 --name "Notes" >/dev/null
+follow_settings() {
+  printf '%s\r\n' 'set  CurrentFileName1 Both.pdb' 'set  CurrentFileName2 Notes_Commentary.pdb' \
+    'DeskTop  CurrentVisibleWindows 2' 'DeskTop  MaxVisibleWindows 2' 'DeskTop  Win1Reference John 1:1' \
+    'DeskTop  Win1VerseLockLead 1' 'DeskTop  Win2VerseLockFoll 1' "DeskTop  Win2Reference $1" \
+    >"$follow/Kelvor+.ini"
+}
+printf 'scroll verse 1\nscroll verse -1\n' >"$work/steps.txt"
+follow_settings "Gen 1:1"
+"$modtool" --root "$follow" screen "$work/apart.png" >/dev/null
+"$modtool" --root "$follow" screen --commands "$work/steps.txt" "$work/followed.png" >/dev/null
+follow_settings "John 1:1"
+"$modtool" --root "$follow" screen "$work/together.png" >/dev/null
+! cmp -s "$work/apart.png" "$work/together.png" || fail "the commentary looks the same at two verses"
+cmp -s "$work/followed.png" "$work/together.png" || fail "the commentary did not follow the Bible"
+
 "$modtool" screen --help | grep -q -- "--commands FILE" || fail "--help"
 status=0
 "$modtool" --root "$root" screen --commands "$work/missing.txt" "$work/x.png" 2>"$work/err" || status=$?
