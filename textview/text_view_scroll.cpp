@@ -411,9 +411,11 @@ bool TextView::LocatePageStart() {
                 }
             }
             const LineRecord chosen = lines_[withState.value_or(start)];
-            const LinkTarget top(position);
+            // The page starts at that row, but the view's position stays the place asked for:
+            // reported back (a caption, a saved place) it must bring back this same page.
             StartPageAtLine(chosen);
-            topPosition_.Assign(top);
+            topPosition_.Assign(position);
+            position_.Assign(position);
             return true;
         }
         // Not reached yet: go on from the first line of the last row. A pass that made no

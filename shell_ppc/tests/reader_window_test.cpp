@@ -143,6 +143,23 @@ TEST_F(ReaderWindow, QuittingWithTheXKeyWritesTheSettingsWhenSaveOnExitSaysSo) {
     }
 }
 
+TEST_F(ReaderWindow, TheReaderOpensAgainAtTheVerseItWasClosedAt) {
+    // Verses that start inside a row, below the start of the page's first row.
+    for (const char* verse : {"Gen 2:5", "Gen 3:17"}) {
+        SCOPED_TRACE(verse);
+        const std::string saved = std::string("DeskTop  Win1Reference ") + verse;
+        std::string settings = "set  CurrentFileName1 WEB-zlib.pdb\r\n" + saved + "\r\n";
+        for (int start = 0; start < 2; ++start) {
+            Start(settings);
+            QTest::keyClick(&View(), Qt::Key_X);
+            Pump();
+            app.reset();
+            settings = root.ReadFile(kSettings);
+            EXPECT_NE(settings.find(saved + "\r\n"), std::string::npos) << "start " << start;
+        }
+    }
+}
+
 TEST_F(ReaderWindow, TheExitButtonAndTheExitCommandCloseTheNormalWay) {
     Start();
     Frame().Buttons().ClearButtons();
