@@ -166,6 +166,8 @@ int ReaderEngine::OpenFileInPane(int pane, std::string_view name, bool noHistory
     }
     PaneSlot& slot = Slot(pane);
     slot.pane->ShowPane(false);
+    // The marks shown next are those of the document opened now.
+    PaneHighlights(pane).Close();
 
     std::string file(name.substr(0, PaneSlot::kFileNameCapacity - 1));
     // A per-book module: the file of the pane's book is the one read.

@@ -102,6 +102,25 @@ TEST_F(EngineCommandsTest, AHighlightSurvivesARestartOfTheEngine) {
     EXPECT_EQ(marks->ColorAt(0), 6U);
 }
 
+TEST_F(EngineCommandsTest, APaneShowsTheHighlightsOfTheDocumentItHasOpen) {
+    WriteBible("Marked.pdb");
+    WriteBible("Plain.pdb");
+    engine.Slot(0).fileName = "Marked.pdb";
+    Start();
+    Select(3, 12);
+    engine.HighlightGreen();
+    const auto marksShown = [&] {
+        const HighlightMarks* marks = engine.LoadVerseMarks(0, 1, 1, 1);
+        return marks != nullptr && !marks->IsEmpty();
+    };
+    EXPECT_TRUE(marksShown());
+    // Another Bible in the pane has none of them; the first one brings them back.
+    ASSERT_NE(engine.OpenDocument(0, "Plain.pdb", 0, false), 0);
+    EXPECT_FALSE(marksShown());
+    ASSERT_NE(engine.OpenDocument(0, "Marked.pdb", 0, false), 0);
+    EXPECT_TRUE(marksShown());
+}
+
 TEST_F(EngineCommandsTest, HighlightingOutsideAVersePaneSaysSoAndMarksNothing) {
     WriteBible("Bible.pdb");
     engine.Slot(0).fileName = "Bible.pdb";
