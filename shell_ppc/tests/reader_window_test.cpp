@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QInputDialog>
+#include <QTimer>
 #include <QSet>
 #include <QTest>
 #include <QMenuBar>
@@ -31,6 +33,7 @@
 #include "shell_ppc/media_bar_clip_host.h"
 #include "shell_ppc/reader_app.h"
 #include "shell_ppc/reader_view.h"
+#include "content/ui_logic/bookmark_menu.h"
 #include "content/userdb/highlights_database.h"
 #include "store/module_document.h"
 #include "toolkit/screen/media_control_bar.h"
@@ -350,6 +353,40 @@ TEST_F(ReaderWindow, ABookmarkMadeFromTheMenuIsThereAfterARestartAndTakesThePane
     // Back at the bookmark, the menu offers to delete it.
     EXPECT_EQ(menus.shown[1].rows[0], "Delete Bookmark=1");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Edit Bookmarks: not available yet"});
+}
+
+TEST_F(ReaderWindow, ANewBookmarkFileIsNamedInTheFileNameBoxAndTakesTheNextBookmark) {
+    Start();
+    // The box is modal: a timer answers it as the user would, once it is shown.
+    QTimer answer;
+    QString title;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        answer.stop();
+        title = box->windowTitle();
+        EXPECT_TRUE(box->textValue().isEmpty());
+        box->setTextValue(QStringLiteral("Study"));
+        box->accept();
+    });
+    answer.start(10);
+    ScriptedMenuHost menus;
+    Engine().SetMenuHost(&menus);
+    menus.choices = {bookmark_menu::kNewFile, bookmark_menu::kAddOrDelete, 0};
+    // One at a time: the box's own loop would run the commands still queued.
+    for (int i = 0; i < 3; ++i) {
+        View().PostCommand(2806);
+        Pump();
+    }
+    Engine().SetMenuHost(nullptr);
+    EXPECT_EQ(title, QStringLiteral("File Name"));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{" OK to create: bkm_Study"});
+    ASSERT_EQ(menus.shown.size(), 3u);
+    EXPECT_EQ(menus.shown[2].rows[2], "File: Study>");
+    EXPECT_EQ(menus.shown[2].rows.back(), "Gen 1:1=1000");
+    EXPECT_TRUE(std::filesystem::exists(root.HostPath("My Documents/Bible/bkm_Study.pdb")));
 }
 
 TEST_F(ReaderWindow, CopyPutsTheSelectionOnTheClipboard) {
