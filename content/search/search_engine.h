@@ -376,8 +376,9 @@ public:
     void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
     bool StoppedAtLimit() const { return stoppedAtLimit_; }
     // Set, every code of every record is looked at: no verse or record is passed over for want
-    // of a word a hit needs. The hits are the same, found more slowly (the tests compare the
-    // two). Takes effect at the next PrepareQuery.
+    // of a word a hit needs, and a search reads each record alone (SearchedRecord as
+    // LoadTextRecord). The hits are the same, found more slowly (the tests compare the two).
+    // The scans take it at the next PrepareQuery, the reads at once.
     void SetPlainScan(bool on) { plainScan_ = on; }
 
     bool VerseEnded() const override { return verseEnded_; }
@@ -460,8 +461,25 @@ private:
         std::uint32_t length = 0;
         std::uint32_t code = 0;
     };
-    // The words of dictionary k in stored order, found once for the dictionaries loaded.
-    const std::vector<StoredWord>& StoredWords(int k) const;
+    // The words of dictionary k found once for the dictionaries loaded: in stored order (their
+    // codes only grow), their indexes grouped by first byte (key 256: the empty words), each
+    // group in stored order, and for scanned dictionaries the index of each code's word.
+    struct WordList {
+        static constexpr std::size_t kEmptyKey = 256;
+        // Constructed here, not by member initializers, so that std::optional may make one
+        // while SearchEngine is still incomplete.
+        WordList() : groupStart{}, firstCode(0) {}
+
+        std::vector<StoredWord> words;
+        std::vector<std::uint32_t> byFirstByte;
+        // Group n is byFirstByte[groupStart[n]] up to byFirstByte[groupStart[n + 1]].
+        std::array<std::uint32_t, kEmptyKey + 2> groupStart;
+        // Entry code - firstCode: 1 + the word's index, 0 for a code no word has.
+        std::vector<std::uint16_t> codeIndex;
+        std::uint32_t firstCode;
+    };
+    const WordList& Words(int k) const;
+    const std::vector<StoredWord>& StoredWords(int k) const { return Words(k).words; }
     void MatchAtWordStart(ByteSpan word, std::uint32_t code, const std::vector<std::string>& words,
                           bool& endScan);
     void AddCodeToColumn(std::size_t column, std::uint32_t code);
@@ -546,7 +564,7 @@ private:
     std::array<std::uint32_t, kMaxDictionaries> firstCodes_{};
     std::array<std::vector<std::uint8_t>, kMaxDictionaries> dictionaryRecords_;
     std::array<ByteSpan, kMaxDictionaries> dictionaryData_;
-    mutable std::array<std::optional<std::vector<StoredWord>>, kMaxDictionaries> storedWords_;
+    mutable std::array<std::optional<WordList>, kMaxDictionaries> wordLists_;
     std::string identity_;
     std::vector<ChapterIndexEntry> chapterIndex_;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> substitutions_;  // stored, shown

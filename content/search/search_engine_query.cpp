@@ -158,37 +158,68 @@ void SearchEngine::ScanDictionaries(const std::vector<std::string>& words) {
             emptyWord = true;
         }
     }
-    const auto mayMatch = [&](ByteSpan word) {
-        return word.empty() ? emptyWord : firstBytes[word[0]];
-    };
+    const bool everyWord =
+        std::all_of(firstBytes.begin(), firstBytes.end(), [](bool b) { return b; });
+    std::vector<std::uint32_t> candidates;
     for (int k = indexed ? 1 : 0; k < dictionaryCount_ && !endScan; ++k) {
         const ByteSpan data = dictionaryData_[static_cast<std::size_t>(k)];
-        for (const StoredWord& stored : StoredWords(k)) {
-            if (endScan) {
-                break;
+        const WordList& list = Words(k);
+        const auto match = [&](const StoredWord& stored) {
+            MatchAtWordStart(data.subspan(stored.start, stored.length), stored.code, words,
+                             endScan);
+        };
+        if (everyWord) {
+            for (std::size_t w = 0; w < list.words.size() && !endScan; ++w) {
+                const StoredWord& stored = list.words[w];
+                if (stored.length > 0 || emptyWord) {
+                    match(stored);
+                }
             }
-            const ByteSpan word = data.subspan(stored.start, stored.length);
-            if (mayMatch(word)) {
-                MatchAtWordStart(word, stored.code, words, endScan);
+            continue;
+        }
+        // The groups of the first bytes wanted, merged back into stored order: the order in
+        // which the words are matched is the order of the codes in the table.
+        candidates.clear();
+        const auto addGroup = [&](std::size_t key) {
+            candidates.insert(candidates.end(), list.byFirstByte.begin() + list.groupStart[key],
+                              list.byFirstByte.begin() + list.groupStart[key + 1]);
+        };
+        std::size_t groups = 0;
+        for (std::size_t b = 0; b < firstBytes.size(); ++b) {
+            if (firstBytes[b]) {
+                addGroup(b);
+                ++groups;
             }
+        }
+        if (emptyWord) {
+            addGroup(WordList::kEmptyKey);
+            ++groups;
+        }
+        if (groups > 1) {
+            std::sort(candidates.begin(), candidates.end());
+        }
+        for (std::size_t c = 0; c < candidates.size() && !endScan; ++c) {
+            match(list.words[candidates[c]]);
         }
     }
 }
 
-const std::vector<SearchEngine::StoredWord>& SearchEngine::StoredWords(int k) const {
+const SearchEngine::WordList& SearchEngine::Words(int k) const {
     const auto index = static_cast<std::size_t>(k);
-    std::optional<std::vector<StoredWord>>& cached = storedWords_[index];
+    std::optional<WordList>& cached = wordLists_[index];
     if (cached) {
         return *cached;
     }
-    std::vector<StoredWord>& list = cached.emplace();
+    WordList& words = cached.emplace();
+    std::vector<StoredWord>& list = words.words;
     const ByteSpan data = dictionaryData_[index];
     const auto add = [&](std::size_t start, std::size_t end, std::uint32_t code) {
         list.push_back(StoredWord{static_cast<std::uint32_t>(start),
                                   static_cast<std::uint32_t>(end - start), code});
     };
     std::uint32_t code = k == 0 ? word_index::FirstScannedCount(mode256_) : firstCodes_[index] - 1;
-    if (IsWordIndexedModule()) {
+    const bool indexed = IsWordIndexedModule();
+    if (indexed) {
         // NUL-terminated words, numbered up by one.
         std::size_t start = 0;
         while (start < data.size() && code < 0xFFFF) {
@@ -200,29 +231,55 @@ const std::vector<SearchEngine::StoredWord>& SearchEngine::StoredWords(int k) co
             add(start, stop, ++code);
             start = stop + 1;
         }
-        return list;
-    }
-    std::size_t pos = 0;
-    while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
-        ++pos;
-    }
-    while (pos < data.size()) {
-        std::size_t end = pos + 1;
-        while (end < data.size() && data[end] != 0 &&
-               (data[end] & word_index::kWordStartBit) == 0) {
-            ++end;
-        }
-        code = NextCode(code);
-        if (code > 0xFFFF) {
-            break;
-        }
-        add(pos, end, code);
-        pos = end;
+    } else {
+        std::size_t pos = 0;
         while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
             ++pos;
         }
+        while (pos < data.size()) {
+            std::size_t end = pos + 1;
+            while (end < data.size() && data[end] != 0 &&
+                   (data[end] & word_index::kWordStartBit) == 0) {
+                ++end;
+            }
+            code = NextCode(code);
+            if (code > 0xFFFF) {
+                break;
+            }
+            add(pos, end, code);
+            pos = end;
+            while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
+                ++pos;
+            }
+        }
     }
-    return list;
+
+    // The groups by first byte, by counting: each group keeps stored order.
+    const auto key = [&](const StoredWord& word) {
+        return word.length == 0 ? WordList::kEmptyKey : std::size_t{data[word.start]};
+    };
+    for (const StoredWord& word : list) {
+        ++words.groupStart[key(word) + 1];
+    }
+    for (std::size_t n = 1; n < words.groupStart.size(); ++n) {
+        words.groupStart[n] += words.groupStart[n - 1];
+    }
+    words.byFirstByte.resize(list.size());
+    std::array<std::uint32_t, WordList::kEmptyKey + 1> next{};
+    std::copy_n(words.groupStart.begin(), next.size(), next.begin());
+    for (std::size_t w = 0; w < list.size(); ++w) {
+        words.byFirstByte[next[key(list[w])]++] = static_cast<std::uint32_t>(w);
+    }
+
+    // Scanned dictionaries find the word of a code for every word they write.
+    if (!indexed && !list.empty()) {
+        words.firstCode = list.front().code;
+        words.codeIndex.assign(list.back().code - words.firstCode + 1, 0);
+        for (std::size_t w = 0; w < list.size(); ++w) {
+            words.codeIndex[list[w].code - words.firstCode] = static_cast<std::uint16_t>(w + 1);
+        }
+    }
+    return words;
 }
 
 bool SearchEngine::PrepareQuery() {
@@ -354,8 +411,8 @@ void SearchEngine::IndexRareWordCodes(std::span<const QueryCodeSet::Entry> entri
     rareFirst_ = false;
     neededCodes_.clear();
     const auto need = [&](std::uint32_t code) {
-        if (code != 0 && std::find(neededCodes_.begin(), neededCodes_.end(), code) ==
-                             neededCodes_.end()) {
+        if (code != 0 &&
+            std::find(neededCodes_.begin(), neededCodes_.end(), code) == neededCodes_.end()) {
             neededCodes_.push_back(static_cast<std::uint16_t>(code));
         }
     };
