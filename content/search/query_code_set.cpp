@@ -37,63 +37,6 @@ Units Broadcast(std::uint16_t value) {
     return lanes;
 }
 
-// The first lane of a mask that is set, from its two halves; the lane count when none is.
-template <std::size_t Lanes>
-std::size_t FirstLane(const std::array<std::uint64_t, 2>& halves) {
-    constexpr std::size_t kLanesPerHalf = Lanes / 2;
-    for (std::size_t h = 0; h < halves.size(); ++h) {
-        if (halves[h] == 0) {
-            continue;
-        }
-        // Lane order is memory order; within a half it runs from the low bits on a
-        // little-endian machine, from the high bits on a big-endian one.
-        const int bit = std::endian::native == std::endian::little ? std::countr_zero(halves[h])
-                                                                   : std::countl_zero(halves[h]);
-        return h * kLanesPerHalf + static_cast<std::size_t>(bit) / 16;
-    }
-    return Lanes;
-}
-
-// The first unit from i on, eight at a time, that opens a marker or whose code (its masked
-// unit) equals one of the first Count codes; where the last whole group of eight ends when
-// there is none.
-template <std::size_t Count, typename Units>
-std::size_t CompareGroups(ByteSpan text, std::size_t i, std::span<const Units> codes,
-                          Units codeMask, Units leadMask) {
-    constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
-    const std::size_t units = text.size() / 2;
-    const Units zero{};
-    const auto stops = [&](std::size_t at) {
-        Units lanes;
-        std::memcpy(&lanes, text.data() + at * 2, sizeof lanes);
-        const Units masked = lanes & codeMask;
-        LaneMask stop = (lanes & leadMask) == zero;
-        for (std::size_t k = 0; k < Count; ++k) {
-            stop |= masked == codes[k];
-        }
-        return stop;
-    };
-    const auto any = [](LaneMask stop, std::array<std::uint64_t, 2>& halves) {
-        std::memcpy(halves.data(), &stop, sizeof stop);
-        return (halves[0] | halves[1]) != 0;
-    };
-    std::array<std::uint64_t, 2> halves{};
-    // Most groups hold no stop: four are tested at once, and the one with the stop found below.
-    constexpr std::size_t kBlock = 4 * kLanes;
-    for (; i + kBlock <= units; i += kBlock) {
-        if (any(stops(i) | stops(i + kLanes) | stops(i + 2 * kLanes) | stops(i + 3 * kLanes),
-                halves)) {
-            break;
-        }
-    }
-    for (; i + kLanes <= units; i += kLanes) {
-        if (any(stops(i), halves)) {
-            return i + FirstLane<kLanes>(halves);
-        }
-    }
-    return i;
-}
-
 // The lanes of a comparison's mask that are set, as bits: lane n at bit n * kLaneStride.
 #if defined(__SSE2__)
 constexpr unsigned kLaneStride = 2;
@@ -111,6 +54,44 @@ inline std::uint32_t LaneBits(LaneMask mask) {
     return bits;
 }
 #endif
+
+// The first unit from i on, eight at a time, whose code (its masked unit) equals one of the
+// first Count codes or, with Leads, that opens a marker; where the last whole group of eight
+// ends when there is none. Without Leads the comparison with code 0, the first, stops at a unit
+// 0 as well.
+template <std::size_t Count, bool Leads, typename Units>
+std::size_t CompareGroups(ByteSpan text, std::size_t i, std::span<const Units> codes,
+                          Units codeMask, Units leadMask) {
+    constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
+    const std::size_t units = text.size() / 2;
+    const auto stops = [&](std::size_t at) {
+        Units lanes;
+        std::memcpy(&lanes, text.data() + at * 2, sizeof lanes);
+        const Units masked = lanes & codeMask;
+        LaneMask stop = masked == codes[0];
+        for (std::size_t k = 1; k < Count; ++k) {
+            stop |= masked == codes[k];
+        }
+        if constexpr (Leads) {
+            stop |= (lanes & leadMask) == Units{};
+        }
+        return stop;
+    };
+    // Most groups hold no stop: four are tested at once, and the one with the stop found below.
+    constexpr std::size_t kBlock = 4 * kLanes;
+    for (; i + kBlock <= units; i += kBlock) {
+        if (LaneBits(stops(i) | stops(i + kLanes) | stops(i + 2 * kLanes) |
+                     stops(i + 3 * kLanes)) != 0) {
+            break;
+        }
+    }
+    for (; i + kLanes <= units; i += kLanes) {
+        if (const std::uint32_t bits = LaneBits(stops(i)); bits != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(bits)) / kLaneStride;
+        }
+    }
+    return i;
+}
 
 // NextCandidate eight units at a time from unit i on: the verse markers of a group are counted
 // (their second units compared with nothing) up to the first unit that may hold one of the
@@ -229,10 +210,11 @@ std::size_t QueryCodeSet::NextStop(ByteSpan text, std::size_t from) const {
 std::size_t QueryCodeSet::FirstStop(ByteSpan text, std::size_t from, bool leads) const {
     const std::span<const Units> codes(compared_);
     // Without leads a group stops only at a unit 0 as well, which is code 0 (always held).
-    const Units leadMask = leads ? leadMask_ : Broadcast<Units>(0xFFFF);
     std::size_t i = from;
     WithGroupCount(comparedCount_, [&](auto count) {
-        i = CompareGroups<decltype(count)::value>(text, i, codes, codeMask_, leadMask);
+        constexpr std::size_t kCount = decltype(count)::value;
+        i = leads ? CompareGroups<kCount, true>(text, i, codes, codeMask_, leadMask_)
+                  : CompareGroups<kCount, false>(text, i, codes, codeMask_, leadMask_);
     });
     const std::size_t units = text.size() / 2;
     for (; i < units; ++i) {
@@ -319,21 +301,39 @@ std::size_t QueryCodeSet::FindTwoByteCode(ByteSpan text, std::size_t from,
             seconds[k][n] = static_cast<std::uint8_t>(codes[k] & 0xFF);
         }
     }
-    std::size_t i = from;
-    // Sixteen places at a time: the bytes there and the bytes after them.
-    for (; i + kBytes + 1 <= text.size(); i += kBytes) {
+    // The places from at on, sixteen at a time, that hold one of the codes: the bytes there and
+    // the bytes after them.
+    const auto found = [&](std::size_t at) {
         Bytes here;
         Bytes next;
-        std::memcpy(&here, text.data() + i, kBytes);
-        std::memcpy(&next, text.data() + i + 1, kBytes);
-        Bytes found{};
+        std::memcpy(&here, text.data() + at, kBytes);
+        std::memcpy(&next, text.data() + at + 1, kBytes);
+        Bytes places{};
         for (std::size_t k = 0; k < count; ++k) {
-            found |= reinterpret_cast<Bytes>((here == leads[k]) & (next == seconds[k]));
+            places |= reinterpret_cast<Bytes>((here == leads[k]) & (next == seconds[k]));
         }
+        return places;
+    };
+    const auto any = [](Bytes places) {
+#if defined(__SSE2__)
+        return _mm_movemask_epi8(std::bit_cast<__m128i>(places)) != 0;
+#else
         std::array<std::uint64_t, 2> halves{};
-        std::memcpy(halves.data(), &found, sizeof found);
-        if ((halves[0] | halves[1]) != 0) {
-            break;  // the place is found byte by byte below
+        std::memcpy(halves.data(), &places, sizeof places);
+        return (halves[0] | halves[1]) != 0;
+#endif
+    };
+    // Most places hold none: two groups are tested at once. The place is found byte by byte
+    // below.
+    std::size_t i = from;
+    for (; i + 2 * kBytes + 1 <= text.size(); i += 2 * kBytes) {
+        if (any(found(i) | found(i + kBytes))) {
+            break;
+        }
+    }
+    for (; i + kBytes + 1 <= text.size(); i += kBytes) {
+        if (any(found(i))) {
+            break;
         }
     }
     for (; i + 1 < text.size(); ++i) {
