@@ -14,6 +14,7 @@
 // slots.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -462,26 +463,36 @@ private:
         std::uint32_t code = 0;
     };
     // The words of dictionary k found once for the dictionaries loaded: in stored order (their
-    // codes only grow), their indexes grouped by first byte (key 256: the empty words), each
-    // group in stored order, and for scanned dictionaries the index of each code's word.
+    // codes only grow), their indexes grouped by first byte and length (lengths from
+    // kLengthGroups - 1 on share a group; the empty words have the last), each group in stored
+    // order, and for scanned dictionaries the index of each code's word.
     struct WordList {
-        static constexpr std::size_t kEmptyKey = 256;
+        static constexpr std::size_t kLengthGroups = 16;
+        static constexpr std::size_t kEmptyGroup = 256 * kLengthGroups;
+        static constexpr std::size_t Group(std::uint8_t firstByte, std::size_t length) {
+            return firstByte * kLengthGroups + std::min(length, kLengthGroups - 1);
+        }
         // Constructed here, not by member initializers, so that std::optional may make one
         // while SearchEngine is still incomplete.
-        WordList() : groupStart{}, firstCode(0) {}
+        WordList() : groupStart(kEmptyGroup + 2), firstCode(0) {}
 
         std::vector<StoredWord> words;
-        std::vector<std::uint32_t> byFirstByte;
-        // Group n is byFirstByte[groupStart[n]] up to byFirstByte[groupStart[n + 1]].
-        std::array<std::uint32_t, kEmptyKey + 2> groupStart;
+        std::vector<std::uint32_t> byGroup;
+        // Group n is byGroup[groupStart[n]] up to byGroup[groupStart[n + 1]].
+        std::vector<std::uint32_t> groupStart;
         // Entry code - firstCode: 1 + the word's index, 0 for a code no word has.
         std::vector<std::uint16_t> codeIndex;
         std::uint32_t firstCode;
     };
     const WordList& Words(int k) const;
     const std::vector<StoredWord>& StoredWords(int k) const { return Words(k).words; }
+    // A stored word against the query words, for queries whose matches all go to column 0.
     void MatchAtWordStart(ByteSpan word, std::uint32_t code, const std::vector<std::string>& words,
                           bool& endScan);
+    // The indexes of the stored words of the groups that may match a query word.
+    static void AddCandidates(const WordList& list, std::string_view query, bool wildcard,
+                              std::vector<std::uint32_t>& out);
+    bool QueryWordMatches(ByteSpan dictionaryWord, std::string_view queryWord, bool wildcard) const;
     void AddCodeToColumn(std::size_t column, std::uint32_t code);
     // Makes the query code set the codes of the code table.
     void IndexQueryCodes();

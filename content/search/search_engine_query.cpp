@@ -113,93 +113,101 @@ bool SearchEngine::ExactWordMatches(ByteSpan dictionaryWord, std::string_view qu
                       [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
 }
 
+bool SearchEngine::QueryWordMatches(ByteSpan dictionaryWord, std::string_view queryWord,
+                                    bool wildcard) const {
+    return wildcard ? CompareEncodedWord(dictionaryWord, queryWord, queryWord.size()) == 0
+                    : ExactWordMatches(dictionaryWord, queryWord);
+}
+
 void SearchEngine::MatchAtWordStart(ByteSpan word, std::uint32_t code,
                                     const std::vector<std::string>& words, bool& endScan) {
     const FindMode mode = session_->Mode();
-    const bool byWords =
-        multiWord_ || mode == FindMode::kAllWordsAnyOrder || mode == FindMode::kAnyWords;
     for (std::size_t i = 0; i < words.size() && i < kColumns; ++i) {
-        const std::string& query = words[i];
         const bool wildcard = queryWildcards_[i];
-        const bool matches = wildcard ? CompareEncodedWord(word, query, query.size()) == 0
-                                      : ExactWordMatches(word, query);
-        if (!matches) {
+        if (!QueryWordMatches(word, words[i], wildcard)) {
             continue;
         }
-        if (byWords) {
-            AddCodeToColumn(i, code);
-            wordFound_[i] = true;
-        } else if (mode == FindMode::kExact && !wildcard) {
+        if (mode == FindMode::kExact && !wildcard) {
             codeTable_[0][0] = code;
             wordFound_[0] = true;
             endScan = true;
             return;
-        } else {
-            AddCodeToColumn(0, code);
-            wordFound_[0] = true;
         }
+        AddCodeToColumn(0, code);
+        wordFound_[0] = true;
     }
+}
+
+void SearchEngine::AddCandidates(const WordList& list, std::string_view query, bool wildcard,
+                                 std::vector<std::uint32_t>& out) {
+    const auto addGroups = [&](std::size_t first, std::size_t end) {
+        out.insert(out.end(), list.byGroup.begin() + list.groupStart[first],
+                   list.byGroup.begin() + list.groupStart[end]);
+    };
+    if (query.empty()) {
+        // Only an empty stored word equals an empty word; none matches it as a wildcard.
+        if (!wildcard) {
+            addGroups(WordList::kEmptyGroup, WordList::kEmptyGroup + 1);
+        }
+        return;
+    }
+    if (wildcard && query.size() == 1) {
+        addGroups(0, WordList::kEmptyGroup);  // a digraph may stand for its one character
+        return;
+    }
+    // The stored word has the query word's first byte, and its length, or at least its length
+    // for a wildcard word.
+    const std::size_t first = WordList::Group(static_cast<std::uint8_t>(query[0]), query.size());
+    const std::size_t end =
+        wildcard
+            ? WordList::Group(static_cast<std::uint8_t>(query[0]), WordList::kLengthGroups - 1) + 1
+            : first + 1;
+    addGroups(first, end);
 }
 
 void SearchEngine::ScanDictionaries(const std::vector<std::string>& words) {
     const bool indexed = IsWordIndexedModule();
+    const FindMode mode = session_->Mode();
+    const bool byWords =
+        multiWord_ || mode == FindMode::kAllWordsAnyOrder || mode == FindMode::kAnyWords;
+    const std::size_t count = std::min(words.size(), kColumns);
     bool endScan = false;
-    // A stored word can match a query word only when their first bytes are equal, but for a
-    // one-character wildcard word, which a digraph may match; every other word is passed over.
-    std::array<bool, 256> firstBytes{};
-    bool emptyWord = false;
-    for (std::size_t i = 0; i < words.size() && i < kColumns; ++i) {
-        const std::string& query = words[i];
-        if (queryWildcards_[i] && query.size() == 1) {
-            firstBytes.fill(true);
-        } else if (!query.empty()) {
-            firstBytes[static_cast<std::uint8_t>(query[0])] = true;
-        } else if (!queryWildcards_[i]) {
-            emptyWord = true;
-        }
-    }
-    const bool everyWord =
-        std::all_of(firstBytes.begin(), firstBytes.end(), [](bool b) { return b; });
+    // A stored word can match a query word only when it is in one of the word's groups: the
+    // words of the groups are matched in stored order, which is the order of the codes in the
+    // table.
     std::vector<std::uint32_t> candidates;
+    const auto inStoredOrder = [&] {
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    };
     for (int k = indexed ? 1 : 0; k < dictionaryCount_ && !endScan; ++k) {
         const ByteSpan data = dictionaryData_[static_cast<std::size_t>(k)];
         const WordList& list = Words(k);
-        const auto match = [&](const StoredWord& stored) {
-            MatchAtWordStart(data.subspan(stored.start, stored.length), stored.code, words,
-                             endScan);
+        const auto wordAt = [&](std::uint32_t w) {
+            return data.subspan(list.words[w].start, list.words[w].length);
         };
-        if (everyWord) {
-            for (std::size_t w = 0; w < list.words.size() && !endScan; ++w) {
-                const StoredWord& stored = list.words[w];
-                if (stored.length > 0 || emptyWord) {
-                    match(stored);
+        if (byWords) {
+            // Each query word fills a column of its own.
+            for (std::size_t i = 0; i < count; ++i) {
+                candidates.clear();
+                AddCandidates(list, words[i], queryWildcards_[i], candidates);
+                inStoredOrder();
+                for (const std::uint32_t w : candidates) {
+                    if (QueryWordMatches(wordAt(w), words[i], queryWildcards_[i])) {
+                        AddCodeToColumn(i, list.words[w].code);
+                        wordFound_[i] = true;
+                    }
                 }
             }
             continue;
         }
-        // The groups of the first bytes wanted, merged back into stored order: the order in
-        // which the words are matched is the order of the codes in the table.
         candidates.clear();
-        const auto addGroup = [&](std::size_t key) {
-            candidates.insert(candidates.end(), list.byFirstByte.begin() + list.groupStart[key],
-                              list.byFirstByte.begin() + list.groupStart[key + 1]);
-        };
-        std::size_t groups = 0;
-        for (std::size_t b = 0; b < firstBytes.size(); ++b) {
-            if (firstBytes[b]) {
-                addGroup(b);
-                ++groups;
-            }
+        for (std::size_t i = 0; i < count; ++i) {
+            AddCandidates(list, words[i], queryWildcards_[i], candidates);
         }
-        if (emptyWord) {
-            addGroup(WordList::kEmptyKey);
-            ++groups;
-        }
-        if (groups > 1) {
-            std::sort(candidates.begin(), candidates.end());
-        }
+        inStoredOrder();
         for (std::size_t c = 0; c < candidates.size() && !endScan; ++c) {
-            match(list.words[candidates[c]]);
+            MatchAtWordStart(wordAt(candidates[c]), list.words[candidates[c]].code, words, endScan);
         }
     }
 }
@@ -254,21 +262,21 @@ const SearchEngine::WordList& SearchEngine::Words(int k) const {
         }
     }
 
-    // The groups by first byte, by counting: each group keeps stored order.
-    const auto key = [&](const StoredWord& word) {
-        return word.length == 0 ? WordList::kEmptyKey : std::size_t{data[word.start]};
+    // The groups, by counting: each keeps stored order.
+    const auto group = [&](const StoredWord& word) {
+        return word.length == 0 ? WordList::kEmptyGroup
+                                : WordList::Group(data[word.start], word.length);
     };
     for (const StoredWord& word : list) {
-        ++words.groupStart[key(word) + 1];
+        ++words.groupStart[group(word) + 1];
     }
     for (std::size_t n = 1; n < words.groupStart.size(); ++n) {
         words.groupStart[n] += words.groupStart[n - 1];
     }
-    words.byFirstByte.resize(list.size());
-    std::array<std::uint32_t, WordList::kEmptyKey + 1> next{};
-    std::copy_n(words.groupStart.begin(), next.size(), next.begin());
+    words.byGroup.resize(list.size());
+    std::vector<std::uint32_t> next(words.groupStart.begin(), words.groupStart.end() - 1);
     for (std::size_t w = 0; w < list.size(); ++w) {
-        words.byFirstByte[next[key(list[w])]++] = static_cast<std::uint32_t>(w);
+        words.byGroup[next[group(list[w])]++] = static_cast<std::uint32_t>(w);
     }
 
     // Scanned dictionaries find the word of a code for every word they write.
