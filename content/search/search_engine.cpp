@@ -441,14 +441,14 @@ std::optional<std::size_t> SearchEngine::FindWordStart(std::uint16_t code, int& 
         // The words with their codes, which only grow: the walk below finds the same word, from
         // the bucket before it.
         const WordList& list = Words(dictionary);
-        if (code < list.firstCode || code - list.firstCode >= list.codeIndex.size()) {
+        if (code < list.firstCode || code - list.firstCode >= list.wordStarts.size()) {
             return std::nullopt;
         }
-        const std::uint16_t entry = list.codeIndex[code - list.firstCode];
+        const std::uint32_t entry = list.wordStarts[code - list.firstCode];
         if (entry == 0) {
             return std::nullopt;
         }
-        return list.words[entry - 1u].start;
+        return entry - 1u;
     }
     const ByteSpan data = dictionaryData_[static_cast<std::size_t>(dictionary)];
     std::size_t pos = 0;

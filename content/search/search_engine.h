@@ -465,7 +465,7 @@ private:
     // The words of dictionary k found once for the dictionaries loaded: in stored order (their
     // codes only grow), their indexes grouped by first byte and length (lengths from
     // kLengthGroups - 1 on share a group; the empty words have the last), each group in stored
-    // order, and for scanned dictionaries the index of each code's word.
+    // order, and for scanned dictionaries where each code's word starts.
     struct WordList {
         static constexpr std::size_t kLengthGroups = 16;
         static constexpr std::size_t kEmptyGroup = 256 * kLengthGroups;
@@ -480,8 +480,8 @@ private:
         std::vector<std::uint32_t> byGroup;
         // Group n is byGroup[groupStart[n]] up to byGroup[groupStart[n + 1]].
         std::vector<std::uint32_t> groupStart;
-        // Entry code - firstCode: 1 + the word's index, 0 for a code no word has.
-        std::vector<std::uint16_t> codeIndex;
+        // Entry code - firstCode: 1 + where the code's word starts, 0 for a code no word has.
+        std::vector<std::uint32_t> wordStarts;
         std::uint32_t firstCode;
     };
     const WordList& Words(int k) const;

@@ -282,9 +282,9 @@ const SearchEngine::WordList& SearchEngine::Words(int k) const {
     // Scanned dictionaries find the word of a code for every word they write.
     if (!indexed && !list.empty()) {
         words.firstCode = list.front().code;
-        words.codeIndex.assign(list.back().code - words.firstCode + 1, 0);
-        for (std::size_t w = 0; w < list.size(); ++w) {
-            words.codeIndex[list[w].code - words.firstCode] = static_cast<std::uint16_t>(w + 1);
+        words.wordStarts.assign(list.back().code - words.firstCode + 1, 0);
+        for (const StoredWord& word : list) {
+            words.wordStarts[word.code - words.firstCode] = word.start + 1;
         }
     }
     return words;
