@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KEL_WIDE_UNITS 1
+#endif
 
 #include "store/format/word_index.h"
 
@@ -93,6 +97,59 @@ std::size_t CompareGroups(ByteSpan text, std::size_t i, std::span<const Units> c
     return i;
 }
 
+#if defined(KEL_WIDE_UNITS)
+// CompareGroups sixteen units at a time, for machines with AVX2; codes and the masks are units
+// as they load on this machine.
+template <std::size_t Count, bool Leads>
+__attribute__((target("avx2"))) std::size_t CompareWideGroups(ByteSpan text, std::size_t i,
+                                                              const std::uint16_t* codes,
+                                                              std::uint16_t codeMask,
+                                                              std::uint16_t leadMask) {
+    constexpr std::size_t kLanes = sizeof(__m256i) / sizeof(std::uint16_t);
+    const std::size_t units = text.size() / 2;
+    // A vector in a struct, which std::array may hold.
+    struct Wanted {
+        __m256i lanes;
+    };
+    std::array<Wanted, Count> wanted;
+    for (std::size_t k = 0; k < Count; ++k) {
+        wanted[k].lanes = _mm256_set1_epi16(static_cast<short>(codes[k]));
+    }
+    const __m256i mask = _mm256_set1_epi16(static_cast<short>(codeMask));
+    const __m256i lead = _mm256_set1_epi16(static_cast<short>(leadMask));
+    // The units at unit index at that stop, a mask bit pair each (as _mm256_movemask_epi8 gives
+    // them).
+    const auto stops = [&](std::size_t at) __attribute__((target("avx2"))) {
+        const __m256i lanes =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at * 2));
+        const __m256i masked = _mm256_and_si256(lanes, mask);
+        __m256i stop = _mm256_cmpeq_epi16(masked, wanted[0].lanes);
+        for (std::size_t k = 1; k < Count; ++k) {
+            stop = _mm256_or_si256(stop, _mm256_cmpeq_epi16(masked, wanted[k].lanes));
+        }
+        if constexpr (Leads) {
+            stop = _mm256_or_si256(
+                stop, _mm256_cmpeq_epi16(_mm256_and_si256(lanes, lead), _mm256_setzero_si256()));
+        }
+        return stop;
+    };
+    const auto bits = [](__m256i stop) __attribute__((target("avx2"))) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(stop));
+    };
+    for (; i + 2 * kLanes <= units; i += 2 * kLanes) {
+        if (bits(_mm256_or_si256(stops(i), stops(i + kLanes))) != 0) {
+            break;
+        }
+    }
+    for (; i + kLanes <= units; i += kLanes) {
+        if (const std::uint32_t found = bits(stops(i)); found != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(found)) / 2;
+        }
+    }
+    return i;
+}
+#endif
+
 // NextCandidate eight units at a time from unit i on: the verse markers of a group are counted
 // (their second units compared with nothing) up to the first unit that may hold one of the
 // first Count codes, which is where the candidate stops (true). Stops without one (false) after
@@ -163,12 +220,22 @@ void WithGroupCount(std::size_t comparedCount, F&& f) {
 
 }  // namespace
 
+bool QueryCodeSet::MachineComparesWide() {
+#if defined(KEL_WIDE_UNITS)
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;  // asked once
+    return wide;
+#else
+    return false;
+#endif
+}
+
 void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
     bits_ = {};
     blankBit_ = blankBit;
     entryCount_ = 0;
     bits_[0] = 1;
     compared_.fill(Units{});
+    comparedUnits_.fill(0);
     comparedCount_ = 1;
     bool compared = true;
     columnPlaces_ = {};
@@ -190,8 +257,9 @@ void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
         }
         bits_[entry.code >> 6] |= std::uint64_t{1} << (entry.code & 63);
         if (comparedCount_ < kMaxComparedCodes) {
-            compared_[comparedCount_++] =
-                Broadcast<Units>(AsLoaded(static_cast<std::uint16_t>(entry.code)));
+            comparedUnits_[comparedCount_] = AsLoaded(static_cast<std::uint16_t>(entry.code));
+            compared_[comparedCount_] = Broadcast<Units>(comparedUnits_[comparedCount_]);
+            ++comparedCount_;
         } else {
             compared = false;
         }
@@ -213,6 +281,17 @@ std::size_t QueryCodeSet::FirstStop(ByteSpan text, std::size_t from, bool leads)
     std::size_t i = from;
     WithGroupCount(comparedCount_, [&](auto count) {
         constexpr std::size_t kCount = decltype(count)::value;
+#if defined(KEL_WIDE_UNITS)
+        if (wide_) {
+            const std::uint16_t codeMask = AsLoaded(blankBit_ ? kBlankBitCodeMask : 0xFFFF);
+            const std::uint16_t leadMask = AsLoaded(kMarkerLeadMask);
+            i = leads ? CompareWideGroups<kCount, true>(text, i, comparedUnits_.data(), codeMask,
+                                                        leadMask)
+                      : CompareWideGroups<kCount, false>(text, i, comparedUnits_.data(), codeMask,
+                                                         leadMask);
+            return;
+        }
+#endif
         i = leads ? CompareGroups<kCount, true>(text, i, codes, codeMask_, leadMask_)
                   : CompareGroups<kCount, false>(text, i, codes, codeMask_, leadMask_);
     });
@@ -288,8 +367,54 @@ QueryCodeSet::Candidate QueryCodeSet::NextCandidate(ByteSpan text, std::size_t f
     return candidate;
 }
 
+#if defined(KEL_WIDE_UNITS)
+// Where FindTwoByteCode's groups of sixteen places stop, thirty-two places at a time, for
+// machines with AVX2: at a group of thirty-two that holds a place with one of the codes, or
+// where the last whole group ends.
+__attribute__((target("avx2"))) std::size_t FindWidePairs(ByteSpan text, std::size_t i,
+                                                          std::span<const std::uint16_t> codes) {
+    constexpr std::size_t kBytes = sizeof(__m256i);
+    struct Pair {
+        __m256i lead;
+        __m256i second;
+    };
+    std::array<Pair, QueryCodeSet::kMaxPairCodes> pairs{};
+    const std::size_t count = std::min(codes.size(), pairs.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        pairs[k].lead = _mm256_set1_epi8(static_cast<char>(codes[k] >> 8));
+        pairs[k].second = _mm256_set1_epi8(static_cast<char>(codes[k] & 0xFF));
+    }
+    const auto found = [&](std::size_t at) __attribute__((target("avx2"))) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+        const __m256i next =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at + 1));
+        __m256i places = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < count; ++k) {
+            places =
+                _mm256_or_si256(places, _mm256_and_si256(_mm256_cmpeq_epi8(here, pairs[k].lead),
+                                                         _mm256_cmpeq_epi8(next, pairs[k].second)));
+        }
+        return places;
+    };
+    const auto any = [](__m256i places) __attribute__((target("avx2"))) {
+        return _mm256_movemask_epi8(places) != 0;
+    };
+    for (; i + 2 * kBytes + 1 <= text.size(); i += 2 * kBytes) {
+        if (any(_mm256_or_si256(found(i), found(i + kBytes)))) {
+            break;
+        }
+    }
+    for (; i + kBytes + 1 <= text.size(); i += kBytes) {
+        if (any(found(i))) {
+            break;
+        }
+    }
+    return i;
+}
+#endif
+
 std::size_t QueryCodeSet::FindTwoByteCode(ByteSpan text, std::size_t from,
-                                          std::span<const std::uint16_t> codes) {
+                                          std::span<const std::uint16_t> codes, bool wide) {
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
     constexpr std::size_t kBytes = sizeof(Bytes);
     std::array<Bytes, kMaxPairCodes> leads{};
@@ -326,6 +451,13 @@ std::size_t QueryCodeSet::FindTwoByteCode(ByteSpan text, std::size_t from,
     // Most places hold none: two groups are tested at once. The place is found byte by byte
     // below.
     std::size_t i = from;
+#if defined(KEL_WIDE_UNITS)
+    if (wide && MachineComparesWide()) {
+        i = FindWidePairs(text, i, codes);
+    }
+#else
+    static_cast<void>(wide);
+#endif
     for (; i + 2 * kBytes + 1 <= text.size(); i += 2 * kBytes) {
         if (any(found(i) | found(i + kBytes))) {
             break;
