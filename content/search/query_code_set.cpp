@@ -367,10 +367,58 @@ QueryCodeSet::Candidate QueryCodeSet::NextCandidate(ByteSpan text, std::size_t f
     return candidate;
 }
 
+// Where FindTwoByteCode's groups of places stop, sixteen places at a time: at a group that holds
+// a place with one of the codes, or where the last whole group ends.
+std::size_t FindPairs(ByteSpan text, std::size_t i, std::span<const std::uint16_t> codes) {
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    constexpr std::size_t kBytes = sizeof(Bytes);
+    if (i + kBytes + 1 > text.size()) {
+        return i;
+    }
+    std::array<Bytes, QueryCodeSet::kMaxPairCodes> leads;
+    std::array<Bytes, QueryCodeSet::kMaxPairCodes> seconds;
+    const std::size_t count = std::min(codes.size(), leads.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        leads[k] = Bytes{} + static_cast<std::uint8_t>(codes[k] >> 8);
+        seconds[k] = Bytes{} + static_cast<std::uint8_t>(codes[k] & 0xFF);
+    }
+    // The places from at on that hold one of the codes: the bytes there and the bytes after them.
+    const auto found = [&](std::size_t at) {
+        Bytes here;
+        Bytes next;
+        std::memcpy(&here, text.data() + at, kBytes);
+        std::memcpy(&next, text.data() + at + 1, kBytes);
+        Bytes places{};
+        for (std::size_t k = 0; k < count; ++k) {
+            places |= reinterpret_cast<Bytes>((here == leads[k]) & (next == seconds[k]));
+        }
+        return places;
+    };
+    const auto any = [](Bytes places) {
+#if defined(__SSE2__)
+        return _mm_movemask_epi8(std::bit_cast<__m128i>(places)) != 0;
+#else
+        std::array<std::uint64_t, 2> halves{};
+        std::memcpy(halves.data(), &places, sizeof places);
+        return (halves[0] | halves[1]) != 0;
+#endif
+    };
+    // Two groups are tested at once.
+    for (; i + 2 * kBytes + 1 <= text.size(); i += 2 * kBytes) {
+        if (any(found(i) | found(i + kBytes))) {
+            break;
+        }
+    }
+    for (; i + kBytes + 1 <= text.size(); i += kBytes) {
+        if (any(found(i))) {
+            break;
+        }
+    }
+    return i;
+}
+
 #if defined(KEL_WIDE_UNITS)
-// Where FindTwoByteCode's groups of sixteen places stop, thirty-two places at a time, for
-// machines with AVX2: at a group of thirty-two that holds a place with one of the codes, or
-// where the last whole group ends.
+// FindPairs thirty-two places at a time, for machines with AVX2.
 __attribute__((target("avx2"))) std::size_t FindWidePairs(ByteSpan text, std::size_t i,
                                                           std::span<const std::uint16_t> codes) {
     constexpr std::size_t kBytes = sizeof(__m256i);
@@ -378,7 +426,7 @@ __attribute__((target("avx2"))) std::size_t FindWidePairs(ByteSpan text, std::si
         __m256i lead;
         __m256i second;
     };
-    std::array<Pair, QueryCodeSet::kMaxPairCodes> pairs{};
+    std::array<Pair, QueryCodeSet::kMaxPairCodes> pairs;
     const std::size_t count = std::min(codes.size(), pairs.size());
     for (std::size_t k = 0; k < count; ++k) {
         pairs[k].lead = _mm256_set1_epi8(static_cast<char>(codes[k] >> 8));
@@ -415,63 +463,24 @@ __attribute__((target("avx2"))) std::size_t FindWidePairs(ByteSpan text, std::si
 
 std::size_t QueryCodeSet::FindTwoByteCode(ByteSpan text, std::size_t from,
                                           std::span<const std::uint16_t> codes, bool wide) {
-    using Bytes = std::uint8_t __attribute__((vector_size(16)));
-    constexpr std::size_t kBytes = sizeof(Bytes);
-    std::array<Bytes, kMaxPairCodes> leads{};
-    std::array<Bytes, kMaxPairCodes> seconds{};
-    const std::size_t count = std::min(codes.size(), kMaxPairCodes);
-    for (std::size_t k = 0; k < count; ++k) {
-        for (std::size_t n = 0; n < kBytes; ++n) {
-            leads[k][n] = static_cast<std::uint8_t>(codes[k] >> 8);
-            seconds[k][n] = static_cast<std::uint8_t>(codes[k] & 0xFF);
-        }
-    }
-    // The places from at on, sixteen at a time, that hold one of the codes: the bytes there and
-    // the bytes after them.
-    const auto found = [&](std::size_t at) {
-        Bytes here;
-        Bytes next;
-        std::memcpy(&here, text.data() + at, kBytes);
-        std::memcpy(&next, text.data() + at + 1, kBytes);
-        Bytes places{};
-        for (std::size_t k = 0; k < count; ++k) {
-            places |= reinterpret_cast<Bytes>((here == leads[k]) & (next == seconds[k]));
-        }
-        return places;
-    };
-    const auto any = [](Bytes places) {
-#if defined(__SSE2__)
-        return _mm_movemask_epi8(std::bit_cast<__m128i>(places)) != 0;
-#else
-        std::array<std::uint64_t, 2> halves{};
-        std::memcpy(halves.data(), &places, sizeof places);
-        return (halves[0] | halves[1]) != 0;
-#endif
-    };
-    // Most places hold none: two groups are tested at once. The place is found byte by byte
-    // below.
+    const std::span<const std::uint16_t> wanted =
+        codes.first(std::min(codes.size(), kMaxPairCodes));
+    // Most places hold none: whole groups of places are tested first, and the place is found byte
+    // by byte from where they stop.
     std::size_t i = from;
 #if defined(KEL_WIDE_UNITS)
     if (wide && MachineComparesWide()) {
-        i = FindWidePairs(text, i, codes);
+        i = FindWidePairs(text, i, wanted);
+    } else {
+        i = FindPairs(text, i, wanted);
     }
 #else
     static_cast<void>(wide);
+    i = FindPairs(text, i, wanted);
 #endif
-    for (; i + 2 * kBytes + 1 <= text.size(); i += 2 * kBytes) {
-        if (any(found(i) | found(i + kBytes))) {
-            break;
-        }
-    }
-    for (; i + kBytes + 1 <= text.size(); i += kBytes) {
-        if (any(found(i))) {
-            break;
-        }
-    }
     for (; i + 1 < text.size(); ++i) {
         const auto pair = static_cast<std::uint16_t>((text[i] << 8) | text[i + 1]);
-        if (std::find(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(count), pair) !=
-            codes.begin() + static_cast<std::ptrdiff_t>(count)) {
+        if (std::find(wanted.begin(), wanted.end(), pair) != wanted.end()) {
             return i;
         }
     }
