@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KEL_WIDE_UNITS 1
+#endif
 
 #include "store/format/word_index.h"
 
@@ -37,63 +41,6 @@ Units Broadcast(std::uint16_t value) {
     return lanes;
 }
 
-// The first lane of a mask that is set, from its two halves; the lane count when none is.
-template <std::size_t Lanes>
-std::size_t FirstLane(const std::array<std::uint64_t, 2>& halves) {
-    constexpr std::size_t kLanesPerHalf = Lanes / 2;
-    for (std::size_t h = 0; h < halves.size(); ++h) {
-        if (halves[h] == 0) {
-            continue;
-        }
-        // Lane order is memory order; within a half it runs from the low bits on a
-        // little-endian machine, from the high bits on a big-endian one.
-        const int bit = std::endian::native == std::endian::little ? std::countr_zero(halves[h])
-                                                                   : std::countl_zero(halves[h]);
-        return h * kLanesPerHalf + static_cast<std::size_t>(bit) / 16;
-    }
-    return Lanes;
-}
-
-// The first unit from i on, eight at a time, that opens a marker or whose code (its masked
-// unit) equals one of the first Count codes; where the last whole group of eight ends when
-// there is none.
-template <std::size_t Count, typename Units>
-std::size_t CompareGroups(ByteSpan text, std::size_t i, std::span<const Units> codes,
-                          Units codeMask, Units leadMask) {
-    constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
-    const std::size_t units = text.size() / 2;
-    const Units zero{};
-    const auto stops = [&](std::size_t at) {
-        Units lanes;
-        std::memcpy(&lanes, text.data() + at * 2, sizeof lanes);
-        const Units masked = lanes & codeMask;
-        LaneMask stop = (lanes & leadMask) == zero;
-        for (std::size_t k = 0; k < Count; ++k) {
-            stop |= masked == codes[k];
-        }
-        return stop;
-    };
-    const auto any = [](LaneMask stop, std::array<std::uint64_t, 2>& halves) {
-        std::memcpy(halves.data(), &stop, sizeof stop);
-        return (halves[0] | halves[1]) != 0;
-    };
-    std::array<std::uint64_t, 2> halves{};
-    // Most groups hold no stop: four are tested at once, and the one with the stop found below.
-    constexpr std::size_t kBlock = 4 * kLanes;
-    for (; i + kBlock <= units; i += kBlock) {
-        if (any(stops(i) | stops(i + kLanes) | stops(i + 2 * kLanes) | stops(i + 3 * kLanes),
-                halves)) {
-            break;
-        }
-    }
-    for (; i + kLanes <= units; i += kLanes) {
-        if (any(stops(i), halves)) {
-            return i + FirstLane<kLanes>(halves);
-        }
-    }
-    return i;
-}
-
 // The lanes of a comparison's mask that are set, as bits: lane n at bit n * kLaneStride.
 #if defined(__SSE2__)
 constexpr unsigned kLaneStride = 2;
@@ -109,6 +56,97 @@ inline std::uint32_t LaneBits(LaneMask mask) {
         bits |= static_cast<std::uint32_t>(mask[n] & 1) << n;
     }
     return bits;
+}
+#endif
+
+// The first unit from i on, eight at a time, whose code (its masked unit) equals one of the
+// first Count codes or, with Leads, that opens a marker; where the last whole group of eight
+// ends when there is none. Without Leads the comparison with code 0, the first, stops at a unit
+// 0 as well.
+template <std::size_t Count, bool Leads, typename Units>
+std::size_t CompareGroups(ByteSpan text, std::size_t i, std::span<const Units> codes,
+                          Units codeMask, Units leadMask) {
+    constexpr std::size_t kLanes = sizeof(Units) / sizeof(std::uint16_t);
+    const std::size_t units = text.size() / 2;
+    const auto stops = [&](std::size_t at) {
+        Units lanes;
+        std::memcpy(&lanes, text.data() + at * 2, sizeof lanes);
+        const Units masked = lanes & codeMask;
+        LaneMask stop = masked == codes[0];
+        for (std::size_t k = 1; k < Count; ++k) {
+            stop |= masked == codes[k];
+        }
+        if constexpr (Leads) {
+            stop |= (lanes & leadMask) == Units{};
+        }
+        return stop;
+    };
+    // Most groups hold no stop: four are tested at once, and the one with the stop found below.
+    constexpr std::size_t kBlock = 4 * kLanes;
+    for (; i + kBlock <= units; i += kBlock) {
+        if (LaneBits(stops(i) | stops(i + kLanes) | stops(i + 2 * kLanes) |
+                     stops(i + 3 * kLanes)) != 0) {
+            break;
+        }
+    }
+    for (; i + kLanes <= units; i += kLanes) {
+        if (const std::uint32_t bits = LaneBits(stops(i)); bits != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(bits)) / kLaneStride;
+        }
+    }
+    return i;
+}
+
+#if defined(KEL_WIDE_UNITS)
+// CompareGroups sixteen units at a time, for machines with AVX2; codes and the masks are units
+// as they load on this machine.
+template <std::size_t Count, bool Leads>
+__attribute__((target("avx2"))) std::size_t CompareWideGroups(ByteSpan text, std::size_t i,
+                                                              const std::uint16_t* codes,
+                                                              std::uint16_t codeMask,
+                                                              std::uint16_t leadMask) {
+    constexpr std::size_t kLanes = sizeof(__m256i) / sizeof(std::uint16_t);
+    const std::size_t units = text.size() / 2;
+    // A vector in a struct, which std::array may hold.
+    struct Wanted {
+        __m256i lanes;
+    };
+    std::array<Wanted, Count> wanted;
+    for (std::size_t k = 0; k < Count; ++k) {
+        wanted[k].lanes = _mm256_set1_epi16(static_cast<short>(codes[k]));
+    }
+    const __m256i mask = _mm256_set1_epi16(static_cast<short>(codeMask));
+    const __m256i lead = _mm256_set1_epi16(static_cast<short>(leadMask));
+    // The units at unit index at that stop, a mask bit pair each (as _mm256_movemask_epi8 gives
+    // them).
+    const auto stops = [&](std::size_t at) __attribute__((target("avx2"))) {
+        const __m256i lanes =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at * 2));
+        const __m256i masked = _mm256_and_si256(lanes, mask);
+        __m256i stop = _mm256_cmpeq_epi16(masked, wanted[0].lanes);
+        for (std::size_t k = 1; k < Count; ++k) {
+            stop = _mm256_or_si256(stop, _mm256_cmpeq_epi16(masked, wanted[k].lanes));
+        }
+        if constexpr (Leads) {
+            stop = _mm256_or_si256(
+                stop, _mm256_cmpeq_epi16(_mm256_and_si256(lanes, lead), _mm256_setzero_si256()));
+        }
+        return stop;
+    };
+    const auto bits = [](__m256i stop) __attribute__((target("avx2"))) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(stop));
+    };
+    for (; i + 2 * kLanes <= units; i += 2 * kLanes) {
+        if (bits(_mm256_or_si256(stops(i), stops(i + kLanes))) != 0) {
+            break;
+        }
+    }
+    for (; i + kLanes <= units; i += kLanes) {
+        if (const std::uint32_t found = bits(stops(i)); found != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(found)) / 2;
+        }
+    }
+    return i;
 }
 #endif
 
@@ -182,12 +220,22 @@ void WithGroupCount(std::size_t comparedCount, F&& f) {
 
 }  // namespace
 
+bool QueryCodeSet::MachineComparesWide() {
+#if defined(KEL_WIDE_UNITS)
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;  // asked once
+    return wide;
+#else
+    return false;
+#endif
+}
+
 void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
     bits_ = {};
     blankBit_ = blankBit;
     entryCount_ = 0;
     bits_[0] = 1;
     compared_.fill(Units{});
+    comparedUnits_.fill(0);
     comparedCount_ = 1;
     bool compared = true;
     columnPlaces_ = {};
@@ -209,8 +257,9 @@ void QueryCodeSet::Assign(std::span<const Entry> entries, bool blankBit) {
         }
         bits_[entry.code >> 6] |= std::uint64_t{1} << (entry.code & 63);
         if (comparedCount_ < kMaxComparedCodes) {
-            compared_[comparedCount_++] =
-                Broadcast<Units>(AsLoaded(static_cast<std::uint16_t>(entry.code)));
+            comparedUnits_[comparedCount_] = AsLoaded(static_cast<std::uint16_t>(entry.code));
+            compared_[comparedCount_] = Broadcast<Units>(comparedUnits_[comparedCount_]);
+            ++comparedCount_;
         } else {
             compared = false;
         }
@@ -229,10 +278,22 @@ std::size_t QueryCodeSet::NextStop(ByteSpan text, std::size_t from) const {
 std::size_t QueryCodeSet::FirstStop(ByteSpan text, std::size_t from, bool leads) const {
     const std::span<const Units> codes(compared_);
     // Without leads a group stops only at a unit 0 as well, which is code 0 (always held).
-    const Units leadMask = leads ? leadMask_ : Broadcast<Units>(0xFFFF);
     std::size_t i = from;
     WithGroupCount(comparedCount_, [&](auto count) {
-        i = CompareGroups<decltype(count)::value>(text, i, codes, codeMask_, leadMask);
+        constexpr std::size_t kCount = decltype(count)::value;
+#if defined(KEL_WIDE_UNITS)
+        if (wide_) {
+            const std::uint16_t codeMask = AsLoaded(blankBit_ ? kBlankBitCodeMask : 0xFFFF);
+            const std::uint16_t leadMask = AsLoaded(kMarkerLeadMask);
+            i = leads ? CompareWideGroups<kCount, true>(text, i, comparedUnits_.data(), codeMask,
+                                                        leadMask)
+                      : CompareWideGroups<kCount, false>(text, i, comparedUnits_.data(), codeMask,
+                                                         leadMask);
+            return;
+        }
+#endif
+        i = leads ? CompareGroups<kCount, true>(text, i, codes, codeMask_, leadMask_)
+                  : CompareGroups<kCount, false>(text, i, codes, codeMask_, leadMask_);
     });
     const std::size_t units = text.size() / 2;
     for (; i < units; ++i) {
@@ -306,40 +367,120 @@ QueryCodeSet::Candidate QueryCodeSet::NextCandidate(ByteSpan text, std::size_t f
     return candidate;
 }
 
-std::size_t QueryCodeSet::FindTwoByteCode(ByteSpan text, std::size_t from,
-                                          std::span<const std::uint16_t> codes) {
+// Where FindTwoByteCode's groups of places stop, sixteen places at a time: at a group that holds
+// a place with one of the codes, or where the last whole group ends.
+std::size_t FindPairs(ByteSpan text, std::size_t i, std::span<const std::uint16_t> codes) {
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
     constexpr std::size_t kBytes = sizeof(Bytes);
-    std::array<Bytes, kMaxPairCodes> leads{};
-    std::array<Bytes, kMaxPairCodes> seconds{};
-    const std::size_t count = std::min(codes.size(), kMaxPairCodes);
-    for (std::size_t k = 0; k < count; ++k) {
-        for (std::size_t n = 0; n < kBytes; ++n) {
-            leads[k][n] = static_cast<std::uint8_t>(codes[k] >> 8);
-            seconds[k][n] = static_cast<std::uint8_t>(codes[k] & 0xFF);
-        }
+    if (i + kBytes + 1 > text.size()) {
+        return i;
     }
-    std::size_t i = from;
-    // Sixteen places at a time: the bytes there and the bytes after them.
-    for (; i + kBytes + 1 <= text.size(); i += kBytes) {
+    std::array<Bytes, QueryCodeSet::kMaxPairCodes> leads;
+    std::array<Bytes, QueryCodeSet::kMaxPairCodes> seconds;
+    const std::size_t count = std::min(codes.size(), leads.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        leads[k] = Bytes{} + static_cast<std::uint8_t>(codes[k] >> 8);
+        seconds[k] = Bytes{} + static_cast<std::uint8_t>(codes[k] & 0xFF);
+    }
+    // The places from at on that hold one of the codes: the bytes there and the bytes after them.
+    const auto found = [&](std::size_t at) {
         Bytes here;
         Bytes next;
-        std::memcpy(&here, text.data() + i, kBytes);
-        std::memcpy(&next, text.data() + i + 1, kBytes);
-        Bytes found{};
+        std::memcpy(&here, text.data() + at, kBytes);
+        std::memcpy(&next, text.data() + at + 1, kBytes);
+        Bytes places{};
         for (std::size_t k = 0; k < count; ++k) {
-            found |= reinterpret_cast<Bytes>((here == leads[k]) & (next == seconds[k]));
+            places |= reinterpret_cast<Bytes>((here == leads[k]) & (next == seconds[k]));
         }
+        return places;
+    };
+    const auto any = [](Bytes places) {
+#if defined(__SSE2__)
+        return _mm_movemask_epi8(std::bit_cast<__m128i>(places)) != 0;
+#else
         std::array<std::uint64_t, 2> halves{};
-        std::memcpy(halves.data(), &found, sizeof found);
-        if ((halves[0] | halves[1]) != 0) {
-            break;  // the place is found byte by byte below
+        std::memcpy(halves.data(), &places, sizeof places);
+        return (halves[0] | halves[1]) != 0;
+#endif
+    };
+    // Two groups are tested at once.
+    for (; i + 2 * kBytes + 1 <= text.size(); i += 2 * kBytes) {
+        if (any(found(i) | found(i + kBytes))) {
+            break;
         }
     }
+    for (; i + kBytes + 1 <= text.size(); i += kBytes) {
+        if (any(found(i))) {
+            break;
+        }
+    }
+    return i;
+}
+
+#if defined(KEL_WIDE_UNITS)
+// FindPairs thirty-two places at a time, for machines with AVX2.
+__attribute__((target("avx2"))) std::size_t FindWidePairs(ByteSpan text, std::size_t i,
+                                                          std::span<const std::uint16_t> codes) {
+    constexpr std::size_t kBytes = sizeof(__m256i);
+    struct Pair {
+        __m256i lead;
+        __m256i second;
+    };
+    std::array<Pair, QueryCodeSet::kMaxPairCodes> pairs;
+    const std::size_t count = std::min(codes.size(), pairs.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        pairs[k].lead = _mm256_set1_epi8(static_cast<char>(codes[k] >> 8));
+        pairs[k].second = _mm256_set1_epi8(static_cast<char>(codes[k] & 0xFF));
+    }
+    const auto found = [&](std::size_t at) __attribute__((target("avx2"))) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+        const __m256i next =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at + 1));
+        __m256i places = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < count; ++k) {
+            places =
+                _mm256_or_si256(places, _mm256_and_si256(_mm256_cmpeq_epi8(here, pairs[k].lead),
+                                                         _mm256_cmpeq_epi8(next, pairs[k].second)));
+        }
+        return places;
+    };
+    const auto any = [](__m256i places) __attribute__((target("avx2"))) {
+        return _mm256_movemask_epi8(places) != 0;
+    };
+    for (; i + 2 * kBytes + 1 <= text.size(); i += 2 * kBytes) {
+        if (any(_mm256_or_si256(found(i), found(i + kBytes)))) {
+            break;
+        }
+    }
+    for (; i + kBytes + 1 <= text.size(); i += kBytes) {
+        if (any(found(i))) {
+            break;
+        }
+    }
+    return i;
+}
+#endif
+
+std::size_t QueryCodeSet::FindTwoByteCode(ByteSpan text, std::size_t from,
+                                          std::span<const std::uint16_t> codes, bool wide) {
+    const std::span<const std::uint16_t> wanted =
+        codes.first(std::min(codes.size(), kMaxPairCodes));
+    // Most places hold none: whole groups of places are tested first, and the place is found byte
+    // by byte from where they stop.
+    std::size_t i = from;
+#if defined(KEL_WIDE_UNITS)
+    if (wide && MachineComparesWide()) {
+        i = FindWidePairs(text, i, wanted);
+    } else {
+        i = FindPairs(text, i, wanted);
+    }
+#else
+    static_cast<void>(wide);
+    i = FindPairs(text, i, wanted);
+#endif
     for (; i + 1 < text.size(); ++i) {
         const auto pair = static_cast<std::uint16_t>((text[i] << 8) | text[i + 1]);
-        if (std::find(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(count), pair) !=
-            codes.begin() + static_cast<std::ptrdiff_t>(count)) {
+        if (std::find(wanted.begin(), wanted.end(), pair) != wanted.end()) {
             return i;
         }
     }

@@ -58,6 +58,9 @@ public:
     Candidate NextCandidate(ByteSpan text, std::size_t from) const;
     // Whether the set compares its codes eight units at a time (NextPlace needs it).
     bool ComparesCodes() const { return comparedCount_ > 0; }
+    // Where the machine can (AVX2), the codes are compared sixteen units at a time; cleared,
+    // eight at a time. The stops are the same (the tests compare the two).
+    void SetWideComparisons(bool on) { wide_ = on && MachineComparesWide(); }
     // NextCandidate without counting the verses passed over: the units that hold one of the
     // codes are found by comparing units alone, and each is taken for a code when the run of
     // units with a 0 lead byte just before it (back to `from`, where an item starts) pairs up
@@ -82,12 +85,15 @@ public:
     static constexpr std::size_t kMaxPairCodes = 16;
     // The first place from byte `from` on of compression-5 text outside 256 mode where two bytes
     // in a row are one of the codes (two-byte codes, 128 and more, at most kMaxPairCodes), found
-    // sixteen places at a time; the text's size when there is none. No code of the text lies
+    // thirty-two places at a time where the machine can (AVX2) and wide is set, else sixteen
+    // (the tests compare the two); the text's size when there is none. No code of the text lies
     // before it, but it need not start a code itself.
     static std::size_t FindTwoByteCode(ByteSpan text, std::size_t from,
-                                       std::span<const std::uint16_t> codes);
+                                       std::span<const std::uint16_t> codes, bool wide = true);
 
 private:
+    static bool MachineComparesWide();
+
     // The first unit from unit index `from` on that may hold one of the codes or, with leads,
     // opens a verse marker; the unit count when there is none.
     std::size_t FirstStop(ByteSpan text, std::size_t from, bool leads) const;
@@ -112,10 +118,12 @@ private:
     std::array<ColumnPlace, kColumnSlots> columnPlaces_{};
     std::size_t entryCount_ = 0;
     bool blankBit_ = false;
-    // The codes as units load on this machine, one in every lane, for the comparisons; none
-    // when there are more than kMaxComparedCodes.
+    // The codes as units load on this machine, one in every lane (and alone), for the
+    // comparisons; none when there are more than kMaxComparedCodes.
     std::array<Units, kMaxComparedCodes> compared_{};
+    std::array<std::uint16_t, kMaxComparedCodes> comparedUnits_{};
     std::size_t comparedCount_ = 0;
+    bool wide_ = MachineComparesWide();
     Units codeMask_{};
     Units leadMask_{};
 };

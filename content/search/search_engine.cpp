@@ -103,7 +103,7 @@ void SearchEngine::ResetDecodeState() {
     firstIndexBook_ = lastIndexBook_ = 0;
     dictionaryCount_ = 0;
     firstCodes_ = {};
-    for (auto& words : storedWords_) {
+    for (auto& words : wordLists_) {
         words.reset();
     }
     chapterIndex_.clear();
@@ -294,7 +294,7 @@ void SearchEngine::UnloadDictionaries() {
     for (std::size_t k = 0; k < kMaxDictionaries; ++k) {
         dictionaryRecords_[k].clear();
         dictionaryData_[k] = {};
-        storedWords_[k].reset();
+        wordLists_[k].reset();
     }
     dictionaryCount_ = 0;
     wordOffsets_ = {};
@@ -438,16 +438,17 @@ int SearchEngine::ChooseDictionary(std::uint32_t code) const {
 std::optional<std::size_t> SearchEngine::FindWordStart(std::uint16_t code, int& dictionary) const {
     dictionary = ChooseDictionary(code);
     if (!IsWordIndexedModule()) {
-        // The words in stored order with their codes, which only grow: the walk below finds the
-        // same word, from the bucket before it.
-        const std::vector<StoredWord>& words = StoredWords(dictionary);
-        const auto word = std::lower_bound(
-            words.begin(), words.end(), code,
-            [](const StoredWord& w, std::uint32_t wanted) { return w.code < wanted; });
-        if (word == words.end() || word->code != code) {
+        // The words with their codes, which only grow: the walk below finds the same word, from
+        // the bucket before it.
+        const WordList& list = Words(dictionary);
+        if (code < list.firstCode || code - list.firstCode >= list.wordStarts.size()) {
             return std::nullopt;
         }
-        return word->start;
+        const std::uint32_t entry = list.wordStarts[code - list.firstCode];
+        if (entry == 0) {
+            return std::nullopt;
+        }
+        return entry - 1u;
     }
     const ByteSpan data = dictionaryData_[static_cast<std::size_t>(dictionary)];
     std::size_t pos = 0;

@@ -14,6 +14,7 @@
 // slots.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -376,8 +377,9 @@ public:
     void SetUnderlineSearchedWords(bool on) { underlineSearchedWords_ = on; }
     bool StoppedAtLimit() const { return stoppedAtLimit_; }
     // Set, every code of every record is looked at: no verse or record is passed over for want
-    // of a word a hit needs. The hits are the same, found more slowly (the tests compare the
-    // two). Takes effect at the next PrepareQuery.
+    // of a word a hit needs, and a search reads each record alone (SearchedRecord as
+    // LoadTextRecord). The hits are the same, found more slowly (the tests compare the two).
+    // The scans take it at the next PrepareQuery, the reads at once.
     void SetPlainScan(bool on) { plainScan_ = on; }
 
     bool VerseEnded() const override { return verseEnded_; }
@@ -460,10 +462,37 @@ private:
         std::uint32_t length = 0;
         std::uint32_t code = 0;
     };
-    // The words of dictionary k in stored order, found once for the dictionaries loaded.
-    const std::vector<StoredWord>& StoredWords(int k) const;
+    // The words of dictionary k found once for the dictionaries loaded: in stored order (their
+    // codes only grow), their indexes grouped by first byte and length (lengths from
+    // kLengthGroups - 1 on share a group; the empty words have the last), each group in stored
+    // order, and for scanned dictionaries where each code's word starts.
+    struct WordList {
+        static constexpr std::size_t kLengthGroups = 16;
+        static constexpr std::size_t kEmptyGroup = 256 * kLengthGroups;
+        static constexpr std::size_t Group(std::uint8_t firstByte, std::size_t length) {
+            return firstByte * kLengthGroups + std::min(length, kLengthGroups - 1);
+        }
+        // Constructed here, not by member initializers, so that std::optional may make one
+        // while SearchEngine is still incomplete.
+        WordList() : groupStart(kEmptyGroup + 2), firstCode(0) {}
+
+        std::vector<StoredWord> words;
+        std::vector<std::uint32_t> byGroup;
+        // Group n is byGroup[groupStart[n]] up to byGroup[groupStart[n + 1]].
+        std::vector<std::uint32_t> groupStart;
+        // Entry code - firstCode: 1 + where the code's word starts, 0 for a code no word has.
+        std::vector<std::uint32_t> wordStarts;
+        std::uint32_t firstCode;
+    };
+    const WordList& Words(int k) const;
+    const std::vector<StoredWord>& StoredWords(int k) const { return Words(k).words; }
+    // A stored word against the query words, for queries whose matches all go to column 0.
     void MatchAtWordStart(ByteSpan word, std::uint32_t code, const std::vector<std::string>& words,
                           bool& endScan);
+    // The indexes of the stored words of the groups that may match a query word.
+    static void AddCandidates(const WordList& list, std::string_view query, bool wildcard,
+                              std::vector<std::uint32_t>& out);
+    bool QueryWordMatches(ByteSpan dictionaryWord, std::string_view queryWord, bool wildcard) const;
     void AddCodeToColumn(std::size_t column, std::uint32_t code);
     // Makes the query code set the codes of the code table.
     void IndexQueryCodes();
@@ -546,7 +575,7 @@ private:
     std::array<std::uint32_t, kMaxDictionaries> firstCodes_{};
     std::array<std::vector<std::uint8_t>, kMaxDictionaries> dictionaryRecords_;
     std::array<ByteSpan, kMaxDictionaries> dictionaryData_;
-    mutable std::array<std::optional<std::vector<StoredWord>>, kMaxDictionaries> storedWords_;
+    mutable std::array<std::optional<WordList>, kMaxDictionaries> wordLists_;
     std::string identity_;
     std::vector<ChapterIndexEntry> chapterIndex_;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> substitutions_;  // stored, shown

@@ -113,82 +113,121 @@ bool SearchEngine::ExactWordMatches(ByteSpan dictionaryWord, std::string_view qu
                       [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
 }
 
+bool SearchEngine::QueryWordMatches(ByteSpan dictionaryWord, std::string_view queryWord,
+                                    bool wildcard) const {
+    return wildcard ? CompareEncodedWord(dictionaryWord, queryWord, queryWord.size()) == 0
+                    : ExactWordMatches(dictionaryWord, queryWord);
+}
+
 void SearchEngine::MatchAtWordStart(ByteSpan word, std::uint32_t code,
                                     const std::vector<std::string>& words, bool& endScan) {
     const FindMode mode = session_->Mode();
-    const bool byWords =
-        multiWord_ || mode == FindMode::kAllWordsAnyOrder || mode == FindMode::kAnyWords;
     for (std::size_t i = 0; i < words.size() && i < kColumns; ++i) {
-        const std::string& query = words[i];
         const bool wildcard = queryWildcards_[i];
-        const bool matches = wildcard ? CompareEncodedWord(word, query, query.size()) == 0
-                                      : ExactWordMatches(word, query);
-        if (!matches) {
+        if (!QueryWordMatches(word, words[i], wildcard)) {
             continue;
         }
-        if (byWords) {
-            AddCodeToColumn(i, code);
-            wordFound_[i] = true;
-        } else if (mode == FindMode::kExact && !wildcard) {
+        if (mode == FindMode::kExact && !wildcard) {
             codeTable_[0][0] = code;
             wordFound_[0] = true;
             endScan = true;
             return;
-        } else {
-            AddCodeToColumn(0, code);
-            wordFound_[0] = true;
         }
+        AddCodeToColumn(0, code);
+        wordFound_[0] = true;
     }
+}
+
+void SearchEngine::AddCandidates(const WordList& list, std::string_view query, bool wildcard,
+                                 std::vector<std::uint32_t>& out) {
+    const auto addGroups = [&](std::size_t first, std::size_t end) {
+        out.insert(out.end(), list.byGroup.begin() + list.groupStart[first],
+                   list.byGroup.begin() + list.groupStart[end]);
+    };
+    if (query.empty()) {
+        // Only an empty stored word equals an empty word; none matches it as a wildcard.
+        if (!wildcard) {
+            addGroups(WordList::kEmptyGroup, WordList::kEmptyGroup + 1);
+        }
+        return;
+    }
+    if (wildcard && query.size() == 1) {
+        addGroups(0, WordList::kEmptyGroup);  // a digraph may stand for its one character
+        return;
+    }
+    // The stored word has the query word's first byte, and its length, or at least its length
+    // for a wildcard word.
+    const std::size_t first = WordList::Group(static_cast<std::uint8_t>(query[0]), query.size());
+    const std::size_t end =
+        wildcard
+            ? WordList::Group(static_cast<std::uint8_t>(query[0]), WordList::kLengthGroups - 1) + 1
+            : first + 1;
+    addGroups(first, end);
 }
 
 void SearchEngine::ScanDictionaries(const std::vector<std::string>& words) {
     const bool indexed = IsWordIndexedModule();
+    const FindMode mode = session_->Mode();
+    const bool byWords =
+        multiWord_ || mode == FindMode::kAllWordsAnyOrder || mode == FindMode::kAnyWords;
+    const std::size_t count = std::min(words.size(), kColumns);
     bool endScan = false;
-    // A stored word can match a query word only when their first bytes are equal, but for a
-    // one-character wildcard word, which a digraph may match; every other word is passed over.
-    std::array<bool, 256> firstBytes{};
-    bool emptyWord = false;
-    for (std::size_t i = 0; i < words.size() && i < kColumns; ++i) {
-        const std::string& query = words[i];
-        if (queryWildcards_[i] && query.size() == 1) {
-            firstBytes.fill(true);
-        } else if (!query.empty()) {
-            firstBytes[static_cast<std::uint8_t>(query[0])] = true;
-        } else if (!queryWildcards_[i]) {
-            emptyWord = true;
-        }
-    }
-    const auto mayMatch = [&](ByteSpan word) {
-        return word.empty() ? emptyWord : firstBytes[word[0]];
+    // A stored word can match a query word only when it is in one of the word's groups: the
+    // words of the groups are matched in stored order, which is the order of the codes in the
+    // table.
+    std::vector<std::uint32_t> candidates;
+    const auto inStoredOrder = [&] {
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     };
     for (int k = indexed ? 1 : 0; k < dictionaryCount_ && !endScan; ++k) {
         const ByteSpan data = dictionaryData_[static_cast<std::size_t>(k)];
-        for (const StoredWord& stored : StoredWords(k)) {
-            if (endScan) {
-                break;
+        const WordList& list = Words(k);
+        const auto wordAt = [&](std::uint32_t w) {
+            return data.subspan(list.words[w].start, list.words[w].length);
+        };
+        if (byWords) {
+            // Each query word fills a column of its own.
+            for (std::size_t i = 0; i < count; ++i) {
+                candidates.clear();
+                AddCandidates(list, words[i], queryWildcards_[i], candidates);
+                inStoredOrder();
+                for (const std::uint32_t w : candidates) {
+                    if (QueryWordMatches(wordAt(w), words[i], queryWildcards_[i])) {
+                        AddCodeToColumn(i, list.words[w].code);
+                        wordFound_[i] = true;
+                    }
+                }
             }
-            const ByteSpan word = data.subspan(stored.start, stored.length);
-            if (mayMatch(word)) {
-                MatchAtWordStart(word, stored.code, words, endScan);
-            }
+            continue;
+        }
+        candidates.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            AddCandidates(list, words[i], queryWildcards_[i], candidates);
+        }
+        inStoredOrder();
+        for (std::size_t c = 0; c < candidates.size() && !endScan; ++c) {
+            MatchAtWordStart(wordAt(candidates[c]), list.words[candidates[c]].code, words, endScan);
         }
     }
 }
 
-const std::vector<SearchEngine::StoredWord>& SearchEngine::StoredWords(int k) const {
+const SearchEngine::WordList& SearchEngine::Words(int k) const {
     const auto index = static_cast<std::size_t>(k);
-    std::optional<std::vector<StoredWord>>& cached = storedWords_[index];
+    std::optional<WordList>& cached = wordLists_[index];
     if (cached) {
         return *cached;
     }
-    std::vector<StoredWord>& list = cached.emplace();
+    WordList& words = cached.emplace();
+    std::vector<StoredWord>& list = words.words;
     const ByteSpan data = dictionaryData_[index];
     const auto add = [&](std::size_t start, std::size_t end, std::uint32_t code) {
         list.push_back(StoredWord{static_cast<std::uint32_t>(start),
                                   static_cast<std::uint32_t>(end - start), code});
     };
     std::uint32_t code = k == 0 ? word_index::FirstScannedCount(mode256_) : firstCodes_[index] - 1;
-    if (IsWordIndexedModule()) {
+    const bool indexed = IsWordIndexedModule();
+    if (indexed) {
         // NUL-terminated words, numbered up by one.
         std::size_t start = 0;
         while (start < data.size() && code < 0xFFFF) {
@@ -200,29 +239,55 @@ const std::vector<SearchEngine::StoredWord>& SearchEngine::StoredWords(int k) co
             add(start, stop, ++code);
             start = stop + 1;
         }
-        return list;
-    }
-    std::size_t pos = 0;
-    while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
-        ++pos;
-    }
-    while (pos < data.size()) {
-        std::size_t end = pos + 1;
-        while (end < data.size() && data[end] != 0 &&
-               (data[end] & word_index::kWordStartBit) == 0) {
-            ++end;
-        }
-        code = NextCode(code);
-        if (code > 0xFFFF) {
-            break;
-        }
-        add(pos, end, code);
-        pos = end;
+    } else {
+        std::size_t pos = 0;
         while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
             ++pos;
         }
+        while (pos < data.size()) {
+            std::size_t end = pos + 1;
+            while (end < data.size() && data[end] != 0 &&
+                   (data[end] & word_index::kWordStartBit) == 0) {
+                ++end;
+            }
+            code = NextCode(code);
+            if (code > 0xFFFF) {
+                break;
+            }
+            add(pos, end, code);
+            pos = end;
+            while (pos < data.size() && (data[pos] & word_index::kWordStartBit) == 0) {
+                ++pos;
+            }
+        }
     }
-    return list;
+
+    // The groups, by counting: each keeps stored order.
+    const auto group = [&](const StoredWord& word) {
+        return word.length == 0 ? WordList::kEmptyGroup
+                                : WordList::Group(data[word.start], word.length);
+    };
+    for (const StoredWord& word : list) {
+        ++words.groupStart[group(word) + 1];
+    }
+    for (std::size_t n = 1; n < words.groupStart.size(); ++n) {
+        words.groupStart[n] += words.groupStart[n - 1];
+    }
+    words.byGroup.resize(list.size());
+    std::vector<std::uint32_t> next(words.groupStart.begin(), words.groupStart.end() - 1);
+    for (std::size_t w = 0; w < list.size(); ++w) {
+        words.byGroup[next[group(list[w])]++] = static_cast<std::uint32_t>(w);
+    }
+
+    // Scanned dictionaries find the word of a code for every word they write.
+    if (!indexed && !list.empty()) {
+        words.firstCode = list.front().code;
+        words.wordStarts.assign(list.back().code - words.firstCode + 1, 0);
+        for (const StoredWord& word : list) {
+            words.wordStarts[word.code - words.firstCode] = word.start + 1;
+        }
+    }
+    return words;
 }
 
 bool SearchEngine::PrepareQuery() {
@@ -354,8 +419,8 @@ void SearchEngine::IndexRareWordCodes(std::span<const QueryCodeSet::Entry> entri
     rareFirst_ = false;
     neededCodes_.clear();
     const auto need = [&](std::uint32_t code) {
-        if (code != 0 && std::find(neededCodes_.begin(), neededCodes_.end(), code) ==
-                             neededCodes_.end()) {
+        if (code != 0 &&
+            std::find(neededCodes_.begin(), neededCodes_.end(), code) == neededCodes_.end()) {
             neededCodes_.push_back(static_cast<std::uint16_t>(code));
         }
     };

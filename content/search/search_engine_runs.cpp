@@ -71,6 +71,12 @@ private:
     F f_;
 };
 
+// However a search ends, the last record it read is the engine's loaded one.
+struct KeepLastRecord {
+    SearchEngine& engine;
+    ~KeepLastRecord() { engine.KeepSearchedRecord(); }
+};
+
 // Inserts text at a place of a line when the line has room for it.
 void InsertInto(TextOutput& line, std::size_t at, std::string_view text) {
     if (text.size() > line.Room() || at > line.Length()) {
@@ -233,8 +239,8 @@ bool SearchEngine::SearchVerseRecords(int mode) {
     if (last == kNoRecord || first > last) {
         return true;
     }
-    FunctionSink sink(
-        [&](const WordMatch& match) { return OnVerseHit(mode, ByteSpan(textRecord_), match); });
+    runBytes_ = {};  // the file may have changed since the last search
+    const KeepLastRecord keepLastRecord{*this};
     for (std::uint32_t record = first; record <= last; ++record) {
         if (progress_ != nullptr) {
             progress_->SetProgress(record, hitCount_);
@@ -242,11 +248,13 @@ bool SearchEngine::SearchVerseRecords(int mode) {
         if (Cancelled()) {
             return false;
         }
-        if (!LoadTextRecord(static_cast<std::uint16_t>(record))) {
+        const std::optional<ByteSpan> bytes = SearchedRecord(record, last);
+        if (!bytes) {
             state_ = State::kRecordUnreadable;
             return false;
         }
-        if (!SearchVerseRecord(mode, ByteSpan(textRecord_), sink)) {
+        FunctionSink sink([&](const WordMatch& match) { return OnVerseHit(mode, *bytes, match); });
+        if (!SearchVerseRecord(mode, *bytes, sink)) {
             // The hit of modes 7 and 8, the hit limit, or a cancel seen while writing results.
             return true;
         }
@@ -380,11 +388,7 @@ bool SearchEngine::SearchRecords(int mode, std::span<const std::string>,
 
     BeginMatching();
     runBytes_ = {};  // the file may have changed since the last search
-    // However the search ends, the last record it read is the engine's loaded one.
-    struct KeepLastRecord {
-        SearchEngine& engine;
-        ~KeepLastRecord() { engine.KeepSearchedRecord(); }
-    } keepLastRecord{*this};
+    const KeepLastRecord keepLastRecord{*this};
     std::vector<DictionaryRange> ranges = ranges_;
     const std::uint32_t recordCount =
         endTextRecord > firstTextRecord ? endTextRecord - firstTextRecord : std::uint32_t{0};

@@ -51,6 +51,16 @@ std::optional<ByteSpan> SearchEngine::SearchedRecord(std::uint32_t record, std::
     if (recordLoaded_ && loadedRecord_ == record) {
         return ByteSpan(textRecord_);
     }
+    const auto readAlone = [&]() -> std::optional<ByteSpan> {
+        runBytes_ = {};
+        if (!LoadTextRecord(static_cast<std::uint16_t>(record))) {
+            return std::nullopt;
+        }
+        return ByteSpan(textRecord_);
+    };
+    if (plainScan_) {
+        return readAlone();  // what the runs are compared with
+    }
     if (runBytes_.empty() || record < runFirst_ || record > runLast_) {
         runBytes_ = {};
         std::uint32_t end = record;
@@ -77,11 +87,7 @@ std::optional<ByteSpan> SearchEngine::SearchedRecord(std::uint32_t record, std::
                        entry->offset - first->offset <= runBytes_.size() &&
                        *size <= runBytes_.size() - (entry->offset - first->offset);
     if (runBytes_.empty() || !inRun || *size > kMaxRecordSize) {
-        runBytes_ = {};
-        if (!LoadTextRecord(static_cast<std::uint16_t>(record))) {
-            return std::nullopt;
-        }
-        return ByteSpan(textRecord_);
+        return readAlone();
     }
     // The record is scanned where the run holds it; the engine holds no record meanwhile (what a
     // hit reads is read afresh), and KeepSearchedRecord makes it the loaded one.
@@ -131,9 +137,8 @@ std::optional<std::size_t> SearchEngine::LastScannedMarker(ByteSpan text) const 
     std::size_t end = text.size();
     while (end > 0) {
         std::size_t start = end - 1;
-        while (start > 0 &&
-               !(start >= 3 && oneByteCode(start - 1) && oneByteCode(start - 2) &&
-                 oneByteCode(start - 3))) {
+        while (start > 0 && !(start >= 3 && oneByteCode(start - 1) && oneByteCode(start - 2) &&
+                              oneByteCode(start - 3))) {
             --start;
         }
         std::optional<std::size_t> last;

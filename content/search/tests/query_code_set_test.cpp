@@ -104,13 +104,15 @@ TEST(QueryCodeSetTest, ColumnsAreThoseOfTheKeptEntries) {
     }
 }
 
-// Random texts of codes and markers, for sets compared eight units at a time and for larger
-// ones tested code by code, with and without the blank bit, from every start.
+// Random texts of codes and markers, for sets compared eight or sixteen units at a time and for
+// larger ones tested code by code, with and without the blank bit, from every start.
 TEST(QueryCodeSetTest, ScansStopWhereAUnitByUnitReadingStops) {
     std::mt19937 random(7);
     for (const std::size_t codeCount : {1u, 2u, 4u, 7u, 8u, 15u, 16u, 30u}) {
-        for (const bool blankBit : {false, true}) {
-            SCOPED_TRACE(std::to_string(codeCount) + (blankBit ? " with blank bit" : ""));
+        for (const auto& [blankBit, wide] :
+             {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+            SCOPED_TRACE(std::to_string(codeCount) + (blankBit ? " with blank bit" : "") +
+                         (wide ? " wide" : ""));
             std::vector<std::uint32_t> codes;
             std::vector<Entry> entries;
             for (std::size_t i = 0; i < codeCount; ++i) {
@@ -118,6 +120,7 @@ TEST(QueryCodeSetTest, ScansStopWhereAUnitByUnitReadingStops) {
                 entries.push_back(Entry{codes.back(), 1});
             }
             QueryCodeSet set;
+            set.SetWideComparisons(wide);
             set.Assign(entries, blankBit);
             for (int round = 0; round < 60; ++round) {
                 std::vector<std::uint16_t> units;
@@ -144,6 +147,11 @@ TEST(QueryCodeSetTest, ScansStopWhereAUnitByUnitReadingStops) {
                 if (random() % 3 == 0) {
                     text.push_back(0x41);  // an odd byte, which no unit holds
                 }
+                std::vector<bool> itemStarts(units.size() + 1, false);
+                for (std::size_t i = 0; i < units.size(); i += (units[i] >> 8) == 0 ? 2 : 1) {
+                    itemStarts[i] = true;
+                }
+                itemStarts[units.size()] = true;
                 for (std::size_t from = 0; from <= units.size(); ++from) {
                     ASSERT_EQ(set.NextStop(text, from), ExpectedStop(text, from, codes, blankBit))
                         << "from " << from;
@@ -160,6 +168,15 @@ TEST(QueryCodeSetTest, ScansStopWhereAUnitByUnitReadingStops) {
                     ASSERT_EQ(candidate.at, i) << "from " << from;
                     EXPECT_EQ(candidate.markers, expected.markers);
                     EXPECT_EQ(candidate.lastMarker, expected.lastMarker);
+                    // NextPlace, from an item's start: the same code, and the last marker.
+                    if (set.ComparesCodes() && itemStarts[from]) {
+                        const QueryCodeSet::Candidate place = set.NextPlace(text, from);
+                        ASSERT_EQ(place.at, i) << "from " << from;
+                        EXPECT_EQ(place.markers, std::min<std::size_t>(expected.markers, 1));
+                        if (expected.markers > 0) {
+                            EXPECT_EQ(place.lastMarker, expected.lastMarker);
+                        }
+                    }
                 }
             }
         }
@@ -252,6 +269,56 @@ TEST(QueryCodeSetTest, ScannedTextScansStopWhereAnItemByItemReadingStops) {
                 EXPECT_EQ(candidate.markers, expected.markers);
                 EXPECT_EQ(candidate.lastMarker, expected.lastMarker);
                 EXPECT_EQ(candidate.codes, expected.codes);
+            }
+        }
+    }
+}
+
+// Random compression-5 bytes, the codes' bytes among them now and then (and one of them alone,
+// or the two of a code apart): from every start, the first place of a code is where a byte by
+// byte reading finds it, however many places a group tests.
+TEST(QueryCodeSetTest, TwoByteCodesAreFoundWhereAByteByByteReadingFindsThem) {
+    std::mt19937 random(11);
+    for (const std::size_t codeCount : {1u, 3u, 16u}) {
+        std::vector<std::uint16_t> codes;
+        for (std::size_t i = 0; i < codeCount; ++i) {
+            codes.push_back(static_cast<std::uint16_t>(0x8101 + i * 0x0203));
+        }
+        for (int round = 0; round < 40; ++round) {
+            std::vector<std::uint8_t> text;
+            const std::size_t length = random() % 200;
+            while (text.size() < length) {
+                const std::uint16_t code = codes[random() % codes.size()];
+                switch (random() % 10) {
+                    case 0:  // a code
+                        text.push_back(static_cast<std::uint8_t>(code >> 8));
+                        text.push_back(static_cast<std::uint8_t>(code & 0xFF));
+                        break;
+                    case 1:  // its lead byte alone
+                        text.push_back(static_cast<std::uint8_t>(code >> 8));
+                        break;
+                    case 2:  // its second byte alone
+                        text.push_back(static_cast<std::uint8_t>(code & 0xFF));
+                        break;
+                    default:
+                        text.push_back(static_cast<std::uint8_t>(random() % 256));
+                }
+            }
+            for (std::size_t from = 0; from <= text.size(); ++from) {
+                std::size_t expected = from;
+                while (expected + 1 < text.size() &&
+                       std::find(codes.begin(), codes.end(),
+                                 static_cast<std::uint16_t>(text[expected] << 8 |
+                                                            text[expected + 1])) == codes.end()) {
+                    ++expected;
+                }
+                if (expected + 1 >= text.size()) {
+                    expected = text.size();
+                }
+                for (const bool wide : {false, true}) {
+                    ASSERT_EQ(QueryCodeSet::FindTwoByteCode(text, from, codes, wide), expected)
+                        << "from " << from << (wide ? " wide" : "");
+                }
             }
         }
     }

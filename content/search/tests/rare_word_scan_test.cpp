@@ -1,8 +1,9 @@
 // Phrases are scanned for their rarest word first, passing over the verses without it, and
-// compression-5 records without a code a hit needs are passed over whole. Over the sample Bible,
-// every match, the verse each record's scan ends in and every listed hit must be the plain
-// scan's (every code of every record looked at): for words common and rare, in every find mode, for phrases that
-// begin in one record and end in the next, and across dictionary ranges.
+// compression-5 records without a code a hit needs are passed over whole; a search scans its
+// records where a read of many at once put them. Over the sample Bible, every match, the verse
+// each record's scan ends in and every listed hit must be the plain scan's (every code of every
+// record looked at, each record read alone): for words common and rare, in every find mode, for
+// phrases that begin in one record and end in the next, and across dictionary ranges.
 #include <gtest/gtest.h>
 
 #include <algorithm>

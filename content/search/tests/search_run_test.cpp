@@ -55,6 +55,30 @@ protected:
         references.erase(std::unique(references.begin(), references.end()), references.end());
         return references;
     }
+
+    // Opens the verses and lists "sea" in them.
+    const ModuleHeader& OpenAndListSea(const std::vector<BibleVerse>& verses,
+                                       const WordIndexOptions& options) {
+        OpenBible(verses, options);
+        session_.SetFindText("sea");
+        RunList(*document_);
+        return document_->HeaderValues();
+    }
+
+    // Lists "sea" again after the file lost its text records from cut on (a failed read waits
+    // on a fake clock): the search stops at the first record it cannot read, with none loaded.
+    void ListWithTextCutAt(std::uint32_t cut) {
+        platform::FakeClock clock;
+        std::filesystem::resize_file(root_.HostPath("Words.pdb"),
+                                     document_->RecordEntry(cut)->offset);
+        sink_ = RecordingSink{};
+        session_.SetFindText("sea");
+        RunList(*document_);
+        const SearchEngine& engine = engines_.EngineOf(*document_);
+        EXPECT_EQ(engine.GetState(), SearchEngine::State::kRecordUnreadable);
+        EXPECT_EQ(engine.LoadedRecord(), std::nullopt);
+        EXPECT_EQ(sink_.progress.back(), cut);
+    }
 };
 
 TEST_P(SearchRunTest, ListsTheHitsOfEachFindMode) {
@@ -255,6 +279,42 @@ TEST_F(SearchRunCompression5Test, BooksOutOfOrderAreSearchedOverTheWholeRange) {
     EXPECT_EQ(Listed("light", FindMode::kIgnoreCase), (List{"Mat 1:1"}));
 }
 
+// The records are read many at a time and scanned where the read put them; where the file ends
+// before them, they are read one by one, and the search lists the hits of the records before
+// the first it cannot read. A first hit's record is the engine's loaded one, as a read leaves it.
+TEST_F(SearchRunCompression5Test, ASearchStopsAtTheFirstRecordThatCannotBeRead) {
+    // A chapter a record.
+    std::vector<BibleVerse> verses;
+    for (std::uint8_t chapter = 1; chapter <= 60; ++chapter) {
+        verses.push_back({1, chapter, 1, "the sea and the land"});
+    }
+    verses.push_back({1, 61, 1, "the last light"});
+    WordIndexOptions options;
+    options.recordSize = 10;
+    const ModuleHeader& header = OpenAndListSea(verses, options);
+    ASSERT_GT(header.textRecordCount, 60u);
+    EXPECT_EQ(sink_.lines.size(), 60u);
+
+    session_.SetFindText("light");
+    const SearchOutcome first =
+        SearchDocument(*document_, SearchEngine::kModeFirstHit, {session_, engines_, &sink_});
+    ASSERT_TRUE(first.result);
+    EXPECT_EQ(first.chapter, 61u);
+    SearchEngine& engine = engines_.EngineOf(*document_);
+    const auto last =
+        static_cast<std::uint16_t>(header.firstTextRecord + header.textRecordCount - 1);
+    ASSERT_EQ(engine.LoadedRecord(), last);
+    const auto stored = document_->ReadRecord(SearchEngine::kTextSlot, last);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(std::ranges::equal(engine.LoadedRecordBytes(), *stored));
+    document_->ReleaseRecord(SearchEngine::kTextSlot);
+
+    // The file loses the second half of its text records.
+    const std::uint32_t cut = header.firstTextRecord + header.textRecordCount / 2;
+    ListWithTextCutAt(cut);
+    EXPECT_EQ(sink_.lines.size(), cut - header.firstTextRecord);
+}
+
 TEST_F(SearchRunCompression5Test, NoHitsStillPutTheHeadingOnTop) {
     WordIndexOptions options;  // one record holds Genesis and Matthew: the verses are pruned
     OpenBible(kSearchVerses, options);
@@ -383,26 +443,16 @@ TEST_F(SearchRunCompression8Test, ASearchStopsAtTheFirstRecordThatCannotBeRead) 
     WordIndexOptions options;
     options.compression = 8;
     options.recordSize = 40;
-    OpenBible(verses, options);
-    const ModuleHeader& header = document_->HeaderValues();
+    const ModuleHeader& header = OpenAndListSea(verses, options);
     ASSERT_GT(header.textRecordCount, 10u);
-    session_.SetFindText("sea");
-    RunList(*document_);
     EXPECT_EQ(sink_.lines.size(), 60u);
     SearchEngine& engine = engines_.EngineOf(*document_);
     EXPECT_EQ(engine.LoadedRecord(), header.firstTextRecord + header.textRecordCount - 1);
 
-    // The file loses the second half of its text records (a failed read waits on this clock).
-    platform::FakeClock clock;
-    const std::uint32_t cut = header.firstTextRecord + header.textRecordCount / 2;
-    std::filesystem::resize_file(root_.HostPath("Words.pdb"), document_->RecordEntry(cut)->offset);
-    sink_ = RecordingSink{};
-    RunList(*document_);
-    ASSERT_FALSE(sink_.lines.empty());
+    // The file loses the second half of its text records.
+    ListWithTextCutAt(header.firstTextRecord + header.textRecordCount / 2);
+    EXPECT_FALSE(sink_.lines.empty());
     EXPECT_LT(sink_.lines.size(), 60u);
-    EXPECT_EQ(engine.GetState(), SearchEngine::State::kRecordUnreadable);
-    EXPECT_EQ(engine.LoadedRecord(), std::nullopt);
-    EXPECT_EQ(sink_.progress.back(), cut);
 }
 
 TEST_F(SearchRunCompression8Test, ResultsDocumentLinesKeepFontTagsAndDropOthers) {
