@@ -17,12 +17,12 @@ constexpr std::uint8_t none = kPreNone;
 
 constexpr CommandEntry kCommands[] = {
     // Reading and navigation.
-    {2125, 2125, t, "Scroll Back Verse", &V::CmdStepVerse},
-    {2126, 2126, t, "Scroll Foward Verse", &V::CmdStepVerse},
-    {2127, 2127, t, "Back Chapter", &V::CmdStepChapter},
-    {2128, 2128, t, "Advance Chapter", &V::CmdStepChapter},
-    {2129, 2129, t, "Book Back", &V::CmdStepBook},
-    {2130, 2130, t, "Book Forward", &V::CmdStepBook},
+    {2125, 2125, t, "Scroll Back Verse", &V::CmdStep},
+    {2126, 2126, t, "Scroll Foward Verse", &V::CmdStep},
+    {2127, 2127, t, "Back Chapter", &V::CmdStep},
+    {2128, 2128, t, "Advance Chapter", &V::CmdStep},
+    {2129, 2129, t, "Book Back", &V::CmdStep},
+    {2130, 2130, t, "Book Forward", &V::CmdStep},
     {2131, 2131, t, "Page Back", &V::CmdPage},
     {2132, 2132, t, "Page Forward", &V::CmdPage},
     {2871, 2871, t, "Scroll Back One Line", &V::CmdScrollLine},

@@ -722,27 +722,20 @@ std::string CKelvoranderView::GetDataFolder() {
 
 void CKelvoranderView::CmdGoToPendingVerse(std::uint16_t) { engine_.GoToPendingVerse(); }
 
-void CKelvoranderView::CmdStepVerse(std::uint16_t command) {
-    if (PaneStepping* stepping = engine_.Stepping()) {
-        stepping->StepEntry(command == 2125 ? -1 : 1);
-    } else {
+void CKelvoranderView::CmdStep(std::uint16_t command) {
+    PaneStepping* stepping = engine_.Stepping();
+    if (stepping == nullptr) {
         NotAvailable(FindCommand(command)->label);
+        return;
     }
-}
-
-void CKelvoranderView::CmdStepChapter(std::uint16_t command) {
-    if (PaneStepping* stepping = engine_.Stepping()) {
-        stepping->StepChapter(command == 2127 ? -1 : 1);
+    // 2125/2126 a verse, 2127/2128 a chapter, 2129/2130 a book; the first of each pair goes back.
+    const int count = (command - 2125) % 2 == 0 ? -1 : 1;
+    if (command <= 2126) {
+        stepping->StepEntry(count);
+    } else if (command <= 2128) {
+        stepping->StepChapter(count);
     } else {
-        NotAvailable(FindCommand(command)->label);
-    }
-}
-
-void CKelvoranderView::CmdStepBook(std::uint16_t command) {
-    if (PaneStepping* stepping = engine_.Stepping()) {
-        stepping->StepBook(command == 2129 ? -1 : 1);
-    } else {
-        NotAvailable(FindCommand(command)->label);
+        stepping->StepBook(count);
     }
 }
 

@@ -101,9 +101,7 @@ public:
     // ---- The command map's handlers --------------------------------------------------------
     void CmdRefresh(std::uint16_t command) { OnRefreshView(command); }
     void CmdGoToPendingVerse(std::uint16_t command);
-    void CmdStepVerse(std::uint16_t command);
-    void CmdStepChapter(std::uint16_t command);
-    void CmdStepBook(std::uint16_t command);
+    void CmdStep(std::uint16_t command);
     void CmdPage(std::uint16_t command);
     void CmdScrollLine(std::uint16_t command);
     void CmdGoToTop(std::uint16_t command);
