@@ -2,8 +2,6 @@
 // modules made by the module builder.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "content/sources/ebook_source.h"
@@ -23,7 +21,6 @@
 #include "tools/module_builder/ebook_builder.h"
 #include "core/maps/device_map_host.h"
 #include "core/maps/map_view.h"
-#include "tools/module_builder/map_builder.h"
 #include "tools/module_builder/part_file_builder.h"
 #include "tools/module_builder/pdb_builder.h"
 #include "tools/module_builder/word_index_builder.h"
@@ -353,14 +350,8 @@ TEST_F(PaneDocumentsTest, AWordIndexedBibleStepsThroughTheVersesOfItsLocationInd
 }
 
 TEST_F(PaneDocumentsTest, AMapOpensInItsPaneAtItsSavedViewAndZoomsWhereTextSteps) {
-    std::ifstream in(KEL_SAMPLE_ATLAS, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    const auto source = builder::ReadMapSource(text, error);
-    ASSERT_TRUE(source) << error;
-    const auto pdb = builder::BuildMapModule(*source, error);
-    ASSERT_TRUE(pdb) << error;
-    ASSERT_TRUE(pdb->Write(std::string(kFolder) + "Atlas.pdb"));
+    ASSERT_TRUE(WriteSampleAtlas(host, std::string(kFolder) + "Atlas.pdb", KEL_SAMPLE_ATLAS))
+        << KEL_SAMPLE_ATLAS;
     WriteBible("Bible");
     Start();
     DeviceMapHost maps(*host.engine, 240, 320, 96);

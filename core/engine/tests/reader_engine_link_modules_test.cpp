@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "content/sources/content_source.h"
 #include "content/sources/entry_source.h"
@@ -22,7 +20,6 @@
 #include "tools/module_builder/bible_builder.h"
 #include "tools/module_builder/cross_ref_builder.h"
 #include "tools/module_builder/ebook_builder.h"
-#include "tools/module_builder/map_builder.h"
 #include "tools/module_builder/module_index_builder.h"
 #include "tools/module_builder/module_toc_builder.h"
 
@@ -288,15 +285,8 @@ TEST_F(LinkModulesTest, FollowingAStrongsLinkShowsTheLexiconEntryInTheNextPane) 
 // ---- Atlas, other books and multimedia -----------------------------------------------------------
 
 TEST_F(LinkModulesTest, AnAtlasLinkOpensTheAtlasInTheTargetPane) {
-    std::ifstream in(KEL_SAMPLE_ATLAS, std::ios::binary);
-    ASSERT_TRUE(in) << KEL_SAMPLE_ATLAS;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    const auto source = builder::ReadMapSource(text, error);
-    ASSERT_TRUE(source) << error;
-    const auto atlas = builder::BuildMapModule(*source, error);
-    ASSERT_TRUE(atlas) << error;
-    ASSERT_TRUE(atlas->Write(std::string(kFolder) + "BibleAtlas.pdb"));
+    ASSERT_TRUE(WriteSampleAtlas(host(), std::string(kFolder) + "BibleAtlas.pdb", KEL_SAMPLE_ATLAS))
+        << KEL_SAMPLE_ATLAS;
     WriteBible("WEB");
     Start(1, "set  CurrentFileName1 WEB.pdb\r\n");
     DeviceMapHost maps(Engine(), 240, 320, 96);
